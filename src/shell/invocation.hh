@@ -1,0 +1,90 @@
+#pragma once
+// One invocation from a page to the host, and the one-shot responder that answers it.
+// Display-free: the GTK layer supplies the delivery function, tests supply a lambda.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sanvelora::shell {
+
+using Json = nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Reply {
+  enum class Kind { Value, Bytes, Error };
+  Kind kind = Kind::Value;
+  Json value;
+  Bytes bytes;
+  std::string error;
+
+  static Reply ok(Json v = nullptr) { return Reply{Kind::Value, std::move(v), {}, {}}; }
+  static Reply raw(Bytes b) { return Reply{Kind::Bytes, nullptr, std::move(b), {}}; }
+  static Reply fail(std::string text) { return Reply{Kind::Error, nullptr, {}, std::move(text)}; }
+};
+
+// Answers an invocation exactly once. Copies share one answer slot; the first call wins and later
+// calls are dropped. May be called from any thread: the delivery function is responsible for
+// handing the reply to the main loop. A responder dropped unanswered answers an error, so a page
+// never waits for ever.
+class Responder {
+ public:
+  using Deliver = std::function<void(Reply)>;
+
+  Responder() = default;
+  explicit Responder(Deliver deliver) : slot_(std::make_shared<Slot>(std::move(deliver))) {}
+
+  void operator()(Reply reply) const {
+    if (!slot_) return;
+    Deliver deliver;
+    {
+      std::lock_guard lock(slot_->mutex);
+      if (!slot_->deliver) return;
+      deliver = std::move(slot_->deliver);
+      slot_->deliver = nullptr;
+    }
+    deliver(std::move(reply));
+  }
+  void ok(Json v = nullptr) const { (*this)(Reply::ok(std::move(v))); }
+  void fail(std::string text) const { (*this)(Reply::fail(std::move(text))); }
+
+ private:
+  struct Slot {
+    explicit Slot(Deliver d) : deliver(std::move(d)) {}
+    ~Slot() {
+      if (deliver) deliver(Reply::fail("the host dropped the request without an answer"));
+    }
+    std::mutex mutex;
+    Deliver deliver;
+  };
+  std::shared_ptr<Slot> slot_;
+};
+
+// Where an invocation comes from. `local_origin` is true only for top-level pages served from the
+// application's own asset scheme.
+struct Caller {
+  std::string window_label;
+  std::string webview_label;
+  std::string page_url;
+  bool local_origin = false;
+};
+
+using Payload = std::variant<Json, Bytes>;
+
+struct Invocation {
+  std::string name;
+  Payload payload = Json::object();
+  Caller caller;
+  Responder respond;
+  // Values of the command scopes that the matching access entries refer to (filled by the
+  // access check for host-service operations; scoped services add their global scope).
+  std::vector<Json> scope_allowed;
+  std::vector<Json> scope_denied;
+};
+
+}  // namespace sanvelora::shell
