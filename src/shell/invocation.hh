@@ -17,15 +17,20 @@ using Json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Reply {
-  enum class Kind { Value, Bytes, Error };
+  enum class Kind { Value, Bytes, Error, JsonText };
   Kind kind = Kind::Value;
   Json value;
   Bytes bytes;
   std::string error;
+  // Kind::JsonText: a value already written as JSON text. Json sorts object members; answers whose
+  // member order the page sees (SQL rows in column order) are written by their service instead.
+  // Delivered to the page exactly like Kind::Value.
+  std::string json_text;
 
-  static Reply ok(Json v = nullptr) { return Reply{Kind::Value, std::move(v), {}, {}}; }
-  static Reply raw(Bytes b) { return Reply{Kind::Bytes, nullptr, std::move(b), {}}; }
-  static Reply fail(std::string text) { return Reply{Kind::Error, nullptr, {}, std::move(text)}; }
+  static Reply ok(Json v = nullptr) { return Reply{Kind::Value, std::move(v), {}, {}, {}}; }
+  static Reply raw(Bytes b) { return Reply{Kind::Bytes, nullptr, std::move(b), {}, {}}; }
+  static Reply fail(std::string text) { return Reply{Kind::Error, nullptr, {}, std::move(text), {}}; }
+  static Reply encoded(std::string text) { return Reply{Kind::JsonText, nullptr, {}, {}, std::move(text)}; }
 };
 
 // Answers an invocation exactly once. Copies share one answer slot; the first call wins and later

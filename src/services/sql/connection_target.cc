@@ -1,0 +1,39 @@
+#include "services/sql/connection_target.hh"
+
+#include <string>
+
+namespace sanvelora::sql {
+
+namespace {
+
+constexpr std::string_view scheme = "sqlite:";
+constexpr std::string_view memory_name = ":memory:";
+
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find('/') != std::string_view::npos) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  return true;
+}
+
+}  // namespace
+
+Result<ConnectionTarget> parse_connection_text(std::string_view db) {
+  if (db.substr(0, scheme.size()) != scheme) {
+    return fail("unsupported database \"" + std::string(db) + "\": expected sqlite:NAME");
+  }
+  const std::string_view name = db.substr(scheme.size());
+  if (name == memory_name) return ConnectionTarget{true, {}};
+  if (!plain_file_name(name)) {
+    return fail("invalid database name \"" + std::string(name) +
+                "\": a plain file name in the application data folder is expected");
+  }
+  return ConnectionTarget{false, std::string(name)};
+}
+
+std::filesystem::path target_path(const ConnectionTarget& target, const std::filesystem::path& data_dir) {
+  return data_dir / target.file_name;
+}
+
+}  // namespace sanvelora::sql

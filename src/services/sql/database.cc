@@ -1,0 +1,92 @@
+#include "services/sql/database.hh"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "services/sql/statement.hh"
+
+namespace sanvelora::sql {
+
+namespace {
+
+// SQLite creates new files 0644 (less the umask); patient records are the user's alone. The WAL
+// and shared-memory files take the database file's permissions.
+Result<void> create_owner_only(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::string(std::strerror(errno)) + ": " + file.string());
+  ::close(fd);
+  return {};
+}
+
+Result<void> exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return fail(std::move(text));
+}
+
+}  // namespace
+
+void Database::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+Result<Database> Database::open(const std::filesystem::path& file) {
+  if (auto created = create_owner_only(file); !created) return fail(created.error());
+  return open_path(file.c_str());
+}
+
+Result<Database> Database::open_in_memory() { return open_path(":memory:"); }
+
+Result<Database> Database::open_path(const char* path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database database(raw);  // owns the handle also when opening failed
+  if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  // The timeout first: switching to WAL itself needs a lock that another window may hold.
+  sqlite3_busy_timeout(raw, busy_timeout_ms);
+  if (auto wal = exec(raw, "PRAGMA journal_mode=WAL"); !wal) return fail(wal.error());
+  if (auto keys = exec(raw, "PRAGMA foreign_keys=ON"); !keys) return fail(keys.error());
+  return database;
+}
+
+Result<std::int64_t> Database::run(std::string_view query, const nlohmann::json& values,
+                                   nlohmann::ordered_json* rows) {
+  sqlite3* db = db_.get();
+  std::int64_t changed = 0;
+  std::string_view rest = query;
+  for (;;) {
+    std::string_view next;
+    auto prepared = Statement::prepare(db, rest, next);
+    if (!prepared) return fail(prepared.error());
+    Statement& statement = prepared.value();
+    if (statement.empty()) break;
+    if (auto bound = statement.bind(values); !bound) return fail(bound.error());
+    // sqlite3_changes keeps its old value across statements that change no table (CREATE, SELECT),
+    // so it is read only when the connection's running total moved.
+    const std::int64_t before = sqlite3_total_changes64(db);
+    if (auto ran = statement.run(rows); !ran) return fail(ran.error());
+    if (sqlite3_total_changes64(db) != before) changed += sqlite3_changes64(db);
+    rest = next;
+  }
+  return changed;
+}
+
+Result<ExecuteOutcome> Database::execute(std::string_view query, const nlohmann::json& values) {
+  auto changed = run(query, values, nullptr);
+  if (!changed) return fail(changed.error());
+  return ExecuteOutcome{changed.value(), sqlite3_last_insert_rowid(db_.get())};
+}
+
+Result<nlohmann::ordered_json> Database::select(std::string_view query, const nlohmann::json& values) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  auto ran = run(query, values, &rows);
+  if (!ran) return fail(ran.error());
+  return rows;
+}
+
+}  // namespace sanvelora::sql

@@ -1,0 +1,55 @@
+#pragma once
+// One SQLite connection as the pages use it: opened in WAL mode with foreign keys enforced and a
+// busy timeout, so that several windows, each with its own connection, can write one file.
+// Every call runs outside any transaction and takes effect by itself.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "lib/result.hh"
+
+struct sqlite3;
+
+namespace sanvelora::sql {
+
+// How long a statement waits for another connection's write lock before failing as busy.
+inline constexpr int busy_timeout_ms = 5000;
+
+struct ExecuteOutcome {
+  std::int64_t rows_affected = 0;
+  std::int64_t last_insert_id = 0;
+};
+
+class Database {
+ public:
+  // Opens (creating it owner-only, 0600, when missing) the database file at `file`.
+  static Result<Database> open(const std::filesystem::path& file);
+  // A private database that lives as long as the connection.
+  static Result<Database> open_in_memory();
+
+  // Runs every statement of `query` in order, binding each one's $N from `values`, and stops at the
+  // first failure (the statements before it stay done). Answers the rows changed by all of them and
+  // the connection's last inserted row id.
+  Result<ExecuteOutcome> execute(std::string_view query, const nlohmann::json& values);
+
+  // Runs every statement of `query` like execute and answers their result rows, as
+  // Statement::run writes them, in one list.
+  Result<nlohmann::ordered_json> select(std::string_view query, const nlohmann::json& values);
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const;
+  };
+  explicit Database(sqlite3* db) : db_(db) {}
+  static Result<Database> open_path(const char* path);
+
+  // Runs each statement of `query`; appends rows when `rows` is given; counts changed rows.
+  Result<std::int64_t> run(std::string_view query, const nlohmann::json& values, nlohmann::ordered_json* rows);
+
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+}  // namespace sanvelora::sql

@@ -1,0 +1,84 @@
+#include "services/sql/sql_operations.hh"
+
+#include <optional>
+#include <string>
+
+#include "lib/result.hh"
+
+namespace sanvelora::sql {
+
+namespace {
+
+using shell::Invocation;
+using shell::Json;
+
+const Json* arguments(const Invocation& inv) {
+  const Json* args = std::get_if<Json>(&inv.payload);
+  return args != nullptr && args->is_object() ? args : nullptr;
+}
+
+std::optional<std::string> text_argument(const Json& args, const char* key) {
+  auto found = args.find(key);
+  if (found == args.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+// The pieces of an execute or select request, or the reason it is malformed.
+struct StatementRequest {
+  std::string db;
+  std::string query;
+  Json values;
+};
+
+Result<StatementRequest> statement_request(const Invocation& inv) {
+  const Json* args = arguments(inv);
+  if (args == nullptr) return fail("the arguments must be an object");
+  auto db = text_argument(*args, "db");
+  if (!db) return fail("missing text argument db");
+  auto query = text_argument(*args, "query");
+  if (!query) return fail("missing text argument query");
+  Json values = Json::array();
+  if (auto found = args->find("values"); found != args->end() && !found->is_null()) {
+    if (!found->is_array()) return fail("values must be a list");
+    values = *found;
+  }
+  return StatementRequest{std::move(*db), std::move(*query), std::move(values)};
+}
+
+}  // namespace
+
+shell::Operations sql_operations(SqlService& service) {
+  shell::Operations operations;
+  operations.push_back({"sql.load", [&service](Invocation inv) {
+                          const Json* args = arguments(inv);
+                          auto db = args != nullptr ? text_argument(*args, "db") : std::nullopt;
+                          if (!db) return inv.respond.fail("missing text argument db");
+                          service.load(inv.caller.window_label, *db, inv.respond);
+                        }});
+  operations.push_back({"sql.execute", [&service](Invocation inv) {
+                          auto request = statement_request(inv);
+                          if (!request) return inv.respond.fail(request.error());
+                          auto& r = request.value();
+                          service.execute(inv.caller.window_label, r.db, std::move(r.query), std::move(r.values),
+                                          inv.respond);
+                        }});
+  operations.push_back({"sql.select", [&service](Invocation inv) {
+                          auto request = statement_request(inv);
+                          if (!request) return inv.respond.fail(request.error());
+                          auto& r = request.value();
+                          service.select(inv.caller.window_label, r.db, std::move(r.query), std::move(r.values),
+                                         inv.respond);
+                        }});
+  operations.push_back({"sql.close", [&service](Invocation inv) {
+                          const Json* args = arguments(inv);
+                          std::optional<std::string> db;
+                          if (args != nullptr && args->contains("db") && !args->at("db").is_null()) {
+                            db = text_argument(*args, "db");
+                            if (!db) return inv.respond.fail("db must be text");
+                          }
+                          service.close(inv.caller.window_label, db, inv.respond);
+                        }});
+  return operations;
+}
+
+}  // namespace sanvelora::sql

@@ -1,0 +1,115 @@
+#include "services/sql/sql_service.hh"
+
+#include <vector>
+
+#include "lib/app_paths.hh"
+#include "services/sql/connection_target.hh"
+#include "services/sql/database.hh"
+
+namespace sanvelora::sql {
+
+struct SqlService::Connection {
+  explicit Connection(ConnectionTarget t) : target(std::move(t)) {}
+
+  ConnectionTarget target;
+  std::optional<Database> database;  // touched only on the worker; empty until opened
+  SerialWorker worker{"sql-worker"};  // last: joined before the database closes
+};
+
+namespace {
+
+std::string not_loaded(const std::string& db) { return "database " + db + " is not loaded"; }
+
+Result<Database> open_target(const ConnectionTarget& target) {
+  if (target.in_memory) return Database::open_in_memory();
+  auto dir = paths::ensure_app_data_dir();
+  if (!dir) return fail("cannot prepare the application data folder: " + dir.error());
+  return Database::open(target_path(target, dir.value()));
+}
+
+}  // namespace
+
+SqlService::SqlService() = default;
+
+SqlService::~SqlService() {
+  std::map<Key, std::shared_ptr<Connection>> open;
+  {
+    std::lock_guard lock(mutex_);
+    open.swap(connections_);
+  }
+  open.clear();  // each connection's worker runs what is queued, then joins
+}
+
+void SqlService::load(const std::string& window, const std::string& db, shell::Responder respond) {
+  auto target = parse_connection_text(db);
+  if (!target) return respond.fail(target.error());
+  std::lock_guard lock(mutex_);
+  auto& connection = connections_[Key{window, db}];
+  if (!connection) connection = std::make_shared<Connection>(target.value());
+  Connection* c = connection.get();
+  // A connection whose opening failed stays in the table unopened, and the next load retries.
+  c->worker.post([c, db, respond] {
+    if (!c->database) {
+      auto opened = open_target(c->target);
+      if (!opened) return respond.fail(opened.error());
+      c->database.emplace(std::move(opened).value());
+    }
+    respond.ok(db);
+  });
+}
+
+void SqlService::post(const std::string& window, const std::string& db, shell::Responder respond,
+                      std::function<void(Connection&)> task) {
+  std::lock_guard lock(mutex_);
+  auto found = connections_.find(Key{window, db});
+  if (found == connections_.end()) return respond.fail(not_loaded(db));
+  Connection* c = found->second.get();
+  // Tasks hold the connection by plain pointer: the worker they run on is part of it and is joined
+  // before it goes away.
+  c->worker.post([c, db, respond, task = std::move(task)] {
+    if (!c->database) return respond.fail(not_loaded(db));
+    task(*c);
+  });
+}
+
+void SqlService::execute(const std::string& window, const std::string& db, std::string query,
+                         nlohmann::json values, shell::Responder respond) {
+  post(window, db, respond, [query = std::move(query), values = std::move(values), respond](Connection& c) {
+    auto outcome = c.database->execute(query, values);
+    if (!outcome) return respond.fail(outcome.error());
+    respond.ok({{"rowsAffected", outcome.value().rows_affected}, {"lastInsertId", outcome.value().last_insert_id}});
+  });
+}
+
+void SqlService::select(const std::string& window, const std::string& db, std::string query,
+                        nlohmann::json values, shell::Responder respond) {
+  post(window, db, respond, [query = std::move(query), values = std::move(values), respond](Connection& c) {
+    auto rows = c.database->select(query, values);
+    if (!rows) return respond.fail(rows.error());
+    // Text columns are not checked as UTF-8 by SQLite; invalid bytes become U+FFFD rather than
+    // failing the whole answer.
+    respond(shell::Reply::encoded(rows.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+  });
+}
+
+void SqlService::close(const std::string& window, const std::optional<std::string>& db, shell::Responder respond) {
+  std::vector<std::shared_ptr<Connection>> closing;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      if (it->first.first == window && (!db || it->first.second == *db)) {
+        closing.push_back(std::move(it->second));
+        it = connections_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (db && closing.empty()) return respond.fail(not_loaded(*db));
+  closer_.post([closing = std::move(closing), respond]() mutable {
+    closing.clear();  // runs each connection's queued statements, joins its worker, closes SQLite
+    respond.ok(true);
+  });
+}
+
+}  // namespace sanvelora::sql

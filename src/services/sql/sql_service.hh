@@ -1,0 +1,60 @@
+#pragma once
+// The SQL host service: SQLite connections for the pages, keyed by (window label, connection
+// text), so that every window has its own connection even when all open "sqlite:patients.db".
+// Each connection runs on a worker thread of its own, its statements in the order they arrived;
+// every answer is given from that worker thread. Callable from any thread.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "services/sql/serial_worker.hh"
+#include "shell/invocation.hh"
+
+namespace sanvelora::sql {
+
+class SqlService {
+ public:
+  SqlService();
+  // Closes every connection once its queued statements have run.
+  ~SqlService();
+  SqlService(const SqlService&) = delete;
+  SqlService& operator=(const SqlService&) = delete;
+
+  // Opens the database that `db` names for `window`, or reuses the window's open connection to
+  // it; answers `db`, the text by which later calls address the connection.
+  void load(const std::string& window, const std::string& db, shell::Responder respond);
+
+  // Runs `query` with `values` (a JSON list bound to $1, $2, ...); answers
+  // {"rowsAffected": n, "lastInsertId": n}.
+  void execute(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
+               shell::Responder respond);
+
+  // Runs `query` with `values`; answers the rows as JSON text: a list of objects keyed by column
+  // name in column order.
+  void select(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
+              shell::Responder respond);
+
+  // Closes the window's connection to `db`, or all of the window's connections when `db` is
+  // absent; answers true once the statements queued before have run.
+  void close(const std::string& window, const std::optional<std::string>& db, shell::Responder respond);
+
+ private:
+  struct Connection;
+  using Key = std::pair<std::string, std::string>;  // (window label, connection text)
+
+  // Queues `task` on the connection's worker, or answers that `db` is not loaded.
+  void post(const std::string& window, const std::string& db, shell::Responder respond,
+            std::function<void(Connection&)> task);
+
+  std::mutex mutex_;
+  std::map<Key, std::shared_ptr<Connection>> connections_;
+  // Joins the workers of closed connections, so that close never blocks its caller.
+  SerialWorker closer_{"sql-close"};
+};
+
+}  // namespace sanvelora::sql

@@ -1,0 +1,105 @@
+// Speaks the SQL service over standard input and output for the interface's Node tests.
+// Each input line is one request:
+//   {"id": <any>, "op": "load"|"execute"|"select"|"close", "args": {...}, "window": "<label>"}
+// ("window" defaults to "main"), and each answer is one line, written whole:
+//   {"id": <same>, "ok": <value>}   or   {"id": <same>, "error": "<text>"}
+// Answers of different windows may come out of order. At the end of input the program waits for
+// every pending answer, then exits. The data folder follows XDG_DATA_HOME like the real program.
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/sql/sql_operations.hh"
+#include "services/sql/sql_service.hh"
+
+namespace {
+
+using sanvelora::shell::Json;
+using sanvelora::shell::Reply;
+
+std::mutex output_mutex;
+
+std::string encode(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+void write_line(const std::string& line) {
+  std::lock_guard lock(output_mutex);
+  std::string text = line + "\n";
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // the reader went away; nothing is left to tell
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void answer(const Json& id, const Reply& reply) {
+  std::string line = "{\"id\":" + encode(id);
+  switch (reply.kind) {
+    case Reply::Kind::Value:
+      line += ",\"ok\":" + encode(reply.value);
+      break;
+    case Reply::Kind::JsonText:
+      line += ",\"ok\":" + reply.json_text;
+      break;
+    case Reply::Kind::Bytes:
+      line += ",\"ok\":" + encode(Json(reply.bytes));
+      break;
+    case Reply::Kind::Error:
+      line += ",\"error\":" + encode(Json(reply.error));
+      break;
+  }
+  write_line(line + "}");
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  sanvelora::sql::SqlService service;
+  std::map<std::string, sanvelora::shell::Operation> operations;
+  for (auto& operation : sanvelora::sql::sql_operations(service)) {
+    operations.emplace(operation.key.substr(operation.key.find('.') + 1), std::move(operation));
+  }
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Json request = Json::parse(line, nullptr, false);
+    if (request.is_discarded() || !request.is_object()) {
+      answer(nullptr, Reply::fail("the request is not a JSON object"));
+      continue;
+    }
+    Json id = request.value("id", Json());
+    const Json op = request.value("op", Json());
+    auto found = op.is_string() ? operations.find(op.get<std::string>()) : operations.end();
+    if (found == operations.end()) {
+      answer(id, Reply::fail("unknown operation " + encode(op)));
+      continue;
+    }
+    const Json window = request.value("window", Json("main"));
+    if (!window.is_string()) {
+      answer(id, Reply::fail("window must be text"));
+      continue;
+    }
+    sanvelora::shell::Invocation invocation;
+    invocation.name = found->second.key;
+    invocation.payload = request.value("args", Json::object());
+    invocation.caller.window_label = window.get<std::string>();
+    invocation.caller.local_origin = true;
+    invocation.respond = sanvelora::shell::Responder([id](Reply reply) { answer(id, reply); });
+    found->second.run(std::move(invocation));
+  }
+  // Leaving main destroys the service, which runs every queued statement and answers it first.
+  return 0;
+}

@@ -1,0 +1,150 @@
+#include "services/sql/statement.hh"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace sanvelora::sql {
+
+namespace {
+
+// "$N" with N a decimal number from 1 → N; anything else → nullopt.
+std::optional<std::size_t> parameter_number(const char* name) {
+  if (name == nullptr || name[0] != '$' || name[1] == '\0' || name[1] == '0') return std::nullopt;
+  std::size_t n = 0;
+  for (const char* p = name + 1; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    if (n > (std::numeric_limits<std::size_t>::max() - 9) / 10) return std::nullopt;
+    n = n * 10 + static_cast<std::size_t>(*p - '0');
+  }
+  return n;
+}
+
+std::string error_of(sqlite3* db) { return sqlite3_errmsg(db); }
+
+}  // namespace
+
+void Statement::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+Result<Statement> Statement::prepare(sqlite3* db, std::string_view sql, std::string_view& rest) {
+  if (sql.size() > static_cast<std::size_t>(INT_MAX)) return fail("the statement is too long");
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+  Statement statement(stmt);
+  if (rc != SQLITE_OK) return fail(error_of(db));
+  const char* end = sql.data() + sql.size();
+  rest = tail != nullptr ? std::string_view(tail, static_cast<std::size_t>(end - tail)) : std::string_view();
+  return statement;
+}
+
+Result<void> Statement::bind(const nlohmann::json& values) {
+  if (!values.is_array()) return fail("values must be a list");
+  const int count = sqlite3_bind_parameter_count(stmt_.get());
+  for (int index = 1; index <= count; ++index) {
+    const char* name = sqlite3_bind_parameter_name(stmt_.get(), index);
+    const auto number = parameter_number(name);
+    if (!number) {
+      return fail(std::string("unsupported parameter ") + (name != nullptr ? name : "?") +
+                  ": parameters are written $1, $2, ...");
+    }
+    if (*number > values.size()) {
+      return fail("no value for parameter " + std::string(name) + ": " + std::to_string(values.size()) +
+                  " values given");
+    }
+    if (auto bound = bind_one(index, values[*number - 1]); !bound) return bound;
+  }
+  return {};
+}
+
+Result<void> Statement::bind_one(int index, const nlohmann::json& value) {
+  sqlite3_stmt* stmt = stmt_.get();
+  int rc = SQLITE_OK;
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      rc = sqlite3_bind_null(stmt, index);
+      break;
+    case nlohmann::json::value_t::boolean:
+      rc = sqlite3_bind_int64(stmt, index, value.get<bool>() ? 1 : 0);
+      break;
+    case nlohmann::json::value_t::number_integer:
+      rc = sqlite3_bind_int64(stmt, index, value.get<std::int64_t>());
+      break;
+    case nlohmann::json::value_t::number_unsigned: {
+      const auto u = value.get<std::uint64_t>();
+      // Beyond the 64-bit signed range only a real can hold the value.
+      rc = u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u))
+               : sqlite3_bind_double(stmt, index, static_cast<double>(u));
+      break;
+    }
+    case nlohmann::json::value_t::number_float:
+      rc = sqlite3_bind_double(stmt, index, value.get<double>());
+      break;
+    case nlohmann::json::value_t::string: {
+      const auto& text = value.get_ref<const std::string&>();
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+    default: {
+      const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+  }
+  if (rc != SQLITE_OK) return fail(error_of(sqlite3_db_handle(stmt)));
+  return {};
+}
+
+Result<void> Statement::run(nlohmann::ordered_json* rows) {
+  if (!stmt_) return {};
+  for (;;) {
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc == SQLITE_ROW) {
+      if (rows != nullptr) rows->push_back(row());
+      continue;
+    }
+    if (rc == SQLITE_DONE) return {};
+    return fail(error_of(sqlite3_db_handle(stmt_.get())));
+  }
+}
+
+nlohmann::ordered_json Statement::row() const {
+  sqlite3_stmt* stmt = stmt_.get();
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  const int columns = sqlite3_column_count(stmt);
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    nlohmann::ordered_json& cell = object[name != nullptr ? name : ""];
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER:
+        cell = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+        break;
+      case SQLITE_FLOAT:
+        cell = sqlite3_column_double(stmt, i);
+        break;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        cell = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+        cell = nlohmann::ordered_json::array();
+        for (std::size_t k = 0; k < size; ++k) cell.push_back(data[k]);
+        break;
+      }
+      default:
+        cell = nullptr;
+        break;
+    }
+  }
+  return object;
+}
+
+}  // namespace sanvelora::sql

@@ -1,0 +1,47 @@
+#pragma once
+// One prepared SQLite statement, finalized by its owner. Values bind by parameter name only:
+// "$N" takes the N-th value of the list, wherever and however often it appears in the text
+// (SQLite numbers "$1", "$2" in order of first appearance, so positions would be wrong).
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "lib/result.hh"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sanvelora::sql {
+
+class Statement {
+ public:
+  // Prepares the first statement of `sql` on `db`. `rest` receives the text after it. Text that
+  // holds only blanks or comments gives a statement for which empty() is true.
+  static Result<Statement> prepare(sqlite3* db, std::string_view sql, std::string_view& rest);
+
+  bool empty() const { return !stmt_; }
+
+  // Binds `values` (a JSON list): string → text, integer → integer, float → real, bool → 0 or 1,
+  // null → NULL, object or list → its JSON text. Refuses parameters of another form than $N and a
+  // $N without a value; values that no parameter names are left unused.
+  Result<void> bind(const nlohmann::json& values);
+
+  // Steps to the end. With `rows`, each result row is appended to it as an object keyed by column
+  // name in column order: integers as JSON integers, reals as JSON floats, text as strings, NULL as
+  // null and blobs as lists of bytes. Errors carry SQLite's own message unchanged.
+  Result<void> run(nlohmann::ordered_json* rows);
+
+ private:
+  struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+
+  Result<void> bind_one(int index, const nlohmann::json& value);
+  nlohmann::ordered_json row() const;
+
+  std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
+};
+
+}  // namespace sanvelora::sql

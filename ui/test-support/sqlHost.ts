@@ -1,0 +1,193 @@
+// Runs the host's own SQL service (the `sql_test_host` program, built from the same code and the
+// same SQLite as the application) for Node tests, and gives each test window a bridge of the shape
+// of ui/host.ts. Each host works in a fresh temporary data folder unless one is given.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+import type { HostBridge } from '../host';
+
+export interface SqlHostOptions {
+  /** Used as XDG_DATA_HOME; kept after stop(). Default: a new temporary folder, removed by stop(). */
+  dataDir?: string;
+}
+
+export interface SqlHost {
+  /** A bridge for the window with this label (default "main"); each window has its own connections. */
+  bridge(window?: string): HostBridge;
+  /** XDG_DATA_HOME of the host process. */
+  readonly dataDir: string;
+  /** The application data folder inside it, where "sqlite:patients.db" lives. */
+  readonly appDataDir: string;
+  /** Ends the host after its pending answers; removes the data folder when the harness made it. */
+  stop(): Promise<void>;
+}
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const defaultProgram = path.join(repoRoot, 'build/src/services/sql/sql_test_host');
+const appIdentifier = 'com.tolmark.sanvelora';
+
+const operations: Record<string, string> = {
+  'sql.load': 'load',
+  'sql.execute': 'execute',
+  'sql.select': 'select',
+  'sql.close': 'close',
+};
+
+interface Answer {
+  id: number;
+  ok?: unknown;
+  error?: string;
+}
+
+interface Pending {
+  resolve(value: unknown): void;
+  reject(reason: string): void;
+}
+
+export function sqlHostProgram(): string {
+  return process.env.SANVELORA_SQL_TEST_HOST || defaultProgram;
+}
+
+export async function startSqlHost(options: SqlHostOptions = {}): Promise<SqlHost> {
+  const program = sqlHostProgram();
+  if (!existsSync(program)) {
+    throw new Error(
+      `SQL test host not found at ${program}: build the CMake target sql_test_host ` +
+        `or point SANVELORA_SQL_TEST_HOST at it`,
+    );
+  }
+  const ownDataDir = options.dataDir === undefined;
+  const dataDir = options.dataDir ?? (await mkdtemp(path.join(tmpdir(), 'sanvelora-sql-')));
+
+  const child = spawn(program, [], {
+    env: { ...process.env, XDG_DATA_HOME: dataDir },
+    stdio: ['pipe', 'pipe', 'pipe'],
+  });
+  try {
+    await new Promise<void>((resolve, reject) => {
+      child.once('spawn', resolve);
+      child.once('error', reject);
+    });
+  } catch (error) {
+    if (ownDataDir) await rm(dataDir, { recursive: true, force: true });
+    throw new Error(`SQL test host ${program} could not start: ${String(error)}`);
+  }
+  return new RunningSqlHost(child, dataDir, ownDataDir);
+}
+
+class RunningSqlHost implements SqlHost {
+  private readonly pending = new Map<number, Pending>();
+  private nextId = 1;
+  private stderr = '';
+  private exited: string | null = null;
+  private readonly exit: Promise<void>;
+  private stopping: Promise<void> | null = null;
+
+  constructor(
+    private readonly child: ChildProcess,
+    readonly dataDir: string,
+    private readonly ownDataDir: boolean,
+  ) {
+    child.stderr!.setEncoding('utf8');
+    child.stderr!.on('data', (chunk: string) => {
+      this.stderr = (this.stderr + chunk).slice(-4000);
+    });
+    createInterface({ input: child.stdout! }).on('line', (line) => this.receive(line));
+    // A host killed or broken mid-test rejects what is still waiting instead of hanging the test.
+    this.exit = new Promise((resolve) => {
+      child.once('exit', (code, signal) => {
+        this.exited = `the SQL test host exited (${signal ?? `code ${code}`})${this.stderr ? `: ${this.stderr.trim()}` : ''}`;
+        for (const waiting of this.pending.values()) waiting.reject(this.exited);
+        this.pending.clear();
+        resolve();
+      });
+    });
+    child.stdin!.on('error', () => undefined);
+    this.holdProcess(false);
+  }
+
+  get appDataDir(): string {
+    return path.join(this.dataDir, appIdentifier);
+  }
+
+  bridge(window = 'main'): HostBridge {
+    return {
+      invoke: (name: string, args?: unknown) => {
+        if (name === 'backup_database_before_migration') return Promise.resolve(null);
+        const op = operations[name];
+        if (!op) return Promise.reject(`unknown command ${name}`);
+        return this.request(window, op, args ?? {});
+      },
+    };
+  }
+
+  stop(): Promise<void> {
+    this.stopping ??= (async () => {
+      this.holdProcess(true);
+      if (this.exited === null) {
+        this.child.stdin!.end();
+        const timer = setTimeout(() => this.child.kill('SIGKILL'), 10_000);
+        await this.exit;
+        clearTimeout(timer);
+      }
+      if (this.ownDataDir) await rm(this.dataDir, { recursive: true, force: true });
+    })();
+    return this.stopping;
+  }
+
+  private request(window: string, op: string, args: unknown): Promise<unknown> {
+    if (this.exited !== null) return Promise.reject(this.exited);
+    if (this.stopping !== null) return Promise.reject('the SQL test host is stopping');
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject });
+      this.holdProcess(true);
+      this.child.stdin!.write(`${JSON.stringify({ id, op, args, window })}\n`);
+    });
+  }
+
+  private receive(line: string): void {
+    let answer: Answer;
+    try {
+      answer = JSON.parse(line) as Answer;
+    } catch {
+      return;
+    }
+    const waiting = this.pending.get(answer.id);
+    if (!waiting) return;
+    this.pending.delete(answer.id);
+    if (this.pending.size === 0 && this.stopping === null) this.holdProcess(false);
+    if (typeof answer.error === 'string') waiting.reject(answer.error);
+    else waiting.resolve(answer.ok);
+  }
+
+  // An idle host must not keep Node alive (a test that forgets stop() still ends); a host with
+  // answers outstanding must.
+  private holdProcess(hold: boolean): void {
+    const streams = [this.child.stdout, this.child.stderr, this.child.stdin] as unknown as Array<{
+      ref?(): void;
+      unref?(): void;
+    }>;
+    if (hold) {
+      this.child.ref();
+      for (const s of streams) s?.ref?.();
+    } else {
+      this.child.unref();
+      for (const s of streams) s?.unref?.();
+    }
+  }
+}
+
+/** Makes `bridge` the page's host (globalThis.__host); answers a function that puts back the previous one. */
+export function installHost(bridge: HostBridge): () => void {
+  const previous = globalThis.__host;
+  globalThis.__host = bridge;
+  return () => {
+    globalThis.__host = previous;
+  };
+}
