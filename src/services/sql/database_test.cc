@@ -1,0 +1,184 @@
+#include "services/sql/database.hh"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace sanvelora::sql {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+Database memory_database() {
+  auto db = Database::open_in_memory();
+  EXPECT_TRUE(db.ok()) << db.error();
+  return std::move(db).value();
+}
+
+void run_all(Database& db, const std::vector<std::string>& statements) {
+  for (const auto& statement : statements) {
+    auto done = db.execute(statement, json::array());
+    ASSERT_TRUE(done.ok()) << statement << ": " << done.error();
+  }
+}
+
+// Rows are compared as JSON text, so column order and the integer/real distinction both count.
+struct SelectCase {
+  const char* what;
+  const char* query;
+  const char* values;
+  const char* rows;
+};
+
+TEST(Database, SelectAnswersRowsAsTheyAreStored) {
+  const SelectCase cases[] = {
+      {"$2 before $1 binds by number", "SELECT $2 AS second, $1 AS first", R"(["one","two"])",
+       R"([{"second":"two","first":"one"}])"},
+      {"a parameter used twice", "SELECT $1 AS a, $1 || $1 AS b", R"(["x"])", R"([{"a":"x","b":"xx"}])"},
+      {"integers and reals stay apart", "SELECT 2 AS i, 2.0 AS r, $1 AS bi, $2 AS br, 0.1 AS f", "[3, 3.0]",
+       R"([{"i":2,"r":2.0,"bi":3,"br":3.0,"f":0.1}])"},
+      {"NULL literal and bound null", "SELECT NULL AS n, $1 AS bound", "[null]", R"([{"n":null,"bound":null}])"},
+      {"bools and objects", "SELECT $1 AS t, $2 AS f, $3 AS o", R"([true,false,{"k":[1]}])",
+       R"([{"t":1,"f":0,"o":"{\"k\":[1]}"}])"},
+      {"64-bit integers", "SELECT $1 AS big, -9223372036854775808 AS least", "[9007199254740993]",
+       R"([{"big":9007199254740993,"least":-9223372036854775808}])"},
+      {"text keeps every character", "SELECT $1 AS s, length($1) AS n", R"(["Ëndërr 😀 \"q\""])",
+       R"([{"s":"Ëndërr 😀 \"q\"","n":12}])"},
+      {"blobs as bytes", "SELECT X'00FF10' AS b, zeroblob(0) AS e", "[]", R"([{"b":[0,255,16],"e":[]}])"},
+      {"column order as written", "SELECT 3 AS c, 1 AS a, 2 AS b", "[]", R"([{"c":3,"a":1,"b":2}])"},
+      {"no parameters, extra values unused", "SELECT 1 AS one", "[7]", R"([{"one":1}])"},
+      {"no rows", "SELECT 1 AS one WHERE 0", "[]", "[]"},
+      {"trailing semicolon and comment", "SELECT 1 AS one; -- done", "[]", R"([{"one":1}])"},
+  };
+  Database db = memory_database();
+  for (const auto& c : cases) {
+    auto rows = db.select(c.query, json::parse(c.values));
+    ASSERT_TRUE(rows.ok()) << c.what << ": " << rows.error();
+    EXPECT_EQ(rows.value().dump(), c.rows) << c.what;
+  }
+}
+
+struct ErrorCase {
+  const char* what;
+  const char* query;
+  const char* values;
+  const char* error;
+};
+
+TEST(Database, FailuresAnswerSqliteOwnMessage) {
+  const ErrorCase cases[] = {
+      {"UNIQUE violation", "INSERT INTO u (x) VALUES ($1)", "[1]", "UNIQUE constraint failed: u.x"},
+      {"NOT NULL violation", "INSERT INTO u (x, y) VALUES (5, $1)", "[null]", "NOT NULL constraint failed: u.y"},
+      {"missing parent row (foreign keys are on)", "INSERT INTO child (parent_id) VALUES ($1)", "[99]",
+       "FOREIGN KEY constraint failed"},
+      {"missing table", "SELECT * FROM missing", "[]", "no such table: missing"},
+      {"syntax", "SELEC 1", "[]", "near \"SELEC\": syntax error"},
+      {"a $N without a value", "SELECT $1, $3", "[1, 2]", "no value for parameter $3: 2 values given"},
+      {"an anonymous parameter", "SELECT ?", "[1]", "unsupported parameter ?: parameters are written $1, $2, ..."},
+      {"a named parameter", "SELECT :x", "[1]", "unsupported parameter :x: parameters are written $1, $2, ..."},
+      {"values that are no list", "SELECT $1", R"({"1":2})", "values must be a list"},
+  };
+  Database db = memory_database();
+  run_all(db, {"CREATE TABLE u (x UNIQUE, y NOT NULL DEFAULT 0)", "INSERT INTO u (x) VALUES (1)",
+               "CREATE TABLE parent (id INTEGER PRIMARY KEY)",
+               "CREATE TABLE child (parent_id INTEGER REFERENCES parent(id))"});
+  for (const auto& c : cases) {
+    auto done = db.execute(c.query, json::parse(c.values));
+    ASSERT_FALSE(done.ok()) << c.what;
+    EXPECT_EQ(done.error(), c.error) << c.what;
+  }
+}
+
+TEST(Database, ExecuteCountsChangedRowsAndTheLastInsertedId) {
+  Database db = memory_database();
+  auto created = db.execute("CREATE TABLE s (key TEXT PRIMARY KEY, value TEXT NOT NULL)", json::array());
+  ASSERT_TRUE(created.ok()) << created.error();
+  EXPECT_EQ(created.value().rows_affected, 0);
+
+  // The settings upsert: $2 appears twice.
+  const char* upsert = "INSERT INTO s (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2";
+  auto first = db.execute(upsert, json{"language", "sq"});
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value().rows_affected, 1);
+  EXPECT_EQ(first.value().last_insert_id, 1);
+  auto second = db.execute(upsert, json{"language", "en"});
+  ASSERT_TRUE(second.ok()) << second.error();
+  auto rows = db.select("SELECT key, value FROM s", json::array());
+  ASSERT_TRUE(rows.ok());
+  EXPECT_EQ(rows.value().dump(), R"([{"key":"language","value":"en"}])");
+
+  run_all(db, {"INSERT INTO s VALUES ('a', '1')", "INSERT INTO s VALUES ('b', '1')"});
+  auto updated = db.execute("UPDATE s SET value = $1 WHERE value = '1'", json{"2"});
+  ASSERT_TRUE(updated.ok());
+  EXPECT_EQ(updated.value().rows_affected, 2);
+  // A statement that changes no table must not repeat the count of the one before.
+  auto index = db.execute("CREATE INDEX s_value ON s (value)", json::array());
+  ASSERT_TRUE(index.ok());
+  EXPECT_EQ(index.value().rows_affected, 0);
+}
+
+TEST(Database, SeveralStatementsInOneTextRunInOrderUntilOneFails) {
+  Database db = memory_database();
+  auto both = db.execute("CREATE TABLE m (v UNIQUE); INSERT INTO m VALUES ($1); INSERT INTO m VALUES ($2)",
+                         json{1, 2});
+  ASSERT_TRUE(both.ok()) << both.error();
+  EXPECT_EQ(both.value().rows_affected, 2);
+  EXPECT_EQ(both.value().last_insert_id, 2);
+
+  auto stopped = db.execute("INSERT INTO m VALUES (3); INSERT INTO m VALUES (1); INSERT INTO m VALUES (4)",
+                            json::array());
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.error(), "UNIQUE constraint failed: m.v");
+  auto rows = db.select("SELECT v FROM m ORDER BY v", json::array());
+  ASSERT_TRUE(rows.ok());
+  EXPECT_EQ(rows.value().dump(), R"([{"v":1},{"v":2},{"v":3}])");
+}
+
+class DatabaseFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/sanvelora-sql-db-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(DatabaseFile, OpensInWalModeWithForeignKeysAndABusyTimeoutAndCreatesTheFileOwnerOnly) {
+  const auto file = dir_ / "patients.db";
+  auto db = Database::open(file);
+  ASSERT_TRUE(db.ok()) << db.error();
+  auto settings = db.value().select(
+      "SELECT (SELECT journal_mode FROM pragma_journal_mode) AS journal, "
+      "(SELECT foreign_keys FROM pragma_foreign_keys) AS keys, (SELECT timeout FROM pragma_busy_timeout) AS busy",
+      json::array());
+  ASSERT_TRUE(settings.ok()) << settings.error();
+  EXPECT_EQ(settings.value().dump(), R"([{"journal":"wal","keys":1,"busy":5000}])");
+
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+  ASSERT_TRUE(db.value().execute("CREATE TABLE t (v)", json::array()).ok());
+  ASSERT_EQ(::stat((dir_ / "patients.db-wal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST_F(DatabaseFile, RefusesAFileThatIsNoDatabase) {
+  const auto file = dir_ / "patients.db";
+  std::ofstream(file) << "this is a text file, long enough to hold a header of one hundred bytes or more, "
+                         "which SQLite reads first and rejects";
+  auto db = Database::open(file);
+  ASSERT_FALSE(db.ok());
+  EXPECT_EQ(db.error(), "file is not a database");
+}
+
+}  // namespace
+}  // namespace sanvelora::sql
