@@ -15,14 +15,18 @@ table row holds the key and the text sits in a column whose header names the
 language. The language of a text comes from, in this order: the table header,
 a label in the sentence ("Albanian", "English"), a paragraph that announces its
 language, the text already known for the same key, and last a guess from the
-words of the text. Every guess is listed in the review report (--report FILE)
+words of the text (a pair whose words do not tell takes the order of the
+nearest pair in the same document; a lone text counts as English, as the
+documents quote English where they give one language only). Every guess is listed in the review report (--report FILE)
 so that it can be checked by eye; tools/i18n/review.json records the
 decisions taken after that check:
 
-  "language"  {"key|text": "sq"|"en"}   language of an unlabelled text
+  "language"  {"key|text": "sq"|"en"|"both"}
+                                       language of an unlabelled text ("both":
+                                       one text given for the two languages)
   "ignore"    ["key|text", ...]        a quote that is not the key's text
   "choose"    {"key|lang": "text"}     the text kept where documents differ
-  "extra"     [{"key", "lang", "text", "why"}]
+  "extra"     [{"key", "lang", "text", "why"}]  (lang may be "both")
                                        texts the patterns cannot reach (given
                                        without quotation marks, or announced
                                        for several keys at once); each must
@@ -313,7 +317,7 @@ def main() -> None:
     decided = review.get('language', {})
     choose = review.get('choose', {})
 
-    # Every binding: (key, text, lang or None, how, where, partner text)
+    # Every binding: [key, text, lang or None, how, where, partner text, position in pair]
     raw = []
     for name, lines in docs:
         header_kinds = None
