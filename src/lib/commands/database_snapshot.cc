@@ -1,0 +1,111 @@
+#include "lib/commands/database_snapshot.hh"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace sanvelora::commands {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct BackupFinisher {
+  void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }
+};
+using Backup = std::unique_ptr<sqlite3_backup, BackupFinisher>;
+
+std::string system_text(int error) { return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"; }
+
+Result<Connection> open(const fs::path& path, int flags) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Connection db(raw);
+  if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+  return db;
+}
+
+// The temporary file the copy is built in; removed unless the copy was moved onto its target.
+class PartialFile {
+ public:
+  explicit PartialFile(fs::path path) : path_(std::move(path)) {}
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+  ~PartialFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  const fs::path& path() const { return path_; }
+  void release() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+// Creates an empty file with a fresh name beside `target`, mode 0600 (SQLite keeps the mode of an
+// existing file and gives its journal the same mode).
+Result<std::unique_ptr<PartialFile>> create_partial(const fs::path& target) {
+  std::string name = target.string() + ".part-XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return fail(system_text(errno));
+  ::close(fd);
+  return std::make_unique<PartialFile>(fs::path(name));
+}
+
+}  // namespace
+
+Result<void> snapshot_database(const fs::path& source, const fs::path& target) {
+  // Read-only: the database is only read here. When no connection has it open, SQLite leaves the
+  // empty "-wal" and "-shm" files it needed for reading beside it, as the next opening would.
+  auto from = open(source, SQLITE_OPEN_READONLY);
+  if (!from) return fail(from.error());
+  // Another connection may be checkpointing or recovering the WAL for a moment.
+  sqlite3_busy_timeout(from.value().get(), 5000);
+
+  auto partial = create_partial(target);
+  if (!partial) return fail(partial.error());
+  {
+    auto to = open(partial.value()->path(), SQLITE_OPEN_READWRITE);
+    if (!to) return fail(to.error());
+    // The copy is a new file that nobody else reads until it is renamed: no journal file is needed.
+    sqlite3_exec(to.value().get(), "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
+
+    Backup backup(sqlite3_backup_init(to.value().get(), "main", from.value().get(), "main"));
+    if (!backup) return fail(sqlite3_errmsg(to.value().get()));
+    // One step copies every page inside one read transaction of the source: a consistent snapshot.
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      rc = sqlite3_backup_step(backup.get(), -1);
+      if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (rc != SQLITE_DONE) return fail(sqlite3_errstr(rc));
+    backup.reset();
+    // The pages carry the source's WAL mode; the copy is kept as a single self-contained file
+    // instead, so that reading it never leaves "-wal" and "-shm" files beside it. The application
+    // sets its own journal mode whenever it opens a database, so nothing is lost.
+    char* message = nullptr;
+    if (sqlite3_exec(to.value().get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, &message) != SQLITE_OK) {
+      std::string text = message ? message : sqlite3_errmsg(to.value().get());
+      sqlite3_free(message);
+      return fail(text);
+    }
+  }  // closing the connection leaves the copy complete and synced on disk
+  if (::rename(partial.value()->path().c_str(), target.c_str()) != 0) return fail(system_text(errno));
+  partial.value()->release();
+  return {};
+}
+
+}  // namespace sanvelora::commands

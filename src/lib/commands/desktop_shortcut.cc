@@ -1,0 +1,73 @@
+#include "lib/commands/desktop_shortcut.hh"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "lib/app_paths.hh"
+#include "lib/commands/shell_link.hh"
+#include "lib/commands/unicode_text.hh"
+
+namespace sanvelora::commands {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* shortcut_name = "Sanvelora.lnk";
+
+std::string system_text(int error) { return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"; }
+
+std::chrono::system_clock::time_point time_of(const timespec& t) {
+  using namespace std::chrono;
+  return system_clock::time_point(duration_cast<system_clock::duration>(seconds(t.tv_sec) + nanoseconds(t.tv_nsec)));
+}
+
+Result<void> write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(system_text(errno));
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(system_text(error));
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return fail(system_text(errno));
+  return {};
+}
+
+}  // namespace
+
+Result<void> write_shortcut(const fs::path& target, const fs::path& shortcut) {
+  struct stat status{};
+  if (::stat(target.c_str(), &status) != 0) return fail(system_text(errno));
+  ShellLinkTarget link;
+  link.path = lossy_utf8(target.string());
+  link.size = static_cast<std::uint64_t>(status.st_size);
+  // Linux keeps no creation time in stat: it stays unset rather than borrow the change time.
+  link.accessed = time_of(status.st_atim);
+  link.written = time_of(status.st_mtim);
+  auto bytes = shell_link_bytes(link);
+  if (!bytes) return fail(bytes.error());
+  return write_file(shortcut, bytes.value());
+}
+
+Result<void> create_desktop_shortcut() {
+  std::error_code ec;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fail(system_text(ec.value()));
+  const auto desktop = paths::user_dir("DESKTOP");
+  if (!desktop) return fail("Could not locate the Desktop folder");
+  return write_shortcut(executable, *desktop / shortcut_name);
+}
+
+}  // namespace sanvelora::commands
