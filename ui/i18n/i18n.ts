@@ -2,8 +2,7 @@ import i18next, { type i18n as I18nInstance } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { APP_NAME } from './app-name';
 import { FALLBACK_LANGUAGE, START_LANGUAGE } from './languages';
-import en from './resources/en.json';
-import sq from './resources/sq.json';
+import { RESOURCE_EN, RESOURCE_SQ } from './bundled-resources';
 
 /**
  * The window's one translation instance. Each window runs its own copy of the interface, so each
@@ -16,8 +15,8 @@ export const i18n: I18nInstance = i18next.createInstance();
 
 void i18n.use(initReactI18next).init({
   resources: {
-    sq: { translation: sq },
-    en: { translation: en },
+    sq: { translation: RESOURCE_SQ },
+    en: { translation: RESOURCE_EN },
   },
   ns: ['translation'],
   defaultNS: 'translation',

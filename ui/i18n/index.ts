@@ -10,3 +10,4 @@ export { applyStoredLanguage, changeLanguage } from './change-language';
 export { dateLocale } from './date-locale';
 export { i18n } from './i18n';
 export { FALLBACK_LANGUAGE, LANGUAGE_CHOICES, START_LANGUAGE, type LanguageCode } from './languages';
+export { RESOURCE_EN, RESOURCE_SQ } from './bundled-resources';

@@ -29,10 +29,13 @@ describe('a rendered component', () => {
     expect(element.textContent).toBe('Service added: Kontroll');
   });
 
-  it('shows an unknown key as the key itself, dots included', () => {
-    render(<Text k="activities.eventType.session.teleported" values={{ name: 'Kontroll' }} />);
-    expect(screen.getByTestId('text').textContent).toBe('activities.eventType.session.teleported');
-  });
+  it.each(['activities.eventType.session.teleported', 'activities.eventType.sync:merged'])(
+    'shows the unknown key %s as the key itself',
+    (key) => {
+      render(<Text k={key} values={{ name: 'Kontroll' }} />);
+      expect(screen.getByTestId('text').textContent).toBe(key);
+    },
+  );
 
   it('shows a value holding markup as text, not as markup', () => {
     const name = '<img src=x onerror="alert(1)"><b>Kontroll</b> & {{appName}} $t(nav.home)';
