@@ -1,5 +1,6 @@
 #include "lib/app_paths.hh"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,17 @@ Result<void> make_private_dir(const fs::path& dir) {
   if (::chmod(dir.c_str(), 0700) != 0) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
   return {};
 }
+
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+  int fd;
+  explicit FdCloser(int f) : fd(f) {}
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 }  // namespace
 
@@ -92,19 +104,36 @@ std::optional<fs::path> user_dir(const char* name) {
 }
 
 Result<fs::path> private_temp_dir() {
-  fs::path dir;
+  // The folder is named inside a base that is resolved first, so the path handed out is the one
+  // the system sees (no symbolic links, no "..") and "$TEMP" checks compare like with like.
+  fs::path base;
+  std::string name;
   if (auto runtime = env_path("XDG_RUNTIME_DIR"); runtime && is_dir(*runtime)) {
-    dir = *runtime / "sanvelora-tmp";
+    base = *runtime;
+    name = "sanvelora-tmp";
   } else {
-    fs::path base = env_path("TMPDIR").value_or("/tmp");
-    dir = base / ("sanvelora-" + std::to_string(::getuid()));
+    base = env_path("TMPDIR").value_or("/tmp");
+    name = "sanvelora-" + std::to_string(::getuid());
   }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+  std::error_code ec;
+  const fs::path real_base = fs::canonical(base, ec);
+  if (ec) return fail(ec.message() + ": " + base.string());
+  const fs::path dir = real_base / name;
+
+  const bool created = ::mkdir(dir.c_str(), 0700) == 0;
+  if (!created && errno != EEXIST) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
+
+  // Look at the folder through a descriptor opened without following a link, so what is checked is
+  // what is there; a symbolic link or a non-folder fails to open as a folder.
+  const FdCloser fd{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  if (fd.fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return fail("temporary folder is not a plain folder: " + dir.string());
     return fail(std::string(std::strerror(errno)) + ": " + dir.string());
   }
+  // mkdir's mode is narrowed by the umask; a folder we have just made gets exactly 0700.
+  if (created && ::fchmod(fd.fd, 0700) != 0) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
   struct stat st{};
-  if (::lstat(dir.c_str(), &st) != 0) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
-  if (!S_ISDIR(st.st_mode)) return fail("temporary folder is not a plain folder: " + dir.string());
+  if (::fstat(fd.fd, &st) != 0) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
   if (st.st_uid != ::getuid()) return fail("temporary folder belongs to another user: " + dir.string());
   if ((st.st_mode & 077) != 0) return fail("temporary folder is open to other users: " + dir.string());
   return dir;

@@ -27,8 +27,9 @@ Result<fs::path> ensure_app_data_dir();
 std::optional<fs::path> user_dir(const char* name);
 
 // The current user's private temporary folder: $XDG_RUNTIME_DIR/sanvelora-tmp when the runtime
-// directory exists, else $TMPDIR (or /tmp)/sanvelora-<uid>. Created 0700 on first use; refused when
-// it exists but is a symbolic link, is not a folder, is not owned by the user or is open to others.
+// directory exists, else $TMPDIR (or /tmp)/sanvelora-<uid>, named inside the resolved base folder
+// (no symbolic links or ".." in the answer). Created 0700 on first use whatever the umask; refused
+// when it is a symbolic link, is not a folder, is not owned by the user or is open to others.
 Result<fs::path> private_temp_dir();
 
 }  // namespace sanvelora::paths
