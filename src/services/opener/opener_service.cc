@@ -1,0 +1,109 @@
+#include "services/opener/opener_service.hh"
+
+#include <gio/gio.h>
+
+#include <filesystem>
+
+#include "shell/gobject_ptr.hh"
+
+namespace sanvelora::services {
+
+namespace {
+
+using shell::Invocation;
+using shell::Json;
+
+// A primary-button click that no handler cancelled, without Meta or Alt, on a link with an address
+// that has target "_blank" or is made with Ctrl or Shift, opens with the default program when the
+// address is http, https, mailto or tel. The listener sits on the window in the bubbling phase, so
+// the page's own handlers have run before it.
+constexpr const char* page_script = R"JS((function () {
+  window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    var path = event.composedPath ? event.composedPath() : [];
+    var link = null;
+    for (var i = 0; i < path.length; i++) {
+      if (path[i] && path[i].tagName && path[i].tagName.toUpperCase() === 'A') { link = path[i]; break; }
+    }
+    if (!link || !link.href) return;
+    if (link.target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    var url;
+    try { url = new URL(link.href); } catch (e) { return; }
+    if (['http:', 'https:', 'mailto:', 'tel:'].indexOf(url.protocol) < 0) return;
+    event.preventDefault();
+    var host;
+    try { host = window.__host || (window.top && window.top.__host); } catch (e) { host = undefined; }
+    if (host) host.invoke('opener.open_url', { url: url.href }).catch(function (e) { console.error(e); });
+  });
+})();)JS";
+
+const Json& args_of(const Invocation& inv) {
+  static const Json empty = Json::object();
+  const auto* payload = std::get_if<Json>(&inv.payload);
+  return payload && payload->is_object() ? *payload : empty;
+}
+
+std::string text(const Json& args, const char* key) {
+  auto it = args.find(key);
+  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The values name no program: a request for another program than the default is refused.
+bool names_a_program(const Json& args) {
+  auto it = args.find("with");
+  return it != args.end() && !it->is_null();
+}
+
+void launch(const Invocation& inv, const std::string& uri) {
+  GError* raw = nullptr;
+  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw)) {
+    inv.respond.ok(nullptr);
+    return;
+  }
+  shell::GErrorPtr error(raw);
+  inv.respond.fail(error ? error->message : "could not open " + uri);
+}
+
+}  // namespace
+
+const char* opener_page_script() { return page_script; }
+
+shell::HostService opener_service(OpenerScopes scopes) {
+  shell::HostService service;
+  service.name = "opener";
+  service.page_scripts.push_back(page_script);
+  service.operations.push_back({"opener.open_url", [scopes](Invocation inv) {
+    const Json& args = args_of(inv);
+    const std::string url = text(args, "url");
+    if (url.empty() || names_a_program(args) || !scopes.url_allowed || !scopes.url_allowed(inv, url)) {
+      return inv.respond.fail("Not allowed to open url " + url);
+    }
+    launch(inv, url);
+  }});
+  service.operations.push_back({"opener.open_path", [scopes](Invocation inv) {
+    const Json& args = args_of(inv);
+    const std::string path = text(args, "path");
+    if (path.empty() || names_a_program(args) || !scopes.path_allowed || !scopes.path_allowed(inv, path)) {
+      return inv.respond.fail("Not allowed to open path " + path);
+    }
+    shell::GCharPtr uri(g_filename_to_uri(std::filesystem::absolute(path).c_str(), nullptr, nullptr));
+    if (!uri) return inv.respond.fail("Not allowed to open path " + path);
+    launch(inv, uri.get());
+  }});
+  service.operations.push_back({"opener.reveal_item_in_dir", [](Invocation inv) {
+    const Json& args = args_of(inv);
+    std::string path = text(args, "path");
+    if (path.empty() && args.contains("paths") && args["paths"].is_array() && !args["paths"].empty() &&
+        args["paths"][0].is_string()) {
+      path = args["paths"][0].get<std::string>();
+    }
+    if (path.empty()) return inv.respond.fail("reveal needs a path");
+    const auto folder = std::filesystem::absolute(path).parent_path();
+    shell::GCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
+    if (!uri) return inv.respond.fail("cannot reveal " + path);
+    launch(inv, uri.get());
+  }});
+  return service;
+}
+
+}  // namespace sanvelora::services
