@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "lib/commands/system_text.hh"
 
 namespace sanvelora::commands {
 
@@ -28,7 +29,6 @@ struct BackupFinisher {
 };
 using Backup = std::unique_ptr<sqlite3_backup, BackupFinisher>;
 
-std::string system_text(int error) { return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"; }
 
 Result<Connection> open(const fs::path& path, int flags) {
   sqlite3* raw = nullptr;

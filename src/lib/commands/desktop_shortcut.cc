@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "lib/app_paths.hh"
 #include "lib/commands/shell_link.hh"
+#include "lib/commands/system_text.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* shortcut_name = "Sanvelora.lnk";
 
-std::string system_text(int error) { return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"; }
 
 std::chrono::system_clock::time_point time_of(const timespec& t) {
   using namespace std::chrono;

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "lib/app_paths.hh"
 #include "lib/commands/database_snapshot.hh"
+#include "lib/commands/system_text.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -27,7 +27,6 @@ constexpr const char* marker_name = "last_migrated_version.txt";
 constexpr const char* copies_folder_name = "pre_migration_backups";
 constexpr std::size_t copies_kept = 5;
 
-std::string system_text(int error) { return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"; }
 
 bool is_version_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '+' ||
