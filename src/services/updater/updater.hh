@@ -26,6 +26,7 @@ class Updater {
   Updater(const Updater&) = delete;
   Updater& operator=(const Updater&) = delete;
 
+  // The operations refer to this service and must not be run once it is gone.
   shell::Operations operations();
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -111,7 +112,8 @@ class UpdaterTest : public ::testing::Test {
     manifest_ = manifest;
   }
 
-  Reply invoke(const std::string& name, Json args = Json::object()) {
+  // Starts an operation as the main window would; the future holds its answer.
+  std::future<Reply> start(const std::string& name, Json args = Json::object()) {
     auto promise = std::make_shared<std::promise<Reply>>();
     auto future = promise->get_future();
     shell::Invocation inv;
@@ -119,8 +121,15 @@ class UpdaterTest : public ::testing::Test {
     inv.payload = std::move(args);
     inv.caller = {"main", "main", "app://localhost/index.html", true};
     inv.respond = shell::Responder([promise](Reply r) { promise->set_value(std::move(r)); });
-    for (auto& op : updater().operations())
-      if (op.key == name) op.run(std::move(inv));
+    auto ops = updater().operations();
+    auto op = std::find_if(ops.begin(), ops.end(), [&](const shell::Operation& o) { return o.key == name; });
+    EXPECT_NE(op, ops.end()) << name;
+    if (op != ops.end()) op->run(std::move(inv));
+    return future;
+  }
+
+  Reply invoke(const std::string& name, Json args = Json::object()) {
+    auto future = start(name, std::move(args));
     if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
       return Reply::fail("the test gave up waiting for " + name);
     return future.get();
@@ -324,13 +333,7 @@ TEST_F(UpdaterTest, ClosingTheServiceCancelsAStalledDownload) {
   routes_.set(kPackagePath, {200, "application/octet-stream", package_, true, std::chrono::seconds(30)});
   std::uint64_t rid = check_rid();
 
-  auto promise = std::make_shared<std::promise<Reply>>();
-  auto future = promise->get_future();
-  shell::Invocation inv;
-  inv.payload = Json{{"rid", rid}};
-  inv.caller.window_label = "main";
-  inv.respond = shell::Responder([promise](Reply r) { promise->set_value(std::move(r)); });
-  updater().operations()[3].run(std::move(inv));  // download_and_install
+  auto future = start("updater.download_and_install", {{"rid", rid}});
   ASSERT_TRUE(server_.wait_for_requests(2, std::chrono::seconds(5)));
 
   Reply busy = invoke("updater.download", {{"rid", rid}});
