@@ -1,0 +1,123 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { useSqlHost } from './testing/host';
+import { openRawDatabase, openWindow } from './testing/window';
+import { dumpDatabase } from './testing/dump';
+
+const host = useSqlHost();
+const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+async function count(table: string): Promise<number> {
+  const raw = await openRawDatabase(host.current);
+  const [row] = await raw.select<{ n: number }>(`SELECT COUNT(*) AS n FROM ${table}`);
+  return row.n;
+}
+
+describe('the gate', () => {
+  it('runs one set-up for three operations started together in a fresh window', async () => {
+    const win = await openWindow(host.current);
+    const results = await Promise.all([
+      win.settings.getSetting('language'),
+      win.settings.getSetting('onboarding_completed'),
+      win.db.select<{ n: number }>('SELECT COUNT(*) AS n FROM pediatric_vaccine_schedule'),
+    ]);
+    expect(results).toEqual([null, null, [{ n: 29 }]]);
+    expect(win.hostCalls).toEqual([{ name: 'backup_database_before_migration', args: { appVersion: '1.13.0' } }]);
+    await win.settings.setSetting('language', 'en');
+    expect(win.hostCalls).toHaveLength(1);
+  });
+
+  it('logs a failing pre-migration backup and opens the database as usual', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const win = await openWindow(host.current, { backupFailure: 'disk full' });
+    await win.db.initDatabase();
+    expect(warn).toHaveBeenCalledWith('Pre-migration backup failed (continuing without it):', 'disk full');
+    expect(await count('pediatric_vaccine_schedule')).toBe(29);
+  });
+
+  it('starts again from the backup call after a set-up that failed to open the database', async () => {
+    const win = await openWindow(host.current, { loadFailureOnce: 'unable to open database file' });
+    const outcomes = await Promise.allSettled([win.db.initDatabase(), win.settings.getSetting('language')]);
+    expect(outcomes).toEqual([
+      { status: 'rejected', reason: 'unable to open database file' },
+      { status: 'rejected', reason: 'unable to open database file' },
+    ]);
+    expect(win.device.getDeviceId()).toBe('');
+    await expect(win.settings.getSetting('language')).resolves.toBeNull();
+    expect(win.hostCalls).toHaveLength(2);
+  });
+
+  it('gives the device id as "" until the set-up has read it, then the stored id', async () => {
+    const win = await openWindow(host.current);
+    expect(win.device.getDeviceId()).toBe('');
+    const pending = win.db.initDatabase();
+    expect(win.device.getDeviceId()).toBe('');
+    await pending;
+    const id = win.device.getDeviceId();
+    expect(id).toMatch(UUID_V4);
+    await expect(win.settings.getSetting('device_id')).resolves.toBe(id);
+
+    const later = await openWindow(host.current);
+    await later.db.initDatabase();
+    expect(later.device.getDeviceId()).toBe(id);
+  });
+
+  it('sets up again, with a new device id, after the tables are dropped and the handle let go', async () => {
+    const win = await openWindow(host.current);
+    await win.db.initDatabase();
+    const before = win.device.getDeviceId();
+    const tables = await win.db.select<{ name: string }>(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'",
+    );
+    await win.db.execute('PRAGMA foreign_keys = OFF');
+    for (const { name } of tables) await win.db.execute(`DROP TABLE ${name}`);
+    await win.db.execute('PRAGMA foreign_keys = ON');
+    win.db.forgetDatabaseHandle();
+    await win.db.initDatabase();
+    expect(win.device.getDeviceId()).toMatch(UUID_V4);
+    expect(win.device.getDeviceId()).not.toBe(before);
+    expect(win.hostCalls).toHaveLength(2);
+    expect(await count('services')).toBe(1);
+  });
+});
+
+describe('the set-up transaction', () => {
+  it('leaves the file as it was when a step fails, and the window keeps its handle', async () => {
+    const error = 'disk I/O error';
+    let failing = true;
+    const win = await openWindow(host.current, {
+      failQuery: { pattern: /INSERT INTO pediatric_vaccine_schedule/, error, active: () => failing },
+    });
+    const empty = await dumpDatabase(await openRawDatabase(host.current, 'before'));
+    await expect(win.db.initDatabase()).rejects.toBe(error);
+    expect(await dumpDatabase(await openRawDatabase(host.current, 'after'))).toBe(empty);
+    // No second set-up in this window: its calls reach the file as the failed set-up left it.
+    failing = false;
+    await expect(win.settings.getSetting('language')).rejects.toMatch(/no such table: settings/);
+    expect(win.hostCalls).toHaveLength(1);
+    expect(win.device.getDeviceId()).toBe('');
+
+    const next = await openWindow(host.current);
+    await next.db.initDatabase();
+    expect(await count('pediatric_vaccine_schedule')).toBe(29);
+  });
+
+  it('lets two windows that start together set up one after the other', async () => {
+    const windows = await Promise.all([1, 2, 3].map(() => openWindow(host.current)));
+    await Promise.all(windows.map((win) => win.db.initDatabase()));
+    const ids = windows.map((win) => win.device.getDeviceId());
+    expect(new Set(ids).size).toBe(1);
+    expect(ids[0]).toMatch(UUID_V4);
+    const raw = await openRawDatabase(host.current);
+    expect(
+      await raw.select(
+        `SELECT (SELECT COUNT(*) FROM pediatric_vaccine_schedule) AS doses, (SELECT COUNT(*) FROM services) AS services,
+                (SELECT COUNT(*) FROM text_suggestions) AS terms, (SELECT COUNT(*) FROM settings) AS settings`,
+      ),
+    ).toEqual([{ doses: 29, services: 1, terms: 50, settings: 1 }]);
+  });
+});

@@ -1,0 +1,94 @@
+// The window's database handle and the gate every data operation passes before its first
+// statement. The first caller in a window starts the set-up; callers that arrive while it runs
+// wait for its outcome, so nothing else of this window reaches the database meanwhile. `select`
+// and `execute` here are the way data modules run SQL: they pass the gate, then use the handle.
+import { type Database, DATABASE_URL, type ExecuteResult, openDatabase, type Row, type SqlValue } from './connection';
+import { reloadDeviceId } from './device';
+import { runPreMigrationBackup } from './preMigrationBackup';
+import { runSetupSteps } from './setup';
+
+let handle: Database | null = null;
+let running: Promise<void> | null = null;
+
+/** Passes the gate: resolves at once when the database is open and set up in this window,
+ *  otherwise waits for the set-up (starting it when none runs). */
+export function initDatabase(): Promise<void> {
+  if (running) return running;
+  if (handle) return Promise.resolve();
+  const attempt = setUp();
+  running = attempt;
+  const clear = () => {
+    if (running === attempt) running = null;
+  };
+  attempt.then(clear, clear);
+  return attempt;
+}
+
+/** Passes the gate and gives the handle. */
+export async function getDb(): Promise<Database> {
+  for (;;) {
+    await initDatabase();
+    if (handle && !running) return handle;
+  }
+}
+
+export async function select<T = Row>(query: string, values?: readonly SqlValue[]): Promise<T[]> {
+  return (await getDb()).select<T>(query, values);
+}
+
+export async function execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult> {
+  return (await getDb()).execute(query, values);
+}
+
+/** Lets go of the handle without closing it, so that the next gated call runs the whole set-up
+ *  again (the factory reset does this after dropping the tables). */
+export function forgetDatabaseHandle(): void {
+  handle = null;
+}
+
+async function setUp(): Promise<void> {
+  await runPreMigrationBackup();
+  const db = await whileBusy(() => openDatabase(DATABASE_URL));
+  // From here on the handle counts as ready once this set-up ends, even when a step fails: the
+  // window then works on the file as it was, and its next start tries the set-up again.
+  handle = db;
+  await inImmediateTransaction(db, () => runSetupSteps(db));
+  console.log('Database initialized successfully');
+}
+
+const BUSY = /database is locked|database is busy|SQLITE_BUSY/i;
+const BUSY_WAIT_LIMIT_MS = 60_000;
+
+function pause(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+/** Repeats `attempt` while the database answers that another connection holds its lock, for up
+ *  to a minute. Two windows opening a new file at the same moment can meet this in the open
+ *  itself (switching a new file to WAL), and BEGIN IMMEDIATE meets it while another window's
+ *  set-up or write holds the write lock. */
+async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
+  const started = Date.now();
+  for (let delay = 10; ; delay = Math.min(delay * 2, 250)) {
+    try {
+      return await attempt();
+    } catch (error) {
+      if (!BUSY.test(String(error)) || Date.now() - started > BUSY_WAIT_LIMIT_MS) throw error;
+      await pause(delay);
+    }
+  }
+}
+
+async function inImmediateTransaction(db: Database, work: () => Promise<void>): Promise<void> {
+  await whileBusy(() => db.execute('BEGIN IMMEDIATE'));
+  try {
+    await work();
+    await db.execute('COMMIT');
+  } catch (error) {
+    // The original error is the one worth reporting; a failed ROLLBACK (SQLite may already
+    // have ended the transaction) adds nothing.
+    await db.execute('ROLLBACK').catch(() => undefined);
+    await reloadDeviceId(db).catch(() => undefined);
+    throw error;
+  }
+}

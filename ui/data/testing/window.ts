@@ -1,0 +1,105 @@
+// Test windows: each is a fresh copy of the data store's modules, as every window of the
+// application loads its own, talking to the production SQL service through the test host under
+// the window's own label (and so its own connection).
+import { vi } from 'vitest';
+
+import type { HostBridge } from '../../host';
+import type { SqlHost } from '../../test-support/sqlHost';
+
+export interface HostCall {
+  name: string;
+  args: unknown;
+}
+
+export interface WindowOptions {
+  label?: string;
+  /** When set, `backup_database_before_migration` fails with this text. */
+  backupFailure?: string;
+  /** Fails every SQL request whose query matches, with the text given, while `active()` holds. */
+  failQuery?: { pattern: RegExp; error: string; active?: () => boolean };
+  /** Fails the next `sql.load` with this text. */
+  loadFailureOnce?: string;
+}
+
+async function loadModules() {
+  const [db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns] =
+    await Promise.all([
+      import('../db'),
+      import('../connection'),
+      import('../settings'),
+      import('../activities'),
+      import('../projections'),
+      import('../device'),
+      import('../time'),
+      import('../uuid'),
+      import('../actor'),
+      import('../writeHook'),
+      import('../columns'),
+    ]);
+  return { db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns };
+}
+
+export type TestWindow = Awaited<ReturnType<typeof loadModules>> & {
+  label: string;
+  /** The host commands other than SQL that this window invoked. */
+  hostCalls: HostCall[];
+};
+
+let windowCount = 0;
+// Loading a window resets the module registry and mocks the host for that copy, so two loads
+// must not overlap: each waits for the one before.
+let loading: Promise<unknown> = Promise.resolve();
+
+export function openWindow(host: SqlHost, options: WindowOptions = {}): Promise<TestWindow> {
+  const next = loading.then(() => loadWindow(host, options));
+  loading = next.catch(() => undefined);
+  return next;
+}
+
+async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWindow> {
+  const label = options.label ?? `window-${++windowCount}`;
+  const bridge = host.bridge(label);
+  const hostCalls: HostCall[] = [];
+  let loadFailure = options.loadFailureOnce;
+  const windowHost: HostBridge = {
+    invoke(name, args) {
+      if (name === 'backup_database_before_migration') {
+        hostCalls.push({ name, args });
+        return options.backupFailure === undefined ? Promise.resolve(null) : Promise.reject(options.backupFailure);
+      }
+      if (name === 'sql.load' && loadFailure !== undefined) {
+        const error = loadFailure;
+        loadFailure = undefined;
+        return Promise.reject(error);
+      }
+      const fail = options.failQuery;
+      const query = (args as { query?: unknown } | undefined)?.query;
+      if (fail && typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) {
+        return Promise.reject(fail.error);
+      }
+      return bridge.invoke(name, args);
+    },
+  };
+  vi.resetModules();
+  vi.doMock('../../host', () => ({
+    invoke: (name: string, args: Record<string, unknown> = {}) => windowHost.invoke(name, args),
+  }));
+  // The mock stays registered: the next window's load replaces it before importing again.
+  return { ...(await loadModules()), label, hostCalls };
+}
+
+/** A connection of its own for building fixtures and reading results, outside any window's
+ *  gate: nothing is set up when it opens. */
+export async function openRawDatabase(host: SqlHost, label = 'fixture') {
+  const window = await openWindow(host, { label });
+  return window.connection.openDatabase();
+}
+
+/** Fixed, distinct, well-formed version-4 UUIDs: prefix 8 hex digits, then a counter. */
+export function sequentialUuids(prefix = 'a0000000'): () => string {
+  let n = 0;
+  return () => {
+    n += 1;
+    return `${prefix}-0000-4000-8000-${n.toString(16).padStart(12, '0')}`;
+  };
+}
