@@ -1,0 +1,35 @@
+#pragma once
+// The reply stage of the four Maps commands: what each makes of a service reply once a request
+// has been carried out (the status code and the whole body). Pure functions, so the rules hold and
+// are tested although no request is ever sent while maps are not configured.
+//
+// A status outside 200 to 299 fails with the command's prefix followed by the body as text; a body
+// that does not read as the command's reply record fails with `reply_decode_failure` and the
+// reader's reason.
+#include <string>
+#include <string_view>
+
+#include "lib/result.hh"
+#include "shell/invocation.hh"
+
+namespace sanvelora::maps {
+
+inline constexpr std::string_view geocode_address_prefix = "geocoding request failed: ";
+inline constexpr std::string_view reverse_geocode_prefix = "reverse geocoding failed: ";
+inline constexpr std::string_view place_details_prefix = "place details failed: ";
+inline constexpr std::string_view places_autocomplete_prefix = "places autocomplete failed: ";
+
+// The HTTP client's description of a success body that cannot be decoded, before the reason.
+inline constexpr std::string_view reply_decode_failure = "could not decode the reply body: ";
+
+// A GeocodeResult, or null unless the status is "OK" and there is exactly one result located at
+// "ROOFTOP" or "RANGE_INTERPOLATED" precision.
+Result<shell::Json> geocode_address_reply(int status, std::string_view body);
+// The first result's GeocodeResult; fails unless the status is "OK" and there is a result.
+Result<shell::Json> reverse_geocode_reply(int status, std::string_view body);
+// The place's GeocodeResult.
+Result<shell::Json> place_details_reply(int status, std::string_view body);
+// The list of PlaceSuggestion, possibly empty.
+Result<shell::Json> places_autocomplete_reply(int status, std::string_view body);
+
+}  // namespace sanvelora::maps
