@@ -68,7 +68,9 @@ TEST(CommandArgs, ByteListsHoldOnlyIntegersFrom0To255) {
   for (Json bad : {Json{256}, Json{-1}, Json{1.5}, Json{"7"}, Json{nullptr}}) {
     auto r = args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", bad}}), "jsonBytes");
     EXPECT_FALSE(r.ok()) << bad.dump();
-    if (!r.ok()) EXPECT_EQ(r.error().rfind("invalid args `jsonBytes` for command `google_upload_drive_backup`: ", 0), 0u);
+    if (!r.ok()) {
+      EXPECT_EQ(r.error().rfind("invalid args `jsonBytes` for command `google_upload_drive_backup`: ", 0), 0u);
+    }
   }
   EXPECT_FALSE(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", "abc"}}), "jsonBytes").ok());
 }
