@@ -99,11 +99,17 @@ export const DEFAULT_SERVICE = {
 } as const;
 
 /** Step 108: adds each missing term with weight 3 and raises a lower weight to 3; a stored term
- *  (the same text ignoring the case of A to Z) keeps its letter case, last use and higher weight. */
+ *  (the same text ignoring the case of A to Z) keeps its letter case, last use and higher weight.
+ *  Terms already stored with weight 3 or more are left out of the insert: an upsert that meets
+ *  its conflict still draws a row id, which would move the table's AUTOINCREMENT counter on
+ *  every start although no row changes. */
 export async function seedPrescriptionTerms(db: Database): Promise<void> {
-  const rows = DEFAULT_PRESCRIPTION_TERMS.map((_, i) => `($1, $${i + 2}, ${SEEDED_TERM_WEIGHT}, CURRENT_TIMESTAMP)`);
+  const terms = DEFAULT_PRESCRIPTION_TERMS.map((_, i) => `($${i + 2})`);
   await db.execute(
-    `INSERT INTO text_suggestions (field_key, term, weight, last_used_at) VALUES ${rows.join(', ')}
+    `INSERT INTO text_suggestions (field_key, term, weight, last_used_at)
+     SELECT $1, seed.column1, ${SEEDED_TERM_WEIGHT}, CURRENT_TIMESTAMP FROM (VALUES ${terms.join(', ')}) AS seed
+      WHERE NOT EXISTS (SELECT 1 FROM text_suggestions AS t
+                         WHERE t.field_key = $1 AND t.term = seed.column1 AND t.weight >= ${SEEDED_TERM_WEIGHT})
      ON CONFLICT(field_key, term) DO UPDATE SET weight = MAX(text_suggestions.weight, ${SEEDED_TERM_WEIGHT})`,
     [PRESCRIPTIONS_FIELD, ...DEFAULT_PRESCRIPTION_TERMS],
   );
