@@ -1,21 +1,21 @@
+// The interface's entry in every window: the document title, the window's root chosen once from
+// the page address, drawn inside the toolkit's light theme.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { MantineProvider, Title, Text, Stack } from '@mantine/core';
+import { MantineProvider } from '@mantine/core';
 import '@mantine/core/styles.css';
+import './styles/global.css';
+import { APP_NAME } from './i18n';
+import { readWindowView } from './shell/window-view';
+import { WindowRouter } from './shell/WindowRouter';
 
-function App() {
-  return (
-    <Stack p="lg" gap="xs">
-      <Title order={2}>Sanvelora</Title>
-      <Text c="dimmed" data-testid="app-version">{__APP_VERSION__}</Text>
-    </Stack>
-  );
-}
+document.title = APP_NAME;
+const view = readWindowView(window.location.search);
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <MantineProvider>
-      <App />
+    <MantineProvider defaultColorScheme="light" forceColorScheme="light">
+      <WindowRouter view={view} />
     </MantineProvider>
   </StrictMode>,
 );

@@ -1,0 +1,301 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, type FakeHost } from './testing/fake-host';
+import { renderInTheme } from './testing/render';
+
+// The data store is replaced by an in-memory settings table; the host by the fake host.
+const store = vi.hoisted(() => ({
+  settings: new Map<string, string>(),
+  readFailures: 0,
+  reads: [] as string[],
+  createSession: null as null | ((input: unknown) => Promise<number>),
+}));
+
+vi.mock('../data', () => ({
+  getSetting: async (key: string) => {
+    store.reads.push(key);
+    if (store.readFailures > 0) {
+      store.readFailures -= 1;
+      throw 'disk I/O error';
+    }
+    return store.settings.get(key) ?? null;
+  },
+  setSetting: async (key: string, value: string) => {
+    store.settings.set(key, value);
+  },
+  getDeviceId: () => 'device-1',
+  initDatabase: async () => undefined,
+}));
+
+vi.mock('./data-store-next', () => ({
+  createSession: (input: unknown) => store.createSession!(input),
+  getTodaySessions: async () => [],
+  getPatientById: async () => null,
+}));
+
+// The schedule and the registration page only need to raise the callbacks the shell gives them.
+vi.mock('../schedule/ScheduleScreen', () => ({
+  ScheduleScreen: (props: { onBookingNeedsPatient: (booking: unknown) => void }) => (
+    <button
+      data-testid="book-new-patient"
+      onClick={() =>
+        props.onBookingNeedsPatient({
+          prefillName: '  Arta  Maria Hoxha ',
+          scheduledAt: '2026-03-05T09:30',
+          scheduledServiceId: 3,
+          scheduledDurationMinutes: 20,
+        })
+      }
+    >
+      schedule
+    </button>
+  ),
+}));
+vi.mock('../patients/PatientRegistration', () => ({
+  PatientRegistration: (props: {
+    initialValues?: { firstName: string; lastName: string };
+    fromSession: boolean;
+    onSuccess: (id: number, values: unknown) => void;
+  }) => (
+    <div data-testid="registration" data-from-session={String(props.fromSession)}>
+      {JSON.stringify(props.initialValues ?? null)}
+      <button
+        data-testid="register-done"
+        onClick={() => props.onSuccess(42, { firstName: 'Arta', lastName: 'Maria Hoxha', phone: '' })}
+      >
+        done
+      </button>
+    </div>
+  ),
+}));
+
+let host: FakeHost;
+let openWindows: string[];
+
+async function startMainWindow() {
+  vi.resetModules();
+  const [{ App }, { i18n }] = await Promise.all([import('./App'), import('../i18n')]);
+  await i18n.changeLanguage('sq');
+  renderInTheme(<App />);
+  return { i18n };
+}
+
+const tracked = () =>
+  host.callsOf('analytics.track_event').map((c) => [c.name, c.props] as [string, Record<string, unknown>]);
+const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+
+beforeEach(() => {
+  store.settings = new Map();
+  store.readFailures = 0;
+  store.reads = [];
+  store.createSession = async () => 9;
+  openWindows = ['main'];
+  host = installFakeHost({
+    'analytics.track_event': () => null,
+    'updater.check': () => null,
+    is_windows: () => true,
+    'core.window.get_all_windows': () => [...openWindows],
+    'core.window.unminimize': () => null,
+    'core.window.show': () => null,
+    'core.window.set_focus': () => null,
+    'core.webview.create_webview_window': (args) => {
+      openWindows.push(args.label as string);
+      return null;
+    },
+  });
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+function onboarded(extra: Record<string, string> = {}) {
+  store.settings = new Map(
+    Object.entries({ onboarding_completed: 'true', data_sharing_consent: 'accepted', desktop_shortcut_prompted: 'true', ...extra }),
+  );
+}
+
+describe('start-up', () => {
+  it('shows the onboarding wizard alone on a first start', async () => {
+    await startMainWindow();
+    expect(await screen.findByTestId('stand-in-onboarding')).toBeTruthy();
+    expect(screen.queryByTestId('nav-sidebar-home')).toBeNull();
+  });
+
+  it('counts any stored text as onboarding done, "false" included', async () => {
+    onboarded({ onboarding_completed: 'false' });
+    await startMainWindow();
+    expect(await screen.findByTestId('nav-sidebar-home')).toBeTruthy();
+    expect(screen.queryByTestId('stand-in-onboarding')).toBeNull();
+  });
+
+  it('draws the first frame of the shell in the stored language', async () => {
+    onboarded({ language: 'en' });
+    const firstLabels: string[] = [];
+    const observer = new MutationObserver(() => {
+      const home = document.querySelector('[data-testid="nav-sidebar-home"]');
+      if (home && firstLabels.length === 0) firstLabels.push(home.textContent ?? '');
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+    await startMainWindow();
+    await screen.findByTestId('nav-sidebar-home');
+    observer.disconnect();
+    expect(firstLabels).toEqual(['Home']);
+  });
+
+  it('does the one-time work once, though effects run twice, and sends screen_view before app_started', async () => {
+    onboarded();
+    await startMainWindow();
+    await screen.findByTestId('nav-sidebar-home');
+    await settle();
+    expect(store.reads.filter((k) => k === 'onboarding_completed')).toHaveLength(1);
+    expect(host.callsOf('updater.check')).toHaveLength(1);
+    expect(tracked()).toEqual([
+      ['screen_view', { name: 'home' }],
+      ['app_started', { deviceId: 'device-1' }],
+    ]);
+  });
+
+  it('offers a retry after a failed start-up read, still offers an update, and recovers', async () => {
+    onboarded();
+    store.readFailures = 2;
+    host.handle('updater.check', () => ({ currentVersion: '1.13.0', version: '1.14.0', date: null, body: null, rawJson: {}, rid: 1 }));
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await startMainWindow();
+    const failure = await screen.findByTestId('startup-failure');
+    expect(failure.textContent).toContain('Të dhënat nuk u ngarkuan.');
+    expect(failure.textContent).toContain('The data could not be loaded.');
+    expect(await screen.findByTestId('stand-in-update-dialog')).toBeTruthy();
+    expect(tracked().map(([name]) => name)).toEqual(['screen_view', 'update_available']);
+
+    fireEvent.click(screen.getByTestId('startup-retry'));
+    expect(await screen.findByTestId('nav-sidebar-home')).toBeTruthy();
+    expect(screen.queryByTestId('startup-failure')).toBeNull();
+    expect(tracked().filter(([name]) => name === 'app_started')).toHaveLength(1);
+  });
+});
+
+describe('settings requests', () => {
+  it('opens the settings window on the host event, during onboarding too, and raises it on the next', async () => {
+    await startMainWindow();
+    await screen.findByTestId('stand-in-onboarding');
+    await waitFor(() => expect(host.listenerCount('open-settings')).toBe(1));
+    host.emitEvent('open-settings', null);
+    await settle();
+    host.emitEvent('open-settings', null);
+    await settle();
+    expect(host.callsOf('core.webview.create_webview_window').map((c) => c.label)).toEqual(['settings']);
+    expect(host.callsOf('core.window.set_focus')).toEqual([{ label: 'settings' }]);
+  });
+
+  it('stops listening when the window goes away before the listener was registered', async () => {
+    const pending: Array<() => void> = [];
+    host.handle('core.event.listen', () => new Promise((resolve) => pending.push(() => resolve(null))));
+    await startMainWindow();
+    cleanup();
+    expect(host.callsOf('core.event.unlisten')).toEqual([]);
+    await act(async () => pending.forEach((register) => register()));
+    await settle();
+    expect(host.listenerCount('open-settings')).toBe(0);
+    expect(host.callsOf('core.event.unlisten')).not.toEqual([]);
+  });
+});
+
+describe('navigation', () => {
+  it('opens settings without changing the page, and sends screen_view only for a new page', async () => {
+    onboarded();
+    await startMainWindow();
+    await screen.findByTestId('nav-sidebar-home');
+    fireEvent.click(screen.getByTestId('nav-sidebar-settings'));
+    fireEvent.click(screen.getByTestId('nav-sidebar-home'));
+    fireEvent.click(screen.getByTestId('nav-sidebar-patients'));
+    fireEvent.click(screen.getByTestId('nav-sidebar-patients'));
+    await settle();
+    expect(host.callsOf('core.webview.create_webview_window').map((c) => c.label)).toEqual(['settings']);
+    expect(tracked().filter(([name]) => name === 'screen_view').map(([, props]) => props.name)).toEqual(['home', 'patients']);
+    expect(screen.getByTestId('nav-sidebar-patients').getAttribute('aria-current')).toBe('page');
+  });
+});
+
+describe('start-up dialogs', () => {
+  it('shows the consent dialog first and the shortcut prompt once it has closed', async () => {
+    store.settings = new Map([['onboarding_completed', 'true'], ['clinic_name', 'Drita']]);
+    await startMainWindow();
+    await screen.findByTestId('stand-in-consent-dialog');
+    await settle();
+    expect(screen.queryByTestId('stand-in-shortcut-prompt')).toBeNull();
+    fireEvent.keyDown(screen.getByTestId('stand-in-consent-dialog'), { key: 'Escape' });
+    expect(await screen.findByTestId('stand-in-shortcut-prompt')).toBeTruthy();
+    fireEvent.keyDown(screen.getByTestId('stand-in-shortcut-prompt'), { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByTestId('stand-in-shortcut-prompt')).toBeNull());
+    expect(store.settings.get('desktop_shortcut_prompted')).toBe('true');
+    expect(store.settings.has('data_sharing_consent')).toBe(false);
+  });
+
+  it.each([
+    ['the prompt was dismissed before', { desktop_shortcut_prompted: 'true' }, true],
+    ['the host is not Windows', {}, false],
+  ])('shows no shortcut prompt when %s', async (_case, extra, isWindows) => {
+    onboarded({ desktop_shortcut_prompted: '', ...extra });
+    host.handle('is_windows', () => isWindows);
+    await startMainWindow();
+    await screen.findByTestId('nav-sidebar-home');
+    await settle();
+    expect(screen.queryByTestId('stand-in-shortcut-prompt')).toBeNull();
+    expect(screen.queryByTestId('stand-in-consent-dialog')).toBeNull();
+  });
+
+  it('counts an empty stored prompt setting as not prompted', async () => {
+    onboarded({ desktop_shortcut_prompted: '' });
+    await startMainWindow();
+    expect(await screen.findByTestId('stand-in-shortcut-prompt')).toBeTruthy();
+  });
+});
+
+describe('booking after registration', () => {
+  async function registerFromBooking() {
+    onboarded();
+    await startMainWindow();
+    fireEvent.click(await screen.findByTestId('nav-sidebar-schedule'));
+    fireEvent.click(screen.getByTestId('book-new-patient'));
+    const registration = screen.getByTestId('registration');
+    expect(registration.getAttribute('data-from-session')).toBe('true');
+    expect(registration.textContent).toContain('{"firstName":"Arta","lastName":"Maria Hoxha"}');
+    fireEvent.click(screen.getByTestId('register-done'));
+    await settle();
+  }
+
+  it('books the visit for the new patient and shows the schedule', async () => {
+    const made: unknown[] = [];
+    store.createSession = async (input) => {
+      made.push(input);
+      return 9;
+    };
+    await registerFromBooking();
+    expect(made).toEqual([
+      {
+        patientId: 42,
+        phone: null,
+        status: 'scheduled',
+        scheduledAt: '2026-03-05T09:30',
+        scheduledServiceId: 3,
+        scheduledDurationMinutes: 20,
+      },
+    ]);
+    expect(tracked().map(([name]) => name)).toContain('session_scheduled_after_registration');
+    expect(screen.getByTestId('book-new-patient')).toBeTruthy();
+  });
+
+  it('tells the user when the booking fails and keeps the registration page and the booking', async () => {
+    store.createSession = async () => {
+      throw 'database is locked';
+    };
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await registerFromBooking();
+    expect(alert).toHaveBeenCalledWith('Dështoi planifikimi i terminit. Ju lutemi provoni përsëri.');
+    expect(screen.getByTestId('registration').getAttribute('data-from-session')).toBe('true');
+    expect(tracked().map(([name]) => name)).not.toContain('session_scheduled_after_registration');
+  });
+});

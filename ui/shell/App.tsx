@@ -1,0 +1,103 @@
+// The main window's root: start-up work, the onboarding gate, the pages and the start-up dialogs.
+import { Suspense, useReducer } from 'react';
+import { runDueDriveBackupIfNeeded } from '../online/drive-backup';
+import { ConsentDialog } from '../online/ConsentDialog';
+import type { RegistrationValues } from '../patients/PatientRegistration';
+import { i18n } from '../i18n';
+import { trackEvent } from './analytics';
+import { createSession } from './data-store-next';
+import { CurrentPage } from './CurrentPage';
+import { DesktopShortcutPrompt } from './DesktopShortcutPrompt';
+import { LazyOnboardingWizard } from './LazyOnboardingWizard';
+import { MainLayout } from './MainLayout';
+import type { NavTarget } from './pages';
+import { INITIAL_SHELL_STATE, shellReducer } from './shell-state';
+import { StartupFailure } from './StartupFailure';
+import { UpdateDialog } from './UpdateDialog';
+import { useHostEvent } from './useHostEvent';
+import { useOnceWhen } from './useOnceWhen';
+import { useScreenViews } from './useScreenViews';
+import { useStartupGates } from './useStartupGates';
+import { useStartupRead } from './useStartupRead';
+import { useUpdateCheck } from './useUpdateCheck';
+import { openSettingsWindow } from './windows';
+
+function showSettingsWindow(): void {
+  openSettingsWindow().catch((error: unknown) => {
+    console.error('[windows] could not open the settings window:', error);
+  });
+}
+
+export function App() {
+  const [state, dispatch] = useReducer(shellReducer, INITIAL_SHELL_STATE);
+  const startup = useStartupRead();
+  const { update, dismiss: dismissUpdate } = useUpdateCheck();
+  const gates = useStartupGates(startup.onboarding === 'done');
+
+  useScreenViews(state.page);
+  useOnceWhen('start', runDueDriveBackupIfNeeded, () => undefined);
+  useHostEvent('open-settings', showSettingsWindow);
+
+  const navigate = (target: NavTarget) => {
+    if (target === 'settings') showSettingsWindow();
+    else dispatch({ type: 'show', page: target });
+  };
+
+  const registered = async (patientId: number, values: RegistrationValues) => {
+    const booking = state.pendingBooking;
+    if (!booking) {
+      dispatch({ type: 'show', page: 'patients' });
+      return;
+    }
+    try {
+      await createSession({
+        patientId,
+        phone: values.phone.trim() === '' ? null : values.phone,
+        status: 'scheduled',
+        scheduledAt: booking.scheduledAt,
+        scheduledServiceId: booking.scheduledServiceId,
+        scheduledDurationMinutes: booking.scheduledDurationMinutes,
+      });
+    } catch (error) {
+      // The patient is stored; the booking stays pending and the page stays, so it can be redone.
+      console.error('[shell] booking after registration failed:', error);
+      window.alert(i18n.t('scheduleVisit.messages.error'));
+      return;
+    }
+    void trackEvent('session_scheduled_after_registration');
+    dispatch({ type: 'booking-made' });
+  };
+
+  let content = null;
+  if (startup.onboarding === 'undecided') {
+    if (startup.failed) content = <StartupFailure onRetry={startup.retry} />;
+  } else if (startup.onboarding === 'needed') {
+    content = (
+      <Suspense fallback={null}>
+        <LazyOnboardingWizard onComplete={startup.completeOnboarding} />
+      </Suspense>
+    );
+  } else {
+    content = (
+      <MainLayout page={state.page} visitSection={state.visitSection} onNavigate={navigate}>
+        <CurrentPage state={state} dispatch={dispatch} onNavigate={navigate} onRegistered={registered} />
+      </MainLayout>
+    );
+  }
+
+  return (
+    <>
+      {content}
+      {update && <UpdateDialog update={update} onDismiss={dismissUpdate} />}
+      {gates.consent && (
+        <ConsentDialog
+          clinicName={gates.consent.clinicName}
+          email={gates.consent.email}
+          phone={gates.consent.phone}
+          onClose={gates.closeConsent}
+        />
+      )}
+      {gates.showShortcutPrompt && <DesktopShortcutPrompt onDismiss={gates.dismissShortcutPrompt} />}
+    </>
+  );
+}
