@@ -31,6 +31,21 @@ describe('recordActivity', () => {
     );
   });
 
+  it('gives appends started together in one window distinct numbers', async () => {
+    const win = await openWindow(host.current);
+    await Promise.all(
+      ['a', 'b', 'c'].map((id) =>
+        win.activities.recordActivity({ entityType: 'session', entitySyncId: id, eventType: 'session.cancelled' }),
+      ),
+    );
+    const db = await openRawDatabase(host.current);
+    expect(await db.select('SELECT entity_sync_id, seq FROM activities ORDER BY seq')).toEqual([
+      { entity_sync_id: 'a', seq: 1 },
+      { entity_sync_id: 'b', seq: 2 },
+      { entity_sync_id: 'c', seq: 3 },
+    ]);
+  });
+
   it('stores the event as given, with the clock, a new sync id and the device id', async () => {
     const win = await openWindow(host.current);
     await win.db.initDatabase();

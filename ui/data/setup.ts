@@ -8,7 +8,6 @@
 // connection). The set-up is therefore atomic, a failed one leaves the file as it was, and two
 // windows starting together take turns instead of interleaving their checks.
 import type { Database } from './connection';
-import { loadActivitySeq } from './activitySeq';
 import { runOneTimeBackfills } from './backfills';
 import { addColumnIfMissing, columnNames } from './columns';
 import { ensureDeviceId } from './device';
@@ -86,7 +85,9 @@ export async function runSetupSteps(db: Database): Promise<void> {
   await renameLegacyVisitTimes(db);
   await convertLegacyVisitStatuses(db);
 
-  await loadActivitySeq(db);
+  // The activity sequence counter is not loaded here: reading the device's largest `seq` scans
+  // the whole log, which would make every window start grow with the history. The first append
+  // loads it (the backfills write seq 0 and do not use it).
   await runOneTimeBackfills(db);
 
   // The drugs migration comes before the term seeds, which then raise every term to weight 3.
