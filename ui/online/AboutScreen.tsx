@@ -1,2 +1,4 @@
 // Stand-in until the about screen is built: names the screen so the shell can be shown working.
-export function AboutScreen() { return <div data-testid="stand-in-about">AboutScreen</div>; }
+import { useTranslation } from '../i18n';
+import { PageHeader } from '../shell/PageHeader';
+export function AboutScreen() { const { t } = useTranslation(); return <PageHeader title={t('nav.about')} subtitle="AboutScreen" />; }

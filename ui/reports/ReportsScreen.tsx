@@ -1,2 +1,4 @@
 // Stand-in until the reports screen is built: names the screen so the shell can be shown working.
-export function ReportsScreen() { return <div data-testid="stand-in-reports">ReportsScreen</div>; }
+import { useTranslation } from '../i18n';
+import { PageHeader } from '../shell/PageHeader';
+export function ReportsScreen() { const { t } = useTranslation(); return <PageHeader title={t('nav.reports')} subtitle="ReportsScreen" />; }

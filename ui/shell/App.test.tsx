@@ -166,7 +166,7 @@ describe('start-up', () => {
     const failure = await screen.findByTestId('startup-failure');
     expect(failure.textContent).toContain('Të dhënat nuk u ngarkuan.');
     expect(failure.textContent).toContain('The data could not be loaded.');
-    expect(await screen.findByTestId('stand-in-update-dialog')).toBeTruthy();
+    expect(await screen.findByTestId('update-dialog')).toBeTruthy();
     expect(tracked().map(([name]) => name)).toEqual(['screen_view', 'update_available']);
 
     fireEvent.click(screen.getByTestId('startup-retry'));
@@ -224,11 +224,11 @@ describe('start-up dialogs', () => {
     await startMainWindow();
     await screen.findByTestId('stand-in-consent-dialog');
     await settle();
-    expect(screen.queryByTestId('stand-in-shortcut-prompt')).toBeNull();
+    expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
     fireEvent.keyDown(screen.getByTestId('stand-in-consent-dialog'), { key: 'Escape' });
-    expect(await screen.findByTestId('stand-in-shortcut-prompt')).toBeTruthy();
-    fireEvent.keyDown(screen.getByTestId('stand-in-shortcut-prompt'), { key: 'Escape' });
-    await waitFor(() => expect(screen.queryByTestId('stand-in-shortcut-prompt')).toBeNull());
+    expect(await screen.findByTestId('shortcut-prompt')).toBeTruthy();
+    fireEvent.keyDown(screen.getByTestId('shortcut-prompt'), { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByTestId('shortcut-prompt')).toBeNull());
     expect(store.settings.get('desktop_shortcut_prompted')).toBe('true');
     expect(store.settings.has('data_sharing_consent')).toBe(false);
   });
@@ -242,14 +242,14 @@ describe('start-up dialogs', () => {
     await startMainWindow();
     await screen.findByTestId('nav-sidebar-home');
     await settle();
-    expect(screen.queryByTestId('stand-in-shortcut-prompt')).toBeNull();
+    expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
     expect(screen.queryByTestId('stand-in-consent-dialog')).toBeNull();
   });
 
   it('counts an empty stored prompt setting as not prompted', async () => {
     onboarded({ desktop_shortcut_prompted: '' });
     await startMainWindow();
-    expect(await screen.findByTestId('stand-in-shortcut-prompt')).toBeTruthy();
+    expect(await screen.findByTestId('shortcut-prompt')).toBeTruthy();
   });
 });
 

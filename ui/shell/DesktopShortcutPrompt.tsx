@@ -1,3 +1,53 @@
-// Stand-in until the desktop-shortcut prompt is built: names the dialog so the start-up order can be shown working.
-import { Modal } from '@mantine/core';
-export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) { return <Modal opened onClose={onDismiss} title="DesktopShortcutPrompt" data-testid="stand-in-shortcut-prompt">DesktopShortcutPrompt</Modal>; }
+import { Button, Group, Modal, Text } from '@mantine/core';
+import { useRef, useState } from 'react';
+import { invoke } from '../host';
+import { useTranslation } from '../i18n';
+
+/** Offers once to put a shortcut to the application on the Desktop. `onDismiss` is called once,
+ *  whatever the user chooses; a failed creation is only logged. */
+export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) {
+  const { t } = useTranslation();
+  const [busy, setBusy] = useState(false);
+  const done = useRef(false);
+
+  const finish = () => {
+    if (done.current) return;
+    done.current = true;
+    onDismiss();
+  };
+
+  const create = async () => {
+    setBusy(true);
+    try {
+      await invoke('create_desktop_shortcut');
+    } catch (error) {
+      console.warn('[shortcut] create failed:', error);
+    }
+    setBusy(false);
+    finish();
+  };
+
+  return (
+    <Modal
+      opened
+      onClose={() => {
+        if (!busy) finish();
+      }}
+      title={t('shortcutPrompt.title')}
+      size={360}
+      centered
+      withCloseButton={false}
+      data-testid="shortcut-prompt"
+    >
+      <Text fz={14}>{t('shortcutPrompt.body')}</Text>
+      <Group justify="flex-end" gap={8} mt="md">
+        <Button variant="default" disabled={busy} onClick={finish} data-testid="shortcut-skip">
+          {t('shortcutPrompt.skip')}
+        </Button>
+        <Button loading={busy} disabled={busy} onClick={() => void create()} data-testid="shortcut-create">
+          {t('shortcutPrompt.create')}
+        </Button>
+      </Group>
+    </Modal>
+  );
+}

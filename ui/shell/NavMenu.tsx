@@ -1,21 +1,40 @@
-// Stand-in until the side navigation is built: one plain button per item.
-import { Button, Stack } from '@mantine/core';
-import { useTranslation } from '../i18n';
+// The main window's side navigation: the seven items with their icons and translated labels.
+import { APP_NAME, useTranslation } from '../i18n';
+import { BarChartIcon, CalendarIcon, GearIcon, HistoryIcon, HouseIcon, InfoIcon, PeopleIcon, PulseIcon } from './icons';
+import { NavSidebar, type NavItem } from './NavSidebar';
 import { sectionsWithVisitSection, type NavItemId, type NavTarget, type PageId } from './pages';
 
-const ITEMS: Array<[NavItemId, string]> = [
-  ['home', 'nav.home'], ['patients', 'nav.patients'], ['schedule', 'nav.schedule'], ['past-visits', 'nav.visits'],
-  ['reports', 'nav.reports'], ['settings', 'nav.settings'], ['about', 'nav.about'],
+const NAV_ITEMS: ReadonlyArray<{ id: NavItemId; labelKey: string; Icon: typeof HouseIcon }> = [
+  { id: 'home', labelKey: 'nav.home', Icon: HouseIcon },
+  { id: 'patients', labelKey: 'nav.patients', Icon: PeopleIcon },
+  { id: 'schedule', labelKey: 'nav.schedule', Icon: CalendarIcon },
+  { id: 'past-visits', labelKey: 'nav.visits', Icon: HistoryIcon },
+  { id: 'reports', labelKey: 'nav.reports', Icon: BarChartIcon },
+  { id: 'settings', labelKey: 'nav.settings', Icon: GearIcon },
+  { id: 'about', labelKey: 'nav.about', Icon: InfoIcon },
 ];
 
-export function NavMenu({ page, visitSection, onNavigate }: { page: PageId; visitSection: NavItemId; onNavigate: (target: NavTarget) => void }) {
+interface NavMenuProps {
+  page: PageId;
+  visitSection: NavItemId;
+  onNavigate: (target: NavTarget) => void;
+}
+
+export function NavMenu({ page, visitSection, onNavigate }: NavMenuProps) {
   const { t } = useTranslation();
-  const active = sectionsWithVisitSection(visitSection)[page];
+  const items: NavItem<NavItemId>[] = NAV_ITEMS.map(({ id, labelKey, Icon }) => ({
+    id,
+    icon: <Icon size={20} />,
+    label: t(labelKey),
+  }));
   return (
-    <Stack w={240} p="md" gap={4}>
-      {ITEMS.map(([id, key]) => (
-        <Button key={id} variant={id === active ? 'filled' : 'subtle'} aria-current={id === active ? 'page' : undefined} data-testid={`nav-sidebar-${id}`} onClick={() => onNavigate(id)}>{t(key)}</Button>
-      ))}
-    </Stack>
+    <NavSidebar
+      items={items}
+      activePage={page}
+      onNavigate={onNavigate}
+      sectionForPage={sectionsWithVisitSection(visitSection)}
+      brandIcon={<PulseIcon size={22} />}
+      brandName={APP_NAME}
+    />
   );
 }
