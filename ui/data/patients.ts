@@ -1,0 +1,250 @@
+// The patient register. A patient's demographic columns are the fold of its events: registering
+// appends "patient.created", every change "patient.demographics_updated", and the row is then
+// rewritten from the log. A soft delete writes the row directly and appends nothing.
+import { recordActivity } from './activities';
+import type { SqlValue } from './connection';
+import { execute, initDatabase, select } from './db';
+import { getDeviceId } from './device';
+import { syncIdForEdit } from './entitySyncId';
+import { rebuildProjectionForEntity } from './projections';
+import type { PatientRow } from './rows';
+import { getSetting } from './settings';
+import { nowIso } from './time';
+import { newUuid } from './uuid';
+import { runWriteHook } from './writeHook';
+
+export type { PatientRow } from './rows';
+
+/** A patient as registered; the registration screen passes all twelve fields, an empty text
+ *  for each one left empty. */
+export interface PatientInput {
+  firstName: string;
+  lastName: string;
+  personalNumber: string;
+  dateOfBirth: string;
+  gender: string;
+  email?: string | null;
+  phone: string;
+  city: string;
+  bloodType?: string | null;
+  allergies?: string | null;
+  medicalHistory?: string | null;
+  parentName?: string | null;
+}
+
+export type PatientChanges = Partial<{ [K in keyof PatientInput]: PatientInput[K] | null }> & Record<string, unknown>;
+
+export interface Patient {
+  id: number;
+  firstName: string;
+  lastName: string;
+  personalNumber: string;
+  dateOfBirth: string;
+  gender: string;
+  email: string | null;
+  phone: string;
+  city: string;
+  bloodType: string | null;
+  allergies: string | null;
+  medicalHistory: string | null;
+  parentName: string | null;
+  /** The database's UTC stamp, YYYY-MM-DD HH:MM:SS. */
+  createdAt: string;
+}
+
+export interface PatientSearchHit {
+  id: number;
+  firstName: string;
+  lastName: string;
+  phone: string;
+  personalNumber: string;
+}
+
+export const PLACEHOLDER_PREFIX = 'NOID';
+
+/** An optional text: empty or missing is stored as null by the insert (the projection that follows
+ *  writes back what was passed). */
+function optional(value: string | null | undefined): SqlValue {
+  return value === undefined || value === null || value === '' ? null : value;
+}
+
+function required(value: string | null | undefined): SqlValue {
+  return value === undefined ? null : value;
+}
+
+export async function addPatient(input: PatientInput): Promise<number> {
+  await initDatabase(); // the device id is known once the set-up has run
+  const syncId = newUuid();
+  const inserted = await execute(
+    `INSERT INTO patients
+       (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
+        blood_type, allergies, medical_history, parent_name, sync_id, device_id, needs_sync)
+     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, 1)`,
+    [
+      required(input.firstName),
+      required(input.lastName),
+      required(input.personalNumber),
+      required(input.dateOfBirth),
+      required(input.gender),
+      optional(input.email),
+      required(input.phone),
+      required(input.city),
+      optional(input.bloodType),
+      optional(input.allergies),
+      optional(input.medicalHistory),
+      optional(input.parentName),
+      syncId,
+      getDeviceId(),
+    ],
+  );
+  await recordActivity({ entityType: 'patient', entitySyncId: syncId, eventType: 'patient.created', payload: input });
+  await rebuildProjectionForEntity('patient', syncId);
+  runWriteHook();
+  return inserted.lastInsertId || 0;
+}
+
+/** Logs the changes (any subset of the patient fields, as passed) and rewrites the patient from
+ *  its events. A field given as null keeps the stored value of a required column and clears an
+ *  optional one. */
+export async function updatePatient(id: number, changes: PatientChanges): Promise<void> {
+  const syncId = await syncIdForEdit('patients', id);
+  if (syncId === null) return;
+  await recordActivity({
+    entityType: 'patient',
+    entitySyncId: syncId,
+    eventType: 'patient.demographics_updated',
+    payload: changes,
+  });
+  await rebuildProjectionForEntity('patient', syncId);
+  await execute('UPDATE patients SET updated_at = CURRENT_TIMESTAMP, needs_sync = 1 WHERE id = $1', [id]);
+  runWriteHook();
+}
+
+export async function deletePatient(id: number): Promise<void> {
+  await execute('UPDATE patients SET deleted_at = $1, updated_at = $1, needs_sync = 1 WHERE id = $2', [nowIso(), id]);
+  runWriteHook();
+}
+
+export async function getPatientById(id: number): Promise<Patient | null> {
+  const rows = await select<Patient>(
+    `SELECT id, first_name AS firstName, last_name AS lastName, personal_number AS personalNumber,
+            date_of_birth AS dateOfBirth, gender, email, phone, city, blood_type AS bloodType,
+            allergies, medical_history AS medicalHistory, parent_name AS parentName, created_at AS createdAt
+       FROM patients WHERE id = $1 AND deleted_at IS NULL`,
+    [id],
+  );
+  return rows[0] ?? null;
+}
+
+export async function getAllPatients(): Promise<PatientRow[]> {
+  return select<PatientRow>('SELECT * FROM patients WHERE deleted_at IS NULL ORDER BY julianday(created_at) DESC');
+}
+
+/** The list filter: live patients, and when the trimmed search is not empty, those whose names
+ *  (either order), personal number, phone or city contain it under LIKE. */
+function listFilter(search: string | null | undefined): { where: string; values: SqlValue[] } {
+  const text = typeof search === 'string' ? search.trim() : '';
+  if (text === '') return { where: 'deleted_at IS NULL', values: [] };
+  return {
+    where: `deleted_at IS NULL AND (first_name LIKE $1 OR last_name LIKE $1
+             OR first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
+             OR personal_number LIKE $1 OR phone LIKE $1 OR city LIKE $1)`,
+    values: [`%${text}%`],
+  };
+}
+
+export interface Statement {
+  query: string;
+  values: SqlValue[];
+}
+
+/** The statement behind `getPatientsPage` (the benchmark runs it on the C API too). Times are
+ *  ordered as the instants they denote, whichever of the two stored forms they are in. */
+export function patientsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
+  const { where, values } = listFilter(search);
+  const n = values.length;
+  return {
+    query: `SELECT * FROM patients WHERE ${where}
+             ORDER BY julianday(updated_at) DESC, julianday(created_at) DESC
+             LIMIT $${n + 1} OFFSET $${n + 2}`,
+    values: [...values, pageSize, page * pageSize],
+  };
+}
+
+/** The statement behind `searchPatients`. */
+export function searchPatientsStatement(text: string): Statement {
+  return {
+    query: `SELECT id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
+              FROM patients
+             WHERE deleted_at IS NULL AND (first_name LIKE $1 OR last_name LIKE $1
+                   OR first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
+                   OR phone LIKE $1 OR personal_number LIKE $1)
+             ORDER BY first_name, last_name LIMIT 10`,
+    values: [`%${text}%`],
+  };
+}
+
+export async function getPatientsCount(search?: string | null): Promise<number> {
+  const { where, values } = listFilter(search);
+  const rows = await select<{ count: number }>(`SELECT COUNT(*) AS count FROM patients WHERE ${where}`, values);
+  return Number(rows[0]?.count ?? 0);
+}
+
+export async function getPatientsPage(page: number, pageSize: number, search?: string | null): Promise<PatientRow[]> {
+  const { query, values } = patientsPageStatement(page, pageSize, search);
+  return select<PatientRow>(query, values);
+}
+
+export async function getPatientByPersonalNumber(personalNumber: string): Promise<PatientRow | null> {
+  const rows = await select<PatientRow>(
+    'SELECT * FROM patients WHERE personal_number = $1 AND deleted_at IS NULL',
+    [personalNumber],
+  );
+  return rows[0] ?? null;
+}
+
+export async function getPatientByPhone(phone: string): Promise<PatientSearchHit | null> {
+  const rows = await select<PatientSearchHit>(
+    `SELECT id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
+       FROM patients WHERE phone = $1 AND deleted_at IS NULL LIMIT 1`,
+    [phone],
+  );
+  return rows[0] ?? null;
+}
+
+/** The booking dialog's quick search: at most ten live patients whose names (either order),
+ *  phone or personal number contain the text as passed; the city is not searched. */
+export async function searchPatients(text: string): Promise<PatientSearchHit[]> {
+  const { query, values } = searchPatientsStatement(text);
+  return select<PatientSearchHit>(query, values);
+}
+
+const OLD_PLACEHOLDER = /^000000\d{4}$/;
+
+export function isPlaceholderPersonalNumber(personalNumber: string | null | undefined): boolean {
+  if (typeof personalNumber !== 'string' || personalNumber === '') return false;
+  return personalNumber.startsWith(`${PLACEHOLDER_PREFIX}-`) || OLD_PLACEHOLDER.test(personalNumber);
+}
+
+async function clinicCode(): Promise<string> {
+  const configured = (await getSetting('clinic_id'))?.trim() ?? '';
+  if (configured !== '') return configured;
+  const fromDevice = getDeviceId().replaceAll('-', '').toUpperCase().slice(0, 6);
+  return fromDevice !== '' ? fromDevice : 'LOCAL';
+}
+
+/** The next free placeholder number of this installation; it reserves nothing, so a second
+ *  registration with the same number is refused as a duplicate and the caller asks again. */
+export async function nextPlaceholderPersonalNumber(): Promise<string> {
+  const prefix = `${PLACEHOLDER_PREFIX}-${await clinicCode()}-`;
+  const rows = await select<{ personal_number: string }>(
+    'SELECT personal_number FROM patients WHERE personal_number LIKE $1',
+    [`${prefix}%`],
+  );
+  let max = 0;
+  for (const { personal_number } of rows) {
+    const digits = /^\d+/.exec(String(personal_number).slice(prefix.length));
+    if (digits) max = Math.max(max, Number(digits[0]));
+  }
+  return `${prefix}${String(max + 1).padStart(4, '0')}`;
+}
