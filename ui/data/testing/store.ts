@@ -1,6 +1,7 @@
 // A test window with the record modules (patients, visits, services, …) loaded beside the core,
 // all from the same fresh copy of the data store, on a fixed clock and fixed UUIDs.
 import type { SqlHost } from '../../test-support/sqlHost';
+import type { PatientInput } from '../patients';
 import { openWindow, sequentialUuids, type WindowOptions } from './window';
 
 async function loadRecordModules() {
@@ -56,4 +57,26 @@ export function openStore(host: SqlHost, options: StoreOptions = {}): Promise<Te
   });
   opening = next.catch(() => undefined);
   return next;
+}
+
+let personalNumbers = 0;
+
+/** A complete registration record, each optional field an empty text as the registration screen
+ *  passes it. */
+export function patientInput(overrides: Partial<PatientInput> = {}): PatientInput {
+  return {
+    firstName: 'Arta',
+    lastName: 'Hoxha',
+    personalNumber: `PN-${String(++personalNumbers).padStart(6, '0')}`,
+    dateOfBirth: '2019-03-04',
+    gender: 'female',
+    email: '',
+    phone: '',
+    city: 'Tiranë',
+    bloodType: '',
+    allergies: '',
+    medicalHistory: '',
+    parentName: '',
+    ...overrides,
+  };
 }
