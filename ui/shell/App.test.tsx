@@ -26,12 +26,8 @@ vi.mock('../data', () => ({
   },
   getDeviceId: () => 'device-1',
   initDatabase: async () => undefined,
-}));
-
-vi.mock('./data-store-next', () => ({
   createSession: (input: unknown) => store.createSession!(input),
   getTodaySessions: async () => [],
-  getPatientById: async () => null,
 }));
 
 // The schedule and the registration page only need to raise the callbacks the shell gives them.

@@ -1,11 +1,11 @@
 // The main window's root: start-up work, the onboarding gate, the pages and the start-up dialogs.
 import { Suspense, useReducer } from 'react';
+import { createSession } from '../data';
 import { runDueDriveBackupIfNeeded } from '../online/drive-backup';
 import { ConsentDialog } from '../online/ConsentDialog';
 import type { RegistrationValues } from '../patients/PatientRegistration';
 import { i18n } from '../i18n';
 import { trackEvent } from './analytics';
-import { createSession } from './data-store-next';
 import { CurrentPage } from './CurrentPage';
 import { DesktopShortcutPrompt } from './DesktopShortcutPrompt';
 import { LazyOnboardingWizard } from './LazyOnboardingWizard';

@@ -1,9 +1,8 @@
 import { Box, Center, Loader, Text } from '@mantine/core';
 import { useEffect, useState } from 'react';
-import { initDatabase } from '../data';
+import { getPatientById, initDatabase, type Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { GrowthChartPanel } from '../pediatric/GrowthChartPanel';
-import { getPatientById, type Patient } from './data-store-next';
 
 /**
  * A growth-chart window's root. It keeps the translation set-up's starting language (Albanian):

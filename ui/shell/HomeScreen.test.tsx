@@ -21,8 +21,6 @@ vi.mock('../data', () => ({
   setSetting: async (key: string, value: string) => {
     store.settings.set(key, value);
   },
-}));
-vi.mock('./data-store-next', () => ({
   getTodaySessions: async () => {
     if (store.todayFails) throw 'disk I/O error';
     return store.today;

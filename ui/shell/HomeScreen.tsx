@@ -1,8 +1,8 @@
 import { Stack } from '@mantine/core';
 import { useEffect, useState } from 'react';
+import { getTodaySessions, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { SessionListPanel } from '../visits/SessionListPanel';
-import { getTodaySessions, type Session } from './data-store-next';
 import { HomeTileGrid, type HomeTile } from './HomeTileGrid';
 import { CalendarIcon, PeopleIcon } from './icons';
 import { WhatsNewPanel } from './WhatsNewPanel';

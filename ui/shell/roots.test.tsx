@@ -20,8 +20,6 @@ vi.mock('../data', () => ({
   initDatabase: async () => {
     store.calls.push('initDatabase');
   },
-}));
-vi.mock('./data-store-next', () => ({
   getPatientById: async (id: number) => {
     store.calls.push(`getPatientById ${id}`);
     return store.patients.get(id) ?? null;

@@ -1,7 +1,7 @@
 // Stand-in until the visit list panel is built: a plain list of the given visits, so the home
 // screen can show today's appointments with their status texts.
 import { Box, Text, UnstyledButton } from '@mantine/core';
-import type { Session } from '../shell/data-store-next';
+import type { Session } from '../data';
 
 export interface SessionListPanelProps {
   title: string;
