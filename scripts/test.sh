@@ -16,8 +16,8 @@ npx tsc --noEmit -p .
 export SANVELORA_SQL_TEST_HOST="$PWD/build/src/services/sql/sql_test_host"
 echo "== interface tests (UTC)"
 TZ=UTC npx vitest run
-echo "== data store tests (Europe/Tirane)"
-TZ=Europe/Tirane npx vitest run ui/data
+echo "== time-zone-dependent tests (Europe/Tirane)"
+TZ=Europe/Tirane npx vitest run tz.test
 
 echo "== end-to-end tests"
 export SANVELORA_BIN="$PWD/build/src/sanvelora"

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "lib/app_paths.hh"
@@ -340,6 +341,15 @@ static void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
   if (title != nullptr && *title != '\0') gtk_window_set_title(GTK_WINDOW(window->toplevel), title);
 }
 
+// With SANVELORA_REPORT_STARTUP set, the first finished load of a window is reported on the standard
+// error stream (for the start-up benchmark).
+static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  static bool reported = false;
+  if (event != WEBKIT_LOAD_FINISHED || reported || std::getenv("SANVELORA_REPORT_STARTUP") == nullptr) return;
+  reported = true;
+  std::fprintf(stderr, "sanvelora: load-finished %s\n", static_cast<Window*>(data)->label.c_str());
+}
+
 static void on_view_close(WebKitWebView*, gpointer data) { gtk_widget_destroy(static_cast<Window*>(data)->toplevel); }
 
 static void on_ready_to_show(WebKitWebView*, gpointer data) {
@@ -388,6 +398,7 @@ Window& Shell::Impl::add_window(std::string label, bool popup, WebKitWebView* re
   g_signal_connect(window->view, "decide-policy", G_CALLBACK(on_decide_policy), window.get());
   g_signal_connect(window->view, "notify::title", G_CALLBACK(on_title_changed), window.get());
   g_signal_connect(window->view, "close", G_CALLBACK(on_view_close), window.get());
+  g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), window.get());
   g_signal_connect(window->view, "create", G_CALLBACK(on_create_popup), this);
   g_signal_connect(window->view, "ready-to-show", G_CALLBACK(on_ready_to_show), window.get());
   g_signal_connect(window->toplevel, "destroy", G_CALLBACK(on_toplevel_destroy), window.get());

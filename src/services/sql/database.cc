@@ -49,7 +49,16 @@ Result<Database> Database::open_path(const char* path) {
   if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   // The timeout first: switching to WAL itself needs a lock that another window may hold.
   sqlite3_busy_timeout(raw, busy_timeout_ms);
-  if (auto wal = exec(raw, "PRAGMA journal_mode=WAL"); !wal) return fail(wal.error());
+  // Two windows opening a new file at once can meet SQLite's busy answer without its busy handler
+  // being asked (the switch to WAL is refused at once while another connection changes modes), so
+  // the switch is retried within the same timeout.
+  for (int waited_ms = 0;; waited_ms += 10) {
+    auto wal = exec(raw, "PRAGMA journal_mode=WAL");
+    if (wal) break;
+    const int code = sqlite3_errcode(raw);
+    if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || waited_ms >= busy_timeout_ms) return fail(wal.error());
+    ::usleep(10 * 1000);
+  }
   if (auto keys = exec(raw, "PRAGMA foreign_keys=ON"); !keys) return fail(keys.error());
   return database;
 }
