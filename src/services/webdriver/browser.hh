@@ -1,0 +1,81 @@
+#pragma once
+// What the WebDriver protocol needs of the program's windows, as the automation bridge offers it.
+// The protocol speaks only to this interface, so it runs and is tested without a display.
+//
+// Every method may be called from any thread and answers through its callback exactly once; the
+// callback may run on any thread (the bridge answers from the main thread).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/webdriver/failure.hh"
+
+namespace sanvelora::webdriver {
+
+struct WindowState {
+  std::string handle;  // the window's label
+  std::string title;   // the page's title
+  std::string url;
+  bool loading = false;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ConsoleEntry {
+  std::string level;  // "SEVERE", "WARNING", "INFO" or "DEBUG"
+  std::string message;
+  double timestamp = 0;  // milliseconds since 1970
+};
+
+struct PromptState {
+  std::string text;
+  bool confirmation = false;
+};
+
+// A part of the visible page, in CSS pixels from the viewport's top left.
+struct ClipRect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+enum class HistoryStep { Back, Forward, Reload };
+
+class Browser {
+ public:
+  virtual ~Browser() = default;
+
+  virtual void windows(std::function<void(std::vector<WindowState>)> done) = 0;
+
+  // Runs `body` as the body of an async function in the window's page, with one string parameter
+  // `__wdArgs` holding `argument_json`; the function resolves to a text, which is answered.
+  // Fails with "no such window", or "javascript error" when the body cannot run.
+  virtual void call_function(const std::string& handle, const std::string& body, const std::string& argument_json,
+                             std::function<void(Outcome<std::string>)> done) = 0;
+
+  // Loads `url` in the window and answers when the load has finished (or "timeout").
+  virtual void navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds timeout,
+                        std::function<void(Outcome<void>)> done) = 0;
+  virtual void traverse(const std::string& handle, HistoryStep step, std::chrono::milliseconds timeout,
+                        std::function<void(Outcome<void>)> done) = 0;
+
+  // A PNG of the window's visible page, or of a part of it.
+  virtual void snapshot(const std::string& handle, std::optional<ClipRect> clip,
+                        std::function<void(Outcome<std::vector<std::uint8_t>>)> done) = 0;
+
+  // The console messages of the window's pages since the last call, oldest first.
+  virtual void take_console(const std::string& handle, std::function<void(std::vector<ConsoleEntry>)> done) = 0;
+
+  // The newest open message or confirmation box of the window.
+  virtual void prompt(const std::string& handle, std::function<void(std::optional<PromptState>)> done) = 0;
+  // Closes that box as OK/Yes (accept) or Cancel/No; "no such alert" when none is open.
+  virtual void answer_prompt(const std::string& handle, bool accept, std::function<void(Outcome<void>)> done) = 0;
+};
+
+}  // namespace sanvelora::webdriver

@@ -1,0 +1,30 @@
+#pragma once
+// Capability processing for a new session: the client's alwaysMatch and firstMatch sets are
+// checked, merged, and matched against what this server is; the first that fits gives the
+// session's timeouts and the capabilities answered to the client.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/webdriver/failure.hh"
+#include "services/webdriver/timeouts.hh"
+
+namespace sanvelora::webdriver {
+
+inline constexpr const char* browser_name = "sanvelora";
+
+struct ServerIdentity {
+  std::string browser_version;
+  std::string platform_name = "linux";
+};
+
+struct MatchedCapabilities {
+  Timeouts timeouts;
+  nlohmann::json answer;  // the session's capabilities as returned by New Session
+};
+
+// `body` is the New Session request body. An invalid shape is "invalid argument"; nothing
+// matching is "session not created".
+Outcome<MatchedCapabilities> match_capabilities(const nlohmann::json& body, const ServerIdentity& identity);
+
+}  // namespace sanvelora::webdriver

@@ -1,0 +1,77 @@
+#pragma once
+// The errors of the WebDriver protocol: a W3C error code with its one-line message, the value that
+// carries either a result or such an error, and the HTTP status that each code answers with.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace sanvelora::webdriver {
+
+// The W3C error codes this server answers with.
+namespace code {
+inline constexpr const char* element_click_intercepted = "element click intercepted";
+inline constexpr const char* element_not_interactable = "element not interactable";
+inline constexpr const char* invalid_argument = "invalid argument";
+inline constexpr const char* invalid_element_state = "invalid element state";
+inline constexpr const char* invalid_selector = "invalid selector";
+inline constexpr const char* invalid_session_id = "invalid session id";
+inline constexpr const char* javascript_error = "javascript error";
+inline constexpr const char* no_such_alert = "no such alert";
+inline constexpr const char* no_such_element = "no such element";
+inline constexpr const char* no_such_window = "no such window";
+inline constexpr const char* script_timeout = "script timeout";
+inline constexpr const char* session_not_created = "session not created";
+inline constexpr const char* stale_element_reference = "stale element reference";
+inline constexpr const char* timeout = "timeout";
+inline constexpr const char* unable_to_capture_screen = "unable to capture screen";
+inline constexpr const char* unknown_command = "unknown command";
+inline constexpr const char* unknown_error = "unknown error";
+inline constexpr const char* unknown_method = "unknown method";
+inline constexpr const char* unsupported_operation = "unsupported operation";
+}  // namespace code
+
+struct Failure {
+  std::string code;
+  std::string message;
+};
+
+inline Failure failure(std::string code, std::string message) { return Failure{std::move(code), std::move(message)}; }
+
+// The HTTP status of an error code as the W3C table gives it; 500 for a code it does not list.
+int http_status_for(std::string_view code);
+
+// Either a value or a Failure.
+template <class T>
+class [[nodiscard]] Outcome {
+ public:
+  Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T& value() & { return std::get<0>(state_); }
+  const T& value() const& { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  const Failure& failure() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, Failure> state_;
+};
+
+template <>
+class [[nodiscard]] Outcome<void> {
+ public:
+  Outcome() = default;
+  Outcome(Failure failure) : failure_(std::move(failure)), failed_(true) {}
+
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  const Failure& failure() const { return failure_; }
+
+ private:
+  Failure failure_;
+  bool failed_ = false;
+};
+
+}  // namespace sanvelora::webdriver

@@ -1,0 +1,21 @@
+#pragma once
+// The page side of the element and script commands: one async function body, run in the page
+// through Browser::call_function, that reads its request from `__wdArgs` (JSON: "op" and the
+// operation's values) and resolves to the JSON text {"value": …} or {"error": code, "message": …}.
+//
+// Element references live in a map kept on the page's window, so they end with the document:
+// a reference from an earlier document answers "stale element reference".
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sanvelora::webdriver {
+
+// The W3C web element identifier, the key of an element reference object.
+inline constexpr const char* element_key = "element-6066-11e4-a52f-4f735466cecf";
+
+// `user_script` is the client's function body for Execute Script; it is compiled as a function of
+// its own inside the page function, so its `arguments` are the command's arguments.
+std::string page_function(std::optional<std::string_view> user_script = std::nullopt);
+
+}  // namespace sanvelora::webdriver

@@ -1,0 +1,447 @@
+#include "services/webdriver/protocol.hh"
+
+#include <algorithm>
+#include <mutex>
+#include <random>
+
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "services/webdriver/base64.hh"
+#include "services/webdriver/navigation_target.hh"
+#include "services/webdriver/page_script.hh"
+
+namespace sanvelora::webdriver {
+
+namespace {
+
+using Json = nlohmann::json;
+using std::chrono::milliseconds;
+
+HttpResponse json_response(int status, const Json& body) {
+  HttpResponse r;
+  r.status = status;
+  r.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return r;
+}
+
+HttpResponse error_response(const Failure& f) {
+  return json_response(http_status_for(f.code),
+                       Json{{"value", {{"error", f.code}, {"message", f.message}, {"stacktrace", ""}}}});
+}
+
+std::string new_session_id() {
+  std::random_device rd;
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+  return id;
+}
+
+// A text member of the request body, or "invalid argument".
+Outcome<std::string> text_member(const Json& body, const char* key) {
+  auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) {
+    return failure(code::invalid_argument, std::string("the request must give `") + key + "` as a string");
+  }
+  return it->get<std::string>();
+}
+
+bool known_strategy(const std::string& using_) {
+  return using_ == "css selector" || using_ == "link text" || using_ == "partial link text" || using_ == "tag name" ||
+         using_ == "xpath";
+}
+
+constexpr milliseconds poll_interval{50};
+// Before a page command, a page that is still loading is waited for at most this long; the
+// command then runs whatever the state (a navigation command has its own page-load timeout).
+constexpr milliseconds settle_limit{10'000};
+
+}  // namespace
+
+// Answers from the Browser are posted to the io_context through here; once the protocol is gone
+// they are dropped instead.
+struct Protocol::Mailbox {
+  std::mutex mutex;
+  asio::io_context* io = nullptr;
+
+  void post(std::function<void()> fn) {
+    std::lock_guard lock(mutex);
+    if (io != nullptr) asio::post(*io, std::move(fn));
+  }
+  void close() {
+    std::lock_guard lock(mutex);
+    io = nullptr;
+  }
+};
+
+Protocol::Protocol(Browser& browser, asio::io_context& io, ServerIdentity identity)
+    : browser_(browser), io_(io), identity_(std::move(identity)), mailbox_(std::make_shared<Mailbox>()) {
+  mailbox_->io = &io_;
+}
+
+Protocol::~Protocol() { mailbox_->close(); }
+
+template <class T>
+std::function<void(T)> Protocol::on_io(std::function<void(T)> fn) {
+  return [mailbox = mailbox_, fn = std::move(fn)](T value) {
+    mailbox->post([fn, value = std::move(value)]() mutable { fn(std::move(value)); });
+  };
+}
+
+void Protocol::after(milliseconds delay, std::function<void()> fn) {
+  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
+  timer->async_wait([timer, fn = std::move(fn)](const asio::error_code& ec) {
+    if (!ec) fn();
+  });
+}
+
+milliseconds Protocol::page_load_timeout() const {
+  return milliseconds(session_ ? session_->timeouts.page_load : Timeouts{}.page_load);
+}
+
+void Protocol::handle(const HttpRequest& request, Respond respond) {
+  const std::string path = request.path();
+  auto lookup = match_route(request.method, path);
+  if (!lookup.match) {
+    if (lookup.error.kind == RouteError::Kind::UnknownMethod) {
+      respond(error_response(failure(code::unknown_method, "the method " + request.method + " is not used with " + path)));
+    } else {
+      respond(error_response(failure(code::unknown_command, "no WebDriver command is at " + path)));
+    }
+    return;
+  }
+  Json body = Json::object();
+  if (request.method == "POST" && request.body.find_first_not_of(" \t\r\n") != std::string::npos) {
+    body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+      respond(error_response(failure(code::invalid_argument, "the request body must be a JSON object")));
+      return;
+    }
+  }
+  Call call{std::move(*lookup.match), std::move(body), [respond](Outcome<Json> r) {
+              respond(r ? json_response(200, Json{{"value", r.value()}}) : error_response(r.failure()));
+            }};
+  const Command command = call.route.command;
+  if (command != Command::Status && command != Command::NewSession && !session_is(call.route.session_id)) {
+    call.done(failure(code::invalid_session_id, "no session has the id `" + call.route.session_id + "`"));
+    return;
+  }
+  dispatch(std::move(call));
+}
+
+void Protocol::dispatch(Call call) {
+  switch (call.route.command) {
+    case Command::Status: return status(std::move(call));
+    case Command::NewSession: return new_session(std::move(call));
+    case Command::DeleteSession:
+      session_.reset();
+      return call.done(Json(nullptr));
+    case Command::GetTimeouts: return call.done(timeouts_json(session_->timeouts));
+    case Command::SetTimeouts: {
+      auto t = apply_timeouts(call.body, session_->timeouts);
+      if (!t) return call.done(t.failure());
+      session_->timeouts = t.value();
+      return call.done(Json(nullptr));
+    }
+    case Command::Navigate: return navigate(std::move(call));
+    case Command::Back: return traverse(std::move(call), HistoryStep::Back);
+    case Command::Forward: return traverse(std::move(call), HistoryStep::Forward);
+    case Command::Refresh: return traverse(std::move(call), HistoryStep::Reload);
+    case Command::GetCurrentUrl:
+    case Command::GetTitle:
+    case Command::GetWindowHandle:
+    case Command::GetWindowRect: {
+      const Command command = call.route.command;
+      return current_window([command, done = call.done](Outcome<WindowState> w) {
+        if (!w) return done(w.failure());
+        const WindowState& s = w.value();
+        if (command == Command::GetCurrentUrl) return done(Json(s.url));
+        if (command == Command::GetTitle) return done(Json(s.title));
+        if (command == Command::GetWindowHandle) return done(Json(s.handle));
+        done(Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}});
+      });
+    }
+    case Command::CloseWindow:
+      return call.done(failure(code::unsupported_operation, "windows are closed by the program itself, not through this server"));
+    case Command::SwitchToWindow: return switch_to_window(std::move(call));
+    case Command::GetWindowHandles:
+      return browser_.windows(on_io<std::vector<WindowState>>([done = call.done](std::vector<WindowState> ws) {
+        Json handles = Json::array();
+        for (const auto& w : ws) handles.push_back(w.handle);
+        done(handles);
+      }));
+    case Command::SwitchToFrame: {
+      auto id = call.body.find("id");
+      if (id != call.body.end() && id->is_null()) return call.done(Json(nullptr));
+      return call.done(failure(code::unsupported_operation, "frames cannot be entered: commands act on the window's top-level page"));
+    }
+    case Command::SwitchToParentFrame: return call.done(Json(nullptr));
+    case Command::FindElement: return find_elements(std::move(call), false, false);
+    case Command::FindElements: return find_elements(std::move(call), true, false);
+    case Command::FindElementFromElement: return find_elements(std::move(call), false, true);
+    case Command::FindElementsFromElement: return find_elements(std::move(call), true, true);
+    case Command::GetActiveElement: return element_op(std::move(call), "active");
+    case Command::IsElementSelected: return element_op(std::move(call), "selected");
+    case Command::GetElementAttribute: return element_op(std::move(call), "attribute");
+    case Command::GetElementProperty: return element_op(std::move(call), "property");
+    case Command::GetElementCss: return element_op(std::move(call), "css");
+    case Command::GetElementText: return element_op(std::move(call), "text");
+    case Command::GetElementTagName: return element_op(std::move(call), "name");
+    case Command::GetElementRect: return element_op(std::move(call), "rect");
+    case Command::IsElementEnabled: return element_op(std::move(call), "enabled");
+    case Command::IsElementDisplayed: return element_op(std::move(call), "displayed");
+    case Command::ElementClick: return element_op(std::move(call), "click");
+    case Command::ElementClear: return element_op(std::move(call), "clear");
+    case Command::ElementSendKeys: return send_keys(std::move(call));
+    case Command::GetPageSource: return element_op(std::move(call), "source");
+    case Command::ExecuteScript: return execute(std::move(call), false);
+    case Command::ExecuteAsyncScript: return execute(std::move(call), true);
+    case Command::DismissAlert:
+    case Command::AcceptAlert:
+    case Command::GetAlertText:
+    case Command::SendAlertText: return alert(std::move(call));
+    case Command::TakeScreenshot: return screenshot(std::move(call), false);
+    case Command::TakeElementScreenshot: return screenshot(std::move(call), true);
+    case Command::GetLog: return console_log(std::move(call));
+    case Command::GetLogTypes: return call.done(Json::array({"browser"}));
+  }
+}
+
+void Protocol::status(Call call) {
+  browser_.windows(on_io<std::vector<WindowState>>([this, done = call.done](std::vector<WindowState> ws) {
+    const bool ready = !ws.empty() && !session_;
+    const char* message = ready      ? "ready for a new session"
+                          : session_ ? "a session is open, and only one is served at a time"
+                                     : "the program has no window yet";
+    done(Json{{"ready", ready}, {"message", message}});
+  }));
+}
+
+void Protocol::new_session(Call call) {
+  if (session_) {
+    return call.done(failure(code::session_not_created, "a session is already open; end it before starting another"));
+  }
+  auto matched = match_capabilities(call.body, identity_);
+  if (!matched) return call.done(matched.failure());
+  // The session is taken at once, so that a second New Session meanwhile is refused.
+  session_ = Session{new_session_id(), matched.value().timeouts, ""};
+  const auto deadline = Clock::now() + milliseconds(session_->timeouts.page_load);
+  start_in_window(session_->id, std::move(matched.value().answer), deadline, call.done);
+}
+
+// A session starts in the main window (or the first there is) once its page has loaded.
+void Protocol::start_in_window(std::string session_id, Json answer, Clock::time_point deadline, Done done) {
+  browser_.windows(on_io<std::vector<WindowState>>([this, session_id, answer, deadline, done](std::vector<WindowState> ws) {
+    if (!session_is(session_id)) return done(failure(code::session_not_created, "the session was ended while it started"));
+    auto chosen = std::find_if(ws.begin(), ws.end(), [](const WindowState& w) { return w.handle == "main"; });
+    if (chosen == ws.end() && !ws.empty()) chosen = ws.begin();
+    const bool settled = chosen != ws.end() && !chosen->loading;
+    if (!settled && Clock::now() < deadline) {
+      after(poll_interval, [=, this] { start_in_window(session_id, answer, deadline, done); });
+      return;
+    }
+    if (chosen == ws.end()) {
+      session_.reset();
+      return done(failure(code::session_not_created, "the program has no window to drive"));
+    }
+    session_->window = chosen->handle;
+    done(Json{{"sessionId", session_id}, {"capabilities", answer}});
+  }));
+}
+
+void Protocol::current_window(std::function<void(Outcome<WindowState>)> then) {
+  const std::string handle = session_->window;
+  browser_.windows(on_io<std::vector<WindowState>>([handle, then](std::vector<WindowState> ws) {
+    auto it = std::find_if(ws.begin(), ws.end(), [&](const WindowState& w) { return w.handle == handle; });
+    if (it == ws.end()) return then(failure(code::no_such_window, "the window `" + handle + "` has been closed"));
+    then(*it);
+  }));
+}
+
+void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Outcome<void>)> then) {
+  browser_.windows(on_io<std::vector<WindowState>>([this, handle, deadline, then](std::vector<WindowState> ws) {
+    auto it = std::find_if(ws.begin(), ws.end(), [&](const WindowState& w) { return w.handle == handle; });
+    if (it == ws.end()) return then(failure(code::no_such_window, "the window `" + handle + "` has been closed"));
+    if (!it->loading || Clock::now() >= deadline) return then(Outcome<void>{});
+    after(poll_interval, [=, this] { when_loaded(handle, deadline, then); });
+  }));
+}
+
+void Protocol::run_page(Json request, std::optional<std::string> user_script, Done done) {
+  const std::string handle = session_->window;
+  const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
+  when_loaded(handle, deadline, [this, handle, request, user_script, done](Outcome<void> ready) mutable {
+    if (!ready) return done(ready.failure());
+    request["handle"] = handle;
+    browser_.call_function(
+        handle, page_function(user_script), request.dump(-1, ' ', false, Json::error_handler_t::replace),
+        on_io<Outcome<std::string>>([done](Outcome<std::string> r) {
+          if (!r) return done(r.failure());
+          Json answer = Json::parse(r.value(), nullptr, false);
+          if (answer.is_discarded() || !answer.is_object()) {
+            return done(failure(code::javascript_error, "the page answered something other than the command's result"));
+          }
+          if (auto e = answer.find("error"); e != answer.end() && e->is_string()) {
+            return done(failure(e->get<std::string>(), answer.value("message", std::string())));
+          }
+          done(answer.contains("value") ? answer["value"] : Json(nullptr));
+        }));
+  });
+}
+
+void Protocol::navigate(Call call) {
+  auto url = text_member(call.body, "url");
+  if (!url) return call.done(url.failure());
+  auto target = navigation_target(url.value());
+  if (!target) return call.done(target.failure());
+  browser_.navigate(session_->window, target.value(), page_load_timeout(),
+                    on_io<Outcome<void>>([done = call.done](Outcome<void> r) {
+                      if (!r) return done(r.failure());
+                      done(Json(nullptr));
+                    }));
+}
+
+void Protocol::traverse(Call call, HistoryStep step) {
+  browser_.traverse(session_->window, step, page_load_timeout(), on_io<Outcome<void>>([done = call.done](Outcome<void> r) {
+                      if (!r) return done(r.failure());
+                      done(Json(nullptr));
+                    }));
+}
+
+void Protocol::switch_to_window(Call call) {
+  auto handle = text_member(call.body, "handle");
+  if (!handle) return call.done(handle.failure());
+  const std::string session_id = session_->id;
+  browser_.windows(on_io<std::vector<WindowState>>(
+      [this, session_id, wanted = handle.value(), done = call.done](std::vector<WindowState> ws) {
+        const bool exists = std::any_of(ws.begin(), ws.end(), [&](const WindowState& w) { return w.handle == wanted; });
+        if (!exists) return done(failure(code::no_such_window, "no window has the handle `" + wanted + "`"));
+        if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
+        session_->window = wanted;
+        done(Json(nullptr));
+      }));
+}
+
+void Protocol::find_elements(Call call, bool many, bool from_element) {
+  auto using_ = text_member(call.body, "using");
+  if (!using_) return call.done(using_.failure());
+  auto value = text_member(call.body, "value");
+  if (!value) return call.done(value.failure());
+  if (!known_strategy(using_.value())) {
+    return call.done(failure(code::invalid_argument, "unknown location strategy `" + using_.value() + "`"));
+  }
+  Json request{{"op", "find"}, {"using", using_.value()}, {"value", value.value()}, {"many", many}};
+  if (from_element) request["from"] = call.route.element_id;
+  const auto deadline = Clock::now() + milliseconds(session_->timeouts.implicit);
+  find(session_->id, std::move(request), deadline, call.done);
+}
+
+// Searches until something is found or the implicit-wait time is over.
+void Protocol::find(std::string session_id, Json request, Clock::time_point deadline, Done done) {
+  run_page(request, std::nullopt, [this, session_id, request, deadline, done](Outcome<Json> r) {
+    if (!r) return done(r.failure());
+    const Json& found = r.value();
+    if (!found.is_array()) return done(failure(code::unknown_error, "the page answered the search with something other than a list"));
+    const bool many = request.value("many", false);
+    if (!found.empty() || Clock::now() >= deadline) {
+      if (many) return done(found);
+      if (found.empty()) {
+        return done(failure(code::no_such_element, "no element matches the " + request.value("using", std::string()) +
+                                                        " `" + request.value("value", std::string()) + "`"));
+      }
+      return done(found[0]);
+    }
+    if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
+    after(poll_interval, [=, this] { find(session_id, request, deadline, done); });
+  });
+}
+
+void Protocol::element_op(Call call, const char* op) {
+  Json request{{"op", op}};
+  if (!call.route.element_id.empty()) request["id"] = call.route.element_id;
+  if (!call.route.name.empty()) request["name"] = call.route.name;
+  run_page(std::move(request), std::nullopt, call.done);
+}
+
+void Protocol::send_keys(Call call) {
+  auto text = text_member(call.body, "text");
+  if (!text) return call.done(text.failure());
+  run_page(Json{{"op", "sendKeys"}, {"id", call.route.element_id}, {"text", text.value()}}, std::nullopt, call.done);
+}
+
+void Protocol::execute(Call call, bool async) {
+  auto script = text_member(call.body, "script");
+  if (!script) return call.done(script.failure());
+  Json args = Json::array();
+  if (auto it = call.body.find("args"); it != call.body.end()) {
+    if (!it->is_array()) return call.done(failure(code::invalid_argument, "the script's `args` must be a list"));
+    args = *it;
+  }
+  const auto& limit = session_->timeouts.script;
+  Json request{{"op", async ? "executeAsync" : "execute"}, {"args", std::move(args)},
+               {"timeout", limit ? Json(*limit) : Json(nullptr)}};
+  run_page(std::move(request), script.value(), call.done);
+}
+
+void Protocol::alert(Call call) {
+  const Command command = call.route.command;
+  const std::string handle = session_->window;
+  const Done done = call.done;
+  if (command == Command::AcceptAlert || command == Command::DismissAlert) {
+    browser_.answer_prompt(handle, command == Command::AcceptAlert, on_io<Outcome<void>>([done](Outcome<void> r) {
+                             if (!r) return done(r.failure());
+                             done(Json(nullptr));
+                           }));
+    return;
+  }
+  if (command == Command::SendAlertText) {
+    if (auto text = text_member(call.body, "text"); !text) return done(text.failure());
+  }
+  browser_.prompt(handle, on_io<std::optional<PromptState>>([command, done](std::optional<PromptState> prompt) {
+    if (!prompt) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
+    if (command == Command::GetAlertText) return done(Json(prompt->text));
+    done(failure(code::element_not_interactable, "the open box is a message or a confirmation and takes no text"));
+  }));
+}
+
+void Protocol::screenshot(Call call, bool of_element) {
+  const std::string handle = session_->window;
+  auto shoot = [this, handle](std::optional<ClipRect> clip, Done done) {
+    browser_.snapshot(handle, clip, on_io<Outcome<std::vector<std::uint8_t>>>([done](Outcome<std::vector<std::uint8_t>> png) {
+                        if (!png) return done(png.failure());
+                        done(Json(base64_encode(png.value())));
+                      }));
+  };
+  if (!of_element) {
+    const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
+    when_loaded(handle, deadline, [shoot, done = call.done](Outcome<void> ready) {
+      if (!ready) return done(ready.failure());
+      shoot(std::nullopt, done);
+    });
+    return;
+  }
+  run_page(Json{{"op", "visibleRect"}, {"id", call.route.element_id}}, std::nullopt,
+           [shoot, done = call.done](Outcome<Json> rect) {
+             if (!rect) return done(rect.failure());
+             const Json& r = rect.value();
+             if (!r.is_object()) return done(failure(code::unable_to_capture_screen, "the element's place on the page is unknown"));
+             shoot(ClipRect{r.value("x", 0.0), r.value("y", 0.0), r.value("width", 0.0), r.value("height", 0.0)}, done);
+           });
+}
+
+void Protocol::console_log(Call call) {
+  if (auto type = call.body.find("type"); type != call.body.end() && !(type->is_string() && *type == "browser")) {
+    return call.done(failure(code::invalid_argument, "only the log type \"browser\" is kept"));
+  }
+  browser_.take_console(session_->window, on_io<std::vector<ConsoleEntry>>([done = call.done](std::vector<ConsoleEntry> entries) {
+                          Json out = Json::array();
+                          for (const auto& e : entries) {
+                            out.push_back({{"level", e.level}, {"message", e.message}, {"timestamp", e.timestamp},
+                                           {"source", "console-api"}});
+                          }
+                          done(out);
+                        }));
+}
+
+}  // namespace sanvelora::webdriver

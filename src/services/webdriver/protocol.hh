@@ -1,0 +1,95 @@
+#pragma once
+// The WebDriver commands: one session at a time, its timeouts and current window, and for each
+// command the Browser calls that carry it out. Runs on the server's io_context: every answer of
+// the Browser (which may come from another thread) is brought back there before it is used, so
+// the session needs no lock. Waiting (implicit waits, page loads) is done with timers on that
+// context, never by blocking a thread.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <asio/io_context.hpp>
+#include <nlohmann/json.hpp>
+
+#include "services/webdriver/browser.hh"
+#include "services/webdriver/capabilities.hh"
+#include "services/webdriver/failure.hh"
+#include "services/webdriver/http_request.hh"
+#include "services/webdriver/http_response.hh"
+#include "services/webdriver/routes.hh"
+#include "services/webdriver/timeouts.hh"
+
+namespace sanvelora::webdriver {
+
+class Protocol {
+ public:
+  using Respond = std::function<void(HttpResponse)>;
+
+  Protocol(Browser& browser, asio::io_context& io, ServerIdentity identity);
+  ~Protocol();
+  Protocol(const Protocol&) = delete;
+  Protocol& operator=(const Protocol&) = delete;
+
+  // Answers one request that the guard has let in. Called on the io_context's thread; `respond`
+  // is called once, on that thread.
+  void handle(const HttpRequest& request, Respond respond);
+
+ private:
+  using Json = nlohmann::json;
+  using Clock = std::chrono::steady_clock;
+  using Done = std::function<void(Outcome<Json>)>;
+
+  struct Session {
+    std::string id;
+    Timeouts timeouts;
+    std::string window;
+  };
+  struct Call {
+    RouteMatch route;
+    Json body;
+    Done done;
+  };
+  struct Mailbox;
+
+  void dispatch(Call call);
+
+  // Wraps a callback so that it runs on the io_context, and only while this object lives.
+  template <class T>
+  std::function<void(T)> on_io(std::function<void(T)> fn);
+  void after(std::chrono::milliseconds delay, std::function<void()> fn);
+
+  bool session_is(const std::string& id) const { return session_ && session_->id == id; }
+  std::chrono::milliseconds page_load_timeout() const;
+
+  // The current window's state ("no such window" when it has closed).
+  void current_window(std::function<void(Outcome<WindowState>)> then);
+  // Waits (up to `deadline`) while the window is loading a page.
+  void when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Outcome<void>)> then);
+  // Runs one page operation in the current window, once its page has loaded.
+  void run_page(Json request, std::optional<std::string> user_script, Done done);
+  void find(std::string session_id, Json request, Clock::time_point deadline, Done done);
+
+  void status(Call call);
+  void new_session(Call call);
+  void start_in_window(std::string session_id, Json answer, Clock::time_point deadline, Done done);
+  void navigate(Call call);
+  void traverse(Call call, HistoryStep step);
+  void switch_to_window(Call call);
+  void find_elements(Call call, bool many, bool from_element);
+  void element_op(Call call, const char* op);
+  void send_keys(Call call);
+  void execute(Call call, bool async);
+  void alert(Call call);
+  void screenshot(Call call, bool of_element);
+  void console_log(Call call);
+
+  Browser& browser_;
+  asio::io_context& io_;
+  ServerIdentity identity_;
+  std::shared_ptr<Mailbox> mailbox_;
+  std::optional<Session> session_;
+};
+
+}  // namespace sanvelora::webdriver

@@ -1,0 +1,309 @@
+#include "services/webdriver/protocol.hh"
+
+#include <gtest/gtest.h>
+
+#include <asio/executor_work_guard.hpp>
+#include <atomic>
+#include <thread>
+
+#include "services/webdriver/testing/fake_browser.hh"
+
+namespace sanvelora::webdriver {
+namespace {
+
+using Json = nlohmann::json;
+using testing::FakeBrowser;
+
+struct Answer {
+  int status = 0;
+  Json body;
+  Json value() const { return body.value("value", Json()); }
+  std::string error() const { return value().value("error", std::string()); }
+};
+
+class ProtocolTest : public ::testing::Test {
+ protected:
+  asio::io_context io;
+  FakeBrowser browser;
+  Protocol protocol{browser, io, ServerIdentity{"1.13.0"}};
+  std::thread::id io_thread;
+
+  Answer send(const std::string& method, const std::string& path, const std::string& body = "") {
+    HttpRequest r;
+    r.method = method;
+    r.target = path;
+    r.version = "HTTP/1.1";
+    r.body = body;
+    std::optional<HttpResponse> out;
+    auto guard = asio::make_work_guard(io);
+    io.restart();
+    io_thread = std::this_thread::get_id();
+    protocol.handle(r, [&](HttpResponse response) {
+      EXPECT_EQ(std::this_thread::get_id(), io_thread) << "answered off the io thread";
+      out = std::move(response);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!out && std::chrono::steady_clock::now() < deadline) io.run_one_for(std::chrono::milliseconds(100));
+    if (!out) {
+      ADD_FAILURE() << method << " " << path << " got no answer";
+      return {};
+    }
+    Answer a;
+    a.status = out->status;
+    a.body = Json::parse(out->body, nullptr, false);
+    return a;
+  }
+  Answer post(const std::string& path, const Json& body) { return send("POST", path, body.dump()); }
+
+  std::string open_session() {
+    auto a = post("/session", Json{{"capabilities", {{"alwaysMatch", {{"browserName", "sanvelora"}}}, {"firstMatch", {Json::object()}}}}});
+    EXPECT_EQ(a.status, 200) << a.body.dump();
+    return a.value().value("sessionId", std::string());
+  }
+
+  // Makes the page answer `value` to every operation.
+  void page_answers(const Json& value) {
+    browser.page = [value](const FakeBrowser::PageCall&) {
+      return Outcome<std::string>(Json{{"value", value}}.dump());
+    };
+  }
+};
+
+TEST_F(ProtocolTest, ServesOneSessionAtATimeAndStatusSaysWhetherANewOneCanStart) {
+  EXPECT_EQ(send("GET", "/status").value()["ready"], true);
+  const std::string id = open_session();
+  ASSERT_EQ(id.size(), 32u);
+  EXPECT_EQ(send("GET", "/status").value()["ready"], false);
+
+  auto second = post("/session", Json{{"capabilities", Json::object()}});
+  EXPECT_EQ(second.status, 500);
+  EXPECT_EQ(second.error(), "session not created");
+
+  EXPECT_EQ(send("DELETE", "/session/" + id).status, 200);
+  EXPECT_EQ(send("GET", "/status").value()["ready"], true);
+  EXPECT_EQ(send("GET", "/session/" + id + "/title").error(), "invalid session id");
+}
+
+TEST_F(ProtocolTest, ANewSessionWaitsForTheMainWindowToFinishLoading) {
+  browser.open_windows = {{"settings", "", "", false}, {"main", "", "", true}};
+  browser.before_windows = [this](int call) {
+    if (call == 4) browser.open_windows[1].loading = false;
+  };
+  const std::string id = open_session();
+  EXPECT_GE(browser.windows_calls, 4);
+  EXPECT_EQ(send("GET", "/session/" + id + "/window").value(), "main");
+}
+
+TEST_F(ProtocolTest, CommandsOfAnotherSessionAreRefused) {
+  open_session();
+  auto a = send("GET", "/session/not-this-one/url");
+  EXPECT_EQ(a.status, 404);
+  EXPECT_EQ(a.error(), "invalid session id");
+}
+
+TEST_F(ProtocolTest, AnswersUnknownPathsMethodsAndBodiesWithTheirErrors) {
+  const std::string id = open_session();
+  struct Case {
+    const char* method;
+    std::string path;
+    std::string body;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"GET", "/nothing/here", "", 404, "unknown command"},
+      {"PUT", "/session/" + id + "/url", "{}", 405, "unknown method"},
+      {"POST", "/session/" + id + "/url", "not json", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/url", "[1]", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/url", "{\"url\":5}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/timeouts", "{\"implicit\":-1}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/element", "{\"using\":\"id\",\"value\":\"x\"}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/execute/sync", "{\"script\":\"return 1\",\"args\":{}}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/se/log", "{\"type\":\"server\"}", 400, "invalid argument"},
+      {"DELETE", "/session/" + id + "/window", "", 500, "unsupported operation"},
+  };
+  for (const auto& c : cases) {
+    auto a = send(c.method, c.path, c.body);
+    EXPECT_EQ(a.status, c.status) << c.method << " " << c.path << " " << c.body;
+    EXPECT_EQ(a.error(), c.error) << c.method << " " << c.path << " " << c.body;
+  }
+  EXPECT_TRUE(browser.page_calls.empty()) << "a refused command reached the page";
+  EXPECT_TRUE(browser.navigations.empty());
+}
+
+TEST_F(ProtocolTest, FindingKeepsTryingForTheImplicitWaitTime) {
+  const std::string id = open_session();
+  int tries = 0;
+  browser.page = [&tries](const FakeBrowser::PageCall&) {
+    ++tries;
+    const Json found = tries < 3 ? Json::array() : Json::array({{{"element-6066-11e4-a52f-4f735466cecf", "d.1"}}});
+    return Outcome<std::string>(Json{{"value", found}}.dump());
+  };
+  ASSERT_EQ(post("/session/" + id + "/timeouts", Json{{"implicit", 5000}}).status, 200);
+  auto a = post("/session/" + id + "/element", Json{{"using", "css selector"}, {"value", "#late"}});
+  EXPECT_EQ(a.status, 200) << a.body.dump();
+  EXPECT_EQ(a.value()["element-6066-11e4-a52f-4f735466cecf"], "d.1");
+  EXPECT_EQ(tries, 3);
+  const Json& request = browser.page_calls.back().request;
+  EXPECT_EQ(request["op"], "find");
+  EXPECT_EQ(request["using"], "css selector");
+  EXPECT_EQ(request["value"], "#late");
+  EXPECT_EQ(request["many"], false);
+}
+
+TEST_F(ProtocolTest, WithoutImplicitWaitANothingFoundAnswersAtOnce) {
+  const std::string id = open_session();
+  page_answers(Json::array());
+  auto one = post("/session/" + id + "/element", Json{{"using", "css selector"}, {"value", "#none"}});
+  EXPECT_EQ(one.status, 404);
+  EXPECT_EQ(one.error(), "no such element");
+  EXPECT_NE(one.value()["message"].get<std::string>().find("#none"), std::string::npos);
+  auto many = post("/session/" + id + "/elements", Json{{"using", "xpath"}, {"value", "//p"}});
+  EXPECT_EQ(many.status, 200);
+  EXPECT_EQ(many.value(), Json::array());
+  EXPECT_EQ(browser.page_calls.size(), 2u);
+}
+
+TEST_F(ProtocolTest, ElementCommandsNameTheElementAndWhatTheyRead) {
+  const std::string id = open_session();
+  page_answers("data");
+  auto a = send("GET", "/session/" + id + "/element/d.7/attribute/data-state");
+  EXPECT_EQ(a.value(), "data");
+  const Json& request = browser.page_calls.back().request;
+  EXPECT_EQ(request["op"], "attribute");
+  EXPECT_EQ(request["id"], "d.7");
+  EXPECT_EQ(request["name"], "data-state");
+  EXPECT_EQ(request["handle"], "main");
+
+  post("/session/" + id + "/element/d.7/value", Json{{"text", "ab\xee\x80\x87"}, {"value", {"a", "b"}}});
+  EXPECT_EQ(browser.page_calls.back().request["op"], "sendKeys");
+  EXPECT_EQ(browser.page_calls.back().request["text"], "ab\xee\x80\x87");
+}
+
+TEST_F(ProtocolTest, PageErrorsKeepTheirCodeAndStatus) {
+  const std::string id = open_session();
+  struct Case {
+    std::string page;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"error":"stale element reference","message":"gone"})", 404, "stale element reference"},
+      {R"({"error":"element click intercepted","message":"covered"})", 400, "element click intercepted"},
+      {R"({"error":"javascript error","message":"ReferenceError: x"})", 500, "javascript error"},
+      {R"({"error":"script timeout","message":"slow"})", 500, "script timeout"},
+      {"this is not JSON", 500, "javascript error"},
+  };
+  for (const auto& c : cases) {
+    browser.page = [&c](const FakeBrowser::PageCall&) { return Outcome<std::string>(c.page); };
+    auto a = post("/session/" + id + "/element/d.1/click", Json::object());
+    EXPECT_EQ(a.status, c.status) << c.page;
+    EXPECT_EQ(a.error(), c.error) << c.page;
+  }
+}
+
+TEST_F(ProtocolTest, ScriptsCarryTheirBodyArgumentsAndTheSessionsScriptTimeout) {
+  const std::string id = open_session();
+  page_answers(42);
+  const Json element{{"element-6066-11e4-a52f-4f735466cecf", "d.3"}};
+  auto a = post("/session/" + id + "/execute/async",
+                Json{{"script", "arguments[1](arguments[0]) // done"}, {"args", {element}}});
+  EXPECT_EQ(a.value(), 42);
+  const auto& call = browser.page_calls.back();
+  EXPECT_EQ(call.request["op"], "executeAsync");
+  EXPECT_EQ(call.request["args"], Json::array({element}));
+  EXPECT_EQ(call.request["timeout"], 30'000);
+  EXPECT_NE(call.body.find("arguments[1](arguments[0]) // done\n}"), std::string::npos);
+
+  post("/session/" + id + "/timeouts", Json{{"script", nullptr}});
+  post("/session/" + id + "/execute/sync", Json{{"script", "return 1"}});
+  EXPECT_EQ(browser.page_calls.back().request["op"], "execute");
+  EXPECT_TRUE(browser.page_calls.back().request["timeout"].is_null());
+  EXPECT_EQ(browser.page_calls.back().request["args"], Json::array());
+}
+
+TEST_F(ProtocolTest, NavigationOpensOnlyTheApplicationsPages) {
+  const std::string id = open_session();
+  EXPECT_EQ(post("/session/" + id + "/url", Json{{"url", "index.html?view=settings"}}).status, 200);
+  ASSERT_EQ(browser.navigations.size(), 1u);
+  EXPECT_EQ(browser.navigations[0], "main sanvelora://localhost/index.html?view=settings");
+  auto refused = post("/session/" + id + "/url", Json{{"url", "https://example.com/"}});
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.error(), "invalid argument");
+  EXPECT_EQ(browser.navigations.size(), 1u);
+}
+
+TEST_F(ProtocolTest, SwitchingWindowsChangesWhereCommandsGo) {
+  browser.open_windows.push_back({"settings", "Settings", "sanvelora://localhost/index.html?view=settings"});
+  const std::string id = open_session();
+  EXPECT_EQ(send("GET", "/session/" + id + "/window/handles").value(), Json::array({"main", "settings"}));
+  auto missing = post("/session/" + id + "/window", Json{{"handle", "growth-chart-9"}});
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.error(), "no such window");
+  EXPECT_EQ(post("/session/" + id + "/window", Json{{"handle", "settings"}}).status, 200);
+  EXPECT_EQ(send("GET", "/session/" + id + "/title").value(), "Settings");
+  send("GET", "/session/" + id + "/element/active");
+  EXPECT_EQ(browser.page_calls.back().handle, "settings");
+
+  // The window goes away: its commands answer "no such window".
+  browser.open_windows.pop_back();
+  EXPECT_EQ(send("GET", "/session/" + id + "/url").error(), "no such window");
+  EXPECT_EQ(send("GET", "/session/" + id + "/source").error(), "no such window");
+}
+
+TEST_F(ProtocolTest, UserPromptCommandsAnswerTheOpenBox) {
+  const std::string id = open_session();
+  for (const char* path : {"/alert/text", "/alert/accept", "/alert/dismiss"}) {
+    auto none = send(std::string(path) == "/alert/text" ? "GET" : "POST", "/session/" + id + path, "{}");
+    EXPECT_EQ(none.status, 404) << path;
+    EXPECT_EQ(none.error(), "no such alert") << path;
+  }
+  browser.open_prompt = PromptState{"Delete the visit?", true};
+  EXPECT_EQ(send("GET", "/session/" + id + "/alert/text").value(), "Delete the visit?");
+  EXPECT_EQ(post("/session/" + id + "/alert/text", Json{{"text", "x"}}).error(), "element not interactable");
+  EXPECT_EQ(post("/session/" + id + "/alert/accept", Json::object()).status, 200);
+  browser.open_prompt = PromptState{"Saved", false};
+  EXPECT_EQ(post("/session/" + id + "/alert/dismiss", Json::object()).status, 200);
+  EXPECT_EQ(browser.prompt_answers, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ProtocolTest, ScreenshotsAreTheSnapshotInBase64) {
+  const std::string id = open_session();
+  EXPECT_EQ(send("GET", "/session/" + id + "/screenshot").value(), "iVBORw==");
+  ASSERT_EQ(browser.snapshots.size(), 1u);
+  EXPECT_FALSE(browser.snapshots[0].has_value());
+
+  page_answers(Json{{"x", 10}, {"y", 20.5}, {"width", 30}, {"height", 40}});
+  EXPECT_EQ(send("GET", "/session/" + id + "/element/d.2/screenshot").status, 200);
+  ASSERT_TRUE(browser.snapshots.back().has_value());
+  EXPECT_EQ(browser.snapshots.back()->y, 20.5);
+  EXPECT_EQ(browser.snapshots.back()->width, 30);
+
+  browser.png = failure(code::unable_to_capture_screen, "the window is not shown");
+  EXPECT_EQ(send("GET", "/session/" + id + "/screenshot").error(), "unable to capture screen");
+}
+
+TEST_F(ProtocolTest, TheBrowserLogGivesTheConsoleEntriesOnce) {
+  const std::string id = open_session();
+  browser.console = {{"WARNING", "low disk", 1000}, {"SEVERE", "failed", 2000}};
+  auto a = post("/session/" + id + "/se/log", Json{{"type", "browser"}});
+  ASSERT_EQ(a.status, 200);
+  ASSERT_EQ(a.value().size(), 2u);
+  EXPECT_EQ(a.value()[0]["level"], "WARNING");
+  EXPECT_EQ(a.value()[0]["message"], "low disk");
+  EXPECT_EQ(a.value()[1]["timestamp"], 2000);
+  EXPECT_EQ(send("GET", "/session/" + id + "/log").value(), Json::array());
+  EXPECT_EQ(send("GET", "/session/" + id + "/se/log/types").value(), Json::array({"browser"}));
+}
+
+TEST_F(ProtocolTest, AnswersThatArriveOnAnotherThreadAreUsedOnTheServersThread) {
+  std::vector<std::thread> senders;
+  browser.deliver = [&senders](std::function<void()> fn) { senders.emplace_back(std::move(fn)); };
+  const std::string id = open_session();
+  page_answers("late");
+  EXPECT_EQ(send("GET", "/session/" + id + "/element/d.1/text").value(), "late");
+  for (auto& t : senders) t.join();
+}
+
+}  // namespace
+}  // namespace sanvelora::webdriver

@@ -1,0 +1,110 @@
+#pragma once
+// A Browser for the protocol's tests: windows, page answers, prompts and console entries set by
+// the test, every call recorded. Answers are delivered through `deliver`, inline by default; a
+// test can send them from another thread instead, as the automation bridge does.
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "services/webdriver/browser.hh"
+
+namespace sanvelora::webdriver::testing {
+
+class FakeBrowser : public Browser {
+ public:
+  struct PageCall {
+    std::string handle;
+    std::string body;
+    nlohmann::json request;
+  };
+
+  std::vector<WindowState> open_windows{{"main", "Sanvelora", "sanvelora://localhost/index.html"}};
+  // Called with the number of the windows() call (from 1) before it answers; may change the state.
+  std::function<void(int)> before_windows;
+  // What the page answers; by default {"value": null}.
+  std::function<Outcome<std::string>(const PageCall&)> page = [](const PageCall&) {
+    return Outcome<std::string>(std::string(R"({"value":null})"));
+  };
+  std::optional<PromptState> open_prompt;
+  std::vector<ConsoleEntry> console;
+  Outcome<std::vector<std::uint8_t>> png = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'};
+  std::function<void(std::function<void()>)> deliver = [](std::function<void()> fn) { fn(); };
+
+  // Records.
+  int windows_calls = 0;
+  std::vector<PageCall> page_calls;
+  std::vector<std::string> navigations;
+  std::vector<bool> prompt_answers;
+  std::vector<std::optional<ClipRect>> snapshots;
+
+  void windows(std::function<void(std::vector<WindowState>)> done) override {
+    ++windows_calls;
+    if (before_windows) before_windows(windows_calls);
+    deliver([done, state = open_windows] { done(state); });
+  }
+
+  void call_function(const std::string& handle, const std::string& body, const std::string& argument_json,
+                     std::function<void(Outcome<std::string>)> done) override {
+    PageCall call{handle, body, nlohmann::json::parse(argument_json)};
+    page_calls.push_back(call);
+    if (!has_window(handle)) {
+      deliver([done] { done(failure(code::no_such_window, "no such window")); });
+      return;
+    }
+    auto answer = page(call);
+    deliver([done, answer] { done(answer); });
+  }
+
+  void navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds,
+                std::function<void(Outcome<void>)> done) override {
+    navigations.push_back(handle + " " + url);
+    deliver([done] { done(Outcome<void>{}); });
+  }
+
+  void traverse(const std::string& handle, HistoryStep, std::chrono::milliseconds,
+                std::function<void(Outcome<void>)> done) override {
+    navigations.push_back(handle + " (history)");
+    deliver([done] { done(Outcome<void>{}); });
+  }
+
+  void snapshot(const std::string&, std::optional<ClipRect> clip,
+                std::function<void(Outcome<std::vector<std::uint8_t>>)> done) override {
+    snapshots.push_back(clip);
+    deliver([done, png = png] { done(png); });
+  }
+
+  void take_console(const std::string&, std::function<void(std::vector<ConsoleEntry>)> done) override {
+    auto taken = std::move(console);
+    console.clear();
+    deliver([done, taken] { done(taken); });
+  }
+
+  void prompt(const std::string&, std::function<void(std::optional<PromptState>)> done) override {
+    deliver([done, p = open_prompt] { done(p); });
+  }
+
+  void answer_prompt(const std::string&, bool accept, std::function<void(Outcome<void>)> done) override {
+    if (!open_prompt) {
+      deliver([done] { done(failure(code::no_such_alert, "no message or confirmation box is open")); });
+      return;
+    }
+    prompt_answers.push_back(accept);
+    open_prompt.reset();
+    deliver([done] { done(Outcome<void>{}); });
+  }
+
+ private:
+  bool has_window(const std::string& handle) const {
+    for (const auto& w : open_windows) {
+      if (w.handle == handle) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace sanvelora::webdriver::testing
