@@ -1,0 +1,46 @@
+#pragma once
+// The automation bridge, the seventh host service: the webview side of test automation. It lists
+// the windows and their state, runs scripts in their pages, takes snapshots, answers the native
+// message and confirmation boxes, and keeps the pages' console messages that its page script
+// relays. It offers no operations to the pages.
+//
+// Its methods may be called from any thread (the automation server calls them from its own):
+// each hands its work to the main loop, where every GTK and WebKit call is made, and answers from
+// there without waiting for anything.
+#include <memory>
+
+#include "services/automation/console_log.hh"
+#include "services/webdriver/browser.hh"
+#include "shell/shell.hh"
+
+namespace sanvelora::automation {
+
+class AutomationBridge final : public webdriver::Browser {
+ public:
+  explicit AutomationBridge(shell::Shell& shell);
+  AutomationBridge(const AutomationBridge&) = delete;
+  AutomationBridge& operator=(const AutomationBridge&) = delete;
+
+  // The service as the shell registers it (the console relay as its page script); also installs
+  // the relay's message handler.
+  shell::HostService service();
+
+  void windows(std::function<void(std::vector<webdriver::WindowState>)> done) override;
+  void call_function(const std::string& handle, const std::string& body, const std::string& argument_json,
+                     std::function<void(webdriver::Outcome<std::string>)> done) override;
+  void navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds timeout,
+                std::function<void(webdriver::Outcome<void>)> done) override;
+  void traverse(const std::string& handle, webdriver::HistoryStep step, std::chrono::milliseconds timeout,
+                std::function<void(webdriver::Outcome<void>)> done) override;
+  void snapshot(const std::string& handle, std::optional<webdriver::ClipRect> clip,
+                std::function<void(webdriver::Outcome<std::vector<std::uint8_t>>)> done) override;
+  void take_console(const std::string& handle, std::function<void(std::vector<webdriver::ConsoleEntry>)> done) override;
+  void prompt(const std::string& handle, std::function<void(std::optional<webdriver::PromptState>)> done) override;
+  void answer_prompt(const std::string& handle, bool accept, std::function<void(webdriver::Outcome<void>)> done) override;
+
+ private:
+  shell::Shell& shell_;
+  ConsoleBuffer console_;  // main thread only
+};
+
+}  // namespace sanvelora::automation
