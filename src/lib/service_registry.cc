@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "lib/app_config.hh"
 #include "lib/app_paths.hh"
 #include "services/analytics/analytics.hh"
 #include "services/analytics/analytics_settings.hh"
+#include "services/automation/automation_bridge.hh"
 #include "services/dialog/dialog_service.hh"
 #include "services/fs/fs_service.hh"
 #include "services/opener/opener_service.hh"
@@ -13,6 +15,7 @@
 #include "services/sql/sql_service.hh"
 #include "services/updater/updater.hh"
 #include "services/updater/updater_settings.hh"
+#include "services/webdriver/webdriver_service.hh"
 #include "shell/access/access_decision.hh"
 #include "shell/access/access_table.hh"
 #include "shell/access/scope_check.hh"
@@ -26,6 +29,7 @@ namespace {
 struct LiveServices {
   std::unique_ptr<sql::SqlService> sql;
   std::unique_ptr<updater::Updater> updater;
+  std::unique_ptr<automation::AutomationBridge> automation;
   std::unique_ptr<analytics::Analytics> analytics;
 };
 
@@ -79,6 +83,12 @@ void register_host_services(shell::Shell& shell, const ServiceOptions& options) 
   shell.add_service(shell::HostService{"updater", services.updater->operations(), {}});
   // 6. process
   shell.add_service(services::process_service(shell));
+  // 7. automation bridge
+  services.automation = std::make_unique<automation::AutomationBridge>(shell);
+  shell.add_service(services.automation->service());
+  // 8. WebDriver automation server, on its own thread; a port that cannot be had is not fatal
+  shell.add_service(webdriver::webdriver_service(options.automation_port, *services.automation,
+                                                 std::string(config::version())));
   // 9. usage analytics: its sending task runs on the host runtime
   services.analytics =
       std::make_unique<analytics::Analytics>(options.runtime->context(), analytics::default_analytics_settings());
