@@ -26,6 +26,13 @@ constexpr const char* script = R"JS((function () {
       : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
     return Array.prototype.slice.call(view);
   }
+  // Raw replies arrive as base64 (see the shell's reply path).
+  function bufferOf(base64) {
+    var text = atob(base64);
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return bytes.buffer;
+  }
   var host = {
     invoke: function (name, args) {
       var message = { token: token, name: String(name) };
@@ -33,7 +40,10 @@ constexpr const char* script = R"JS((function () {
       else message.args = args === undefined ? {} : args;
       var sent;
       try { sent = channel.postMessage(message); } catch (e) { return Promise.reject(text(e)); }
-      return Promise.resolve(sent).then(function (value) { return value === undefined ? null : value; },
+      return Promise.resolve(sent).then(function (value) {
+        if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
+        return value === undefined ? null : value;
+      },
         function (error) { throw text(error); });
     },
     addListener: function (event, handler) {

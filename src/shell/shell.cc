@@ -190,17 +190,18 @@ struct PendingReply {
   }
 };
 
-void free_bytes(void* bytes) { g_free(bytes); }
-
 void answer(PendingReply& pending, const Reply& reply) {
   switch (reply.kind) {
     case Reply::Kind::Error:
       webkit_script_message_reply_return_error_message(pending.reply, reply.error.c_str());
       return;
     case Reply::Kind::Bytes: {
-      void* copy = g_memdup2(reply.bytes.data(), reply.bytes.size());
-      GObjectPtr<JSCValue> buffer(jsc_value_new_array_buffer(pending.js, copy, reply.bytes.size(), free_bytes, nullptr));
-      webkit_script_message_reply_return_value(pending.reply, buffer.get());
+      // A reply carries only JSON-like values (an ArrayBuffer reaches the page as an empty
+      // object), so bytes travel as base64, which the bridge script turns into an ArrayBuffer.
+      GCharPtr encoded(g_base64_encode(reply.bytes.data(), reply.bytes.size()));
+      const std::string envelope = std::string("{\"__sanveloraBytes\":\"") + encoded.get() + "\"}";
+      GObjectPtr<JSCValue> value(jsc_value_new_from_json(pending.js, envelope.c_str()));
+      webkit_script_message_reply_return_value(pending.reply, value.get());
       return;
     }
     case Reply::Kind::JsonText: {
