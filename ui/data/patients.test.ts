@@ -178,7 +178,8 @@ describe('listing and searching patients', () => {
   // name, last name, personal number, phone, city, updated_at, created_at
   const people: Array<[string, string, string, string, string, string, string]> = [
     ['John', 'Smith', 'P1', '069111', 'Shkodër', '2024-01-05 10:00:00', '2024-01-01 10:00:00'],
-    ['Ëlira', 'Kola', 'P2', '068222', 'Tiranë', '2024-01-05T10:00:00.500Z', '2024-01-01 09:00:00'],
+    // Changed half a second before John, in the ISO form: as text it would sort after him.
+    ['Ëlira', 'Kola', 'P2', '068222', 'Tiranë', '2024-01-05T09:59:59.500Z', '2024-01-01 09:00:00'],
     ['ana', 'Berisha', 'P3', '067333', 'Durrës', '2024-01-04 23:00:00', '2024-01-02 10:00:00'],
     ['Zef', 'Gjoka', 'P4', '069444', 'Tiranë', '2024-01-04 23:00:00', '2024-01-03 10:00:00'],
     ['Mira', 'Smith_Ko', 'P5', '', 'Korçë', '2024-01-01 00:00:00', '2024-01-01 00:00:00'],
@@ -198,9 +199,9 @@ describe('listing and searching patients', () => {
   }
 
   it.each([
-    ['no search', undefined, ['Ëlira', 'John', 'Zef', 'ana', 'Mira']],
-    ['two spaces', '  ', ['Ëlira', 'John', 'Zef', 'ana', 'Mira']],
-    ['"%", a wildcard', '%', ['Ëlira', 'John', 'Zef', 'ana', 'Mira']],
+    ['no search', undefined, ['John', 'Ëlira', 'Zef', 'ana', 'Mira']],
+    ['two spaces', '  ', ['John', 'Ëlira', 'Zef', 'ana', 'Mira']],
+    ['"%", a wildcard', '%', ['John', 'Ëlira', 'Zef', 'ana', 'Mira']],
     ['the last name, a space and the first name', ' smith john ', ['John']],
     ['the first name and last name', 'ANA berisha', ['ana']],
     ['a city', 'tiranë', ['Ëlira', 'Zef']],
@@ -220,7 +221,7 @@ describe('listing and searching patients', () => {
     const store = await fixture();
     const pages = [];
     for (let page = 0; page < 3; page += 1) pages.push((await store.patients.getPatientsPage(page, 2)).map((p) => p.first_name));
-    expect(pages).toEqual([['Ëlira', 'John'], ['Zef', 'ana'], ['Mira']]);
+    expect(pages).toEqual([['John', 'Ëlira'], ['Zef', 'ana'], ['Mira']]);
   });
 
   it('searches quickly by names, phone and number but not by city, in name order, ten at most', async () => {

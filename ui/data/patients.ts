@@ -140,14 +140,16 @@ export async function getAllPatients(): Promise<PatientRow[]> {
   return select<PatientRow>('SELECT * FROM patients WHERE deleted_at IS NULL ORDER BY julianday(created_at) DESC');
 }
 
-/** The list filter: live patients, and when the trimmed search is not empty, those whose names
- *  (either order), personal number, phone or city contain it under LIKE. */
+/** The list filter: live patients, and when the trimmed search is not empty, those whose first
+ *  name, last name, both names in either order, personal number, phone or city contain it under
+ *  LIKE. A name that contains the text makes "first last" contain it too (the pattern is open at
+ *  both ends), so the two joined names stand for the single ones and each row costs five LIKE
+ *  tests instead of seven, with the same result. */
 function listFilter(search: string | null | undefined): { where: string; values: SqlValue[] } {
   const text = typeof search === 'string' ? search.trim() : '';
   if (text === '') return { where: 'deleted_at IS NULL', values: [] };
   return {
-    where: `deleted_at IS NULL AND (first_name LIKE $1 OR last_name LIKE $1
-             OR first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
+    where: `deleted_at IS NULL AND (first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
              OR personal_number LIKE $1 OR phone LIKE $1 OR city LIKE $1)`,
     values: [`%${text}%`],
   };
@@ -158,26 +160,31 @@ export interface Statement {
   values: SqlValue[];
 }
 
-/** The statement behind `getPatientsPage` (the benchmark runs it on the C API too). Times are
- *  ordered as the instants they denote, whichever of the two stored forms they are in. */
+/** The statement behind `getPatientsPage` (the benchmark runs it on the C API too). The page is
+ *  picked by sorting only row ids with their keys, then the whole rows of that page are read.
+ *  The latest change is compared as the instant it denotes, whichever stored form it has; the
+ *  creation stamp, always the database's own form, breaks ties as text. */
 export function patientsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
   const { where, values } = listFilter(search);
   const n = values.length;
   return {
-    query: `SELECT * FROM patients WHERE ${where}
-             ORDER BY julianday(updated_at) DESC, julianday(created_at) DESC
-             LIMIT $${n + 1} OFFSET $${n + 2}`,
+    query: `SELECT p.* FROM (
+              SELECT id, julianday(updated_at) AS changed, created_at AS created FROM patients WHERE ${where}
+               ORDER BY changed DESC, created DESC LIMIT $${n + 1} OFFSET $${n + 2}) AS chosen
+              JOIN patients p ON p.id = chosen.id
+             ORDER BY chosen.changed DESC, chosen.created DESC`,
     values: [...values, pageSize, page * pageSize],
   };
 }
 
-/** The statement behind `searchPatients`. */
+/** The statement behind `searchPatients`. Like the list filter it tests the joined names for the
+ *  single ones. A leading wildcard can use no index, and walking the first-name index in order
+ *  would fetch every row at random when little matches, so the table is read straight through. */
 export function searchPatientsStatement(text: string): Statement {
   return {
     query: `SELECT id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
-              FROM patients
-             WHERE deleted_at IS NULL AND (first_name LIKE $1 OR last_name LIKE $1
-                   OR first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
+              FROM patients NOT INDEXED
+             WHERE deleted_at IS NULL AND (first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
                    OR phone LIKE $1 OR personal_number LIKE $1)
              ORDER BY first_name, last_name LIMIT 10`,
     values: [`%${text}%`],
