@@ -1,0 +1,192 @@
+// Starts the real program for an end-to-end test, in a home of its own, and connects an unmodified
+// selenium-webdriver client to its WebDriver automation server.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Builder, type WebDriver } from 'selenium-webdriver';
+import { inject } from 'vitest';
+import { freePort, getStatus } from './plain-http';
+
+const repo = fileURLToPath(new URL('../../..', import.meta.url));
+
+/** The program under test: SANVELORA_BIN, or the default build's. */
+export const programPath = process.env.SANVELORA_BIN ?? path.join(repo, 'build', 'src', 'sanvelora');
+
+/** The application's data folder below XDG_DATA_HOME. */
+const appIdentifier = 'com.tolmark.sanvelora';
+
+export interface StartOptions {
+  /** Extra environment for the program; a value of undefined removes the variable. */
+  env?: Record<string, string | undefined>;
+  /**
+   * The port the server is expected on. Unless `env` sets the port variable itself, the port
+   * variable is set to this port. Default: a free port.
+   */
+  port?: number;
+}
+
+export interface RunningProgram {
+  process: ChildProcess;
+  /** The port where the server is expected. */
+  port: number;
+  /** The temporary home (HOME), removed by stop(). */
+  home: string;
+  /** Where the program keeps patients.db: $XDG_DATA_HOME/<identifier> (not created here). */
+  dataDir: string;
+  /** The environment the program runs with. */
+  env: NodeJS.ProcessEnv;
+  /** All the program wrote to its standard output and error streams so far. */
+  output(): string;
+  /** Whether the process is still running. */
+  running(): boolean;
+  /** Waits until the server answers /status with ready: true. */
+  waitUntilReady(timeoutMs?: number): Promise<void>;
+  /** Ends the program and everything it started, and removes the temporary home. */
+  stop(): Promise<void>;
+}
+
+export interface LaunchedApp extends RunningProgram {
+  driver: WebDriver;
+}
+
+/** The display the program runs on: DISPLAY, or the run's own Xvfb. */
+export function display(): string {
+  return process.env.DISPLAY || inject('display');
+}
+
+async function makeHome(): Promise<{ home: string; env: NodeJS.ProcessEnv }> {
+  const home = await mkdtemp(path.join(tmpdir(), 'sanvelora-e2e-'));
+  const data = path.join(home, '.local', 'share');
+  const config = path.join(home, '.config');
+  const cache = path.join(home, '.cache');
+  const runtime = path.join(home, '.runtime');
+  for (const dir of [data, config, cache, path.join(home, 'Desktop'), path.join(home, 'Downloads')]) {
+    await mkdir(dir, { recursive: true });
+  }
+  await mkdir(runtime, { mode: 0o700 });
+  await writeFile(
+    path.join(config, 'user-dirs.dirs'),
+    'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n',
+  );
+  return {
+    home,
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: data,
+      XDG_CONFIG_HOME: config,
+      XDG_CACHE_HOME: cache,
+      XDG_RUNTIME_DIR: runtime,
+    },
+  };
+}
+
+/** Starts the program without waiting for anything. */
+export async function startProgram(options: StartOptions = {}): Promise<RunningProgram> {
+  const port = options.port ?? (await freePort());
+  const { home, env: homeEnv } = await makeHome();
+  const env: NodeJS.ProcessEnv = {};
+  for (const [key, value] of Object.entries(process.env)) {
+    if (key.startsWith('SANVELORA_') || key.startsWith('XDG_')) continue;
+    env[key] = value;
+  }
+  Object.assign(env, homeEnv, {
+    DISPLAY: display(),
+    GDK_BACKEND: 'x11',
+    NO_AT_BRIDGE: '1',
+    GSETTINGS_BACKEND: 'memory',
+    // Less memory per window; the pages look the same.
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    SANVELORA_WEBDRIVER_PORT: String(port),
+  });
+  for (const [key, value] of Object.entries(options.env ?? {})) {
+    if (value === undefined) delete env[key];
+    else env[key] = value;
+  }
+
+  // A process group of its own, so that stop() ends the web processes with the program.
+  const child = spawn(programPath, [], { env, cwd: home, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout?.on('data', (chunk: Buffer) => (output += chunk.toString()));
+  child.stderr?.on('data', (chunk: Buffer) => (output += chunk.toString()));
+  const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
+  await new Promise<void>((resolve, reject) => {
+    child.once('spawn', () => resolve());
+    child.once('error', (e) => reject(new Error(`cannot start ${programPath}: ${e.message}`)));
+  });
+
+  const running = () => child.exitCode === null && child.signalCode === null;
+  const program: RunningProgram = {
+    process: child,
+    port,
+    home,
+    dataDir: path.join(homeEnv.XDG_DATA_HOME!, appIdentifier),
+    env,
+    output: () => output,
+    running,
+    async waitUntilReady(timeoutMs = 60_000) {
+      const deadline = Date.now() + timeoutMs;
+      let last = 'no answer';
+      while (Date.now() < deadline) {
+        if (!running()) throw new Error(`the program ended before its server was ready:\n${output}`);
+        try {
+          const status = await getStatus(port);
+          if (status.ready) return;
+          last = status.message;
+        } catch (e) {
+          last = String(e);
+        }
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      throw new Error(`the server on port ${port} was not ready within ${timeoutMs} ms (${last}):\n${output}`);
+    },
+    async stop() {
+      if (running() && child.pid !== undefined) {
+        try {
+          process.kill(-child.pid, 'SIGTERM');
+        } catch {
+          /* already gone */
+        }
+        const ended = await Promise.race([exited.then(() => true), new Promise((r) => setTimeout(() => r(false), 5000))]);
+        if (!ended) {
+          try {
+            process.kill(-child.pid, 'SIGKILL');
+          } catch {
+            /* already gone */
+          }
+          await exited;
+        }
+      }
+      await rm(home, { recursive: true, force: true });
+    },
+  };
+  return program;
+}
+
+/** Starts the program, waits for its server, and opens a WebDriver session on it. */
+export async function launchApp(options: StartOptions = {}): Promise<LaunchedApp> {
+  const program = await startProgram(options);
+  try {
+    await program.waitUntilReady();
+    const driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${program.port}`)
+      .withCapabilities({ browserName: 'sanvelora' })
+      .build();
+    return {
+      ...program,
+      driver,
+      async stop() {
+        try {
+          await driver.quit();
+        } catch {
+          /* the program may have ended already */
+        }
+        await program.stop();
+      },
+    };
+  } catch (e) {
+    await program.stop();
+    throw e;
+  }
+}
