@@ -219,10 +219,12 @@ void AutomationBridge::call_function(const std::string& handle, const std::strin
     auto call = std::make_unique<ScriptCall>();
     call->done = std::move(done);
     // The arguments are a floating reference, which the call takes.
+    // Named as a script of the page's own origin, so that the page sees the errors of the
+    // client's scripts in full instead of as a cross-origin "Script error.".
+    static const std::string source = std::string(shell::app_origin) + "/automation-script.js";
     webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()),
-                                                   g_variant_builder_end(&builder), nullptr,
-                                                   "sanvelora-automation:script", nullptr, on_script_finished,
-                                                   call.release());
+                                                   g_variant_builder_end(&builder), nullptr, source.c_str(),
+                                                   nullptr, on_script_finished, call.release());
   });
 }
 
