@@ -13,7 +13,7 @@ var __wdUser = )JS";
 
 constexpr const char* after_user = R"JS(;
 return await (async function (request, user) {
-  var ELEMENT = 'element-6066-11e4-a52f-4f735466cecf';
+  var ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
   var WINDOW = 'window-fcc6-11e5-b4f8-330a88ab9d7f';
   var STORE = Symbol.for('sanvelora.automation.elements');
   var store = window[STORE];

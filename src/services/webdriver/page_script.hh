@@ -12,7 +12,7 @@
 namespace sanvelora::webdriver {
 
 // The W3C web element identifier, the key of an element reference object.
-inline constexpr const char* element_key = "element-6066-11e4-a52f-4f735466cecf";
+inline constexpr const char* element_key = "element-6066-11e4-a52e-4f735466cecf";
 
 // `user_script` is the client's function body for Execute Script; it is compiled as a function of
 // its own inside the page function, so its `arguments` are the command's arguments.

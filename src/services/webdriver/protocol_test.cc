@@ -136,13 +136,13 @@ TEST_F(ProtocolTest, FindingKeepsTryingForTheImplicitWaitTime) {
   int tries = 0;
   browser.page = [&tries](const FakeBrowser::PageCall&) {
     ++tries;
-    const Json found = tries < 3 ? Json::array() : Json::array({{{"element-6066-11e4-a52f-4f735466cecf", "d.1"}}});
+    const Json found = tries < 3 ? Json::array() : Json::array({{{"element-6066-11e4-a52e-4f735466cecf", "d.1"}}});
     return Outcome<std::string>(Json{{"value", found}}.dump());
   };
   ASSERT_EQ(post("/session/" + id + "/timeouts", Json{{"implicit", 5000}}).status, 200);
   auto a = post("/session/" + id + "/element", Json{{"using", "css selector"}, {"value", "#late"}});
   EXPECT_EQ(a.status, 200) << a.body.dump();
-  EXPECT_EQ(a.value()["element-6066-11e4-a52f-4f735466cecf"], "d.1");
+  EXPECT_EQ(a.value()["element-6066-11e4-a52e-4f735466cecf"], "d.1");
   EXPECT_EQ(tries, 3);
   const Json& request = browser.page_calls.back().request;
   EXPECT_EQ(request["op"], "find");
@@ -205,7 +205,7 @@ TEST_F(ProtocolTest, PageErrorsKeepTheirCodeAndStatus) {
 TEST_F(ProtocolTest, ScriptsCarryTheirBodyArgumentsAndTheSessionsScriptTimeout) {
   const std::string id = open_session();
   page_answers(42);
-  const Json element{{"element-6066-11e4-a52f-4f735466cecf", "d.3"}};
+  const Json element{{"element-6066-11e4-a52e-4f735466cecf", "d.3"}};
   auto a = post("/session/" + id + "/execute/async",
                 Json{{"script", "arguments[1](arguments[0]) // done"}, {"args", {element}}});
   EXPECT_EQ(a.value(), 42);
