@@ -1,0 +1,17 @@
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vitest/config';
+
+const repo = fileURLToPath(new URL('../..', import.meta.url));
+
+// Benchmarks that drive the real program; run by hand, never in CI.
+export default defineConfig({
+  root: repo,
+  test: {
+    root: repo,
+    include: ['tools/bench/**/*.bench.ts'],
+    environment: 'node',
+    globalSetup: ['tests/e2e/support/global-setup.ts'],
+    fileParallelism: false,
+    testTimeout: 600_000,
+  },
+});
