@@ -14,10 +14,20 @@ const repo = fileURLToPath(new URL('../../..', import.meta.url));
 /** The program under test: SANVELORA_BIN, or the default build's. */
 export const programPath = process.env.SANVELORA_BIN ?? path.join(repo, 'build', 'src', 'sanvelora');
 
+/** The same program built with its update manifest and analytics collector on 127.0.0.1. */
+export const loopbackProgramPath =
+  process.env.SANVELORA_LOOPBACK_BIN ?? path.join(repo, 'build', 'src', 'sanvelora_loopback');
+
+/** Where the loopback build looks for its update manifest and sends its analytics batches. */
+export const loopbackUpdatePort = 47791;
+export const loopbackAnalyticsPort = 47792;
+
 /** The application's data folder below XDG_DATA_HOME. */
 const appIdentifier = 'com.tolmark.sanvelora';
 
 export interface StartOptions {
+  /** The program to start; default `programPath`. */
+  program?: string;
   /** Extra environment for the program; a value of undefined removes the variable. */
   env?: Record<string, string | undefined>;
   /**
@@ -106,14 +116,15 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
   }
 
   // A process group of its own, so that stop() ends the web processes with the program.
-  const child = spawn(programPath, [], { env, cwd: home, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  const executable = options.program ?? programPath;
+  const child = spawn(executable, [], { env, cwd: home, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   child.stdout?.on('data', (chunk: Buffer) => (output += chunk.toString()));
   child.stderr?.on('data', (chunk: Buffer) => (output += chunk.toString()));
   const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
   await new Promise<void>((resolve, reject) => {
     child.once('spawn', () => resolve());
-    child.once('error', (e) => reject(new Error(`cannot start ${programPath}: ${e.message}`)));
+    child.once('error', (e) => reject(new Error(`cannot start ${executable}: ${e.message}`)));
   });
 
   const running = () => child.exitCode === null && child.signalCode === null;
