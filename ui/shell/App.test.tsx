@@ -66,6 +66,21 @@ vi.mock('../patients/PatientRegistration', () => ({
   ),
 }));
 
+// The wizard only needs to report that it finished, after storing what the real one stores.
+vi.mock('../onboarding/OnboardingWizard', () => ({
+  default: (props: { onComplete: () => void }) => (
+    <button
+      data-testid="finish-onboarding"
+      onClick={() => {
+        store.settings.set('onboarding_completed', 'true');
+        props.onComplete();
+      }}
+    >
+      wizard
+    </button>
+  ),
+}));
+
 let host: FakeHost;
 let openWindows: string[];
 
@@ -115,8 +130,23 @@ function onboarded(extra: Record<string, string> = {}) {
 describe('start-up', () => {
   it('shows the onboarding wizard alone on a first start', async () => {
     await startMainWindow();
-    expect(await screen.findByTestId('stand-in-onboarding')).toBeTruthy();
+    expect(await screen.findByTestId('finish-onboarding')).toBeTruthy();
     expect(screen.queryByTestId('nav-sidebar-home')).toBeNull();
+  });
+
+  it('runs a first start in order: the wizard under an update, then home, the consent dialog, then the prompt', async () => {
+    host.handle('updater.check', () => ({ currentVersion: '1.13.0', version: '1.14.0', date: null, body: null, rawJson: {}, rid: 1 }));
+    await startMainWindow();
+    await screen.findByTestId('update-dialog');
+    await screen.findByTestId('finish-onboarding');
+    fireEvent.click(screen.getByTestId('update-later'));
+    fireEvent.click(screen.getByTestId('finish-onboarding'));
+    expect(await screen.findByTestId('home-screen')).toBeTruthy();
+    await screen.findByTestId('stand-in-consent-dialog');
+    expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
+    fireEvent.keyDown(screen.getByTestId('stand-in-consent-dialog'), { key: 'Escape' });
+    expect(await screen.findByTestId('shortcut-prompt')).toBeTruthy();
+    expect(tracked().filter(([name]) => name === 'screen_view')).toEqual([['screen_view', { name: 'home' }]]);
   });
 
   it('counts any stored text as onboarding done, "false" included', async () => {
@@ -175,7 +205,7 @@ describe('start-up', () => {
 describe('settings requests', () => {
   it('opens the settings window on the host event, during onboarding too, and raises it on the next', async () => {
     await startMainWindow();
-    await screen.findByTestId('stand-in-onboarding');
+    await screen.findByTestId('finish-onboarding');
     await waitFor(() => expect(host.listenerCount('open-settings')).toBe(1));
     host.emitEvent('open-settings', null);
     await settle();
