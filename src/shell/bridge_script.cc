@@ -35,7 +35,7 @@ constexpr const char* script = R"JS((function () {
   }
   var host = {
     invoke: function (name, args) {
-      var message = { token: token, name: String(name) };
+      var message = { token: token, name: String(name), opened: window.opener != null, href: String(location.href) };
       if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.bytes = bytesOf(args);
       else message.args = args === undefined ? {} : args;
       var sent;

@@ -263,7 +263,16 @@ void Shell::Impl::on_message(WebKitUserContentManager* ucm, JSCValue* value, Web
   inv.caller.window_label = window->label;
   inv.caller.webview_label = window->label;
   inv.caller.page_url = uri ? uri : "";
-  inv.caller.local_origin = is_app_url(uri);
+  if (message.value("opened", false)) {
+    // Pop-ups a page opens with window.open share their opener's content manager, so their messages
+    // arrive here as the opener's. They are told apart by the bridge: such a page answers for itself
+    // under a label that no capability names, with its own address (about:blank for a blank one, the
+    // opener's address for a page the opener wrote).
+    inv.caller.window_label = "popup";
+    inv.caller.webview_label = "popup";
+    inv.caller.page_url = message.value("href", "");
+  }
+  inv.caller.local_origin = is_app_url(inv.caller.page_url.c_str());
   inv.respond = std::move(respond);
   self->dispatch(std::move(inv));
 }
