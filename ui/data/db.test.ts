@@ -118,6 +118,6 @@ describe('the set-up transaction', () => {
         `SELECT (SELECT COUNT(*) FROM pediatric_vaccine_schedule) AS doses, (SELECT COUNT(*) FROM services) AS services,
                 (SELECT COUNT(*) FROM text_suggestions) AS terms, (SELECT COUNT(*) FROM settings) AS settings`,
       ),
-    ).toEqual([{ doses: 29, services: 1, terms: 50, settings: 1 }]);
+    ).toEqual([{ doses: 29, services: 1, terms: 50, settings: 4 }]);
   });
 });

@@ -114,3 +114,38 @@ export {
   type VaccineScheduleDose,
 } from './pediatric';
 export { todayLocalDate, localMidnightIso } from './localDates';
+export {
+  BACKUP_VERSION,
+  BACKUP_APP_TAG,
+  BACKUP_TABLES,
+  BackupTooNewError,
+  BackupTooOldError,
+  InvalidBackupError,
+  getBackupVersion,
+  readBackupText,
+  type BackupFile,
+  type BackupData,
+  type BackupRow,
+  type BackupTable,
+} from './backupFormat';
+export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backupUpgrade';
+export { exportAllData, saveBackupFile, backupFileName, backupText } from './backupExport';
+export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backupImport';
+export { resetDatabase } from './factoryReset';
+export {
+  getUnsyncedPatients,
+  getUnsyncedServices,
+  getUnsyncedSessions,
+  getUnsyncedSessionServices,
+  getUnsyncedActivities,
+  markPatientSynced,
+  markServiceSynced,
+  markSessionSynced,
+  markSessionServiceSynced,
+  markActivitySynced,
+  upsertPatientFromSync,
+  upsertServiceFromSync,
+  upsertSessionFromSync,
+  upsertSessionServiceFromSync,
+  upsertActivityFromSync,
+} from './sync';

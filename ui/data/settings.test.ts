@@ -20,7 +20,14 @@ it('stores text under keys: absent is null, empty text stays empty, a second wri
   expect(await settings.getSetting('language')).toBe('en');
   expect(await settings.getSetting('clinic_logo')).toBeNull();
   const all = await settings.getAllSettings();
-  expect(all).toEqual({ device_id: expect.any(String), clinic_name: '', language: 'en' });
+  expect(all).toEqual({
+    device_id: expect.any(String),
+    activities_backfill_done_v1: '1',
+    clinical_detail_backfill_done_v1: '1',
+    guardian_backfill_done_v1: '1',
+    clinic_name: '',
+    language: 'en',
+  });
 
   const db = await openRawDatabase(host.current);
   expect(await db.select("SELECT COUNT(*) AS n FROM settings WHERE key = 'language'")).toEqual([{ n: 1 }]);

@@ -13,12 +13,17 @@ async function startWindow(): Promise<void> {
 }
 
 describe('the set-up of a fresh file', () => {
-  it('writes the seeds and the device id and nothing else', async () => {
+  it('writes the seeds, the device id and the backfill flags and nothing else', async () => {
     await startWindow();
     const db = await openRawDatabase(host.current);
 
     const settings = await db.select<{ key: string; value: string }>('SELECT key, value FROM settings');
-    expect(settings.map((s) => s.key)).toEqual(['device_id']);
+    expect(settings.map((s) => s.key)).toEqual([
+      'device_id',
+      'activities_backfill_done_v1',
+      'clinical_detail_backfill_done_v1',
+      'guardian_backfill_done_v1',
+    ]);
 
     const terms = await db.select<{ field_key: string; term: string; weight: number }>(
       'SELECT field_key, term, weight FROM text_suggestions ORDER BY id',

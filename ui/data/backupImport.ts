@@ -1,0 +1,499 @@
+// Importing a backup: its rows are added to the open database table by table, one statement per
+// row, parents before children, reporting progress and stopping between two rows when asked.
+//
+// Every row is put on the right record. Rows of the tables that carry a sync id are recognised by
+// it: a row already present is not written again and its local id stands in for the backup's.
+// A row keeps its backup id where that id is free here and gets a new one otherwise, and every
+// reference to a patient, visit, visit service or catalogue entry is rewritten through the maps
+// from backup ids to local ids. So a backup of another installation, or an older backup of this
+// one, never attaches a visit, a vaccination, a guardian or a note to another patient that
+// happens to have the same id, and a backup restored into a freshly reset database comes back
+// with its own ids. A row whose parent was skipped is skipped too (and counted), instead of
+// failing on the reference half-way through.
+//
+// The rows the set-up seeds say nothing of the practice: the default consultation service while
+// nobody has used or changed it, and prescription terms at their seeded weight. A backup that
+// brings its own of these replaces them, so a restore gives back its own catalogue and
+// suggestion weights instead of holding both.
+import { type BackupData, type BackupFile, type BackupRow, type BackupTable, InvalidBackupError, isRecord } from './backupFormat';
+import { columnValues, IMPORT_COLUMNS, rowIdOf, toSqlValue } from './backupColumns';
+import { migrateBackup } from './backupUpgrade';
+import type { Database, SqlValue } from './connection';
+import { getDb } from './db';
+import { getDeviceId } from './device';
+import { rebuildProjections } from './projections';
+import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from './seeds';
+import { newUuid } from './uuid';
+
+export interface ImportProgress {
+  patients: number;
+  totalPatients: number;
+  sessions: number;
+  totalSessions: number;
+  activities: number;
+  totalActivities: number;
+}
+
+/** Owned by the caller, who sets `cancelled` to stop the import between two rows. */
+export interface ImportCancelToken {
+  cancelled: boolean;
+}
+
+export interface ImportResult {
+  /** True when the import stopped at the token's request (the projections were not rebuilt). */
+  cancelled: boolean;
+  /** Rows written, per table (schedule rows also when they replaced a row of the same id). */
+  added: Record<BackupTable, number>;
+  /** Rows not written, per table: already present, refused by a rule of the table, or children
+   *  of a skipped row. */
+  skipped: Record<BackupTable, number>;
+}
+
+/** The order of the tables: every table before the tables whose rows refer to it. */
+export const IMPORT_ORDER: readonly BackupTable[] = [
+  'patients',
+  'services',
+  'sessions',
+  'session_services',
+  'general_service',
+  'general_consultation_service',
+  'pediatric_consultation_service',
+  'activities',
+  'text_suggestions',
+  'pediatric_vaccinations',
+  'pediatric_vaccine_schedule',
+  'patient_guardians',
+];
+
+type Outcome = 'added' | 'skipped';
+
+interface Mapped {
+  id: number;
+  /** The record was in the database before this import. */
+  existed: boolean;
+  syncId: string | null;
+  /** For a visit service: its local visit. */
+  sessionId?: number | null;
+}
+
+interface ImportState {
+  db: Database;
+  patients: Map<number, Mapped>;
+  services: Map<number, Mapped>;
+  sessions: Map<number, Mapped>;
+  sessionServices: Map<number, Mapped>;
+  /** Sync ids of the patients, visits and visit services skipped here: their events are too. */
+  skippedSyncIds: Set<string>;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements, built once from the fixed column lists.
+
+/** The id expression: the backup's id where it is free here, else NULL (a new id). */
+const idWhereFree = (table: BackupTable) =>
+  `CASE WHEN $1 IS NULL OR EXISTS (SELECT 1 FROM ${table} WHERE id = $1) THEN NULL ELSE $1 END`;
+
+function placeholders(count: number, from = 2): string {
+  return Array.from({ length: count }, (_, i) => `$${i + from}`).join(', ');
+}
+
+function insertSql(table: BackupTable, tail = ''): string {
+  const names = IMPORT_COLUMNS[table].map((c) => c.name);
+  return `INSERT OR IGNORE INTO ${table} (id, ${names.join(', ')})
+    SELECT ${idWhereFree(table)}, ${placeholders(names.length)}${tail}`;
+}
+
+/** The same insert, but only while the record holds no row equal in the columns given. */
+function insertUnlessSameSql(table: BackupTable, same: readonly string[]): string {
+  const names = IMPORT_COLUMNS[table].map((c) => c.name);
+  const conditions = same.map((column) => `${column} IS $${names.indexOf(column) + 2}`);
+  return insertSql(table, ` WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE ${conditions.join(' AND ')})`);
+}
+
+const INSERT: Record<BackupTable, string> = Object.fromEntries(
+  IMPORT_ORDER.map((table) => [table, insertSql(table)]),
+) as Record<BackupTable, string>;
+
+// A guardian or vaccination of a patient that was already here is written only when that patient
+// has no such row: an older backup of this database then adds nothing twice.
+const INSERT_GUARDIAN_UNLESS_SAME = insertUnlessSameSql('patient_guardians', ['patient_id', 'name']);
+const INSERT_VACCINATION_UNLESS_SAME = insertUnlessSameSql('pediatric_vaccinations', [
+  'patient_id',
+  'vaccine_key',
+  'dose_number',
+]);
+
+// A term already present (letter case of A to Z ignored) keeps the larger weight and the later of
+// the two last uses; an empty last use on either side never wipes the other.
+const SUGGESTION_MERGE = `UPDATE text_suggestions SET
+    weight = MAX(weight, $2),
+    last_used_at = CASE
+      WHEN NULLIF($3, '') IS NULL THEN last_used_at
+      WHEN NULLIF(last_used_at, '') IS NULL THEN $3
+      WHEN julianday($3) > julianday(last_used_at) THEN $3
+      ELSE last_used_at END
+  WHERE id = $1`;
+
+// The schedule is the practice's setting, not a record: the backup's doses replace those of the
+// same id, creation time included, so that a restore gives the schedule back as it was.
+const SCHEDULE_UPSERT = (() => {
+  const names = IMPORT_COLUMNS.pediatric_vaccine_schedule.map((c) => c.name);
+  return `INSERT INTO pediatric_vaccine_schedule (id, ${names.join(', ')}) VALUES ($1, ${placeholders(names.length)})
+    ON CONFLICT(id) DO UPDATE SET ${names.map((name) => `${name} = excluded.${name}`).join(', ')}`;
+})();
+
+// ---------------------------------------------------------------------------------------------
+// Values.
+
+function valuesOf(table: BackupTable, row: BackupRow, overrides: Record<string, SqlValue> = {}): SqlValue[] {
+  const list = IMPORT_COLUMNS[table];
+  const values = columnValues(row, list);
+  list.forEach(({ name }, i) => {
+    if (Object.prototype.hasOwnProperty.call(overrides, name)) values[i] = overrides[name];
+  });
+  return [rowIdOf(row.id), ...values];
+}
+
+function absent(value: unknown): boolean {
+  return value === null || value === undefined;
+}
+
+function textOrNull(value: unknown): string | null {
+  return typeof value === 'string' && value !== '' ? value : null;
+}
+
+/** The sync columns of a row: its own sync id, or a new one marked for the exchange with this
+ *  installation's device id where the row brings neither. */
+function syncColumns(row: BackupRow): { sync_id: string; device_id: SqlValue; needs_sync?: number } {
+  const own = textOrNull(row.sync_id);
+  if (own !== null) return { sync_id: own, device_id: toSqlValue(row.device_id) };
+  return { sync_id: newUuid(), device_id: absent(row.device_id) ? getDeviceId() : toSqlValue(row.device_id), needs_sync: 1 };
+}
+
+async function localIdBySyncId(db: Database, table: BackupTable, syncId: string): Promise<number | null> {
+  const rows = await db.select<{ id: number }>(`SELECT id FROM ${table} WHERE sync_id = $1`, [syncId]);
+  return rows.length > 0 ? rows[0].id : null;
+}
+
+/** Inserts a row recognised by its sync id; answers the local record it now stands for, or null
+ *  when the table refused it (a required value missing, a unique value of another record). */
+async function insertBySyncId(
+  state: ImportState,
+  table: BackupTable,
+  syncId: string,
+  values: SqlValue[],
+): Promise<Mapped | null> {
+  const inserted = await state.db.execute(INSERT[table], values);
+  if (inserted.rowsAffected > 0) return { id: inserted.lastInsertId, existed: false, syncId };
+  const present = await localIdBySyncId(state.db, table, syncId);
+  return present === null ? null : { id: present, existed: true, syncId };
+}
+
+function remember(map: Map<number, Mapped>, row: BackupRow, mapped: Mapped | null): void {
+  const id = rowIdOf(row.id);
+  if (id !== null && mapped !== null) map.set(id, mapped);
+}
+
+/** A reference through a map: `undefined` when the row names a record the map does not hold,
+ *  null when it names none. */
+function through(map: Map<number, Mapped>, value: unknown): Mapped | null | undefined {
+  if (absent(value)) return null;
+  const id = rowIdOf(value);
+  return id === null ? undefined : map.get(id);
+}
+
+function serviceIdThrough(state: ImportState, value: unknown): number | null {
+  return through(state.services, value)?.id ?? null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tables.
+
+async function importPatient(state: ImportState, row: BackupRow): Promise<Outcome> {
+  const sync = syncColumns(row);
+  const mapped = await insertBySyncId(state, 'patients', sync.sync_id, valuesOf('patients', row, sync));
+  remember(state.patients, row, mapped);
+  if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+  return mapped === null || mapped.existed ? 'skipped' : 'added';
+}
+
+async function importService(state: ImportState, row: BackupRow): Promise<Outcome> {
+  const sync = syncColumns(row);
+  const mapped = await insertBySyncId(state, 'services', sync.sync_id, valuesOf('services', row, sync));
+  remember(state.services, row, mapped);
+  return mapped === null || mapped.existed ? 'skipped' : 'added';
+}
+
+async function importSession(state: ImportState, row: BackupRow): Promise<Outcome> {
+  const sync = syncColumns(row);
+  const patient = through(state.patients, row.patient_id);
+  const linkedSyncId = textOrNull(row.patient_sync_id);
+  if (patient === undefined || (patient === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
+    state.skippedSyncIds.add(sync.sync_id);
+    return 'skipped';
+  }
+  const values = valuesOf('sessions', row, {
+    ...sync,
+    patient_id: patient?.id ?? null,
+    patient_sync_id: patient?.syncId ?? linkedSyncId,
+    scheduled_service_id: serviceIdThrough(state, row.scheduled_service_id),
+  });
+  const mapped = await insertBySyncId(state, 'sessions', sync.sync_id, values);
+  remember(state.sessions, row, mapped);
+  if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+  return mapped === null || mapped.existed ? 'skipped' : 'added';
+}
+
+async function importSessionService(state: ImportState, row: BackupRow): Promise<Outcome> {
+  const sync = syncColumns(row);
+  const session = through(state.sessions, row.session_id);
+  const linkedSyncId = textOrNull(row.session_sync_id);
+  if (session === undefined || (session === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
+    state.skippedSyncIds.add(sync.sync_id);
+    return 'skipped';
+  }
+  const values = valuesOf('session_services', row, {
+    ...sync,
+    session_id: session?.id ?? null,
+    session_sync_id: session?.syncId ?? linkedSyncId,
+    service_id: serviceIdThrough(state, row.service_id),
+  });
+  const mapped = await insertBySyncId(state, 'session_services', sync.sync_id, values);
+  if (mapped !== null) mapped.sessionId = session?.id ?? null;
+  remember(state.sessionServices, row, mapped);
+  if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+  return mapped === null || mapped.existed ? 'skipped' : 'added';
+}
+
+function detailImporter(table: 'general_service' | 'general_consultation_service' | 'pediatric_consultation_service') {
+  return async (state: ImportState, row: BackupRow): Promise<Outcome> => {
+    const service = through(state.sessionServices, row.session_service_id);
+    if (!service) return 'skipped'; // no visit service named, or one that was skipped
+    const session = through(state.sessions, row.session_id);
+    const values = valuesOf(table, row, {
+      session_service_id: service.id,
+      session_id: session === null ? null : (session?.id ?? service.sessionId ?? null),
+      service_id: serviceIdThrough(state, row.service_id),
+    });
+    // A visit service that already has its detail row keeps it (unique `session_service_id`).
+    const inserted = await state.db.execute(INSERT[table], values);
+    return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+  };
+}
+
+/** The payload with the catalogue id it names (the booked service of a visit, the service of an
+ *  added visit service) rewritten to this database's id for the same entry. */
+function remappedPayload(state: ImportState, row: BackupRow): SqlValue {
+  const payload = toSqlValue(row.payload);
+  const key =
+    row.event_type === 'session.created'
+      ? 'scheduled_service_id'
+      : row.event_type === 'session_service.added'
+        ? 'service_id'
+        : null;
+  if (key === null || typeof payload !== 'string') return payload;
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(payload);
+  } catch {
+    return payload;
+  }
+  if (!isRecord(parsed) || absent(parsed[key])) return payload;
+  const local = serviceIdThrough(state, parsed[key]);
+  if (local === parsed[key]) return payload;
+  return JSON.stringify({ ...parsed, [key]: local });
+}
+
+async function importActivity(state: ImportState, row: BackupRow): Promise<Outcome> {
+  const entity = textOrNull(row.entity_sync_id);
+  if (entity !== null && state.skippedSyncIds.has(entity)) return 'skipped';
+  const values = valuesOf('activities', row, { ...syncColumns(row), payload: remappedPayload(state, row) });
+  const inserted = await state.db.execute(INSERT.activities, values);
+  return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+}
+
+async function importSuggestion(state: ImportState, row: BackupRow): Promise<Outcome> {
+  if (absent(row.field_key) || absent(row.term)) return 'skipped';
+  const values = valuesOf('text_suggestions', row);
+  const [, fieldKey, term, weight, lastUsedAt] = values;
+  const present = await state.db.select<{ id: number }>(
+    'SELECT id FROM text_suggestions WHERE field_key = $1 AND term = $2',
+    [fieldKey, term],
+  );
+  if (present.length > 0) {
+    await state.db.execute(SUGGESTION_MERGE, [present[0].id, weight, lastUsedAt]);
+    return 'skipped';
+  }
+  const inserted = await state.db.execute(INSERT.text_suggestions, values);
+  return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+}
+
+function childOfPatient(table: 'pediatric_vaccinations' | 'patient_guardians', unlessSame: string) {
+  return async (state: ImportState, row: BackupRow): Promise<Outcome> => {
+    const patient = through(state.patients, row.patient_id);
+    if (!patient) return 'skipped'; // no patient named, or one that was skipped
+    const values = valuesOf(table, row, { patient_id: patient.id });
+    const inserted = await state.db.execute(patient.existed ? unlessSame : INSERT[table], values);
+    return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+  };
+}
+
+async function importScheduleDose(state: ImportState, row: BackupRow): Promise<Outcome> {
+  await state.db.execute(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row));
+  return 'added';
+}
+
+const IMPORTERS: Record<BackupTable, (state: ImportState, row: BackupRow) => Promise<Outcome>> = {
+  patients: importPatient,
+  services: importService,
+  sessions: importSession,
+  session_services: importSessionService,
+  general_service: detailImporter('general_service'),
+  general_consultation_service: detailImporter('general_consultation_service'),
+  pediatric_consultation_service: detailImporter('pediatric_consultation_service'),
+  activities: importActivity,
+  text_suggestions: importSuggestion,
+  pediatric_vaccinations: childOfPatient('pediatric_vaccinations', INSERT_VACCINATION_UNLESS_SAME),
+  pediatric_vaccine_schedule: importScheduleDose,
+  patient_guardians: childOfPatient('patient_guardians', INSERT_GUARDIAN_UNLESS_SAME),
+};
+
+// ---------------------------------------------------------------------------------------------
+// Seeds that yield to the backup's own rows.
+
+/** The default consultation service, when the set-up's seed is still exactly as seeded and
+ *  nothing refers to it, yields to a backup that brings a consultation service of its own: the
+ *  seed is only made while no such service exists. */
+async function removeUntouchedDefaultService(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
+  if (!rows.some((row) => row.capture_kind === 'consultation')) return;
+  const s = DEFAULT_SERVICE;
+  const candidates = await state.db.select<{ id: number; sync_id: string | null }>(
+    `SELECT id, sync_id FROM services
+      WHERE name = $1 AND icon = $2 AND color = $3 AND price = $4 AND duration_minutes = $5 AND capture_kind = $6
+        AND created_at IS NULL AND updated_at IS NULL AND deleted_at IS NULL AND synced_at IS NULL
+        AND NOT EXISTS (SELECT 1 FROM session_services WHERE service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM sessions WHERE scheduled_service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM general_service WHERE service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM general_consultation_service WHERE service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM pediatric_consultation_service WHERE service_id = services.id)`,
+    [s.name, s.icon, s.color, s.price, s.durationMinutes, s.captureKind],
+  );
+  const backupSyncIds = new Set(rows.map((row) => row.sync_id));
+  for (const candidate of candidates) {
+    if (backupSyncIds.has(candidate.sync_id)) continue; // the backup's own copy of this very row
+    await state.db.execute('DELETE FROM services WHERE id = $1', [candidate.id]);
+  }
+}
+
+/** SQLite's NOCASE folds A to Z only. */
+function foldAscii(text: string): string {
+  return text.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+}
+
+/** Seeded prescription terms still at their seeded weight yield to the backup's rows of the
+ *  same terms, with the backup's weight, last use and id. */
+async function removeUntouchedSeedTerms(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
+  const brought = new Set(
+    rows.filter((row) => row.field_key === PRESCRIPTIONS_FIELD && typeof row.term === 'string').map((row) => foldAscii(row.term as string)),
+  );
+  if (brought.size === 0) return;
+  const seeds = DEFAULT_PRESCRIPTION_TERMS.map((_, i) => `$${i + 3}`).join(', ');
+  const untouched = await state.db.select<{ id: number; term: string }>(
+    `SELECT id, term FROM text_suggestions WHERE field_key = $1 AND weight = $2 AND term IN (${seeds})`,
+    [PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT, ...DEFAULT_PRESCRIPTION_TERMS],
+  );
+  for (const seed of untouched) {
+    if (brought.has(foldAscii(seed.term))) await state.db.execute('DELETE FROM text_suggestions WHERE id = $1', [seed.id]);
+  }
+}
+
+const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: readonly BackupRow[]) => Promise<void>>> = {
+  services: removeUntouchedDefaultService,
+  text_suggestions: removeUntouchedSeedTerms,
+};
+
+// ---------------------------------------------------------------------------------------------
+// The import.
+
+/** The document's tables as lists of rows, checked before anything is written: `patients` must
+ *  be a list, and every table member present a list of row objects. */
+function tablesOf(backup: BackupFile): Record<BackupTable, BackupRow[]> {
+  if (!isRecord(backup) || !isRecord(backup.data)) throw new InvalidBackupError('it has no "data" object');
+  const data = backup.data as BackupData;
+  if (!Array.isArray(data.patients)) throw new InvalidBackupError('it has no "patients" list');
+  const tables = {} as Record<BackupTable, BackupRow[]>;
+  for (const table of IMPORT_ORDER) {
+    const member = data[table];
+    if (member === undefined || member === null) {
+      tables[table] = [];
+      continue;
+    }
+    if (!Array.isArray(member)) throw new InvalidBackupError(`its "${table}" is not a list of rows`);
+    const index = member.findIndex((row) => !isRecord(row));
+    if (index >= 0) throw new InvalidBackupError(`entry ${index + 1} of its "${table}" is not a row`);
+    tables[table] = member as BackupRow[];
+  }
+  return tables;
+}
+
+/** After every interval-th row of a counted table and after its last. */
+export function reportInterval(total: number): number {
+  return Math.max(50, Math.floor(total / 100));
+}
+
+function perTable(): Record<BackupTable, number> {
+  return Object.fromEntries(IMPORT_ORDER.map((table) => [table, 0])) as Record<BackupTable, number>;
+}
+
+/** Adds the backup's rows to the database; see the top of this module. Upgrades the document
+ *  first (a failure there, or a document of the wrong shape, writes nothing), rebuilds every
+ *  projection at the end, and gives `cancelled` true when the token stopped it before. */
+export async function importAllData(
+  backup: BackupFile,
+  cancel?: ImportCancelToken,
+  onProgress?: (progress: ImportProgress) => void,
+): Promise<ImportResult> {
+  const db = await getDb();
+  const upgraded = migrateBackup(backup);
+  const tables = tablesOf(upgraded);
+  const progress: ImportProgress = {
+    patients: 0,
+    totalPatients: tables.patients.length,
+    sessions: 0,
+    totalSessions: tables.sessions.length,
+    activities: 0,
+    totalActivities: tables.activities.length,
+  };
+  const counted: Partial<Record<BackupTable, 'patients' | 'sessions' | 'activities'>> = {
+    patients: 'patients',
+    sessions: 'sessions',
+    activities: 'activities',
+  };
+  const state: ImportState = {
+    db,
+    patients: new Map(),
+    services: new Map(),
+    sessions: new Map(),
+    sessionServices: new Map(),
+    skippedSyncIds: new Set(),
+  };
+  const result: ImportResult = { cancelled: false, added: perTable(), skipped: perTable() };
+
+  for (const table of IMPORT_ORDER) {
+    const rows = tables[table];
+    const count = counted[table];
+    const interval = reportInterval(rows.length);
+    for (let i = 0; i < rows.length; i++) {
+      if (cancel?.cancelled) return { ...result, cancelled: true };
+      if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, rows);
+      const outcome = await IMPORTERS[table](state, rows[i]);
+      result[outcome][table] += 1;
+      if (count) {
+        progress[count] = i + 1;
+        if ((i + 1) % interval === 0 || i + 1 === rows.length) onProgress?.({ ...progress });
+      }
+    }
+  }
+  await rebuildProjections();
+  return result;
+}

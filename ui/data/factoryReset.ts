@@ -1,0 +1,46 @@
+// The factory reset: every table of the file goes, the settings included, and the set-up runs
+// again as on a first start (new device id, seeds). The tables are read from the file itself, so
+// an older file's extra tables go too, and each is dropped only once no remaining table refers
+// to it: with foreign keys enforced, dropping a table that rows elsewhere still point at fails,
+// which would leave the file half reset.
+import type { Database } from './connection';
+import { forgetDatabaseHandle, getDb, initDatabase } from './db';
+
+function quoted(name: string): string {
+  return `"${name.replaceAll('"', '""')}"`;
+}
+
+/** The file's tables (SQLite's own excepted), children before the tables they refer to. */
+export async function tablesChildrenFirst(db: Database): Promise<string[]> {
+  const tables = await db.select<{ name: string }>(
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+  );
+  const parents = new Map<string, Set<string>>();
+  for (const { name } of tables) {
+    const references = await db.select<{ table: string }>('SELECT "table" FROM pragma_foreign_key_list($1)', [name]);
+    parents.set(name, new Set(references.map((r) => r.table.toLowerCase()).filter((t) => t !== name.toLowerCase())));
+  }
+  const remaining = tables.map((t) => t.name);
+  const order: string[] = [];
+  while (remaining.length > 0) {
+    const referred = new Set<string>();
+    for (const name of remaining) for (const parent of parents.get(name) ?? []) referred.add(parent);
+    const free = remaining.filter((name) => !referred.has(name.toLowerCase()));
+    // Tables that refer to each other in a ring have no free one: they go in file order.
+    const next = free.length > 0 ? free : [...remaining];
+    for (const name of next) {
+      order.push(name);
+      remaining.splice(remaining.indexOf(name), 1);
+    }
+  }
+  return order;
+}
+
+/** Drops every table, lets go of the window's handle and runs the set-up again. A failing drop
+ *  ends the reset there; the window then keeps its handle and the next start sets up again. */
+export async function resetDatabase(): Promise<void> {
+  const db = await getDb();
+  for (const table of await tablesChildrenFirst(db)) await db.execute(`DROP TABLE IF EXISTS ${quoted(table)}`);
+  forgetDatabaseHandle();
+  await initDatabase();
+}
