@@ -1,40 +1,33 @@
 // The interface shell in the real program: the window roots, the main window's start-up and its
-// gates, the secondary windows, the navigation, the home screen, analytics, the update dialog and
-// the desktop-shortcut prompt. The analytics and update tests need a program built against the
-// loopback collector and manifest host of ./shell/loopback-servers.ts and the test signing key:
-//   -DSANVELORA_ANALYTICS_ENDPOINT=http://127.0.0.1:47811/collect
-//   -DSANVELORA_UPDATE_ENDPOINT=http://127.0.0.1:47812/latest.json
-//   -DSANVELORA_UPDATE_PUBKEY=$(base64 -w0 tests/e2e/shell/update-test.pub)
+// gates, the secondary windows, the navigation, the home screen, the desktop-shortcut prompt, and,
+// on the loopback build (update manifest and analytics collector on 127.0.0.1, test update key),
+// analytics and the update dialog.
 import { execFileSync } from 'node:child_process';
 import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { Builder, type WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { pressInMainWindow } from './shell/accelerator';
 import { startCollector, startUpdateHost, type Collector, type UpdateHost } from './shell/loopback-servers';
 import { attributeOf, clickTestId, hasTestId, navigationState, readSetting, reload, runSql, storeSettings, textOf, waitForTestId } from './shell/page';
 import { launcherPackage, signPackage } from './shell/release-package';
+import { display, launchApp, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
 
-const repo = fileURLToPath(new URL('../..', import.meta.url));
-const builtProgram = process.env.SANVELORA_BIN ?? path.join(repo, 'build', 'src', 'sanvelora');
-
-// The program runs from a copy, which an installed update may replace; the update's launcher
-// runs a second copy that nothing replaces.
+// The loopback program runs from a copy, which an installed update may replace; the update's
+// launcher runs a second copy that nothing replaces.
+const haveLoopbackBuild = existsSync(loopbackProgramPath);
+if (!haveLoopbackBuild) console.warn(`shell e2e: no loopback build at ${loopbackProgramPath}; its tests are skipped`);
 const programDir = mkdtempSync(path.join(tmpdir(), 'sanvelora-program-'));
 const programCopy = path.join(programDir, 'sanvelora');
 const realProgram = path.join(programDir, 'sanvelora-real');
-for (const file of [programCopy, realProgram]) {
-  copyFileSync(builtProgram, file);
-  chmodSync(file, 0o755);
-}
-process.env.SANVELORA_BIN = programCopy;
-const { display, launchApp } = await import('./support/launch-app');
-type LaunchedApp = Awaited<ReturnType<typeof launchApp>>;
 
-const builtForLoopback = readFileSync(builtProgram).includes('http://127.0.0.1:47812/latest.json');
-if (!builtForLoopback) console.warn('shell e2e: the program was not built for the loopback services; their tests are skipped');
+function installLoopbackCopy(file: string): void {
+  copyFileSync(loopbackProgramPath, `${file}.next`);
+  chmodSync(`${file}.next`, 0o755);
+  // Renamed into place, so that a copy still running is not written to.
+  renameSync(`${file}.next`, file);
+}
 
 const ONBOARDED = { onboarding_completed: 'true', data_sharing_consent: 'accepted', desktop_shortcut_prompted: 'true' };
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -50,8 +43,8 @@ afterAll(() => {
 
 /** Starts the program on a new database; with settings, stores them and starts the main window's
  *  interface again, as the next start of the application would. */
-async function start(settings?: Record<string, string>): Promise<WebDriver> {
-  app = await launchApp();
+async function start(settings?: Record<string, string>, program?: string): Promise<WebDriver> {
+  app = await launchApp({ program });
   const { driver } = app;
   // The first start shows the wizard once the data store has set up the database.
   await waitForTestId(driver, 'stand-in-onboarding');
@@ -278,11 +271,13 @@ describe('the desktop-shortcut prompt', () => {
   });
 });
 
-describe.skipIf(!builtForLoopback)('with the loopback collector and update host', () => {
+describe.skipIf(!haveLoopbackBuild)('with the loopback collector and update host', () => {
   let collector: Collector;
   let updates: UpdateHost;
 
   beforeAll(async () => {
+    installLoopbackCopy(programCopy);
+    installLoopbackCopy(realProgram);
     collector = await startCollector();
     updates = await startUpdateHost();
   });
@@ -293,11 +288,12 @@ describe.skipIf(!builtForLoopback)('with the loopback collector and update host'
   afterEach(() => {
     collector.events.length = 0;
     updates.offer = null;
+    updates.manifestRequests = 0;
     updates.packageRequests = 0;
   });
 
   it('receives screen_view, then app_started with the stored device id, and nothing from the settings window', async () => {
-    const driver = await start(ONBOARDED);
+    const driver = await start(ONBOARDED, programCopy);
     await waitForShell(driver);
     const deviceId = await readSetting(driver, 'device_id');
     expect(deviceId).toMatch(/^[0-9a-f-]{36}$/);
@@ -319,15 +315,17 @@ describe.skipIf(!builtForLoopback)('with the loopback collector and update host'
 
   it('offers no update when the published version is the running one', async () => {
     updates.offer = { version: '1.13.0', packageBytes: null, signature: '' };
-    const driver = await start(ONBOARDED);
+    const driver = await start(ONBOARDED, programCopy);
     await waitForShell(driver);
-    await sleep(2000);
+    // Both starts of the main window asked; give the last answer time to arrive.
+    await driver.wait(async () => updates.manifestRequests >= 2, 10_000, 'the program never checked for an update');
+    await sleep(1500);
     expect(await hasTestId(driver, 'update-dialog')).toBe(false);
   });
 
   it('offers retry and, for a mandatory update, Later when the download fails', async () => {
     updates.offer = { version: '2.0.0', packageBytes: null, signature: signPackage(Buffer.from('unused')) };
-    const driver = await start(ONBOARDED);
+    const driver = await start(ONBOARDED, programCopy);
     await waitForTestId(driver, 'update-dialog');
     expect(await hasTestId(driver, 'update-later')).toBe(false);
     await clickTestId(driver, 'update-install');
@@ -351,7 +349,7 @@ describe.skipIf(!builtForLoopback)('with the loopback collector and update host'
     const bytes = Buffer.concat([launcherPackage(realProgram, marker, '1.14.0'), Buffer.from(`#${'.'.repeat(400_000)}\n`)]);
     updates.offer = { version: '1.14.0', packageBytes: bytes, signature: signPackage(bytes), parts: 8, withdrawAfterDownload: true };
     try {
-      const driver = await start(ONBOARDED);
+      const driver = await start(ONBOARDED, programCopy);
       await waitForTestId(driver, 'update-dialog');
       expect(await textOf(driver, 'update-dialog')).toContain('Një version i ri (1.14.0) është i disponueshëm.');
       await clickTestId(driver, 'update-install');
@@ -381,10 +379,7 @@ describe.skipIf(!builtForLoopback)('with the loopback collector and update host'
         await restarted.quit();
       }
     } finally {
-      // The program file is in use: put the built program back by renaming a fresh copy over it.
-      copyFileSync(builtProgram, `${programCopy}.next`);
-      chmodSync(`${programCopy}.next`, 0o755);
-      renameSync(`${programCopy}.next`, programCopy);
+      installLoopbackCopy(programCopy);
       rmSync(marker, { force: true });
     }
   });

@@ -1,9 +1,9 @@
-// The two outside services the shell talks to, played on 127.0.0.1 at the addresses the test
+// The two outside services the shell talks to, played on 127.0.0.1 at the addresses the loopback
 // build of the program is configured with: the analytics collector and the update manifest host.
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
+import { loopbackAnalyticsPort, loopbackUpdatePort } from '../support/launch-app';
 
-export const ANALYTICS_PORT = 47811;
-export const UPDATES_PORT = 47812;
+const MANIFEST_PATH = '/storage/v1/object/public/updates/latest.json';
 
 export interface TrackedEvent {
   name: string;
@@ -37,7 +37,7 @@ export interface Collector {
 /** Records every event of every batch the program posts, in arrival order. */
 export async function startCollector(): Promise<Collector> {
   const events: TrackedEvent[] = [];
-  const server = await listenOn(ANALYTICS_PORT, (request, response) => {
+  const server = await listenOn(loopbackAnalyticsPort, (request, response) => {
     void body(request).then((raw) => {
       try {
         const batch = JSON.parse(raw.toString('utf8')) as { events?: TrackedEvent[] };
@@ -75,22 +75,24 @@ async function sendInParts(response: ServerResponse, bytes: Buffer, parts: numbe
 
 export interface UpdateHost {
   offer: ReleaseOffer | null;
+  manifestRequests: number;
   packageRequests: number;
   stop(): Promise<void>;
 }
 
 /** Serves latest.json for the current offer (404 when there is none) and its package. */
 export async function startUpdateHost(): Promise<UpdateHost> {
-  const host: UpdateHost = { offer: null, packageRequests: 0, stop: async () => undefined };
-  const server = await listenOn(UPDATES_PORT, (request, response) => {
+  const host: UpdateHost = { offer: null, manifestRequests: 0, packageRequests: 0, stop: async () => undefined };
+  const server = await listenOn(loopbackUpdatePort, (request, response) => {
     const offer = host.offer;
-    if (request.url === '/latest.json' && offer) {
+    if (request.url === MANIFEST_PATH) host.manifestRequests += 1;
+    if (request.url === MANIFEST_PATH && offer) {
       const manifest = {
         version: offer.version,
         notes: 'Test release',
         pub_date: '2026-01-01T00:00:00Z',
         platforms: {
-          'linux-x86_64': { signature: offer.signature, url: `http://127.0.0.1:${UPDATES_PORT}/package` },
+          'linux-x86_64': { signature: offer.signature, url: `http://127.0.0.1:${loopbackUpdatePort}/package` },
         },
       };
       response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(manifest));

@@ -8,9 +8,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-/** A throwaway minisign key without password; the test build of the program trusts its public half. */
-const SECRET_KEY = path.join(here, 'update-test.key');
+/** The test-only key without password whose public half the loopback build trusts. */
+const SECRET_KEY = fileURLToPath(new URL('../../fixtures/update-key/test.key', import.meta.url));
 
 export function launcherPackage(realProgram: string, marker: string, version: string): Buffer {
   const quote = (text: string) => `'${text.replaceAll("'", `'\\''`)}'`;
