@@ -391,19 +391,28 @@ function foldAscii(text: string): string {
 }
 
 /** Seeded prescription terms still at their seeded weight yield to the backup's rows of the
- *  same terms, with the backup's weight, last use and id. */
+ *  same terms, with the backup's weight, last use and id. A backup row that is this very row
+ *  (same id, spelling, weight and last use) changes nothing and is left to the merge. */
 async function removeUntouchedSeedTerms(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
-  const brought = new Set(
-    rows.filter((row) => row.field_key === PRESCRIPTIONS_FIELD && typeof row.term === 'string').map((row) => foldAscii(row.term as string)),
-  );
+  const brought = new Map<string, BackupRow>();
+  for (const row of rows) {
+    if (row.field_key === PRESCRIPTIONS_FIELD && typeof row.term === 'string') brought.set(foldAscii(row.term), row);
+  }
   if (brought.size === 0) return;
   const seeds = DEFAULT_PRESCRIPTION_TERMS.map((_, i) => `$${i + 3}`).join(', ');
-  const untouched = await state.db.select<{ id: number; term: string }>(
-    `SELECT id, term FROM text_suggestions WHERE field_key = $1 AND weight = $2 AND term IN (${seeds})`,
+  const untouched = await state.db.select<{ id: number; term: string; weight: number; last_used_at: string | null }>(
+    `SELECT id, term, weight, last_used_at FROM text_suggestions WHERE field_key = $1 AND weight = $2 AND term IN (${seeds})`,
     [PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT, ...DEFAULT_PRESCRIPTION_TERMS],
   );
   for (const seed of untouched) {
-    if (brought.has(foldAscii(seed.term))) await state.db.execute('DELETE FROM text_suggestions WHERE id = $1', [seed.id]);
+    const theirs = brought.get(foldAscii(seed.term));
+    if (theirs === undefined) continue;
+    const same =
+      rowIdOf(theirs.id) === seed.id &&
+      theirs.term === seed.term &&
+      theirs.weight === seed.weight &&
+      toSqlValue(theirs.last_used_at) === seed.last_used_at;
+    if (!same) await state.db.execute('DELETE FROM text_suggestions WHERE id = $1', [seed.id]);
   }
 }
 
