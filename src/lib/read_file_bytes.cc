@@ -7,11 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sanvelora {
+#include "lib/system_text.hh"
 
-std::string os_error_text(int code) {
-  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
-}
+namespace sanvelora {
 
 namespace {
 
@@ -27,11 +25,11 @@ struct Fd {
 Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
   // O_NONBLOCK keeps the open itself from waiting on a FIFO without a writer.
   Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) return fail(os_error_text(errno));
+  if (file.fd < 0) return fail(system_text(errno));
   struct stat st{};
   std::vector<std::uint8_t> bytes;
   if (::fstat(file.fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return fail(os_error_text(EISDIR));
+    if (S_ISDIR(st.st_mode)) return fail(system_text(EISDIR));
     if (!S_ISREG(st.st_mode)) return fail("not a regular file: " + path);
     bytes.reserve(static_cast<std::size_t>(st.st_size));
   }
@@ -40,7 +38,7 @@ Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
     const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(os_error_text(errno));
+      return fail(system_text(errno));
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);

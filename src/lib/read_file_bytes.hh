@@ -13,7 +13,4 @@ namespace sanvelora {
 // socket) is refused before it is read, since reading one could hold the window up for ever.
 Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path);
 
-// "<strerror(code)> (os error <code>)"
-std::string os_error_text(int code);
-
 }  // namespace sanvelora

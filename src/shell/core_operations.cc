@@ -8,6 +8,7 @@
 
 #include "lib/app_config.hh"
 #include "lib/app_paths.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::shell {
 
@@ -15,22 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string text_member(const Invocation& inv, const char* key) {
-  const auto* payload = std::get_if<Json>(&inv.payload);
-  if (payload == nullptr || !payload->is_object()) return {};
-  auto it = payload->find(key);
-  return it != payload->end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-Json member(const Invocation& inv, const char* key) {
-  const auto* payload = std::get_if<Json>(&inv.payload);
-  if (payload == nullptr || !payload->is_object() || !payload->contains(key)) return nullptr;
-  return (*payload)[key];
-}
-
 // The window an operation is about: the `label` argument, or the calling window.
 std::string target_label(const Invocation& inv) {
-  std::string label = text_member(inv, "label");
+  std::string label = text_member(payload_object(inv), "label");
   return label.empty() ? inv.caller.window_label : label;
 }
 
@@ -86,40 +74,39 @@ Operations core_operations(Shell& shell) {
 
   // Events. Delivery goes to every page; the registry records which windows listen.
   ops.push_back(op("core.event.listen", [listeners](Invocation inv) {
-    const Json handler = member(inv, "handler");
+    const Json handler = member(payload_object(inv), "handler");
     if (!handler.is_number_integer()) return inv.respond.fail("listen needs a numeric handler id");
     std::lock_guard lock(listeners->mutex);
     listeners->by_window[inv.caller.window_label].insert(handler.get<std::int64_t>());
     inv.respond.ok(handler);
   }));
   ops.push_back(op("core.event.unlisten", [listeners](Invocation inv) {
-    const Json id = member(inv, "eventId");
+    const Json id = member(payload_object(inv), "eventId");
     std::lock_guard lock(listeners->mutex);
     if (id.is_number_integer()) listeners->by_window[inv.caller.window_label].erase(id.get<std::int64_t>());
     inv.respond.ok(nullptr);
   }));
   ops.push_back(op("core.event.emit", [&shell](Invocation inv) {
-    const std::string event = text_member(inv, "event");
+    const std::string event = text_member(payload_object(inv), "event");
     if (event.empty()) return inv.respond.fail("emit needs an event name");
-    shell.emit(event, member(inv, "payload"));
+    shell.emit(event, member(payload_object(inv), "payload"));
     inv.respond.ok(nullptr);
   }));
   ops.push_back(op("core.event.emit_to", [&shell](Invocation inv) {
-    const std::string event = text_member(inv, "event");
-    Json target = member(inv, "target");
+    const std::string event = text_member(payload_object(inv), "event");
+    Json target = member(payload_object(inv), "target");
     std::string label = target.is_string() ? target.get<std::string>()
                         : target.is_object() && target.contains("label") && target["label"].is_string()
                             ? target["label"].get<std::string>()
                             : std::string();
     if (event.empty() || label.empty()) return inv.respond.fail("emit_to needs an event name and a target label");
-    shell.emit(event, member(inv, "payload"), label);
+    shell.emit(event, member(payload_object(inv), "payload"), label);
     inv.respond.ok(nullptr);
   }));
 
   // Windows and webviews.
   auto create = [&shell](Invocation inv) {
-    const auto* payload = std::get_if<Json>(&inv.payload);
-    auto spec = window_spec_from_json(payload ? *payload : Json());
+    auto spec = window_spec_from_json(payload_object(inv));
     if (!spec) return inv.respond.fail(spec.error());
     answer(inv, shell.create_window(spec.value()));
   };
@@ -156,37 +143,37 @@ Operations core_operations(Shell& shell) {
 
   // Paths.
   ops.push_back(op("core.path.resolve_directory", [](Invocation inv) {
-    auto base = resolve_base_directory(text_member(inv, "directory"));
+    auto base = resolve_base_directory(text_member(payload_object(inv), "directory"));
     if (!base) return inv.respond.fail(base.error());
-    const std::string rest = text_member(inv, "path");
+    const std::string rest = text_member(payload_object(inv), "path");
     inv.respond.ok(rest.empty() ? base.value() : (fs::path(base.value()) / rest).lexically_normal().string());
   }));
   ops.push_back(op("core.path.join", [](Invocation inv) {
     fs::path joined;
-    for (const auto& part : member(inv, "paths")) {
+    for (const auto& part : member(payload_object(inv), "paths")) {
       if (part.is_string()) joined /= part.get<std::string>();
     }
     inv.respond.ok(joined.lexically_normal().string());
   }));
   ops.push_back(op("core.path.normalize", [](Invocation inv) {
-    inv.respond.ok(fs::path(text_member(inv, "path")).lexically_normal().string());
+    inv.respond.ok(fs::path(text_member(payload_object(inv), "path")).lexically_normal().string());
   }));
   ops.push_back(op("core.path.dirname", [](Invocation inv) {
-    inv.respond.ok(fs::path(text_member(inv, "path")).parent_path().string());
+    inv.respond.ok(fs::path(text_member(payload_object(inv), "path")).parent_path().string());
   }));
   ops.push_back(op("core.path.basename", [](Invocation inv) {
-    inv.respond.ok(fs::path(text_member(inv, "path")).filename().string());
+    inv.respond.ok(fs::path(text_member(payload_object(inv), "path")).filename().string());
   }));
   ops.push_back(op("core.path.extname", [](Invocation inv) {
-    const auto ext = fs::path(text_member(inv, "path")).extension().string();
+    const auto ext = fs::path(text_member(payload_object(inv), "path")).extension().string();
     inv.respond.ok(ext.empty() ? ext : ext.substr(1));
   }));
   ops.push_back(op("core.path.is_absolute", [](Invocation inv) {
-    inv.respond.ok(fs::path(text_member(inv, "path")).is_absolute());
+    inv.respond.ok(fs::path(text_member(payload_object(inv), "path")).is_absolute());
   }));
   ops.push_back(op("core.path.resolve", [](Invocation inv) {
     fs::path resolved = fs::current_path();
-    for (const auto& part : member(inv, "paths")) {
+    for (const auto& part : member(payload_object(inv), "paths")) {
       if (part.is_string()) resolved /= part.get<std::string>();
     }
     inv.respond.ok(resolved.lexically_normal().string());

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "lib/commands/system_text.hh"
+#include "lib/system_text.hh"
 
 namespace sanvelora::commands {
 

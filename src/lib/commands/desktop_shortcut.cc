@@ -9,7 +9,8 @@
 
 #include "lib/app_paths.hh"
 #include "lib/commands/shell_link.hh"
-#include "lib/commands/system_text.hh"
+#include "lib/system_text.hh"
+#include "lib/write_whole_file.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -26,23 +27,6 @@ std::chrono::system_clock::time_point time_of(const timespec& t) {
   return system_clock::time_point(duration_cast<system_clock::duration>(seconds(t.tv_sec) + nanoseconds(t.tv_nsec)));
 }
 
-Result<void> write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(system_text(errno));
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(system_text(error));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(system_text(errno));
-  return {};
-}
 
 }  // namespace
 
@@ -57,7 +41,8 @@ Result<void> write_shortcut(const fs::path& target, const fs::path& shortcut) {
   link.written = time_of(status.st_mtim);
   auto bytes = shell_link_bytes(link);
   if (!bytes) return fail(bytes.error());
-  return write_file(shortcut, bytes.value());
+  const auto& data = bytes.value();
+  return write_whole_file(shortcut, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), 0644);
 }
 
 Result<void> create_desktop_shortcut() {

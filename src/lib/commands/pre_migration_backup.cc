@@ -13,7 +13,8 @@
 
 #include "lib/app_paths.hh"
 #include "lib/commands/database_snapshot.hh"
-#include "lib/commands/system_text.hh"
+#include "lib/system_text.hh"
+#include "lib/write_whole_file.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -46,24 +47,6 @@ std::optional<std::string> read_whole_file(const fs::path& path) {
   content << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(content).str();
-}
-
-Result<void> write_whole_file(const fs::path& path, std::string_view content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(system_text(errno));
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(system_text(error));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(system_text(errno));
-  return {};
 }
 
 Result<void> make_copies_folder(const fs::path& folder) {
@@ -100,7 +83,7 @@ Result<std::optional<std::string>> backup_database_before_migration(std::string_
   const fs::path copy = folder / ("patients-" + std::string(app_version) + "-" + std::to_string(seconds) + ".db");
   if (auto copied = snapshot_database(database, copy); !copied) return fail(copied.error());
 
-  const auto marked = write_whole_file(marker, app_version);
+  const auto marked = write_whole_file(marker, app_version, 0600);
   prune_pre_migration_backups(folder, copy);
   if (!marked) return fail(marked.error());
   return std::optional(lossy_utf8(copy.string()));

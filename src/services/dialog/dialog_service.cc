@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/gobject_ptr.hh"
+#include "shell/payload_members.hh"
 #include "shell/native_prompts.hh"
 
 namespace sanvelora::services {
@@ -30,17 +31,6 @@ constexpr const char* page_script = R"JS((function () {
   };
 })();)JS";
 
-const Json& args_of(const Invocation& inv) {
-  static const Json empty = Json::object();
-  const auto* payload = std::get_if<Json>(&inv.payload);
-  return payload && payload->is_object() ? *payload : empty;
-}
-
-std::string text(const Json& args, const char* key) {
-  auto it = args.find(key);
-  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 GtkWindow* parent_of(shell::Shell& shell, const Invocation& inv) {
   GtkWidget* w = shell.gtk_window(inv.caller.window_label);
   return w ? GTK_WINDOW(w) : nullptr;
@@ -61,9 +51,9 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
 }
 
 void message(shell::Shell& shell, Invocation inv) {
-  const Json& args = args_of(inv);
-  const std::string kind = text(args, "kind");
-  std::string buttons = text(args, "buttons");
+  const Json& args = shell::payload_object(inv);
+  const std::string kind = shell::text_member(args, "kind");
+  std::string buttons = shell::text_member(args, "buttons");
   if (args.contains("buttons") && args["buttons"].is_object()) buttons = "OkCancel";
   const bool confirmation = buttons == "OkCancel" || buttons == "YesNo" || buttons == "OkCancelCustom";
   const GtkMessageType type = kind == "error"     ? GTK_MESSAGE_ERROR
@@ -71,10 +61,10 @@ void message(shell::Shell& shell, Invocation inv) {
                               : confirmation      ? GTK_MESSAGE_QUESTION
                                                   : GTK_MESSAGE_INFO;
   const GtkButtonsType button_set = buttons == "YesNo" ? GTK_BUTTONS_YES_NO : confirmation ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK;
-  const std::string body = text(args, "message");
+  const std::string body = shell::text_member(args, "message");
   GtkWidget* dialog = gtk_message_dialog_new(parent_of(shell, inv), GTK_DIALOG_DESTROY_WITH_PARENT, type, button_set,
                                              "%s", body.c_str());
-  std::string title = text(args, "title");
+  std::string title = shell::text_member(args, "title");
   gtk_window_set_title(GTK_WINDOW(dialog), title.empty() ? "Sanvelora" : title.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), confirmation);
 
@@ -145,12 +135,12 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer data) 
 }
 
 void choose_file(shell::Shell& shell, Invocation inv, bool save) {
-  const Json& args = args_of(inv);
+  const Json& args = shell::payload_object(inv);
   const bool directory = args.value("directory", false);
   const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                   : GTK_FILE_CHOOSER_ACTION_OPEN;
-  std::string title = text(args, "title");
+  std::string title = shell::text_member(args, "title");
   GtkFileChooserNative* native = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(),
                                                              parent_of(shell, inv), action, nullptr, nullptr);
   GtkFileChooser* fc = GTK_FILE_CHOOSER(native);
@@ -158,7 +148,7 @@ void choose_file(shell::Shell& shell, Invocation inv, bool save) {
   gtk_file_chooser_set_select_multiple(fc, multiple);
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
   add_filters(fc, args);
-  const std::string default_path = text(args, "defaultPath");
+  const std::string default_path = shell::text_member(args, "defaultPath");
   if (!default_path.empty()) {
     if (save) {
       auto slash = default_path.find_last_of('/');

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "shell/gobject_ptr.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::services {
 
@@ -37,17 +38,6 @@ constexpr const char* page_script = R"JS((function () {
   });
 })();)JS";
 
-const Json& args_of(const Invocation& inv) {
-  static const Json empty = Json::object();
-  const auto* payload = std::get_if<Json>(&inv.payload);
-  return payload && payload->is_object() ? *payload : empty;
-}
-
-std::string text(const Json& args, const char* key) {
-  auto it = args.find(key);
-  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The values name no program: a request for another program than the default is refused.
 bool names_a_program(const Json& args) {
   auto it = args.find("with");
@@ -73,16 +63,16 @@ shell::HostService opener_service(OpenerScopes scopes) {
   service.name = "opener";
   service.page_scripts.push_back(page_script);
   service.operations.push_back({"opener.open_url", [scopes](Invocation inv) {
-    const Json& args = args_of(inv);
-    const std::string url = text(args, "url");
+    const Json& args = shell::payload_object(inv);
+    const std::string url = shell::text_member(args, "url");
     if (url.empty() || names_a_program(args) || !scopes.url_allowed || !scopes.url_allowed(inv, url)) {
       return inv.respond.fail("Not allowed to open url " + url);
     }
     launch(inv, url);
   }});
   service.operations.push_back({"opener.open_path", [scopes](Invocation inv) {
-    const Json& args = args_of(inv);
-    const std::string path = text(args, "path");
+    const Json& args = shell::payload_object(inv);
+    const std::string path = shell::text_member(args, "path");
     if (path.empty() || names_a_program(args) || !scopes.path_allowed || !scopes.path_allowed(inv, path)) {
       return inv.respond.fail("Not allowed to open path " + path);
     }
@@ -91,8 +81,8 @@ shell::HostService opener_service(OpenerScopes scopes) {
     launch(inv, uri.get());
   }});
   service.operations.push_back({"opener.reveal_item_in_dir", [](Invocation inv) {
-    const Json& args = args_of(inv);
-    std::string path = text(args, "path");
+    const Json& args = shell::payload_object(inv);
+    std::string path = shell::text_member(args, "path");
     if (path.empty() && args.contains("paths") && args["paths"].is_array() && !args["paths"].empty() &&
         args["paths"][0].is_string()) {
       path = args["paths"][0].get<std::string>();
