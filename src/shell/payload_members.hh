@@ -20,6 +20,12 @@ inline std::string text_member(const Json& args, const char* key) {
   return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The boolean member `key`, or `fallback` when it is missing or not a boolean.
+inline bool bool_member(const Json& args, const char* key, bool fallback) {
+  auto it = args.find(key);
+  return it != args.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 // The member `key`, or null.
 inline Json member(const Json& args, const char* key) {
   auto it = args.find(key);

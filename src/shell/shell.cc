@@ -13,6 +13,7 @@
 #include "shell/download_name.hh"
 #include "shell/gobject_ptr.hh"
 #include "shell/main_thread.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::shell {
 
@@ -254,7 +255,13 @@ void Shell::Impl::on_message(WebKitUserContentManager* ucm, JSCValue* value, Web
   inv.name = message["name"].get<std::string>();
   if (message.contains("bytes") && message["bytes"].is_array()) {
     Bytes bytes;
-    for (const auto& b : message["bytes"]) bytes.push_back(static_cast<std::uint8_t>(b.get<int>()));
+    for (const auto& b : message["bytes"]) {
+      if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) {
+        respond.fail("invocation refused: raw bytes must be numbers from 0 to 255");
+        return;
+      }
+      bytes.push_back(static_cast<std::uint8_t>(b.get<std::uint64_t>()));
+    }
     inv.payload = std::move(bytes);
   } else {
     inv.payload = message.contains("args") ? message["args"] : Json::object();
@@ -263,14 +270,14 @@ void Shell::Impl::on_message(WebKitUserContentManager* ucm, JSCValue* value, Web
   inv.caller.window_label = window->label;
   inv.caller.webview_label = window->label;
   inv.caller.page_url = uri ? uri : "";
-  if (message.value("opened", false)) {
+  if (message.contains("opened") && message["opened"] == true) {
     // Pop-ups a page opens with window.open share their opener's content manager, so their messages
     // arrive here as the opener's. They are told apart by the bridge: such a page answers for itself
     // under a label that no capability names, with its own address (about:blank for a blank one, the
     // opener's address for a page the opener wrote).
     inv.caller.window_label = "popup";
     inv.caller.webview_label = "popup";
-    inv.caller.page_url = message.value("href", "");
+    inv.caller.page_url = text_member(message, "href");
   }
   inv.caller.local_origin = is_app_url(inv.caller.page_url.c_str());
   inv.respond = std::move(respond);
@@ -284,10 +291,9 @@ static void on_plain_script_message(WebKitUserContentManager* ucm, WebKitJavascr
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   GCharPtr text(jsc_value_to_json(value, 0));
   Json message = Json::parse(text ? text.get() : "null", nullptr, false);
-  if (!message.is_object() || message.value("token", "") != impl->token) return;
-  const std::string name = message.value("handler", "");
-  auto it = impl->message_handlers.find(name);
-  if (it != impl->message_handlers.end()) it->second(window->label, message.value("message", Json()));
+  if (!message.is_object() || text_member(message, "token") != impl->token) return;
+  auto it = impl->message_handlers.find(text_member(message, "handler"));
+  if (it != impl->message_handlers.end()) it->second(window->label, member(message, "message"));
 }
 
 GObjectPtr<WebKitUserContentManager> Shell::Impl::make_content_manager() {

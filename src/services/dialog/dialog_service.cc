@@ -100,7 +100,7 @@ void add_filters(GtkFileChooser* chooser, const Json& args) {
   for (const auto& f : *it) {
     if (!f.is_object()) continue;
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, f.value("name", std::string()).c_str());
+    gtk_file_filter_set_name(filter, shell::text_member(f, "name").c_str());
     if (f.contains("extensions") && f["extensions"].is_array()) {
       for (const auto& ext : f["extensions"]) {
         if (!ext.is_string()) continue;
@@ -136,7 +136,7 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer data) 
 
 void choose_file(shell::Shell& shell, Invocation inv, bool save) {
   const Json& args = shell::payload_object(inv);
-  const bool directory = args.value("directory", false);
+  const bool directory = shell::bool_member(args, "directory", false);
   const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                   : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -144,7 +144,7 @@ void choose_file(shell::Shell& shell, Invocation inv, bool save) {
   GtkFileChooserNative* native = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(),
                                                              parent_of(shell, inv), action, nullptr, nullptr);
   GtkFileChooser* fc = GTK_FILE_CHOOSER(native);
-  const bool multiple = !save && args.value("multiple", false);
+  const bool multiple = !save && shell::bool_member(args, "multiple", false);
   gtk_file_chooser_set_select_multiple(fc, multiple);
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
   add_filters(fc, args);

@@ -305,5 +305,30 @@ TEST_F(ProtocolTest, AnswersThatArriveOnAnotherThreadAreUsedOnTheServersThread) 
   for (auto& t : senders) t.join();
 }
 
+TEST_F(ProtocolTest, MembersOfTheWrongKindAreInvalidArgumentsNeverACrash) {
+  auto a = post("/session", Json{{"capabilities", "all of them"}});
+  EXPECT_NE(a.status, 200);
+  const std::string id = open_session();
+  page_answers(Json::array());
+  const std::pair<std::string, Json> requests[] = {
+      {"/timeouts", {{"script", "soon"}}},
+      {"/element", {{"using", 5}, {"value", Json::array()}}},
+      {"/elements", {{"using", "css selector"}, {"value", 7}}},
+      {"/execute/sync", {{"script", 5}, {"args", "x"}}},
+      {"/execute/async", {{"script", "return 1"}, {"args", Json::object()}}},
+      {"/window", {{"handle", 5}}},
+      {"/url", {{"url", Json::object()}}},
+      {"/element/abc/value", {{"text", 5}}},
+      {"/se/log", {{"type", 5}}},
+      {"/alert/text", {{"text", 1}}},
+      {"/frame", {{"id", "x"}}},
+  };
+  for (const auto& [path, body] : requests) {
+    auto answer = post("/session/" + id + path, body);
+    EXPECT_GE(answer.status, 400) << path;
+    EXPECT_FALSE(answer.error().empty()) << path;
+  }
+}
+
 }  // namespace
 }  // namespace sanvelora::webdriver
