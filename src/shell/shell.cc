@@ -681,6 +681,16 @@ void Shell::emit(const std::string& event, const Json& payload, const std::optio
 }
 
 void Shell::dispatch(Invocation inv) {
+  // The one boundary between exceptions and GLib: whatever an operation throws becomes its answer.
+  const Responder respond = inv.respond;
+  try {
+    dispatch_checked(std::move(inv));
+  } catch (const std::exception& e) {
+    respond.fail(std::string("the host could not carry out the request: ") + e.what());
+  }
+}
+
+void Shell::dispatch_checked(Invocation inv) {
   if (!inv.caller.local_origin) {
     inv.respond.fail("invocations are accepted only from the application's own pages");
     return;

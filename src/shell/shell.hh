@@ -125,6 +125,7 @@ class Shell final : public EventSink {
   struct Impl;
 
  private:
+  void dispatch_checked(Invocation inv);
   std::unique_ptr<Impl> impl_;
 };
 
