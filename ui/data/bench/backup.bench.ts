@@ -162,7 +162,7 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
       `sqlite3 -json, the twelve tables: ${cliMs.toFixed(0)} ms (median of ${RUNS}), ${mb(cliBytes)} of text`,
       `exportAllData: ${median(readTimes).toFixed(0)} ms; with the saved text: ${exportMs.toFixed(0)} ms, ${mb(text.length)} (median of ${RUNS})`,
       `export / sqlite3 -json: ${(exportMs / cliMs).toFixed(2)} (aim: at most 3)`,
-      `memory: interface peak ${mb(interfacePeak)} above its resident size before the export (${(interfacePeak / fileSize).toFixed(1)}× the file; the timing runs count in); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
+      `memory: interface peak ${mb(interfacePeak)} above its resident size before the first export (${(interfacePeak / fileSize).toFixed(1)}× the file); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
       `importAllData after a factory reset: ${(importMs / 1000).toFixed(1)} s for ${rows} rows (${((importMs * 1000) / rows).toFixed(0)} µs a row, the final rebuild included), cancelled: ${result.cancelled}`,
       `rebuildProjections alone afterwards: ${(rebuildMs / 1000).toFixed(1)} s`,
     ].join('\n'),
