@@ -64,7 +64,7 @@ Result<Database> Database::open_path(const char* path) {
 }
 
 Result<std::int64_t> Database::run(std::string_view query, const nlohmann::json& values,
-                                   nlohmann::ordered_json* rows) {
+                                   const std::function<void(nlohmann::ordered_json)>* on_row) {
   sqlite3* db = db_.get();
   std::int64_t changed = 0;
   std::string_view rest = query;
@@ -78,7 +78,7 @@ Result<std::int64_t> Database::run(std::string_view query, const nlohmann::json&
     // sqlite3_changes keeps its old value across statements that change no table (CREATE, SELECT),
     // so it is read only when the connection's running total moved.
     const std::int64_t before = sqlite3_total_changes64(db);
-    if (auto ran = statement.run(rows); !ran) return fail(ran.error());
+    if (auto ran = statement.run(on_row); !ran) return fail(ran.error());
     if (sqlite3_total_changes64(db) != before) changed += sqlite3_changes64(db);
     rest = next;
   }
@@ -93,9 +93,24 @@ Result<ExecuteOutcome> Database::execute(std::string_view query, const nlohmann:
 
 Result<nlohmann::ordered_json> Database::select(std::string_view query, const nlohmann::json& values) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  auto ran = run(query, values, &rows);
+  const std::function<void(nlohmann::ordered_json)> append = [&rows](nlohmann::ordered_json row) {
+    rows.push_back(std::move(row));
+  };
+  auto ran = run(query, values, &append);
   if (!ran) return fail(ran.error());
   return rows;
+}
+
+Result<std::string> Database::select_text(std::string_view query, const nlohmann::json& values) {
+  std::string text = "[";
+  const std::function<void(nlohmann::ordered_json)> append = [&text](nlohmann::ordered_json row) {
+    if (text.size() > 1) text += ',';
+    text += row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  };
+  auto ran = run(query, values, &append);
+  if (!ran) return fail(ran.error());
+  text += ']';
+  return text;
 }
 
 }  // namespace sanvelora::sql

@@ -4,7 +4,9 @@
 // Every call runs outside any transaction and takes effect by itself.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,9 @@ class Database {
   // Runs every statement of `query` like execute and answers their result rows, as
   // Statement::run writes them, in one list.
   Result<nlohmann::ordered_json> select(std::string_view query, const nlohmann::json& values);
+  // The same rows written as one JSON array text, row by row, so that a large answer is never held
+  // as a tree of values as well.
+  Result<std::string> select_text(std::string_view query, const nlohmann::json& values);
 
  private:
   struct Close {
@@ -47,7 +52,8 @@ class Database {
   static Result<Database> open_path(const char* path);
 
   // Runs each statement of `query`; appends rows when `rows` is given; counts changed rows.
-  Result<std::int64_t> run(std::string_view query, const nlohmann::json& values, nlohmann::ordered_json* rows);
+  Result<std::int64_t> run(std::string_view query, const nlohmann::json& values,
+                           const std::function<void(nlohmann::ordered_json)>* on_row);
 
   std::unique_ptr<sqlite3, Close> db_;
 };

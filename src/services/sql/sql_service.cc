@@ -84,11 +84,11 @@ void SqlService::execute(const std::string& window, const std::string& db, std::
 void SqlService::select(const std::string& window, const std::string& db, std::string query,
                         nlohmann::json values, shell::Responder respond) {
   post(window, db, respond, [query = std::move(query), values = std::move(values), respond](Connection& c) {
-    auto rows = c.database->select(query, values);
-    if (!rows) return respond.fail(rows.error());
     // Text columns are not checked as UTF-8 by SQLite; invalid bytes become U+FFFD rather than
     // failing the whole answer.
-    respond(shell::Reply::encoded(rows.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+    auto rows = c.database->select_text(query, values);
+    if (!rows) return respond.fail(rows.error());
+    respond(shell::Reply::encoded(std::move(rows).value()));
   });
 }
 

@@ -100,12 +100,12 @@ Result<void> Statement::bind_one(int index, const nlohmann::json& value) {
   return {};
 }
 
-Result<void> Statement::run(nlohmann::ordered_json* rows) {
+Result<void> Statement::run(const std::function<void(nlohmann::ordered_json)>* on_row) {
   if (!stmt_) return {};
   for (;;) {
     const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) {
-      if (rows != nullptr) rows->push_back(row());
+      if (on_row != nullptr) (*on_row)(row());
       continue;
     }
     if (rc == SQLITE_DONE) return {};

@@ -2,6 +2,7 @@
 // One prepared SQLite statement, finalized by its owner. Values bind by parameter name only:
 // "$N" takes the N-th value of the list, wherever and however often it appears in the text
 // (SQLite numbers "$1", "$2" in order of first appearance, so positions would be wrong).
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,7 +31,7 @@ class Statement {
   // Steps to the end. With `rows`, each result row is appended to it as an object keyed by column
   // name in column order: integers as JSON integers, reals as JSON floats, text as strings, NULL as
   // null and blobs as lists of bytes. Errors carry SQLite's own message unchanged.
-  Result<void> run(nlohmann::ordered_json* rows);
+  Result<void> run(const std::function<void(nlohmann::ordered_json)>* on_row);
 
  private:
   struct Finalize {
