@@ -22,13 +22,13 @@ PackageInfo package_info() {
 }
 
 shell::WindowSpec main_window() {
-  shell::WindowSpec spec;
-  spec.label = "main";
-  spec.url = "index.html";
-  spec.title = std::string(config::product_name);
-  spec.width = 800;
-  spec.height = 600;
-  return spec;
+  shell::WindowSpec window;
+  window.label = "main";
+  window.url = "index.html";
+  window.title = std::string(config::product_name);
+  window.width = 800;
+  window.height = 600;
+  return window;
 }
 
 }  // namespace

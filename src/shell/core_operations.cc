@@ -106,9 +106,9 @@ Operations core_operations(Shell& shell) {
 
   // Windows and webviews.
   auto create = [&shell](Invocation inv) {
-    auto spec = window_spec_from_json(payload_object(inv));
-    if (!spec) return inv.respond.fail(spec.error());
-    answer(inv, shell.create_window(spec.value()));
+    auto requested = window_spec_from_json(payload_object(inv));
+    if (!requested) return inv.respond.fail(requested.error());
+    answer(inv, shell.create_window(requested.value()));
   };
   ops.push_back(op("core.window.create", create));
   ops.push_back(op("core.webview.create_webview_window", create));

@@ -511,9 +511,9 @@ void Shell::add_message_handler(std::string name, std::function<void(const std::
 
 static gboolean on_loop_ready(gpointer data) {
   auto* impl = static_cast<Shell::Impl*>(data);
-  for (const auto& spec : impl->config.windows) {
-    if (auto made = impl->self->create_window(spec); !made) {
-      std::fprintf(stderr, "sanvelora: fatal: could not create the window `%s`: %s\n", spec.label.c_str(),
+  for (const auto& window_spec : impl->config.windows) {
+    if (auto made = impl->self->create_window(window_spec); !made) {
+      std::fprintf(stderr, "sanvelora: fatal: could not create the window `%s`: %s\n", window_spec.label.c_str(),
                    made.error().c_str());
       std::exit(101);
     }
@@ -539,28 +539,28 @@ void Shell::exit(int status) {
   gtk_main_quit();
 }
 
-Result<void> Shell::create_window(const WindowSpec& spec) {
-  if (!valid_window_label(spec.label)) return fail("invalid window label `" + spec.label + "`");
-  if (impl_->find(spec.label) != nullptr) {
-    return fail("a window with the label `" + spec.label + "` already exists");
+Result<void> Shell::create_window(const WindowSpec& window_spec) {
+  if (!valid_window_label(window_spec.label)) return fail("invalid window label `" + window_spec.label + "`");
+  if (impl_->find(window_spec.label) != nullptr) {
+    return fail("a window with the label `" + window_spec.label + "` already exists");
   }
-  Window& w = impl_->add_window(spec.label, false, nullptr);
+  Window& w = impl_->add_window(window_spec.label, false, nullptr);
   GtkWindow* gw = GTK_WINDOW(w.toplevel);
-  gtk_window_set_title(gw, spec.title.c_str());
-  gtk_window_set_default_size(gw, spec.width, spec.height);
-  gtk_window_set_resizable(gw, spec.resizable);
-  if (spec.min_width || spec.min_height) {
+  gtk_window_set_title(gw, window_spec.title.c_str());
+  gtk_window_set_default_size(gw, window_spec.width, window_spec.height);
+  gtk_window_set_resizable(gw, window_spec.resizable);
+  if (window_spec.min_width || window_spec.min_height) {
     GdkGeometry hints{};
-    hints.min_width = spec.min_width.value_or(1);
-    hints.min_height = spec.min_height.value_or(1);
+    hints.min_width = window_spec.min_width.value_or(1);
+    hints.min_height = window_spec.min_height.value_or(1);
     gtk_window_set_geometry_hints(gw, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
-  std::string url = spec.url;
+  std::string url = window_spec.url;
   while (!url.empty() && url.front() == '/') url.erase(url.begin());
   webkit_web_view_load_uri(w.view, (std::string(app_origin) + "/" + url).c_str());
-  if (spec.visible) {
+  if (window_spec.visible) {
     gtk_widget_show_all(w.toplevel);
-    if (spec.focus) gtk_window_present(gw);
+    if (window_spec.focus) gtk_window_present(gw);
   } else {
     gtk_widget_show_all(w.box);
   }
@@ -569,11 +569,11 @@ Result<void> Shell::create_window(const WindowSpec& spec) {
 
 Result<void> Shell::set_app_menu(const std::vector<MenuItemSpec>& items) {
   std::vector<MenuItem> menu;
-  for (const auto& spec : items) {
-    MenuItem item{spec.id, spec.text};
-    if (!spec.accelerator.empty()) {
+  for (const auto& window_spec : items) {
+    MenuItem item{window_spec.id, window_spec.text};
+    if (!window_spec.accelerator.empty()) {
       // "CmdOrCtrl+," and the like: modifiers joined by "+", then the key.
-      std::string rest = spec.accelerator;
+      std::string rest = window_spec.accelerator;
       int mods = 0;
       for (;;) {
         auto plus = rest.find('+', 1);

@@ -101,7 +101,7 @@ class Shell final : public EventSink {
   void exit(int status);
 
   // Windows (main thread).
-  Result<void> create_window(const WindowSpec& spec);
+  Result<void> create_window(const WindowSpec& window);
   bool has_window(const std::string& label) const;
   // Makes `items` the application-wide menu: shown in every window now and in every later one.
   Result<void> set_app_menu(const std::vector<MenuItemSpec>& items);

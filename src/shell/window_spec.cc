@@ -31,12 +31,12 @@ int clamp_size(double v) { return v < 1 ? 1 : v > 100000 ? 100000 : static_cast<
 
 Result<WindowSpec> window_spec_from_json(const nlohmann::json& args) {
   if (!args.is_object()) return fail("window options must be an object");
-  WindowSpec spec;
+  WindowSpec window;
   auto label = args.find("label");
   if (label == args.end() || !label->is_string()) return fail("a window needs a text label");
-  spec.label = label->get<std::string>();
-  if (!valid_window_label(spec.label)) {
-    return fail("window labels may hold only letters, digits and - / : _, got `" + spec.label + "`");
+  window.label = label->get<std::string>();
+  if (!valid_window_label(window.label)) {
+    return fail("window labels may hold only letters, digits and - / : _, got `" + window.label + "`");
   }
   static const nlohmann::json empty = nlohmann::json::object();
   const auto& options = args.contains("options") && args["options"].is_object() ? args["options"] : empty;
@@ -66,17 +66,17 @@ Result<WindowSpec> window_spec_from_json(const nlohmann::json& args) {
         u.rfind("data:", 0) == 0) {
       return fail("windows show only the application's own pages, not `" + u + "`");
     }
-    spec.url = u;
+    window.url = u;
   }
-  if (title.value()) spec.title = *title.value();
-  if (width.value()) spec.width = clamp_size(*width.value());
-  if (height.value()) spec.height = clamp_size(*height.value());
-  if (min_width.value()) spec.min_width = clamp_size(*min_width.value());
-  if (min_height.value()) spec.min_height = clamp_size(*min_height.value());
-  if (visible.value()) spec.visible = *visible.value();
-  if (focus.value()) spec.focus = *focus.value();
-  if (resizable.value()) spec.resizable = *resizable.value();
-  return spec;
+  if (title.value()) window.title = *title.value();
+  if (width.value()) window.width = clamp_size(*width.value());
+  if (height.value()) window.height = clamp_size(*height.value());
+  if (min_width.value()) window.min_width = clamp_size(*min_width.value());
+  if (min_height.value()) window.min_height = clamp_size(*min_height.value());
+  if (visible.value()) window.visible = *visible.value();
+  if (focus.value()) window.focus = *focus.value();
+  if (resizable.value()) window.resizable = *resizable.value();
+  return window;
 }
 
 }  // namespace sanvelora::shell

@@ -10,8 +10,11 @@ export interface ImportColumn {
   fallback: SqlValue;
 }
 
-function columns(...specs: Array<string | [string, SqlValue]>): readonly ImportColumn[] {
-  return specs.map((spec) => (typeof spec === 'string' ? { name: spec, fallback: null } : { name: spec[0], fallback: spec[1] }));
+/** A column list from names, or [name, fallback] pairs where a missing value has a default. */
+export function columns(...entries: Array<string | [string, SqlValue]>): ImportColumn[] {
+  return entries.map((entry) =>
+    typeof entry === 'string' ? { name: entry, fallback: null } : { name: entry[0], fallback: entry[1] },
+  );
 }
 
 const STAMPS = ['created_at', 'updated_at'] as const;

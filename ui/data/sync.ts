@@ -3,7 +3,7 @@
 // known everywhere by their sync id; row ids are local and never exchanged. Every statement names
 // its columns from the fixed lists below, and merged values are bound parameters only: a member
 // of an incoming row that no list names is passed over.
-import { columnValues, type ImportColumn } from './backupColumns';
+import { columns as taken, columnValues, type ImportColumn } from './backupColumns';
 import type { SqlValue } from './connection';
 import { execute, select } from './db';
 import { rebuildProjectionForEntity } from './projections';
@@ -118,10 +118,6 @@ interface MergeSpec {
   /** The columns that take the incoming values when the sync id is already here; none means
    *  the stored row stays as it is. */
   replaced: readonly string[];
-}
-
-function taken(...specs: Array<string | [string, SqlValue]>): ImportColumn[] {
-  return specs.map((spec) => (typeof spec === 'string' ? { name: spec, fallback: null } : { name: spec[0], fallback: spec[1] }));
 }
 
 function allBut(list: readonly ImportColumn[], ...kept: string[]): string[] {
