@@ -61,7 +61,7 @@ struct Window {
   WebKitWebView* view = nullptr;  // owned by its container
   GtkWidget* box = nullptr;
   GtkWidget* menu_bar = nullptr;
-  GtkAccelGroup* accel = nullptr;
+  GObjectPtr<GtkAccelGroup> accel;
   GObjectPtr<WebKitUserContentManager> content;
 };
 
@@ -450,20 +450,19 @@ void Shell::Impl::attach_menu(Window& w) {
     gtk_widget_destroy(w.menu_bar);
     w.menu_bar = nullptr;
   }
-  if (w.accel != nullptr) {
-    gtk_window_remove_accel_group(GTK_WINDOW(w.toplevel), w.accel);
-    g_object_unref(w.accel);
-    w.accel = nullptr;
+  if (w.accel) {
+    gtk_window_remove_accel_group(GTK_WINDOW(w.toplevel), w.accel.get());
+    w.accel.reset();
   }
   if (app_menu.empty()) return;
-  w.accel = gtk_accel_group_new();
-  gtk_window_add_accel_group(GTK_WINDOW(w.toplevel), w.accel);
+  w.accel.reset(gtk_accel_group_new());
+  gtk_window_add_accel_group(GTK_WINDOW(w.toplevel), w.accel.get());
   w.menu_bar = gtk_menu_bar_new();
   for (const auto& item : app_menu) {
     GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
     g_object_set_data_full(G_OBJECT(entry), "sanvelora-menu-id", g_strdup(item.id.c_str()), g_free);
     g_signal_connect(entry, "activate", G_CALLBACK(on_menu_item_activate), this);
-    if (item.key != 0) gtk_widget_add_accelerator(entry, "activate", w.accel, item.key, item.mods, GTK_ACCEL_VISIBLE);
+    if (item.key != 0) gtk_widget_add_accelerator(entry, "activate", w.accel.get(), item.key, item.mods, GTK_ACCEL_VISIBLE);
     gtk_menu_shell_append(GTK_MENU_SHELL(w.menu_bar), entry);
   }
   gtk_box_pack_start(GTK_BOX(w.box), w.menu_bar, FALSE, FALSE, 0);
