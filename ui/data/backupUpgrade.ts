@@ -14,6 +14,7 @@ import {
   isOlderThanChain,
   isRecord,
 } from './backupFormat';
+import { CONSULTATION_FIELDS } from './consultationFields';
 
 export interface BackupMigration {
   from: string;
@@ -77,20 +78,8 @@ function readFormData(value: unknown): Record<string, unknown> {
   }
 }
 
-const CONSULTATION_FORM_FIELDS: ReadonlyArray<[string, string]> = [
-  ['subjective', 'subjective'],
-  ['objective', 'objective'],
-  ['assessment', 'assessment'],
-  ['plan', 'plan'],
-  ['prescriptions', 'prescriptions'],
-  ['recommendations', 'recommendations'],
-  ['bp', 'bp'],
-  ['heart_rate', 'heartRate'],
-  ['temperature', 'temperature'],
-  ['spo2', 'spo2'],
-  ['weight', 'weight'],
-  ['height', 'height'],
-];
+// A consultation's form members, by the column each fills.
+const CONSULTATION_FORM_FIELDS: ReadonlyArray<[string, string]> = CONSULTATION_FIELDS.map(([field, column]) => [column, field]);
 
 const PEDIATRIC_FORM_FIELDS: ReadonlyArray<[string, string]> = [
   ['weight_kg', 'weightKg'],

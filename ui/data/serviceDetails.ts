@@ -2,6 +2,7 @@
 // kind uses (notes of a simple service, consultation findings, pediatric findings). Saving
 // replaces the row in one statement; nothing here is logged, and the service row is untouched.
 import type { Database, SqlValue } from './connection';
+import { CONSULTATION_FIELDS as CONSULTATION_FORM_COLUMNS } from './consultationFields';
 import { getDb } from './db';
 
 export interface ConsultationValue {
@@ -47,20 +48,7 @@ export function toText(value: unknown): string {
   return value === null || value === undefined ? '' : String(value);
 }
 
-const CONSULTATION_FIELDS: ReadonlyArray<[keyof ConsultationValue, string]> = [
-  ['subjective', 'subjective'],
-  ['objective', 'objective'],
-  ['assessment', 'assessment'],
-  ['plan', 'plan'],
-  ['prescriptions', 'prescriptions'],
-  ['recommendations', 'recommendations'],
-  ['bp', 'bp'],
-  ['heartRate', 'heart_rate'],
-  ['temperature', 'temperature'],
-  ['spo2', 'spo2'],
-  ['weight', 'weight'],
-  ['height', 'height'],
-];
+const CONSULTATION_FIELDS: ReadonlyArray<readonly [keyof ConsultationValue, string]> = CONSULTATION_FORM_COLUMNS;
 
 const PEDIATRIC_TEXT_FIELDS: ReadonlyArray<[Exclude<keyof PediatricValue, 'vaccinesGiven'>, string]> = [
   ['weightKg', 'weight_kg'],
