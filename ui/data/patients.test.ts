@@ -2,26 +2,13 @@ import { describe, expect, it } from 'vitest';
 
 import type { PatientInput } from './patients';
 import { useSqlHost } from './testing/host';
-import { openStore, type TestStore } from './testing/store';
+import { openStore, patientInput, type TestStore } from './testing/store';
 
 const host = useSqlHost();
 
+// One fixed personal number, so that the duplicate-number cases meet it.
 function input(overrides: Partial<PatientInput> = {}): PatientInput {
-  return {
-    firstName: 'Arta',
-    lastName: 'Hoxha',
-    personalNumber: 'J00000001A',
-    dateOfBirth: '2019-03-04',
-    gender: 'female',
-    email: '',
-    phone: '',
-    city: 'Tiranë',
-    bloodType: '',
-    allergies: '',
-    medicalHistory: '',
-    parentName: '',
-    ...overrides,
-  };
+  return patientInput({ personalNumber: 'J00000001A', ...overrides });
 }
 
 async function row(store: TestStore, id: number) {
