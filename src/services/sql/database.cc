@@ -42,6 +42,10 @@ Result<Database> Database::open(const std::filesystem::path& file) {
 
 Result<Database> Database::open_in_memory() { return open_path(":memory:"); }
 
+void Database::roll_back_open_transaction() {
+  if (sqlite3_get_autocommit(db_.get()) == 0) (void)exec(db_.get(), "ROLLBACK");
+}
+
 Result<Database> Database::open_path(const char* path) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

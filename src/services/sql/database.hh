@@ -44,6 +44,10 @@ class Database {
   // as a tree of values as well.
   Result<std::string> select_text(std::string_view query, const nlohmann::json& values);
 
+  // Rolls back a transaction that a page began and never ended, so that its locks and uncommitted
+  // rows do not outlive the page. Does nothing outside a transaction.
+  void roll_back_open_transaction();
+
  private:
   struct Close {
     void operator()(sqlite3* db) const;

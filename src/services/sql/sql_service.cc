@@ -92,23 +92,42 @@ void SqlService::select(const std::string& window, const std::string& db, std::s
   });
 }
 
-void SqlService::close(const std::string& window, const std::optional<std::string>& db, shell::Responder respond) {
-  std::vector<std::shared_ptr<Connection>> closing;
-  {
-    std::lock_guard lock(mutex_);
-    for (auto it = connections_.begin(); it != connections_.end();) {
-      if (it->first.first == window && (!db || it->first.second == *db)) {
-        closing.push_back(std::move(it->second));
-        it = connections_.erase(it);
-      } else {
-        ++it;
-      }
+std::vector<std::shared_ptr<SqlService::Connection>> SqlService::take(const std::string& window,
+                                                                        const std::optional<std::string>& db) {
+  std::vector<std::shared_ptr<Connection>> taken;
+  std::lock_guard lock(mutex_);
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    if (it->first.first == window && (!db || it->first.second == *db)) {
+      taken.push_back(std::move(it->second));
+      it = connections_.erase(it);
+    } else {
+      ++it;
     }
   }
+  return taken;
+}
+
+void SqlService::close(const std::string& window, const std::optional<std::string>& db, shell::Responder respond) {
+  auto closing = take(window, db);
   if (db && closing.empty()) return respond.fail(not_loaded(*db));
   closer_.post([closing = std::move(closing), respond]() mutable {
     closing.clear();  // runs each connection's queued statements, joins its worker, closes SQLite
     respond.ok(true);
+  });
+}
+
+void SqlService::forget_window(const std::string& window, std::function<void()> done) {
+  auto closing = take(window, std::nullopt);
+  for (const auto& connection : closing) {
+    Connection* c = connection.get();
+    // Queued last, so it follows whatever the page still had queued.
+    c->worker.post([c] {
+      if (c->database) c->database->roll_back_open_transaction();
+    });
+  }
+  closer_.post([closing = std::move(closing), done = std::move(done)]() mutable {
+    closing.clear();
+    if (done) done();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,11 +44,20 @@ class SqlService {
   // absent; answers true once the statements queued before have run.
   void close(const std::string& window, const std::optional<std::string>& db, shell::Responder respond);
 
+  // The window's page went away (the window was destroyed, or its page is loading again): its
+  // connections leave the table at once, so a new page opens fresh ones, and each one runs what it
+  // still holds, rolls back a transaction the page left open, and closes. `done`, when given, runs
+  // once all of them are closed.
+  void forget_window(const std::string& window, std::function<void()> done = {});
+
  private:
   struct Connection;
   using Key = std::pair<std::string, std::string>;  // (window label, connection text)
 
   // Queues `task` on the connection's worker, or answers that `db` is not loaded.
+  // Takes the window's connections (or only the one to `db`) out of the table.
+  std::vector<std::shared_ptr<Connection>> take(const std::string& window, const std::optional<std::string>& db);
+
   void post(const std::string& window, const std::string& db, shell::Responder respond,
             std::function<void(Connection&)> task);
 

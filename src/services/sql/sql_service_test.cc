@@ -177,6 +177,34 @@ TEST_F(SqlServiceTest, CloseAnswersAfterTheQueuedStatementsAndForgetsOnlyThatWin
   EXPECT_EQ(error("sql.close", {{"db", db}}, "settings"), "database sqlite:patients.db is not loaded");
 }
 
+TEST_F(SqlServiceTest, AForgottenWindowsOpenTransactionIsRolledBackAndItsLabelStartsAfresh) {
+  ok("sql.load", {{"db", db}});
+  ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE w (v)"}});
+  ok("sql.load", {{"db", db}}, "growth-chart-7");
+  ok("sql.execute", {{"db", db}, {"query", "INSERT INTO w VALUES ('committed')"}}, "growth-chart-7");
+  ok("sql.execute", {{"db", db}, {"query", "BEGIN IMMEDIATE"}}, "growth-chart-7");
+  ok("sql.execute", {{"db", db}, {"query", "INSERT INTO w VALUES ('uncommitted')"}}, "growth-chart-7");
+
+  std::promise<void> forgotten;
+  service_->forget_window("growth-chart-7", [&forgotten] { forgotten.set_value(); });
+  ASSERT_EQ(forgotten.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+  // The write lock is free again at once, not after the busy time-out.
+  const auto before = std::chrono::steady_clock::now();
+  ok("sql.execute", {{"db", db}, {"query", "INSERT INTO w VALUES ('main')"}});
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+  EXPECT_EQ(error("sql.select", {{"db", db}, {"query", "SELECT 1"}}, "growth-chart-7"),
+            "database sqlite:patients.db is not loaded");
+
+  // The label's next page gets a connection outside any transaction, whose writes others see.
+  ok("sql.load", {{"db", db}}, "growth-chart-7");
+  ok("sql.execute", {{"db", db}, {"query", "BEGIN IMMEDIATE"}}, "growth-chart-7");
+  ok("sql.execute", {{"db", db}, {"query", "INSERT INTO w VALUES ('again')"}}, "growth-chart-7");
+  ok("sql.execute", {{"db", db}, {"query", "COMMIT"}}, "growth-chart-7");
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT group_concat(v, ',') AS v FROM w"}}),
+            Json::parse(R"([{"v":"committed,main,again"}])"));
+}
+
 TEST_F(SqlServiceTest, AFailedOpenIsReportedAndALaterLoadTriesAgain) {
   std::filesystem::create_directories(app_data_dir());
   const auto file = app_data_dir() / "patients.db";

@@ -3,6 +3,8 @@
 //   {"id": <any>, "op": "load"|"execute"|"select"|"close", "args": {...}, "window": "<label>"}
 // ("window" defaults to "main"), and each answer is one line, written whole:
 //   {"id": <same>, "ok": <value>}   or   {"id": <same>, "error": "<text>"}
+// The op "forget_window" does what the shell does when the window's page goes away (the window
+// destroyed, or its page loading again) and answers true once its connections are closed.
 // Answers of different windows may come out of order. At the end of input the program waits for
 // every pending answer, then exits. The data folder follows XDG_DATA_HOME like the real program.
 #include <unistd.h>
@@ -82,14 +84,19 @@ int main() {
     }
     Json id = request.value("id", Json());
     const Json op = request.value("op", Json());
-    auto found = op.is_string() ? operations.find(op.get<std::string>()) : operations.end();
-    if (found == operations.end()) {
-      answer(id, Reply::fail("unknown operation " + encode(op)));
-      continue;
-    }
     const Json window = request.value("window", Json("main"));
     if (!window.is_string()) {
       answer(id, Reply::fail("window must be text"));
+      continue;
+    }
+    // What the shell does when a window is destroyed or its page loads again.
+    if (op == "forget_window") {
+      service.forget_window(window.get<std::string>(), [id] { answer(id, Reply::ok(true)); });
+      continue;
+    }
+    auto found = op.is_string() ? operations.find(op.get<std::string>()) : operations.end();
+    if (found == operations.end()) {
+      answer(id, Reply::fail("unknown operation " + encode(op)));
       continue;
     }
     sanvelora::shell::Invocation invocation;
