@@ -78,6 +78,27 @@ describe('a restore after a factory reset', () => {
   });
 });
 
+describe('an older backup of this database', () => {
+  it('adds no second guardian for one renamed since, deleted or not', async () => {
+    const store = await openBackupStore(host.current);
+    const { child } = await buildPractice(store, 'A');
+    const older = await store.backupExport.exportAllData();
+    const db = await openRawDatabase(host.current);
+    const guardians = () => rows(db, 'SELECT id, patient_id, name, deleted_at IS NOT NULL AS deleted FROM patient_guardians ORDER BY id');
+    for (const guardian of await rows(db, 'SELECT id FROM patient_guardians WHERE patient_id = $1', [child])) {
+      await store.guardians.updateGuardian(Number(guardian.id), { name: `Renamed ${guardian.id}`, relationship: 'mother' });
+    }
+    const renamed = await guardians();
+
+    await store.backupImport.importAllData(older);
+    expect(await guardians()).toEqual(renamed);
+    expect(renamed.filter((g) => g.patient_id === child).map((g) => [g.name, g.deleted])).toEqual([
+      [`Renamed ${renamed[0].id}`, 0],
+      [`Renamed ${renamed[1].id}`, 1],
+    ]);
+  });
+});
+
 describe('a file whose rows bring no sync id, imported again', () => {
   const handMade = backup({
     patients: [patientRow(1, 'one'), patientRow(2, 'two')],

@@ -105,11 +105,15 @@ function insertSql(table: BackupTable, tail = ''): string {
     SELECT ${idWhereFree(table)}, ${placeholders(names.length)}${tail}`;
 }
 
-/** The same insert, but only while the table holds no row equal in the columns given. */
-function insertUnlessSameSql(table: BackupTable, same: readonly string[]): string {
+/** The same insert, but only while the table holds no row equal in the columns of any one of
+ *  the lists given (`id` standing for the backup's own id). */
+function insertUnlessSameSql(table: BackupTable, ...alternatives: ReadonlyArray<readonly string[]>): string {
   const names = IMPORT_COLUMNS[table].map((c) => c.name);
-  const conditions = same.map((column) => `${column} IS $${names.indexOf(column) + 2}`);
-  return insertSql(table, ` WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE ${conditions.join(' AND ')})`);
+  const parameter = (column: string) => (column === 'id' ? '$1' : `$${names.indexOf(column) + 2}`);
+  const absentChecks = alternatives.map(
+    (same) => `NOT EXISTS (SELECT 1 FROM ${table} WHERE ${same.map((column) => `${column} IS ${parameter(column)}`).join(' AND ')})`,
+  );
+  return insertSql(table, ` WHERE ${absentChecks.join(' AND ')}`);
 }
 
 /** The unique column by which a row already here is recognised. The insert looks for it first:
@@ -134,8 +138,15 @@ const INSERT: Record<BackupTable, string> = Object.fromEntries(
 ) as Record<BackupTable, string>;
 
 // A guardian or vaccination of a patient that was already here is written only when that patient
-// has no such row: an older backup of this database then adds nothing twice.
-const INSERT_GUARDIAN_UNLESS_SAME = insertUnlessSameSql('patient_guardians', ['patient_id', 'name']);
+// has no such row: an older backup of this database then adds nothing twice. Guardians carry no
+// sync id; one of this database is known first by what an edit never changes (its id, patient
+// and creation time), so a guardian renamed since the backup is not added again under its old
+// name, and only then by its name.
+const INSERT_GUARDIAN_UNLESS_SAME = insertUnlessSameSql(
+  'patient_guardians',
+  ['id', 'patient_id', 'created_at'],
+  ['patient_id', 'name'],
+);
 const INSERT_VACCINATION_UNLESS_SAME = insertUnlessSameSql('pediatric_vaccinations', [
   'patient_id',
   'vaccine_key',
