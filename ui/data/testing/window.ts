@@ -23,6 +23,10 @@ export interface WindowOptions {
    *  window copy reaches the host, and its calls never settle, as in a page that was closed or
    *  reloaded. */
   goAwayAfter?: RegExp;
+  /** When set, this window's requests reach the host one at a time, in the order sent, each only
+   *  once the one before has been answered and this has run: other windows can act between any
+   *  two statements of this one. */
+  betweenRequests?: () => Promise<void>;
 }
 
 async function loadModules() {
@@ -75,6 +79,14 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
       resolve();
     };
   });
+  let turn: Promise<unknown> = Promise.resolve();
+  const between = options.betweenRequests;
+  const forward = (name: string, args: unknown): Promise<unknown> => {
+    if (!between) return bridge.invoke(name, args);
+    const answer = turn.then(between).then(() => bridge.invoke(name, args));
+    turn = answer.catch(() => undefined);
+    return answer;
+  };
   const windowHost: HostBridge = {
     invoke(name, args) {
       if (gone) return new Promise(() => undefined);
@@ -92,7 +104,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
       if (fail && typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) {
         return Promise.reject(fail.error);
       }
-      const answer = bridge.invoke(name, args);
+      const answer = forward(name, args);
       if (options.goAwayAfter && typeof query === 'string' && options.goAwayAfter.test(query)) {
         return answer.then(goAway, goAway).then(() => new Promise(() => undefined));
       }
