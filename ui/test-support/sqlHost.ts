@@ -31,7 +31,8 @@ export interface SqlHost {
    *  `answers` more answers. The last of them still reaches its caller; every request after it
    *  fails. Resolves once the process has exited. */
   killAfterAnswers(answers: number): Promise<void>;
-  /** Calls `listener` with every SQL request as it is sent, in the order sent. */
+  /** Calls `listener` with every SQL request a bridge makes, in order, also one refused because
+   *  the host is gone. */
   onRequest(listener: (request: SqlRequest) => void): void;
   /** Ends the host after its pending answers; removes the data folder when the harness made it. */
   stop(): Promise<void>;
