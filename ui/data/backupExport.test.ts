@@ -7,6 +7,7 @@ import { DOWNLOAD_RELEASE_DELAY_MS, downloadText } from './backupDownload';
 import { openBackupStore } from './fixtures/backup/store';
 import { dumpDatabase } from './testing/dump';
 import { useSqlHost } from './testing/host';
+import { openStore, patientInput } from './testing/store';
 import { openRawDatabase } from './testing/window';
 
 const host = useSqlHost();
@@ -103,6 +104,50 @@ describe('exporting', () => {
     expect(backupText(withRow)).toContain(
       '"patients": [\n      {\n        "id": 3,\n        "city": "Korçë \\"qendër\\"",\n        "price": 12.5,\n        "weight": 20\n      }\n    ]',
     );
+  });
+});
+
+describe('exporting while other windows write', () => {
+  it('holds a visit and its service both or neither, and leaves writes of the exporting window out of its read', async () => {
+    const other = await openStore(host.current, { label: 'main' });
+    const patientId = await other.patients.addPatient(patientInput());
+    const pairs: Array<{ visit: number; service: number }> = [];
+    const writeVisitWithService = async () => {
+      const visit = await other.visits.createSession({ patientId });
+      const service = await other.visitServices.addSessionService({ sessionId: visit, name: 'Kontroll', price: 20 });
+      pairs.push({ visit, service });
+    };
+
+    let exporting = false;
+    let ownWrite: Promise<unknown> | null = null;
+    const raw = await openRawDatabase(host.current, 'reader');
+    const store = await openBackupStore(host.current, {
+      label: 'settings',
+      // Another window writes a visit with its service between any two statements of the export.
+      betweenRequests: async () => {
+        if (!exporting) return;
+        await writeVisitWithService();
+        if (pairs.length === 5 && !ownWrite) {
+          ownWrite = store.settings
+            .setSetting('clinic_name', 'Klinika Drita')
+            .then(() => raw.select('SELECT value FROM settings WHERE key = $1', ['clinic_name']));
+        }
+      },
+    });
+    await store.db.initDatabase();
+    exporting = true;
+    const backup = await store.backupExport.exportAllData();
+    exporting = false;
+
+    const visits = new Set(backup.data.sessions?.map((row) => row.id));
+    const services = new Set(backup.data.session_services?.map((row) => row.id));
+    const held = pairs.map(({ visit, service }) => [visits.has(visit), services.has(service)]);
+    expect(held.every(([visit, service]) => visit === service)).toBe(true);
+    // The writes came both before the snapshot and after it.
+    expect(held.some(([visit]) => visit)).toBe(true);
+    expect(held.some(([visit]) => !visit)).toBe(true);
+    // Once answered, the window's own write is seen by every other connection.
+    expect(await ownWrite).toEqual([{ value: 'Klinika Drita' }]);
   });
 });
 

@@ -6,12 +6,24 @@ import { downloadText } from './backupDownload';
 import { getDb } from './db';
 import { now, toIsoInstant } from './time';
 
-/** Every row of the twelve tables, soft-deleted ones included, each table in ascending id order.
- *  The twelve reads go out at once; each result goes under its table's name whatever the order
- *  of the answers. */
+/** Every row of the twelve tables, soft-deleted ones included, each table in ascending id order,
+ *  as one consistent snapshot: a visit and its services written by another window meanwhile are
+ *  in the file together or not at all.
+ *
+ *  The twelve reads run inside one read transaction on the window's connection. WAL lets other
+ *  windows write on while it lasts; they only stay out of the snapshot. The BEGIN, the reads and
+ *  the COMMIT go out together, without waiting in between, and the SQL service runs a window's
+ *  requests in the order sent: no other statement of this window can come between them, so the
+ *  window's own writes meanwhile are neither taken into the transaction nor held back behind
+ *  anything but the reads, as they would be without it. Each result goes under its table's name
+ *  whatever the order of the answers. */
 export async function exportAllData(): Promise<BackupFile> {
   const db = await getDb();
-  const results = await Promise.all(BACKUP_TABLES.map((table) => db.select(`SELECT * FROM ${table} ORDER BY id ASC`)));
+  const begun = db.execute('BEGIN DEFERRED');
+  const reads = BACKUP_TABLES.map((table) => db.select(`SELECT * FROM ${table} ORDER BY id ASC`));
+  // The COMMIT ends the transaction also when a read fails; a read-only one loses nothing.
+  const ended = db.execute('COMMIT');
+  const [, results] = await Promise.all([begun, Promise.all(reads), ended]);
   const data: BackupData = {};
   BACKUP_TABLES.forEach((table, i) => {
     data[table] = results[i];

@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { BackupFile, BackupRow } from './backupFormat';
 import type { ImportProgress } from './backupImport';
 import type { Database } from './connection';
+import { olderBackupFile } from './fixtures/backup/olderFile';
 import { buildPractice } from './fixtures/backup/practice';
 import { type BackupStore, openBackupStore } from './fixtures/backup/store';
 import { dumpDatabase } from './testing/dump';
@@ -11,6 +12,7 @@ import { openRawDatabase } from './testing/window';
 import { startSqlHost, type SqlHost } from '../test-support/sqlHost';
 
 const host = useSqlHost();
+const UUID_V5 = /^[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const otherHosts: SqlHost[] = [];
 
 afterEach(async () => {
@@ -73,6 +75,67 @@ describe('a restore after a factory reset', () => {
 
     expect(Object.values(result.added).reduce((sum, n) => sum + n, 0)).toBe(before.data.pediatric_vaccine_schedule?.length);
     expect((await store.backupExport.exportAllData()).data).toEqual(before.data);
+  });
+});
+
+describe('an older backup of this database', () => {
+  it('adds no second guardian for one renamed since, deleted or not', async () => {
+    const store = await openBackupStore(host.current);
+    const { child } = await buildPractice(store, 'A');
+    const older = await store.backupExport.exportAllData();
+    const db = await openRawDatabase(host.current);
+    const guardians = () => rows(db, 'SELECT id, patient_id, name, deleted_at IS NOT NULL AS deleted FROM patient_guardians ORDER BY id');
+    for (const guardian of await rows(db, 'SELECT id FROM patient_guardians WHERE patient_id = $1', [child])) {
+      await store.guardians.updateGuardian(Number(guardian.id), { name: `Renamed ${guardian.id}`, relationship: 'mother' });
+    }
+    const renamed = await guardians();
+
+    await store.backupImport.importAllData(older);
+    expect(await guardians()).toEqual(renamed);
+    expect(renamed.filter((g) => g.patient_id === child).map((g) => [g.name, g.deleted])).toEqual([
+      [`Renamed ${renamed[0].id}`, 0],
+      [`Renamed ${renamed[1].id}`, 1],
+    ]);
+  });
+});
+
+describe('a file whose rows bring no sync id, imported again', () => {
+  const handMade = backup({
+    patients: [patientRow(1, 'one'), patientRow(2, 'two')],
+    services: [{ id: 7, name: 'Masazh', price: 30 }],
+    sessions: [{ id: 1, patient_id: 1 }, { id: 2, patient_id: 2, status: 'scheduled' }],
+    session_services: [{ id: 1, session_id: 1, service_id: 7, name: 'Masazh', price: 30 }, { id: 2, session_id: 2, name: 'Masazh' }],
+    activities: [{ id: 1, entity_type: 'patient', entity_sync_id: 'patient-one', event_type: 'patient.note', occurred_at: '2024-01-01 08:00:00' }],
+  });
+
+  it.each([
+    ['an older file, from before the sync columns', olderBackupFile(), 4],
+    ['a hand-made file whose patients alone carry sync ids', handMade, 2],
+  ])('gives the same rows as one import: %s', async (_, file, visits) => {
+    const store = await openBackupStore(host.current);
+    const db = await openRawDatabase(host.current);
+    await store.backupImport.importAllData(file);
+    const once = await dumpDatabase(db);
+    expect(await rows(db, 'SELECT COUNT(*) AS n FROM sessions')).toEqual([{ n: visits }]);
+
+    const again = await store.backupImport.importAllData(file);
+    expect(Object.values(again.added).reduce((sum, n) => sum + n, 0)).toBe(file.data.pediatric_vaccine_schedule?.length ?? 0);
+    expect(await dumpDatabase(db)).toBe(once);
+  });
+
+  it('gives two rows that differ in one member two sync ids, and equal rows one', async () => {
+    const store = await openBackupStore(host.current);
+    const service = { id: 8, name: 'Masazh', price: 30 };
+    await store.backupImport.importAllData(
+      backup({ patients: [], services: [service, { ...service, id: 9 }, { ...service, price: 31 }] }),
+    );
+    const db = await openRawDatabase(host.current);
+    const stored = await rows(db, "SELECT id, price, sync_id FROM services WHERE name = 'Masazh' ORDER BY id");
+    // The third row equals the first but for its price; without an id of its own it gets a new one.
+    expect(stored.map((row) => [row.id, row.price])).toEqual([[8, 30], [9, 30], [10, 31]]);
+    expect(new Set(stored.map((row) => row.sync_id)).size).toBe(3);
+    await store.backupImport.importAllData(backup({ patients: [], services: [{ price: 30, name: 'Masazh', id: 8, sync_id: '' }] }));
+    expect(await rows(db, "SELECT COUNT(*) AS n FROM services WHERE name = 'Masazh'")).toEqual([{ n: 3 }]);
   });
 });
 
@@ -267,7 +330,7 @@ describe('values and members of the file', () => {
       }),
     );
     const [patient] = await rows(db, 'SELECT id, sync_id, device_id, needs_sync FROM patients');
-    expect(patient).toEqual({ id: 3, sync_id: expect.stringMatching(/^b[0-9a-f]{7}-/), device_id: store.device.getDeviceId(), needs_sync: 1 });
+    expect(patient).toEqual({ id: 3, sync_id: expect.stringMatching(UUID_V5), device_id: store.device.getDeviceId(), needs_sync: 1 });
     expect(await rows(db, 'SELECT patient_id, patient_sync_id, status, needs_sync FROM sessions')).toEqual([
       { patient_id: 3, patient_sync_id: patient.sync_id, status: 'active', needs_sync: 1 },
     ]);

@@ -2,7 +2,9 @@
 // row, parents before children, reporting progress and stopping between two rows when asked.
 //
 // Every row is put on the right record. Rows of the tables that carry a sync id are recognised by
-// it: a row already present is not written again and its local id stands in for the backup's.
+// it: a row already present is not written again and its local id stands in for the backup's. A
+// row that brings no sync id (an older or hand-made file) gets one derived from its own members,
+// so that the same file imported again, or an interrupted import run once more, finds it too.
 // A row keeps its backup id where that id is free here and gets a new one otherwise, and every
 // reference to a patient, visit, visit service or catalogue entry is rewritten through the maps
 // from backup ids to local ids. So a backup of another installation, or an older backup of this
@@ -17,13 +19,13 @@
 // suggestion weights instead of holding both.
 import { type BackupData, type BackupFile, type BackupRow, type BackupTable, InvalidBackupError, isRecord } from './backupFormat';
 import { columnValues, IMPORT_COLUMNS, rowIdOf, toSqlValue } from './backupColumns';
+import { derivedSyncId } from './backupRowSyncId';
 import { migrateBackup } from './backupUpgrade';
 import type { Database, SqlValue } from './connection';
 import { getDb } from './db';
 import { getDeviceId } from './device';
 import { rebuildProjections } from './projections';
 import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from './seeds';
-import { newUuid } from './uuid';
 
 export interface ImportProgress {
   patients: number;
@@ -103,20 +105,48 @@ function insertSql(table: BackupTable, tail = ''): string {
     SELECT ${idWhereFree(table)}, ${placeholders(names.length)}${tail}`;
 }
 
-/** The same insert, but only while the record holds no row equal in the columns given. */
-function insertUnlessSameSql(table: BackupTable, same: readonly string[]): string {
+/** The same insert, but only while the table holds no row equal in the columns of any one of
+ *  the lists given (`id` standing for the backup's own id). */
+function insertUnlessSameSql(table: BackupTable, ...alternatives: ReadonlyArray<readonly string[]>): string {
   const names = IMPORT_COLUMNS[table].map((c) => c.name);
-  const conditions = same.map((column) => `${column} IS $${names.indexOf(column) + 2}`);
-  return insertSql(table, ` WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE ${conditions.join(' AND ')})`);
+  const parameter = (column: string) => (column === 'id' ? '$1' : `$${names.indexOf(column) + 2}`);
+  const absentChecks = alternatives.map(
+    (same) => `NOT EXISTS (SELECT 1 FROM ${table} WHERE ${same.map((column) => `${column} IS ${parameter(column)}`).join(' AND ')})`,
+  );
+  return insertSql(table, ` WHERE ${absentChecks.join(' AND ')}`);
 }
 
+/** The unique column by which a row already here is recognised. The insert looks for it first:
+ *  one that only met the unique index would still take a new id from the table's counter before
+ *  being ignored, so importing a file again would move the counters on every run. */
+const RECOGNISED_BY: Partial<Record<BackupTable, string>> = {
+  patients: 'sync_id',
+  services: 'sync_id',
+  sessions: 'sync_id',
+  session_services: 'sync_id',
+  activities: 'sync_id',
+  general_service: 'session_service_id',
+  general_consultation_service: 'session_service_id',
+  pediatric_consultation_service: 'session_service_id',
+};
+
 const INSERT: Record<BackupTable, string> = Object.fromEntries(
-  IMPORT_ORDER.map((table) => [table, insertSql(table)]),
+  IMPORT_ORDER.map((table) => {
+    const key = RECOGNISED_BY[table];
+    return [table, key === undefined ? insertSql(table) : insertUnlessSameSql(table, [key])];
+  }),
 ) as Record<BackupTable, string>;
 
 // A guardian or vaccination of a patient that was already here is written only when that patient
-// has no such row: an older backup of this database then adds nothing twice.
-const INSERT_GUARDIAN_UNLESS_SAME = insertUnlessSameSql('patient_guardians', ['patient_id', 'name']);
+// has no such row: an older backup of this database then adds nothing twice. Guardians carry no
+// sync id; one of this database is known first by what an edit never changes (its id, patient
+// and creation time), so a guardian renamed since the backup is not added again under its old
+// name, and only then by its name.
+const INSERT_GUARDIAN_UNLESS_SAME = insertUnlessSameSql(
+  'patient_guardians',
+  ['id', 'patient_id', 'created_at'],
+  ['patient_id', 'name'],
+);
 const INSERT_VACCINATION_UNLESS_SAME = insertUnlessSameSql('pediatric_vaccinations', [
   'patient_id',
   'vaccine_key',
@@ -162,12 +192,17 @@ function textOrNull(value: unknown): string | null {
   return typeof value === 'string' && value !== '' ? value : null;
 }
 
-/** The sync columns of a row: its own sync id, or a new one marked for the exchange with this
- *  installation's device id where the row brings neither. */
-function syncColumns(row: BackupRow): { sync_id: string; device_id: SqlValue; needs_sync?: number } {
+/** The sync columns of a row: its own sync id, or where it brings none one derived from the row
+ *  itself (so that a second run recognises it), marked for the exchange with this installation's
+ *  device id where the row names no device either. */
+async function syncColumns(
+  table: BackupTable,
+  row: BackupRow,
+): Promise<{ sync_id: string; device_id: SqlValue; needs_sync?: number }> {
   const own = textOrNull(row.sync_id);
   if (own !== null) return { sync_id: own, device_id: toSqlValue(row.device_id) };
-  return { sync_id: newUuid(), device_id: absent(row.device_id) ? getDeviceId() : toSqlValue(row.device_id), needs_sync: 1 };
+  const device_id = absent(row.device_id) ? getDeviceId() : toSqlValue(row.device_id);
+  return { sync_id: await derivedSyncId(table, row), device_id, needs_sync: 1 };
 }
 
 async function localIdBySyncId(db: Database, table: BackupTable, syncId: string): Promise<number | null> {
@@ -210,7 +245,7 @@ function serviceIdThrough(state: ImportState, value: unknown): number | null {
 // The tables.
 
 async function importPatient(state: ImportState, row: BackupRow): Promise<Outcome> {
-  const sync = syncColumns(row);
+  const sync = await syncColumns('patients', row);
   const mapped = await insertBySyncId(state, 'patients', sync.sync_id, valuesOf('patients', row, sync));
   remember(state.patients, row, mapped);
   if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
@@ -218,14 +253,14 @@ async function importPatient(state: ImportState, row: BackupRow): Promise<Outcom
 }
 
 async function importService(state: ImportState, row: BackupRow): Promise<Outcome> {
-  const sync = syncColumns(row);
+  const sync = await syncColumns('services', row);
   const mapped = await insertBySyncId(state, 'services', sync.sync_id, valuesOf('services', row, sync));
   remember(state.services, row, mapped);
   return mapped === null || mapped.existed ? 'skipped' : 'added';
 }
 
 async function importSession(state: ImportState, row: BackupRow): Promise<Outcome> {
-  const sync = syncColumns(row);
+  const sync = await syncColumns('sessions', row);
   const patient = through(state.patients, row.patient_id);
   const linkedSyncId = textOrNull(row.patient_sync_id);
   if (patient === undefined || (patient === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
@@ -245,7 +280,7 @@ async function importSession(state: ImportState, row: BackupRow): Promise<Outcom
 }
 
 async function importSessionService(state: ImportState, row: BackupRow): Promise<Outcome> {
-  const sync = syncColumns(row);
+  const sync = await syncColumns('session_services', row);
   const session = through(state.sessions, row.session_id);
   const linkedSyncId = textOrNull(row.session_sync_id);
   if (session === undefined || (session === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
@@ -307,7 +342,7 @@ function remappedPayload(state: ImportState, row: BackupRow): SqlValue {
 async function importActivity(state: ImportState, row: BackupRow): Promise<Outcome> {
   const entity = textOrNull(row.entity_sync_id);
   if (entity !== null && state.skippedSyncIds.has(entity)) return 'skipped';
-  const values = valuesOf('activities', row, { ...syncColumns(row), payload: remappedPayload(state, row) });
+  const values = valuesOf('activities', row, { ...(await syncColumns('activities', row)), payload: remappedPayload(state, row) });
   const inserted = await state.db.execute(INSERT.activities, values);
   return inserted.rowsAffected > 0 ? 'added' : 'skipped';
 }

@@ -121,3 +121,48 @@ describe('the set-up transaction', () => {
     ).toEqual([{ doses: 29, services: 1, terms: 50, settings: 4 }]);
   });
 });
+
+describe('a window whose page went away in the middle of its set-up', () => {
+  /** A "settings" page that is gone once its BEGIN IMMEDIATE has been answered: its transaction,
+   *  and with it the database's write lock, stay open on the host's connection for that label. */
+  async function pageGoneMidSetUp() {
+    const lost = await openWindow(host.current, { label: 'settings', goAwayAfter: /^BEGIN IMMEDIATE$/ });
+    void lost.db.initDatabase();
+    await lost.wentAway;
+  }
+
+  async function settingSeenElsewhere(key: string): Promise<unknown> {
+    const raw = await openRawDatabase(host.current, 'reader');
+    return (await raw.select<{ value: string }>('SELECT value FROM settings WHERE key = $1', [key]))[0]?.value;
+  }
+
+  it('lets the main window write at once once the host let go of it, and its label set up again', async () => {
+    const main = await openWindow(host.current, { label: 'main' });
+    await main.db.initDatabase();
+    await pageGoneMidSetUp();
+    await host.current.forgetWindow('settings');
+
+    // With the lock still held, this write would wait out the busy time-out and fail as locked.
+    await main.settings.setSetting('language', 'en');
+
+    const again = await openWindow(host.current, { label: 'settings' });
+    await again.db.initDatabase();
+    await again.settings.setSetting('clinic_name', 'Klinika Drita');
+    expect(await settingSeenElsewhere('clinic_name')).toBe('Klinika Drita');
+    expect(await settingSeenElsewhere('language')).toBe('en');
+  });
+
+  it('rolls back what the earlier page left open when the page loads again before the host let go', async () => {
+    const main = await openWindow(host.current, { label: 'main' });
+    await main.db.initDatabase();
+    await pageGoneMidSetUp();
+
+    // The new page reuses the connection that still holds the transaction.
+    const again = await openWindow(host.current, { label: 'settings' });
+    await again.db.initDatabase();
+    await again.settings.setSetting('clinic_name', 'Klinika Drita');
+    await main.settings.setSetting('language', 'en');
+    expect(await settingSeenElsewhere('clinic_name')).toBe('Klinika Drita');
+    expect(await settingSeenElsewhere('language')).toBe('en');
+  });
+});

@@ -79,7 +79,24 @@ async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
   }
 }
 
+const NO_TRANSACTION = /no transaction is active/i;
+
+/** Ends a transaction that an earlier page of this window left open on the connection, which the
+ *  SQL service keeps per window label: a page reloaded, or a window closed and opened again under
+ *  its label, in the middle of its set-up, before the host let go of the connection. BEGIN would
+ *  then fail, and every later write of the window would join that transaction, seen by no other
+ *  window and lost with it. Nothing of this page holds a transaction here (every other call waits
+ *  at the gate), so what is open is that leftover, and its half-made set-up is made again below. */
+async function rollBackLeftoverTransaction(db: Database): Promise<void> {
+  try {
+    await db.execute('ROLLBACK');
+  } catch (error) {
+    if (!NO_TRANSACTION.test(String(error))) throw error;
+  }
+}
+
 async function inImmediateTransaction(db: Database, work: () => Promise<void>): Promise<void> {
+  await rollBackLeftoverTransaction(db);
   await whileBusy(() => db.execute('BEGIN IMMEDIATE'));
   try {
     await work();

@@ -114,6 +114,7 @@ export {
   type VaccineScheduleDose,
 } from './pediatric';
 export { todayLocalDate, localMidnightIso } from './localDates';
+export { measurementNumber } from './measurementNumber';
 export {
   BACKUP_VERSION,
   BACKUP_APP_TAG,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { leadingNumber } from './pediatric';
+import { measurementNumber } from './measurementNumber';
 import type { PediatricValue } from './serviceDetails';
 import { useSqlHost } from './testing/host';
 import { openStore, patientInput, type TestStore } from './testing/store';
@@ -18,7 +18,12 @@ describe('measurement texts', () => {
     ['12.5', 12.5],
     ['12.5 kg', 12.5],
     ['  7', 7],
-    ['1,5', 1],
+    ['1,5', 1.5],
+    ['7,5 kg', 7.5],
+    ['36,6°C', 36.6],
+    [',5', 0.5],
+    ['3,', 3],
+    ['12.5,3', 12.5],
     ['.5', 0.5],
     ['3.', 3],
     ['-2e1cm', -20],
@@ -30,7 +35,7 @@ describe('measurement texts', () => {
     ['Infinity', null],
     ['1e999', null],
   ])('%j reads as %j', (text, expected) => {
-    expect(leadingNumber(text)).toBe(expected);
+    expect(measurementNumber(text)).toBe(expected);
   });
 });
 
@@ -66,7 +71,7 @@ describe('growth measurements', () => {
   it('are read from finished items only, dated by the visit, oldest first as instants', async () => {
     const { store, patientId } = await withPatient();
     const started = await checkup(store, patientId, { weightKg: '7.2 kg', lengthCm: '66', headCircumferenceCm: '42' }, { startedAt: '2024-03-01T09:00:00.000Z' });
-    const booked = await checkup(store, patientId, { headCircumferenceCm: '43,5' }, { scheduledAt: '2024-04-01T10:00' });
+    const booked = await checkup(store, patientId, { weightKg: '7,5 kg', headCircumferenceCm: '43,5' }, { scheduledAt: '2024-04-01T10:00' });
     const created = await checkup(store, patientId, { weightKg: '6' }, { createdAt: '2024-02-01 08:00:00' });
     await checkup(store, patientId, { weightKg: '9' }, { final: false, startedAt: '2024-05-01T09:00:00.000Z' });
     await checkup(store, patientId, { feeding: 'gji' }, { startedAt: '2024-05-02T09:00:00.000Z' });
@@ -81,10 +86,12 @@ describe('growth measurements', () => {
     expect(await store.pediatric.getPatientGrowthMeasurements(patientId)).toEqual([
       { id: created.findings, measuredAt: '2024-02-01 08:00:00', weightKg: 6, lengthCm: null, headCircumferenceCm: null },
       { id: started.findings, measuredAt: '2024-03-01T09:00:00.000Z', weightKg: 7.2, lengthCm: 66, headCircumferenceCm: 42 },
-      { id: booked.findings, measuredAt: '2024-04-01T10:00', weightKg: null, lengthCm: null, headCircumferenceCm: 43 },
+      { id: booked.findings, measuredAt: '2024-04-01T10:00', weightKg: 7.5, lengthCm: null, headCircumferenceCm: 43.5 },
       { id: cancelled.findings, measuredAt: '2024-05-04T09:00:00.000Z', weightKg: null, lengthCm: 70, headCircumferenceCm: null },
     ]);
     expect(await store.pediatric.getPatientGrowthMeasurements(999)).toEqual([]);
+    // The findings keep the text as it was typed.
+    expect(await store.serviceDetails.getPediatricConsultation(booked.item)).toMatchObject({ weightKg: '7,5 kg', headCircumferenceCm: '43,5' });
   });
 
   it('appear once the item is finalised and follow edits made after that', async () => {

@@ -5,6 +5,7 @@
 import { recordActivity } from './activities';
 import { execute, select } from './db';
 import { parseLocalDateTime, todayLocalDate } from './localDates';
+import { measurementNumber } from './measurementNumber';
 import type { VaccineGiven } from './serviceDetails';
 import { nowIso, parseInstant } from './time';
 import { getSessionServicePatientContext } from './visitServices';
@@ -33,19 +34,6 @@ export interface VaccineScheduleDose {
   doseNumber: number;
   dueMonths: number;
   sortOrder: number;
-}
-
-const LEADING_NUMBER = /^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?)/;
-
-/** The number at the start of a measurement text ("12.5 kg" gives 12.5, "1,5" gives 1), or null
- *  for an empty text, one that starts with no number, or an infinite value. */
-export function leadingNumber(text: unknown): number | null {
-  if (typeof text === 'number') return Number.isFinite(text) ? text : null;
-  if (typeof text !== 'string' || text === '') return null;
-  const m = LEADING_NUMBER.exec(text);
-  if (!m) return null;
-  const value = Number(m[1]);
-  return Number.isFinite(value) ? value : null;
 }
 
 interface FindingsVisit {
@@ -88,9 +76,9 @@ export async function getPatientGrowthMeasurements(patientId: number): Promise<G
     .map(({ row }) => ({
       id: row.id,
       measuredAt: row.started_at ?? row.scheduled_at ?? row.created_at ?? '',
-      weightKg: leadingNumber(row.weight_kg),
-      lengthCm: leadingNumber(row.length_cm),
-      headCircumferenceCm: leadingNumber(row.head_circumference_cm),
+      weightKg: measurementNumber(row.weight_kg),
+      lengthCm: measurementNumber(row.length_cm),
+      headCircumferenceCm: measurementNumber(row.head_circumference_cm),
     }))
     .filter((m) => m.weightKg !== null || m.lengthCm !== null || m.headCircumferenceCm !== null);
 }

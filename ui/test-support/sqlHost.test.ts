@@ -88,6 +88,49 @@ describe('the SQL test host harness', () => {
     expect(existsSync(dataDir)).toBe(false);
   });
 
+  it('kills the host right after the answers asked for, keeping what it committed for the next host', async () => {
+    const first = await startSqlHost();
+    const dataDir = first.dataDir;
+    const main = first.bridge();
+    await main.invoke('sql.load', { db });
+    await main.invoke('sql.execute', { db, query: 'CREATE TABLE n (v INTEGER)' });
+    const sent: string[] = [];
+    first.onRequest((request) => sent.push((request.args as { query: string }).query));
+    const exited = first.killAfterAnswers(2);
+    const outcomes: unknown[] = [];
+    for (const v of [1, 2, 3]) {
+      outcomes.push(await main.invoke('sql.execute', { db, query: 'INSERT INTO n VALUES ($1)', values: [v] }).catch(String));
+    }
+    await exited;
+    expect(outcomes.slice(0, 2)).toEqual([
+      { rowsAffected: 1, lastInsertId: 1 },
+      { rowsAffected: 1, lastInsertId: 2 },
+    ]);
+    expect(outcomes[2]).toBe('the SQL test host was killed');
+    expect(sent).toHaveLength(3);
+
+    host = await startSqlHost({ dataDir });
+    await host.bridge().invoke('sql.load', { db });
+    expect(await host.bridge().invoke('sql.select', { db, query: 'SELECT v FROM n ORDER BY v' })).toEqual([{ v: 1 }, { v: 2 }]);
+    await host.stop();
+    host = undefined;
+    await first.stop();
+  });
+
+  it('forgets a window: its open transaction is rolled back and its next load opens a new connection', async () => {
+    host = await startSqlHost();
+    const settings = host.bridge('settings');
+    await settings.invoke('sql.load', { db });
+    await settings.invoke('sql.execute', { db, query: 'BEGIN IMMEDIATE' });
+    await settings.invoke('sql.execute', { db, query: 'CREATE TABLE lost (v TEXT)' });
+    await host.forgetWindow('settings');
+    await expect(settings.invoke('sql.select', { db, query: 'SELECT 1' })).rejects.toBe('database sqlite:patients.db is not loaded');
+    await settings.invoke('sql.load', { db });
+    expect(await settings.invoke('sql.select', { db, query: "SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'lost'" })).toEqual([
+      { n: 0 },
+    ]);
+  });
+
   it('refuses to start with a clear message when the program is missing', async () => {
     const saved = process.env.SANVELORA_SQL_TEST_HOST;
     process.env.SANVELORA_SQL_TEST_HOST = '/nonexistent/sql_test_host';

@@ -23,8 +23,25 @@ export interface SqlHost {
   readonly dataDir: string;
   /** The application data folder inside it, where "sqlite:patients.db" lives. */
   readonly appDataDir: string;
+  /** Does what the shell does when the window's page goes away (the window destroyed, or its page
+   *  loading again): the host rolls back what the page left open and closes its connections.
+   *  Resolves once they are closed. */
+  forgetWindow(window: string): Promise<void>;
+  /** Kills the host (SIGKILL, as a crash or a power cut would stop it) as soon as it has given
+   *  `answers` more answers. The last of them still reaches its caller; every request after it
+   *  fails. Resolves once the process has exited. */
+  killAfterAnswers(answers: number): Promise<void>;
+  /** Calls `listener` with every SQL request a bridge makes, in order, also one refused because
+   *  the host is gone. */
+  onRequest(listener: (request: SqlRequest) => void): void;
   /** Ends the host after its pending answers; removes the data folder when the harness made it. */
   stop(): Promise<void>;
+}
+
+export interface SqlRequest {
+  window: string;
+  op: string;
+  args: unknown;
 }
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -87,6 +104,10 @@ class RunningSqlHost implements SqlHost {
   private exited: string | null = null;
   private readonly exit: Promise<void>;
   private stopping: Promise<void> | null = null;
+  /** Answers still to be given before the host is killed; null when no kill is armed. */
+  private answersBeforeKill: number | null = null;
+  private killed = false;
+  private readonly listeners: Array<(request: SqlRequest) => void> = [];
 
   constructor(
     private readonly child: ChildProcess,
@@ -126,6 +147,20 @@ class RunningSqlHost implements SqlHost {
     };
   }
 
+  forgetWindow(window: string): Promise<void> {
+    return this.send({ op: 'forget_window', window }).then(() => undefined);
+  }
+
+  killAfterAnswers(answers: number): Promise<void> {
+    if (answers <= 0) this.kill();
+    else this.answersBeforeKill = answers;
+    return this.exit;
+  }
+
+  onRequest(listener: (request: SqlRequest) => void): void {
+    this.listeners.push(listener);
+  }
+
   stop(): Promise<void> {
     this.stopping ??= (async () => {
       this.holdProcess(true);
@@ -141,14 +176,27 @@ class RunningSqlHost implements SqlHost {
   }
 
   private request(window: string, op: string, args: unknown): Promise<unknown> {
+    for (const listener of this.listeners) listener({ window, op, args });
+    return this.send({ op, args, window });
+  }
+
+  private send(message: Record<string, unknown>): Promise<unknown> {
+    if (this.killed) return Promise.reject('the SQL test host was killed');
     if (this.exited !== null) return Promise.reject(this.exited);
     if (this.stopping !== null) return Promise.reject('the SQL test host is stopping');
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject });
       this.holdProcess(true);
-      this.child.stdin!.write(`${JSON.stringify({ id, op, args, window })}\n`);
+      this.child.stdin!.write(`${JSON.stringify({ id, ...message })}\n`);
     });
+  }
+
+  /** From here on nothing more reaches the host, so what it ran is exactly what it had been sent. */
+  private kill(): void {
+    this.answersBeforeKill = null;
+    this.killed = true;
+    this.child.kill('SIGKILL');
   }
 
   private receive(line: string): void {
@@ -161,6 +209,7 @@ class RunningSqlHost implements SqlHost {
     const waiting = this.pending.get(answer.id);
     if (!waiting) return;
     this.pending.delete(answer.id);
+    if (this.answersBeforeKill !== null && --this.answersBeforeKill === 0) this.kill();
     if (this.pending.size === 0 && this.stopping === null) this.holdProcess(false);
     if (typeof answer.error === 'string') waiting.reject(answer.error);
     else waiting.resolve(answer.ok);

@@ -19,6 +19,14 @@ export interface WindowOptions {
   failQuery?: { pattern: RegExp; error: string; active?: () => boolean };
   /** Fails the next `sql.load` with this text. */
   loadFailureOnce?: string;
+  /** The page goes away once the answer to a query that matches has come: nothing later of this
+   *  window copy reaches the host, and its calls never settle, as in a page that was closed or
+   *  reloaded. */
+  goAwayAfter?: RegExp;
+  /** When set, this window's requests reach the host one at a time, in the order sent, each only
+   *  once the one before has been answered and this has run: other windows can act between any
+   *  two statements of this one. */
+  betweenRequests?: () => Promise<void>;
 }
 
 async function loadModules() {
@@ -43,6 +51,8 @@ export type TestWindow = Awaited<ReturnType<typeof loadModules>> & {
   label: string;
   /** The host commands other than SQL that this window invoked. */
   hostCalls: HostCall[];
+  /** Settles when the page has gone away (see `goAwayAfter`); never without that option. */
+  wentAway: Promise<void>;
 };
 
 let windowCount = 0;
@@ -61,8 +71,25 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
   const bridge = host.bridge(label);
   const hostCalls: HostCall[] = [];
   let loadFailure = options.loadFailureOnce;
+  let gone = false;
+  let goAway: () => void = () => undefined;
+  const wentAway = new Promise<void>((resolve) => {
+    goAway = () => {
+      gone = true;
+      resolve();
+    };
+  });
+  let turn: Promise<unknown> = Promise.resolve();
+  const between = options.betweenRequests;
+  const forward = (name: string, args: unknown): Promise<unknown> => {
+    if (!between) return bridge.invoke(name, args);
+    const answer = turn.then(between).then(() => bridge.invoke(name, args));
+    turn = answer.catch(() => undefined);
+    return answer;
+  };
   const windowHost: HostBridge = {
     invoke(name, args) {
+      if (gone) return new Promise(() => undefined);
       if (name === 'backup_database_before_migration') {
         hostCalls.push({ name, args });
         return options.backupFailure === undefined ? Promise.resolve(null) : Promise.reject(options.backupFailure);
@@ -77,7 +104,11 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
       if (fail && typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) {
         return Promise.reject(fail.error);
       }
-      return bridge.invoke(name, args);
+      const answer = forward(name, args);
+      if (options.goAwayAfter && typeof query === 'string' && options.goAwayAfter.test(query)) {
+        return answer.then(goAway, goAway).then(() => new Promise(() => undefined));
+      }
+      return answer;
     },
   };
   vi.resetModules();
@@ -85,7 +116,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
     invoke: (name: string, args: Record<string, unknown> = {}) => windowHost.invoke(name, args),
   }));
   // The mock stays registered: the next window's load replaces it before importing again.
-  return { ...(await loadModules()), label, hostCalls };
+  return { ...(await loadModules()), label, hostCalls, wentAway };
 }
 
 /** A connection of its own for building fixtures and reading results, outside any window's
