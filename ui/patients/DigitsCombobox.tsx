@@ -17,7 +17,9 @@ export function keepDigits(text: string, maxDigits: number): string {
 }
 
 /** An editable combo box of numbers: the user types digits (anything else is dropped) or picks an
- *  option; a text that matches no option is kept, and the option equal to the text is marked. */
+ *  option from the list that a click opens; a text that matches no option is kept, and the option
+ *  equal to the text is marked. The box has no chevron: it is narrow, and its placeholder needs
+ *  the room. */
 export function DigitsCombobox({ label, placeholder, maxDigits, options, value, onChange, ...rest }: DigitsComboboxProps) {
   const combobox = useCombobox({
     onDropdownClose: () => combobox.resetSelectedOption(),
@@ -39,8 +41,6 @@ export function DigitsCombobox({ label, placeholder, maxDigits, options, value, 
           value={value}
           inputMode="numeric"
           autoComplete="off"
-          rightSection={<Combobox.Chevron />}
-          rightSectionPointerEvents="none"
           miw={0}
           onChange={(event) => {
             onChange(keepDigits(event.currentTarget.value, maxDigits));

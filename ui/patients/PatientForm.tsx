@@ -1,5 +1,5 @@
-import { Box, Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
-import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
+import { Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
+import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } from 'react';
 import { initDatabase, nextPlaceholderPersonalNumber } from '../data';
 import { useTranslation } from '../i18n';
 import { DateOfBirthInput } from './DateOfBirthInput';
@@ -48,6 +48,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   // A reset draws the date boxes anew, so that a date typed only in part goes too.
   const [resets, setResets] = useState(0);
   const stored = useRef<StoredSoFar>(nothingStored());
+  const personalNumberId = useId();
 
   useEffect(() => {
     initDatabase().catch((error: unknown) => console.error('[patients] the database could not be opened:', error));
@@ -136,25 +137,29 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               wrapperProps={{ 'data-field': 'lastName' }}
               data-testid="patient-last-name"
             />
-            <Box pos="relative">
-              <Button
-                type="button"
-                size="compact-xs"
-                variant={noId ? 'filled' : 'outline'}
-                leftSection={noId ? <PersonAddIcon size={14} /> : <PersonOffIcon size={14} />}
-                onClick={() => void toggleNoId()}
-                pos="absolute"
-                top={0}
-                right={0}
-                style={{ zIndex: 1 }}
-                data-testid="no-id-toggle"
-              >
-                {noId ? t('patientRegistration.fields.hasId') : t('patientRegistration.fields.noId')}
-              </Button>
+            <div>
+              {/* The label row holds the no-ID toggle at its right end; on a narrow column the
+                  toggle moves onto a line of its own, still above the box's right end. */}
+              <Group gap={6} wrap="wrap" mb={4}>
+                <Input.Label required={!noId} htmlFor={personalNumberId}>
+                  {t('patientRegistration.fields.personalNumber')}
+                </Input.Label>
+                <Button
+                  type="button"
+                  size="compact-xs"
+                  ml="auto"
+                  variant={noId ? 'filled' : 'outline'}
+                  leftSection={noId ? <PersonAddIcon size={14} /> : <PersonOffIcon size={14} />}
+                  onClick={() => void toggleNoId()}
+                  data-testid="no-id-toggle"
+                >
+                  {noId ? t('patientRegistration.fields.hasId') : t('patientRegistration.fields.noId')}
+                </Button>
+              </Group>
               <TextInput
+                id={personalNumberId}
                 required={!noId}
                 disabled={noId}
-                label={t('patientRegistration.fields.personalNumber')}
                 placeholder={t('patientRegistration.fields.personalNumberPlaceholder')}
                 description={noId ? t('patientRegistration.fields.noIdHint') : undefined}
                 inputWrapperOrder={['label', 'input', 'description', 'error']}
@@ -164,7 +169,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
                 wrapperProps={{ 'data-field': 'personalNumber' }}
                 data-testid="patient-personal-number"
               />
-            </Box>
+            </div>
             <Input.Wrapper
               withAsterisk
               labelElement="div"

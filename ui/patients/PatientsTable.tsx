@@ -33,7 +33,7 @@ export function PatientsTable({ rows, copiedKey, onCopied, onViewPatient }: Pati
   };
 
   return (
-    <Table miw={840} highlightOnHover verticalSpacing={8} data-testid="patient-table">
+    <Table miw={840} stickyHeader highlightOnHover verticalSpacing={8} data-testid="patient-table">
       <Table.Thead>
         <Table.Tr>
           <Table.Th>{t('patientList.table.name')}</Table.Th>
