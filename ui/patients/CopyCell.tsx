@@ -1,5 +1,3 @@
-import { Text, UnstyledButton } from '@mantine/core';
-import { CheckIcon, CopyIcon } from './icons';
 import classes from './CopyCell.module.css';
 
 const NO_VALUE = '-';
@@ -23,18 +21,18 @@ function writeToClipboard(text: string): void {
   }
 }
 
-/** A table cell whose text a click copies; "-" (no value) shows no icon and copies nothing. */
+/** A table cell's text that a click copies; "-" (no value) shows no icon and copies nothing.
+ *  Plain elements: a page of rows holds eighty of these. */
 export function CopyCell({ cellKey, text, copied, onCopied }: CopyCellProps) {
   const shown = text === null || text === undefined || text === '' ? NO_VALUE : text;
   if (shown === NO_VALUE) {
     return (
-      <Text span fz="sm" data-testid={`copy-${cellKey}`}>
-        {NO_VALUE}
-      </Text>
+      <span data-testid={`copy-${cellKey}`}>{NO_VALUE}</span>
     );
   }
   return (
-    <UnstyledButton
+    <button
+      type="button"
       className={classes.cell}
       onClick={() => {
         writeToClipboard(shown);
@@ -44,9 +42,7 @@ export function CopyCell({ cellKey, text, copied, onCopied }: CopyCellProps) {
       data-copied={copied}
     >
       <span>{shown}</span>
-      <span className={copied ? classes.checked : classes.icon}>
-        {copied ? <CheckIcon size={12} /> : <CopyIcon size={12} />}
-      </span>
-    </UnstyledButton>
+      <span className={copied ? classes.checked : classes.icon} aria-hidden="true" />
+    </button>
   );
 }

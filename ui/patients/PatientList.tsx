@@ -1,5 +1,5 @@
 import { ActionIcon, Button, Card, Center, Group, Loader, Stack, Text, TextInput, Tooltip } from '@mantine/core';
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { PageHeader } from '../shell/PageHeader';
 import { ChevronLeftIcon, ChevronRightIcon, PlusIcon, SearchIcon } from './icons';
@@ -39,11 +39,11 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
     searchTimer.current = setTimeout(() => void load(0, text, true), SEARCH_PAUSE_MS);
   };
 
-  const copied = (cellKey: string) => {
+  const copied = useCallback((cellKey: string) => {
     setCopiedKey(cellKey);
     clearTimeout(copiedTimer.current);
     copiedTimer.current = setTimeout(() => setCopiedKey(null), COPIED_MARK_MS);
-  };
+  }, []);
 
   if (loading) {
     return (

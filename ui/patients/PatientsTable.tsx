@@ -1,9 +1,9 @@
-import { ActionIcon, Anchor, Table } from '@mantine/core';
+import { memo } from 'react';
 import type { PatientRow } from '../data';
 import { useTranslation } from '../i18n';
 import { CopyCell } from './CopyCell';
 import { formatBirthDate } from './format-birth-date';
-import { ArrowRightIcon } from './icons';
+import classes from './PatientsTable.module.css';
 
 /** The same letters in both languages. */
 export const GENDER_SHORT: Readonly<Record<string, string>> = { male: 'M', female: 'F' };
@@ -21,58 +21,56 @@ export interface PatientsTableProps {
   onViewPatient: (patientId: number) => void;
 }
 
-export function PatientsTable({ rows, copiedKey, onCopied, onViewPatient }: PatientsTableProps) {
+export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCopied, onViewPatient }: PatientsTableProps) {
   const { t } = useTranslation();
   const copyCell = (row: PatientRow, field: string, text: string | null | undefined) => {
     const cellKey = `${row.id}-${field}`;
     return (
-      <Table.Td>
+      <td>
         <CopyCell cellKey={cellKey} text={text} copied={copiedKey === cellKey} onCopied={onCopied} />
-      </Table.Td>
+      </td>
     );
   };
 
   return (
-    <Table miw={840} stickyHeader highlightOnHover verticalSpacing={8} data-testid="patient-table">
-      <Table.Thead>
-        <Table.Tr>
-          <Table.Th>{t('patientList.table.name')}</Table.Th>
-          <Table.Th>{t('patientList.table.personalNumber')}</Table.Th>
-          <Table.Th>{t('patientList.table.dateOfBirth')}</Table.Th>
-          <Table.Th>{t('patientList.table.gender')}</Table.Th>
-          <Table.Th>{t('patientList.table.phone')}</Table.Th>
-          <Table.Th>{t('patientList.table.city')}</Table.Th>
-          <Table.Th>{t('patientList.table.actions')}</Table.Th>
-        </Table.Tr>
-      </Table.Thead>
-      <Table.Tbody>
+    <table className={classes.table} data-testid="patient-table">
+      <thead>
+        <tr>
+          <th>{t('patientList.table.name')}</th>
+          <th>{t('patientList.table.personalNumber')}</th>
+          <th>{t('patientList.table.dateOfBirth')}</th>
+          <th>{t('patientList.table.gender')}</th>
+          <th>{t('patientList.table.phone')}</th>
+          <th>{t('patientList.table.city')}</th>
+          <th>{t('patientList.table.actions')}</th>
+        </tr>
+      </thead>
+      <tbody>
         {rows.map((row) => (
-          <Table.Tr key={row.id} data-testid="patient-row" data-patient-id={row.id}>
-            <Table.Td>
-              <Anchor component="button" type="button" fz="sm" fw={600} onClick={() => onViewPatient(row.id)} data-testid="patient-name">
+          <tr key={row.id} data-testid="patient-row" data-patient-id={row.id}>
+            <td>
+              <button type="button" className={classes.name} onClick={() => onViewPatient(row.id)} data-testid="patient-name">
                 {row.first_name} {row.last_name}
-              </Anchor>
-            </Table.Td>
+              </button>
+            </td>
             {copyCell(row, 'pn', row.personal_number)}
             {copyCell(row, 'dob', formatBirthDate(row.date_of_birth))}
-            <Table.Td fz="sm">{genderShort(row.gender)}</Table.Td>
+            <td>{genderShort(row.gender)}</td>
             {copyCell(row, 'phone', row.phone)}
             {copyCell(row, 'city', row.city)}
-            <Table.Td>
-              <ActionIcon
-                variant="subtle"
-                size="sm"
+            <td>
+              <button
+                type="button"
+                className={classes.view}
                 title={t('patientList.view')}
                 aria-label={t('patientList.view')}
                 onClick={() => onViewPatient(row.id)}
                 data-testid="patient-view"
-              >
-                <ArrowRightIcon size={16} />
-              </ActionIcon>
-            </Table.Td>
-          </Table.Tr>
+              />
+            </td>
+          </tr>
         ))}
-      </Table.Tbody>
-    </Table>
+      </tbody>
+    </table>
   );
-}
+});

@@ -26,25 +26,6 @@ export const ChevronRightIcon = (p: IconProps) => (
   </Icon>
 );
 
-export const ArrowRightIcon = (p: IconProps) => (
-  <Icon {...p}>
-    <path d="M4 12h15M13 6l6 6-6 6" />
-  </Icon>
-);
-
-export const CopyIcon = (p: IconProps) => (
-  <Icon {...p}>
-    <rect x="8" y="8" width="12" height="12" rx="2" />
-    <path d="M16 8V6a2 2 0 0 0-2-2H6a2 2 0 0 0-2 2v8a2 2 0 0 0 2 2h2" />
-  </Icon>
-);
-
-export const CheckIcon = (p: IconProps) => (
-  <Icon {...p}>
-    <path d="M5 12.5l4.5 4.5L19 7.5" />
-  </Icon>
-);
-
 export const PersonIcon = (p: IconProps) => (
   <Icon {...p}>
     <circle cx="12" cy="8" r="3.5" />

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
 import { i18n } from '../i18n';
 
@@ -38,16 +39,21 @@ export function usePatientsPage(): PatientsPage {
         getPatientsPage(pageIndex, PATIENTS_PAGE_SIZE, search),
       ]);
       if (id !== latest.current) return;
-      setTotal(count);
-      setRows(pageRows);
-      setPage(pageIndex);
+      // Drawn at once, not in a later task: the rows are what the user waits for.
+      flushSync(() => {
+        setTotal(count);
+        setRows(pageRows);
+        setPage(pageIndex);
+        setLoading(false);
+        setSearching(false);
+      });
     } catch (error) {
       if (id !== latest.current) return;
       console.error('[patients] the list could not be loaded:', error);
       window.alert(i18n.t('patientList.messages.loadError'));
+      setLoading(false);
+      setSearching(false);
     }
-    setLoading(false);
-    setSearching(false);
   }, []);
 
   useEffect(() => {
