@@ -10,9 +10,22 @@ import { Builder, type WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { pressInMainWindow } from './shell/accelerator';
 import { startCollector, startUpdateHost, type Collector, type UpdateHost } from './shell/loopback-servers';
-import { attributeOf, clickTestId, hasTestId, navigationState, readSetting, reload, runSql, storeSettings, textOf, waitForTestId } from './shell/page';
+import {
+  ONBOARDED,
+  attributeOf,
+  clickTestId,
+  hasTestId,
+  navigationState,
+  readSetting,
+  reload,
+  runSql,
+  start,
+  storeSettings,
+  textOf,
+  waitForTestId,
+} from './shell/page';
 import { launcherPackage, signPackage } from './shell/release-package';
-import { display, launchApp, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { display, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
 
 // The loopback program runs from a copy, which an installed update may replace; the update's
 // launcher runs a second copy that nothing replaces.
@@ -29,7 +42,6 @@ function installLoopbackCopy(file: string): void {
   renameSync(`${file}.next`, file);
 }
 
-const ONBOARDED = { onboarding_completed: 'true', data_sharing_consent: 'accepted', desktop_shortcut_prompted: 'true' };
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let app: LaunchedApp | undefined;
@@ -41,18 +53,9 @@ afterAll(() => {
   rmSync(programDir, { recursive: true, force: true });
 });
 
-/** Starts the program on a new database; with settings, stores them and starts the main window's
- *  interface again, as the next start of the application would. */
-async function start(settings?: Record<string, string>, program?: string): Promise<WebDriver> {
-  app = await launchApp({ program });
-  const { driver } = app;
-  // The first start shows the wizard once the data store has set up the database.
-  await waitForTestId(driver, 'stand-in-onboarding');
-  if (settings) {
-    await storeSettings(driver, settings);
-    await reload(driver);
-  }
-  return driver;
+async function launch(settings?: Record<string, string>, program?: string): Promise<WebDriver> {
+  app = await start({ settings, program });
+  return app.driver;
 }
 
 async function waitForShell(driver: WebDriver): Promise<void> {
@@ -66,14 +69,14 @@ async function switchToWindow(driver: WebDriver, label: string): Promise<void> {
 
 describe('the window roots and the main window', () => {
   it('shows the onboarding stand-in alone on a first start', async () => {
-    const driver = await start();
+    const driver = await launch();
     expect(await driver.getTitle()).toBe('Sanvelora');
     expect(await hasTestId(driver, 'nav-sidebar-home')).toBe(false);
     expect(await driver.executeScript('return document.getElementById("root").innerText')).toBe('OnboardingWizard');
   });
 
   it('shows the shell once onboarding is done, its first frame already in the stored language', async () => {
-    const driver = await start();
+    const driver = await launch();
     await storeSettings(driver, { ...ONBOARDED, language: 'en' });
     await reload(driver);
     // Record the label of the first navigation drawn after the reload.
@@ -91,7 +94,7 @@ describe('the window roots and the main window', () => {
   });
 
   it('opens the settings window on Ctrl+comma, and brings the same window forward on the next press', async () => {
-    const driver = await start({ ...ONBOARDED, language: 'en' });
+    const driver = await launch({ ...ONBOARDED, language: 'en' });
     await waitForShell(driver);
     pressInMainWindow(app!.process.pid!, display(), 'ctrl+comma');
     await switchToWindow(driver, 'settings');
@@ -112,7 +115,7 @@ describe('the window roots and the main window', () => {
   });
 
   it('opens one growth-chart window per patient, in Albanian whatever the stored language', async () => {
-    const driver = await start();
+    const driver = await launch();
     await storeSettings(driver, { ...ONBOARDED, language: 'en' });
     await runSql(
       driver,
@@ -143,7 +146,7 @@ describe('the window roots and the main window', () => {
 
 describe('the side navigation', () => {
   it('shows the seven items in Albanian, one marked current, and each page its header', async () => {
-    const driver = await start(ONBOARDED);
+    const driver = await launch(ONBOARDED);
     await waitForShell(driver);
     expect(await navigationState(driver)).toEqual({
       items: [
@@ -158,7 +161,7 @@ describe('the side navigation', () => {
       current: ['nav-sidebar-home'],
     });
     for (const [item, title] of [
-      ['patients', 'Pacientët'],
+      ['patients', 'Lista e Pacientëve'],
       ['schedule', 'Terminet'],
       ['past-visits', 'Vizitat'],
       ['reports', 'Raportet'],
@@ -187,7 +190,7 @@ function localDate(offsetDays = 0): string {
 
 describe('the home screen', () => {
   it("lists today's visits with their status texts in both languages", async () => {
-    const driver = await start();
+    const driver = await launch();
     await storeSettings(driver, ONBOARDED);
     const today = localDate();
     const patients = [
@@ -253,7 +256,7 @@ describe('the home screen', () => {
 
 describe('the desktop-shortcut prompt', () => {
   it('appears once after onboarding and consent, and writes the shortcut when accepted', async () => {
-    const driver = await start({ onboarding_completed: 'true', data_sharing_consent: 'rejected' });
+    const driver = await launch({ onboarding_completed: 'true', data_sharing_consent: 'rejected' });
     await waitForShell(driver);
     await clickTestId(driver, 'shortcut-create');
     await driver.wait(async () => !(await hasTestId(driver, 'shortcut-prompt')), 10_000, 'the prompt stayed open');
@@ -293,7 +296,7 @@ describe.skipIf(!haveLoopbackBuild)('with the loopback collector and update host
   });
 
   it('receives screen_view, then app_started with the stored device id, and nothing from the settings window', async () => {
-    const driver = await start(ONBOARDED, programCopy);
+    const driver = await launch(ONBOARDED, programCopy);
     await waitForShell(driver);
     const deviceId = await readSetting(driver, 'device_id');
     expect(deviceId).toMatch(/^[0-9a-f-]{36}$/);
@@ -315,7 +318,7 @@ describe.skipIf(!haveLoopbackBuild)('with the loopback collector and update host
 
   it('offers no update when the published version is the running one', async () => {
     updates.offer = { version: '1.13.0', packageBytes: null, signature: '' };
-    const driver = await start(ONBOARDED, programCopy);
+    const driver = await launch(ONBOARDED, programCopy);
     await waitForShell(driver);
     // Both starts of the main window asked; give the last answer time to arrive.
     await driver.wait(async () => updates.manifestRequests >= 2, 10_000, 'the program never checked for an update');
@@ -325,7 +328,7 @@ describe.skipIf(!haveLoopbackBuild)('with the loopback collector and update host
 
   it('offers retry and, for a mandatory update, Later when the download fails', async () => {
     updates.offer = { version: '2.0.0', packageBytes: null, signature: signPackage(Buffer.from('unused')) };
-    const driver = await start(ONBOARDED, programCopy);
+    const driver = await launch(ONBOARDED, programCopy);
     await waitForTestId(driver, 'update-dialog');
     expect(await hasTestId(driver, 'update-later')).toBe(false);
     await clickTestId(driver, 'update-install');
@@ -349,7 +352,7 @@ describe.skipIf(!haveLoopbackBuild)('with the loopback collector and update host
     const bytes = Buffer.concat([launcherPackage(realProgram, marker, '1.14.0'), Buffer.from(`#${'.'.repeat(400_000)}\n`)]);
     updates.offer = { version: '1.14.0', packageBytes: bytes, signature: signPackage(bytes), parts: 8, withdrawAfterDownload: true };
     try {
-      const driver = await start(ONBOARDED, programCopy);
+      const driver = await launch(ONBOARDED, programCopy);
       await waitForTestId(driver, 'update-dialog');
       expect(await textOf(driver, 'update-dialog')).toContain('Një version i ri (1.14.0) është i disponueshëm.');
       await clickTestId(driver, 'update-install');

@@ -1,10 +1,13 @@
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+import base from '../../vite.config';
 
 const repo = fileURLToPath(new URL('../..', import.meta.url));
 
 // Benchmarks that drive the real program; run by hand, never in CI.
 export default defineConfig({
+  // The build-time constants of the interface, for the benchmarks that take its statements.
+  define: base.define,
   root: repo,
   test: {
     root: repo,

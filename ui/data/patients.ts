@@ -191,9 +191,15 @@ export function searchPatientsStatement(text: string): Statement {
   };
 }
 
-export async function getPatientsCount(search?: string | null): Promise<number> {
+/** The statement behind `getPatientsCount` (the patient list's benchmark runs it on its own). */
+export function patientsCountStatement(search?: string | null): Statement {
   const { where, values } = listFilter(search);
-  const rows = await select<{ count: number }>(`SELECT COUNT(*) AS count FROM patients WHERE ${where}`, values);
+  return { query: `SELECT COUNT(*) AS count FROM patients WHERE ${where}`, values };
+}
+
+export async function getPatientsCount(search?: string | null): Promise<number> {
+  const { query, values } = patientsCountStatement(search);
+  const rows = await select<{ count: number }>(query, values);
   return Number(rows[0]?.count ?? 0);
 }
 

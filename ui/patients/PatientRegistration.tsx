@@ -1,8 +1,50 @@
-// Stand-in until the registration page is built: names the screen so the shell can be shown working.
-export interface RegistrationValues { firstName: string; lastName: string; phone: string }
+import { Card, Stack, Text } from '@mantine/core';
+import { invoke } from '../host';
+import { useTranslation } from '../i18n';
+import { trackEvent } from '../shell/analytics';
+import { PageHeader } from '../shell/PageHeader';
+import type { PatientFormValues } from './patient-form-values';
+import { PatientForm } from './PatientForm';
+
+export type RegistrationValues = PatientFormValues;
+
 export interface PatientRegistrationProps {
-  initialValues?: { firstName: string; lastName: string };
+  onSuccess?: (patientId: number, values: RegistrationValues) => void;
+  initialValues?: Partial<RegistrationValues>;
+  /** The page registers the patient of a booking made on the schedule. */
   fromSession: boolean;
-  onSuccess: (patientId: number, values: RegistrationValues) => void;
 }
-export function PatientRegistration(_props: PatientRegistrationProps) { return <div data-testid="stand-in-patient-registration">PatientRegistration</div>; }
+
+/** The page "register": the header and the registration form. After a registration it sends
+ *  `patient_registered`, confirms it (not for a booking's patient) and then reports it. */
+export function PatientRegistration({ onSuccess, initialValues, fromSession }: PatientRegistrationProps) {
+  const { t } = useTranslation();
+
+  const registered = async (patientId: number, values: RegistrationValues) => {
+    void trackEvent('patient_registered');
+    if (!fromSession) {
+      // The page's own alert does not wait for its box; this one resolves once the box is closed.
+      try {
+        await invoke('dialog.message', { message: t('patientRegistration.messages.success') });
+      } catch (error) {
+        console.error('[patients] the confirmation could not be shown:', error);
+      }
+    }
+    onSuccess?.(patientId, values);
+  };
+
+  return (
+    <Stack mih="100vh" p={24} gap={20} data-testid="patient-registration">
+      <PageHeader
+        title={t('patientRegistration.title')}
+        subtitle={fromSession ? t('patientRegistration.fromSessionSubtitle') : t('patientRegistration.subtitle')}
+      />
+      <Card withBorder radius="md" p="lg">
+        <Text fz="lg" fw={600} mb="md">
+          {t('patientRegistration.personalInfo')}
+        </Text>
+        <PatientForm initialValues={initialValues} onSuccess={(id, values) => void registered(id, values)} />
+      </Card>
+    </Stack>
+  );
+}

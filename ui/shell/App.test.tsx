@@ -30,7 +30,8 @@ vi.mock('../data', () => ({
   getTodaySessions: async () => [],
 }));
 
-// The schedule and the registration page only need to raise the callbacks the shell gives them.
+// The schedule and the registration page only need to raise the callbacks the shell gives them;
+// the patient list only needs to show where the shell went.
 vi.mock('../schedule/ScheduleScreen', () => ({
   ScheduleScreen: (props: { onBookingNeedsPatient: (booking: unknown) => void }) => (
     <button
@@ -47,6 +48,9 @@ vi.mock('../schedule/ScheduleScreen', () => ({
       schedule
     </button>
   ),
+}));
+vi.mock('../patients/PatientList', () => ({
+  PatientList: () => <div data-testid="patient-list" />,
 }));
 vi.mock('../patients/PatientRegistration', () => ({
   PatientRegistration: (props: {
@@ -313,7 +317,7 @@ describe('booking after registration', () => {
     expect(screen.getByTestId('book-new-patient')).toBeTruthy();
   });
 
-  it('tells the user when the booking fails and keeps the registration page and the booking', async () => {
+  it('tells the user when the booking fails and goes on to the patient list, not back to a cleared form', async () => {
     store.createSession = async () => {
       throw 'database is locked';
     };
@@ -321,7 +325,9 @@ describe('booking after registration', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     await registerFromBooking();
     expect(alert).toHaveBeenCalledWith('Dështoi planifikimi i terminit. Ju lutemi provoni përsëri.');
-    expect(screen.getByTestId('registration').getAttribute('data-from-session')).toBe('true');
+    expect(screen.queryByTestId('registration')).toBeNull();
+    expect(screen.getByTestId('patient-list')).toBeTruthy();
+    expect(screen.getByTestId('nav-sidebar-patients').getAttribute('aria-current')).toBe('page');
     expect(tracked().map(([name]) => name)).not.toContain('session_scheduled_after_registration');
   });
 });

@@ -59,9 +59,11 @@ export function App() {
         scheduledDurationMinutes: booking.scheduledDurationMinutes,
       });
     } catch (error) {
-      // The patient is stored; the booking stays pending and the page stays, so it can be redone.
+      // The patient is stored and the registration form already cleared: staying there would
+      // invite registering the person again, so the list follows as after any registration.
       console.error('[shell] booking after registration failed:', error);
       window.alert(i18n.t('scheduleVisit.messages.error'));
+      dispatch({ type: 'show', page: 'patients' });
       return;
     }
     void trackEvent('session_scheduled_after_registration');

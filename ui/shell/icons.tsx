@@ -6,7 +6,8 @@ export interface IconProps {
   color?: string;
 }
 
-function Icon({ size = 20, color, children }: IconProps & { children: ReactNode }) {
+/** The frame of every outline icon: a 24-unit square drawn in the current text colour. */
+export function Icon({ size = 20, color, children }: IconProps & { children: ReactNode }) {
   return (
     <svg
       width={size}

@@ -1,18 +1,38 @@
-// Presses a key combination in the program's main window as a person would: through the X
-// server, so that the window's own accelerators (the menu's settings item) receive it.
+// Presses keys and clicks in the program's main window as a person would: through the X server,
+// so that the window's own accelerators (the menu's settings item) receive the keys and the page
+// takes a click as the user's own gesture (which a clipboard write needs).
 import { execFileSync } from 'node:child_process';
 
-export function pressInMainWindow(pid: number, display: string, keys: string): void {
-  const env = { ...process.env, DISPLAY: display };
-  // The main window is the program's first visible window; the ones it opens later get higher ids.
-  const [main] = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)], { env })
-    .toString()
-    .trim()
+function xdotool(display: string, args: string[]): string {
+  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display } }).toString().trim();
+}
+
+/** The main window: the program's first visible window; the ones it opens later get higher ids. */
+function mainWindow(pid: number, display: string): string {
+  const [main] = xdotool(display, ['search', '--onlyvisible', '--pid', String(pid)])
     .split('\n')
     .filter((id) => id !== '')
     .map(Number)
     .sort((a, b) => a - b);
   if (main === undefined) throw new Error('the main window was not found on the display');
-  execFileSync('xdotool', ['windowfocus', '--sync', String(main)], { env });
-  execFileSync('xdotool', ['key', '--clearmodifiers', keys], { env });
+  return String(main);
+}
+
+export function pressInMainWindow(pid: number, display: string, keys: string): void {
+  const main = mainWindow(pid, display);
+  xdotool(display, ['windowfocus', '--sync', main]);
+  xdotool(display, ['key', '--clearmodifiers', keys]);
+}
+
+/** Clicks the point (x, y) of the main window's page, given in the page's own coordinates. The
+ *  menu bar sits above the page, so the page starts where the window's height exceeds the page's
+ *  (`pageHeight`, the page's window.innerHeight). */
+export function clickInMainWindow(pid: number, display: string, x: number, y: number, pageHeight: number): void {
+  const main = mainWindow(pid, display);
+  const geometry = xdotool(display, ['getwindowgeometry', '--shell', main]);
+  const windowHeight = Number(/HEIGHT=(\d+)/.exec(geometry)?.[1]);
+  const top = windowHeight - pageHeight;
+  xdotool(display, ['windowfocus', '--sync', main]);
+  xdotool(display, ['mousemove', '--window', main, '--sync', String(Math.round(x)), String(Math.round(y + top))]);
+  xdotool(display, ['click', '1']);
 }

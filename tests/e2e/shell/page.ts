@@ -1,7 +1,23 @@
-// What the shell's end-to-end tests do in a window's page: wait for parts of the interface by
-// their test ids, and prepare the database through the page's own bridge to the SQL service.
+// What the end-to-end tests do in a window's page: start the program on a new database, wait for
+// parts of the interface by their test ids, and prepare the database through the page's own
+// bridge to the SQL service.
 import type { WebDriver } from 'selenium-webdriver';
 import { invokeHost } from '../support/host-invoke';
+import { launchApp, type LaunchedApp } from '../support/launch-app';
+
+/** The settings of an installation past its first start: no wizard, no start-up dialogs. */
+export const ONBOARDED = { onboarding_completed: 'true', data_sharing_consent: 'accepted', desktop_shortcut_prompted: 'true' };
+
+export interface StartOptions {
+  /** Settings stored before the main window's interface starts again. */
+  settings?: Record<string, string>;
+  /** The stored interface language, added to the settings. */
+  language?: 'sq' | 'en';
+  /** The program's time zone (TZ). */
+  tz?: string;
+  /** The program to start; default the build's. */
+  program?: string;
+}
 
 // Elements are reached by page scripts rather than element references, which the automation
 // server does not yet keep valid across a reload of the page.
@@ -43,6 +59,26 @@ export async function reload(driver: WebDriver): Promise<void> {
   await driver.wait(async () => (await driver.executeScript('return window.__replacedByReload === undefined')) === true, 15_000);
 }
 
+/** Starts the program on a new database; with settings or a language, stores them and starts the
+ *  main window's interface again, as the next start of the application would. A start that fails
+ *  part-way stops the program. */
+export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
+  const app = await launchApp({ program: options.program, env: options.tz ? { TZ: options.tz } : undefined });
+  try {
+    const { driver } = app;
+    // The first start shows the wizard once the data store has set up the database.
+    await waitForTestId(driver, 'stand-in-onboarding');
+    const settings = options.language ? { ...options.settings, language: options.language } : options.settings;
+    if (settings) {
+      await storeSettings(driver, settings);
+      await reload(driver);
+    }
+    return app;
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+}
 
 export async function runSql(driver: WebDriver, query: string, values: unknown[] = []): Promise<unknown> {
   const db = await invokeHost(driver, 'sql.load', { db: 'sqlite:patients.db' });

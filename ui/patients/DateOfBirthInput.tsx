@@ -1,0 +1,73 @@
+import { Group } from '@mantine/core';
+import { useMemo, useState } from 'react';
+import { useTranslation } from '../i18n';
+import { birthYearOptions, joinIsoDate, splitIsoDate, type DateParts } from './birth-date';
+import { DigitsCombobox } from './DigitsCombobox';
+
+export interface DateOfBirthInputProps {
+  /** YYYY-MM-DD or the empty text. */
+  value: string;
+  /** Called after each edit of a box: the date when the three boxes make a valid one, else "". */
+  onChange: (value: string) => void;
+}
+
+const DAYS = Array.from({ length: 31 }, (_, i) => String(i + 1));
+const MONTHS = Array.from({ length: 12 }, (_, i) => String(i + 1));
+
+/** Day, month and year boxes for a past date at most 120 years back. The boxes show the owner's
+ *  value whenever it changes; while an edit of the user's leaves it empty (a date not complete
+ *  yet, or one the edit broke), they keep what the user typed. */
+export function DateOfBirthInput({ value, onChange }: DateOfBirthInputProps) {
+  const { t } = useTranslation();
+  const years = useMemo(() => birthYearOptions(), []);
+  // The texts shown, with the value they stand for: the owner's value as last seen, or the
+  // result of the user's last edit, which the owner is expected to echo.
+  const [shown, setShown] = useState(() => ({ value, parts: splitIsoDate(value) }));
+  if (value !== shown.value) setShown({ value, parts: splitIsoDate(value) });
+
+  const edit = (field: keyof DateParts, text: string) => {
+    const parts = { ...shown.parts, [field]: text };
+    const result = joinIsoDate(parts.day, parts.month, parts.year);
+    // A completed date shows in its normal form (a day typed as 05 shows 5).
+    setShown({ value: result, parts: result === '' ? parts : splitIsoDate(result) });
+    onChange(result);
+  };
+
+  return (
+    <Group gap={8} wrap="nowrap" align="flex-start" w="100%">
+      <div style={{ flex: 1, minWidth: 0 }}>
+        <DigitsCombobox
+          label={t('patientRegistration.fields.dateOfBirthDay')}
+          placeholder="DD"
+          maxDigits={2}
+          options={DAYS}
+          value={shown.parts.day}
+          onChange={(text) => edit('day', text)}
+          data-testid="dob-day"
+        />
+      </div>
+      <div style={{ flex: 1, minWidth: 0 }}>
+        <DigitsCombobox
+          label={t('patientRegistration.fields.dateOfBirthMonth')}
+          placeholder="MM"
+          maxDigits={2}
+          options={MONTHS}
+          value={shown.parts.month}
+          onChange={(text) => edit('month', text)}
+          data-testid="dob-month"
+        />
+      </div>
+      <div style={{ flex: 1.3, minWidth: 0 }}>
+        <DigitsCombobox
+          label={t('patientRegistration.fields.dateOfBirthYear')}
+          placeholder="YYYY"
+          maxDigits={4}
+          options={years}
+          value={shown.parts.year}
+          onChange={(text) => edit('year', text)}
+          data-testid="dob-year"
+        />
+      </div>
+    </Group>
+  );
+}

@@ -1,0 +1,76 @@
+import { memo } from 'react';
+import type { PatientRow } from '../data';
+import { useTranslation } from '../i18n';
+import { CopyCell } from './CopyCell';
+import { formatBirthDate } from './format-birth-date';
+import classes from './PatientsTable.module.css';
+
+/** The same letters in both languages. */
+export const GENDER_SHORT: Readonly<Record<string, string>> = { male: 'M', female: 'F' };
+
+/** The gender column's text: any value other than those of GENDER_SHORT is shown as stored. */
+export function genderShort(gender: string | null | undefined): string {
+  const stored = gender ?? '';
+  return Object.hasOwn(GENDER_SHORT, stored) ? GENDER_SHORT[stored] : stored;
+}
+
+export interface PatientsTableProps {
+  rows: readonly PatientRow[];
+  copiedKey: string | null;
+  onCopied: (cellKey: string) => void;
+  onViewPatient: (patientId: number) => void;
+}
+
+export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCopied, onViewPatient }: PatientsTableProps) {
+  const { t } = useTranslation();
+  const copyCell = (row: PatientRow, field: string, text: string | null | undefined) => {
+    const cellKey = `${row.id}-${field}`;
+    return (
+      <td>
+        <CopyCell cellKey={cellKey} text={text} copied={copiedKey === cellKey} onCopied={onCopied} />
+      </td>
+    );
+  };
+
+  return (
+    <table className={classes.table} data-testid="patient-table">
+      <thead>
+        <tr>
+          <th>{t('patientList.table.name')}</th>
+          <th>{t('patientList.table.personalNumber')}</th>
+          <th>{t('patientList.table.dateOfBirth')}</th>
+          <th>{t('patientList.table.gender')}</th>
+          <th>{t('patientList.table.phone')}</th>
+          <th>{t('patientList.table.city')}</th>
+          <th>{t('patientList.table.actions')}</th>
+        </tr>
+      </thead>
+      <tbody>
+        {rows.map((row) => (
+          <tr key={row.id} data-testid="patient-row" data-patient-id={row.id}>
+            <td>
+              <button type="button" className={classes.name} onClick={() => onViewPatient(row.id)} data-testid="patient-name">
+                {row.first_name} {row.last_name}
+              </button>
+            </td>
+            {copyCell(row, 'pn', row.personal_number)}
+            {copyCell(row, 'dob', formatBirthDate(row.date_of_birth))}
+            <td>{genderShort(row.gender)}</td>
+            {copyCell(row, 'phone', row.phone)}
+            {copyCell(row, 'city', row.city)}
+            <td>
+              <button
+                type="button"
+                className={classes.view}
+                title={t('patientList.view')}
+                aria-label={t('patientList.view')}
+                onClick={() => onViewPatient(row.id)}
+                data-testid="patient-view"
+              />
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+});
