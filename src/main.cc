@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lib/startup.hh"
+#include "lib/startup/startup.hh"
 
 int main(int argc, char** argv) {
   const int status = sanvelora::run(argc, argv);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::maps {
