@@ -78,12 +78,15 @@ describe('the last window closing', () => {
     app = await launchApp();
     const { driver } = app;
     expect((await sqlIn(driver, probe, 'CREATE TABLE queued (n INTEGER)')).answer).toMatchObject({ ok: true });
-    const rows = 3000;
-    // Sent without waiting for the answers, and the window closed at once.
+    // Statements that take a while each (some 30 ms), so that many are still queued when the
+    // window closes; sent without waiting for their answers, and the window closed at once.
+    const rows = 60;
     await driver.executeScript(
       `const rows = arguments[0];
+       const slowly = 'INSERT INTO queued SELECT $1 WHERE (WITH RECURSIVE c(x) AS ' +
+         '(SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT count(*) FROM c) > 0';
        for (let n = 0; n < rows; n++) {
-         window.__host.invoke('sql.execute', { db: 'sqlite:lifetimes.db', query: 'INSERT INTO queued VALUES ($1)', values: [n] });
+         window.__host.invoke('sql.execute', { db: 'sqlite:lifetimes.db', query: slowly, values: [n] });
        }
        setTimeout(() => window.close(), 0);`,
       rows,
