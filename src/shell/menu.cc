@@ -13,10 +13,10 @@ void on_menu_item_activate(GtkMenuItem* item, gpointer data) {
   if (id != nullptr && impl->config.on_menu_event) impl->config.on_menu_event(id);
 }
 
-Result<MenuItem> menu_item(const MenuItemSpec& spec) {
-  MenuItem item{spec.id, spec.text};
-  if (spec.accelerator.empty()) return item;
-  auto accelerator = parse_accelerator(spec.accelerator);
+Result<MenuItem> menu_item(const MenuItemSpec& requested) {
+  MenuItem item{requested.id, requested.text};
+  if (requested.accelerator.empty()) return item;
+  auto accelerator = parse_accelerator(requested.accelerator);
   if (!accelerator) return fail(accelerator.error());
   const std::string& key = accelerator.value().key;
   item.key = key.size() == 1 ? gdk_unicode_to_keyval(static_cast<guchar>(key[0])) : gdk_keyval_from_name(key.c_str());
@@ -57,8 +57,8 @@ void Shell::Impl::attach_menu(Window& w) {
 
 Result<void> Shell::set_app_menu(const std::vector<MenuItemSpec>& items) {
   std::vector<MenuItem> menu;
-  for (const auto& spec : items) {
-    auto item = menu_item(spec);
+  for (const auto& requested : items) {
+    auto item = menu_item(requested);
     if (!item) return fail(item.error());
     menu.push_back(std::move(item).value());
   }
