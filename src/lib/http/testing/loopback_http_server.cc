@@ -16,22 +16,23 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "lib/base/unique_fd.hh"
+
 namespace sanvelora::testing {
 namespace {
 
-int bind_loopback(std::uint16_t& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
+UniqueFd bind_loopback(std::uint16_t& port) {
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) throw std::runtime_error("socket failed");
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     throw std::runtime_error("bind to 127.0.0.1 failed");
   }
   socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&addr), &len);
   port = ntohs(addr.sin_port);
   return fd;
 }
@@ -53,10 +54,10 @@ const char* reason(int status) {
 // One accepted connection, plain or TLS.
 class Connection {
  public:
-  Connection(int fd, SSL_CTX* tls) : fd_(fd) {
+  Connection(UniqueFd fd, SSL_CTX* tls) : fd_(std::move(fd)) {
     if (tls == nullptr) return;
     ssl_ = SSL_new(tls);
-    SSL_set_fd(ssl_, fd);
+    SSL_set_fd(ssl_, fd_.get());
     if (SSL_accept(ssl_) <= 0) {
       SSL_free(ssl_);
       ssl_ = nullptr;
@@ -68,8 +69,7 @@ class Connection {
       SSL_shutdown(ssl_);
       SSL_free(ssl_);
     }
-    ::shutdown(fd_, SHUT_WR);
-    ::close(fd_);
+    ::shutdown(fd_.get(), SHUT_WR);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -77,20 +77,20 @@ class Connection {
   bool broken() const { return broken_; }
   ssize_t read(char* buf, std::size_t size) {
     if (ssl_ != nullptr) return SSL_read(ssl_, buf, static_cast<int>(size));
-    return ::recv(fd_, buf, size, 0);
+    return ::recv(fd_.get(), buf, size, 0);
   }
   void write_all(const std::string& data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
       const ssize_t n = ssl_ != nullptr ? SSL_write(ssl_, data.data() + sent, static_cast<int>(data.size() - sent))
-                                        : ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+                                        : ::send(fd_.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) return;
       sent += static_cast<std::size_t>(n);
     }
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   SSL* ssl_ = nullptr;
   bool broken_ = false;
 };
@@ -152,8 +152,7 @@ struct LoopbackHttpServer::Tls {
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, Transport transport) : handler_(std::move(handler)) {
   if (transport == Transport::Tls) tls_ = std::make_unique<Tls>();
   listen_fd_ = bind_loopback(port_);
-  if (::listen(listen_fd_, 64) != 0) {
-    ::close(listen_fd_);
+  if (::listen(listen_fd_.get(), 64) != 0) {
     throw std::runtime_error("listen failed");
   }
   acceptor_ = std::thread([this] { accept_loop(); });
@@ -165,9 +164,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     stopping_ = true;
   }
   changed_.notify_all();
-  ::shutdown(listen_fd_, SHUT_RDWR);  // wakes the blocked accept
+  ::shutdown(listen_fd_.get(), SHUT_RDWR);  // wakes the blocked accept
   acceptor_.join();
-  ::close(listen_fd_);
+  listen_fd_.reset();
   for (auto& t : connections_) t.join();
 }
 
@@ -192,19 +191,16 @@ bool LoopbackHttpServer::wait_for_requests(std::size_t count, std::chrono::milli
 
 void LoopbackHttpServer::accept_loop() {
   while (true) {
-    int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    UniqueFd fd(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     std::lock_guard lock(mutex_);
-    if (stopping_) {
-      if (fd >= 0) ::close(fd);
-      return;
-    }
-    if (fd < 0) continue;
-    connections_.emplace_back([this, fd] { serve(fd); });
+    if (stopping_) return;
+    if (!fd.valid()) continue;
+    connections_.emplace_back([this, fd = std::move(fd)]() mutable { serve(std::move(fd)); });
   }
 }
 
-void LoopbackHttpServer::serve(int fd) {
-  Connection connection(fd, tls_ ? tls_->context : nullptr);
+void LoopbackHttpServer::serve(UniqueFd fd) {
+  Connection connection(std::move(fd), tls_ ? tls_->context : nullptr);
   if (connection.broken()) return;
   std::string data;
   char buf[16384];
@@ -265,8 +261,7 @@ void LoopbackHttpServer::serve(int fd) {
 
 std::uint16_t unused_loopback_port() {
   std::uint16_t port = 0;
-  int fd = bind_loopback(port);
-  ::close(fd);
+  bind_loopback(port);  // released again at once
   return port;
 }
 

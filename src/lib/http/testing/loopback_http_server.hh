@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "lib/base/unique_fd.hh"
+
 namespace sanvelora::testing {
 
 struct HttpRequest {
@@ -59,12 +61,12 @@ class LoopbackHttpServer {
 
  private:
   void accept_loop();
-  void serve(int fd);
+  void serve(UniqueFd fd);
 
   struct Tls;
   Handler handler_;
   std::unique_ptr<Tls> tls_;
-  int listen_fd_ = -1;
+  UniqueFd listen_fd_;
   std::uint16_t port_ = 0;
   bool stopping_ = false;
   mutable std::mutex mutex_;
