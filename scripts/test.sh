@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the host's unit tests (ctest), the
-# interface's tests (Vitest, the data store's also in a second time zone) and the end-to-end tests
-# of the real program under Xvfb.
+# interface's tests (Vitest, the data store's also in a second time zone), the end-to-end tests
+# of the real program under Xvfb, and the window-lifetime tests once more on a build with
+# AddressSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,10 +20,22 @@ TZ=UTC npx vitest run
 echo "== time-zone-dependent tests (Europe/Tirane)"
 TZ=Europe/Tirane npx vitest run tz.test
 
+end_to_end() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" npx vitest run --config tests/e2e/vitest.config.ts "$@"
+  else
+    npx vitest run --config tests/e2e/vitest.config.ts "$@"
+  fi
+}
+
 echo "== end-to-end tests"
-export SANVELORA_BIN="$PWD/build/src/sanvelora"
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" npx vitest run --config tests/e2e/vitest.config.ts
-else
-  npx vitest run --config tests/e2e/vitest.config.ts
-fi
+SANVELORA_BIN="$PWD/build/src/sanvelora" end_to_end
+
+# A freed window or dialog that is still used is caught here rather than left to chance. Only the
+# program is built (without the interface, whose stand-in page serves these tests), into
+# build-asan/.
+echo "== end-to-end window lifetimes under AddressSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANVELORA_SANITIZE=address \
+  -DSANVELORA_BUILD_TESTS=OFF -DSANVELORA_BUILD_UI=OFF -DSANVELORA_WERROR="${SANVELORA_WERROR:-OFF}" >/dev/null
+cmake --build build-asan --target sanvelora
+SANVELORA_BIN="$PWD/build-asan/src/sanvelora" ASAN_OPTIONS=detect_leaks=0 end_to_end tests/e2e/window-lifetimes.test.ts

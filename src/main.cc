@@ -1,11 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lib/startup.hh"
+#include "lib/startup/startup.hh"
 
 int main(int argc, char** argv) {
   const int status = sanvelora::run(argc, argv);
-  // No orderly tear-down: the database and the services are left to the end of the process.
+  // run has let the SQL service finish; nothing else is torn down: the services and their threads
+  // end with the process.
   std::fflush(nullptr);
   std::_Exit(status);
 }

@@ -1,6 +1,6 @@
 #include "google_maps/maps_commands.hh"
 
-#include "lib/command_args.hh"
+#include "lib/commands/command_args.hh"
 
 namespace sanvelora::maps {
 

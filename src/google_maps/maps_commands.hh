@@ -3,7 +3,7 @@
 // command answers the same error once its arguments have been taken; no request is ever made.
 #include <string_view>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::maps {

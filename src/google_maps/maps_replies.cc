@@ -29,7 +29,7 @@ bool is_precise(const std::string& location_type) {
 
 }  // namespace
 
-Result<shell::Json> geocode_address_reply(int status, std::string_view body) {
+Result<std::string> geocode_address_reply(int status, std::string_view body) {
   if (!is_success(status)) return status_failure(geocode_address_prefix, body);
   auto reply = parse_geocode_api_response(body);
   if (!reply) return decode_failure(reply.error());
@@ -37,35 +37,33 @@ Result<shell::Json> geocode_address_reply(int status, std::string_view body) {
   // Only one unambiguous, precisely placed match is an answer; anything else is no match, and the
   // status word is not reported.
   if (r.status != "OK" || r.results.size() != 1 || !is_precise(r.results.front().geometry.location_type)) {
-    return shell::Json(nullptr);
+    return serialize_optional_geocode_result(std::nullopt);
   }
-  return to_json(geocode_result_from(r.results.front()));
+  return serialize_geocode_result(geocode_result_from(r.results.front()));
 }
 
-Result<shell::Json> reverse_geocode_reply(int status, std::string_view body) {
+Result<std::string> reverse_geocode_reply(int status, std::string_view body) {
   if (!is_success(status)) return status_failure(reverse_geocode_prefix, body);
   auto reply = parse_geocode_api_response(body);
   if (!reply) return decode_failure(reply.error());
   const GeocodeApiResponse& r = reply.value();
   if (r.status != "OK") return fail("no address found for this location (status: " + r.status + ")");
   if (r.results.empty()) return fail("no address found for this location");
-  return to_json(geocode_result_from(r.results.front()));
+  return serialize_geocode_result(geocode_result_from(r.results.front()));
 }
 
-Result<shell::Json> place_details_reply(int status, std::string_view body) {
+Result<std::string> place_details_reply(int status, std::string_view body) {
   if (!is_success(status)) return status_failure(place_details_prefix, body);
   auto reply = parse_place_details_api_response(body);
   if (!reply) return decode_failure(reply.error());
-  return to_json(geocode_result_from(reply.value()));
+  return serialize_geocode_result(geocode_result_from(reply.value()));
 }
 
-Result<shell::Json> places_autocomplete_reply(int status, std::string_view body) {
+Result<std::string> places_autocomplete_reply(int status, std::string_view body) {
   if (!is_success(status)) return status_failure(places_autocomplete_prefix, body);
   auto reply = parse_autocomplete_api_response(body);
   if (!reply) return decode_failure(reply.error());
-  shell::Json list = shell::Json::array();
-  for (const auto& suggestion : place_suggestions_from(reply.value())) list.push_back(to_json(suggestion));
-  return list;
+  return serialize_place_suggestions(place_suggestions_from(reply.value()));
 }
 
 }  // namespace sanvelora::maps

@@ -5,11 +5,12 @@
 //
 // A status outside 200 to 299 fails with the command's prefix followed by the body as text; a body
 // that does not read as the command's reply record fails with `reply_decode_failure` and the
-// reader's reason.
+// reader's reason. An answer is JSON text, written with its members in the records' order (the
+// wire form of maps_results.hh), for a shell::Reply::encoded reply.
 #include <string>
 #include <string_view>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::maps {
@@ -24,12 +25,12 @@ inline constexpr std::string_view reply_decode_failure = "could not decode the r
 
 // A GeocodeResult, or null unless the status is "OK" and there is exactly one result located at
 // "ROOFTOP" or "RANGE_INTERPOLATED" precision.
-Result<shell::Json> geocode_address_reply(int status, std::string_view body);
+Result<std::string> geocode_address_reply(int status, std::string_view body);
 // The first result's GeocodeResult; fails unless the status is "OK" and there is a result.
-Result<shell::Json> reverse_geocode_reply(int status, std::string_view body);
+Result<std::string> reverse_geocode_reply(int status, std::string_view body);
 // The place's GeocodeResult.
-Result<shell::Json> place_details_reply(int status, std::string_view body);
+Result<std::string> place_details_reply(int status, std::string_view body);
 // The list of PlaceSuggestion, possibly empty.
-Result<shell::Json> places_autocomplete_reply(int status, std::string_view body);
+Result<std::string> places_autocomplete_reply(int status, std::string_view body);
 
 }  // namespace sanvelora::maps

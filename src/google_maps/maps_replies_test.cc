@@ -27,11 +27,7 @@ std::string geocode_body(const std::string& status, const std::vector<Located>& 
   return Json{{"status", status}, {"results", list}}.dump();
 }
 
-Json geocode_result(const char* address, double lat, double lng) {
-  return Json{{"formattedAddress", address}, {"lat", lat}, {"lng", lng}};
-}
-
-using Stage = Result<Json> (*)(int, std::string_view);
+using Stage = Result<std::string> (*)(int, std::string_view);
 
 struct Command {
   const char* name;
@@ -100,22 +96,22 @@ TEST(MapsReplies, GeocodingAnswersOnlyOnePreciseMatch) {
   struct Case {
     const char* what;
     std::string body;
-    Json answer;
+    std::string answer;
   };
-  const Json found = geocode_result("Rr. A 1, Prishtinë", 42.6629, 21.1655);
+  const std::string found = R"({"formattedAddress":"Rr. A 1, Prishtinë","lat":42.6629,"lng":21.1655})";
   const std::vector<Case> cases = {
       {"one rooftop", geocode_body("OK", {{"Rr. A 1, Prishtinë", "ROOFTOP", 42.6629, 21.1655}}), found},
       {"one interpolated", geocode_body("OK", {{"Rr. A 1, Prishtinë", "RANGE_INTERPOLATED", 42.6629, 21.1655}}),
        found},
-      {"two rooftops", geocode_body("OK", {{"A", "ROOFTOP", 1, 2}, {"B", "ROOFTOP", 3, 4}}), nullptr},
-      {"geometric centre", geocode_body("OK", {{"A", "GEOMETRIC_CENTER", 1, 2}}), nullptr},
-      {"approximate", geocode_body("OK", {{"A", "APPROXIMATE", 1, 2}}), nullptr},
-      {"rooftop in lower case", geocode_body("OK", {{"A", "rooftop", 1, 2}}), nullptr},
-      {"no results", geocode_body("OK", {}), nullptr},
-      {"results missing", R"({"status":"OK"})", nullptr},
-      {"status not OK", geocode_body("ZERO_RESULTS", {{"A", "ROOFTOP", 1, 2}}), nullptr},
-      {"status ok in lower case", geocode_body("ok", {{"A", "ROOFTOP", 1, 2}}), nullptr},
-      {"status denied", geocode_body("REQUEST_DENIED", {}), nullptr},
+      {"two rooftops", geocode_body("OK", {{"A", "ROOFTOP", 1, 2}, {"B", "ROOFTOP", 3, 4}}), "null"},
+      {"geometric centre", geocode_body("OK", {{"A", "GEOMETRIC_CENTER", 1, 2}}), "null"},
+      {"approximate", geocode_body("OK", {{"A", "APPROXIMATE", 1, 2}}), "null"},
+      {"rooftop in lower case", geocode_body("OK", {{"A", "rooftop", 1, 2}}), "null"},
+      {"no results", geocode_body("OK", {}), "null"},
+      {"results missing", R"({"status":"OK"})", "null"},
+      {"status not OK", geocode_body("ZERO_RESULTS", {{"A", "ROOFTOP", 1, 2}}), "null"},
+      {"status ok in lower case", geocode_body("ok", {{"A", "ROOFTOP", 1, 2}}), "null"},
+      {"status denied", geocode_body("REQUEST_DENIED", {}), "null"},
   };
   for (const auto& c : cases) {
     auto answer = geocode_address_reply(200, c.body);
@@ -128,7 +124,7 @@ TEST(MapsReplies, ReverseGeocodingAnswersTheFirstResultWhateverItsPrecision) {
   auto answer = reverse_geocode_reply(
       200, geocode_body("OK", {{"First", "APPROXIMATE", 42.5, 21.5}, {"Second", "ROOFTOP", 1, 2}, {"Third", "ROOFTOP", 3, 4}}));
   ASSERT_TRUE(answer.ok()) << answer.error();
-  EXPECT_EQ(answer.value(), geocode_result("First", 42.5, 21.5));
+  EXPECT_EQ(answer.value(), R"({"formattedAddress":"First","lat":42.5,"lng":21.5})");
 }
 
 TEST(MapsReplies, ReverseGeocodingFailsWithoutAnAddress) {
@@ -155,25 +151,23 @@ TEST(MapsReplies, PlaceDetailsAnswerTheirLocation) {
   auto answer = place_details_reply(
       200, R"({"formattedAddress":"Rr. B, Prizren","location":{"latitude":42.2139,"longitude":20.7397}})");
   ASSERT_TRUE(answer.ok()) << answer.error();
-  EXPECT_EQ(answer.value(), geocode_result("Rr. B, Prizren", 42.2139, 20.7397));
+  EXPECT_EQ(answer.value(), R"({"formattedAddress":"Rr. B, Prizren","lat":42.2139,"lng":20.7397})");
 }
 
-TEST(MapsReplies, AutocompleteListsEveryPredictionInReplyOrder) {
+TEST(MapsReplies, AutocompleteListsEveryPredictionInReplyOrderEachWithItsPlaceIdFirst) {
   struct Case {
     const char* what;
     std::string body;
-    Json answer;
+    std::string answer;
   };
   const std::vector<Case> cases = {
-      {"empty reply", "{}", Json::array()},
+      {"empty reply", "{}", "[]"},
       {"none with a prediction",
-       R"({"suggestions":[{},{"placePrediction":null},{"queryPrediction":{"text":{"text":"q"}}}]})", Json::array()},
+       R"({"suggestions":[{},{"placePrediction":null},{"queryPrediction":{"text":{"text":"q"}}}]})", "[]"},
       {"mixed",
        R"({"suggestions":[{"placePrediction":{"placeId":"p2","text":{"text":"Two"}}},{"placePrediction":null},
            {"placePrediction":{"placeId":"p1","text":{"text":"One"}}},{"placePrediction":{"placeId":"p2","text":{"text":"Two"}}}]})",
-       Json::array({{{"placeId", "p2"}, {"description", "Two"}},
-                    {{"placeId", "p1"}, {"description", "One"}},
-                    {{"placeId", "p2"}, {"description", "Two"}}})},
+       R"([{"placeId":"p2","description":"Two"},{"placeId":"p1","description":"One"},{"placeId":"p2","description":"Two"}])"},
   };
   for (const auto& c : cases) {
     auto answer = places_autocomplete_reply(200, c.body);

@@ -20,10 +20,6 @@ std::string json_number(double value) {
   return std::string(buffer, written.ptr);
 }
 
-shell::Json json_number_value(double value) {
-  return std::isfinite(value) ? shell::Json(value) : shell::Json(nullptr);
-}
-
 }  // namespace
 
 GeocodeResult geocode_result_from(const GeocodeApiResult& result) {
@@ -64,16 +60,6 @@ std::string serialize_place_suggestions(const std::vector<PlaceSuggestion>& sugg
     text += serialize_place_suggestion(suggestion);
   }
   return text + "]";
-}
-
-shell::Json to_json(const GeocodeResult& result) {
-  return shell::Json{{"formattedAddress", result.formatted_address},
-                     {"lat", json_number_value(result.lat)},
-                     {"lng", json_number_value(result.lng)}};
-}
-
-shell::Json to_json(const PlaceSuggestion& suggestion) {
-  return shell::Json{{"placeId", suggestion.place_id}, {"description", suggestion.description}};
 }
 
 }  // namespace sanvelora::maps

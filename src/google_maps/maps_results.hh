@@ -40,9 +40,4 @@ std::string serialize_optional_geocode_result(const std::optional<GeocodeResult>
 // The autocomplete answer: "[" objects separated by "," "]".
 std::string serialize_place_suggestions(const std::vector<PlaceSuggestion>& suggestions);
 
-// The same values as JSON values for the command replies. shell::Json orders object members by
-// name, so where the member order matters the serialize_ texts are the wire form.
-shell::Json to_json(const GeocodeResult& result);
-shell::Json to_json(const PlaceSuggestion& suggestion);
-
 }  // namespace sanvelora::maps

@@ -92,11 +92,5 @@ TEST(MapsResults, GeocodeResultsAreFilledFromEitherReply) {
             R"({"formattedAddress":"Place","lat":-33.75,"lng":151.5})");
 }
 
-TEST(MapsResults, JsonValuesCarryTheSameMembersAndNullForNonFinite) {
-  EXPECT_EQ(to_json(GeocodeResult{"A", 1.5, std::nan("")}),
-            (shell::Json{{"formattedAddress", "A"}, {"lat", 1.5}, {"lng", nullptr}}));
-  EXPECT_EQ(to_json(PlaceSuggestion{"p", "d"}), (shell::Json{{"placeId", "p"}, {"description", "d"}}));
-}
-
 }  // namespace
 }  // namespace sanvelora::maps

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lib/command_args.hh"
+#include "lib/commands/command_args.hh"
 
 namespace sanvelora::maps::reply {
 

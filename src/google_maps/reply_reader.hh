@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::maps::reply {

@@ -6,20 +6,53 @@ namespace {
 
 // Invocations go through the message handler with a reply; errors come back as Error objects,
 // which are turned into the plain one-line text that callers expect. Host events arrive through
-// __dispatch, called by the shell.
+// __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
+// (half an emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always
+// decode the message. The page's own functions are taken before any of its scripts can replace
+// them.
 constexpr const char* script = R"JS((function () {
   'use strict';
   if (window.__host || window.top !== window) return;
   var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers['__sanvelora'];
+  var channel = handlers && handlers['@HANDLER@'];
+  var oneWay = handlers && handlers['@ONE_WAY@'];
   if (!channel) return;
-  var token = '@TOKEN@';
+  var token = window.prompt('@PROMPT@');
+  if (typeof token !== 'string' || token === '') return;
+  var post = channel.postMessage.bind(channel);
+  var postOneWay = oneWay ? oneWay.postMessage.bind(oneWay) : null;
+  var isArray = Array.isArray, keys = Object.keys, getPrototypeOf = Object.getPrototypeOf;
+  var isWellFormed = String.prototype.isWellFormed, toWellFormed = String.prototype.toWellFormed;
   var listeners = new Map();
   var nextListener = 1;
   function text(error) {
     if (typeof error === 'string') return error;
     if (error && typeof error.message === 'string') return error.message;
     return String(error);
+  }
+  // The value with every text in it (member names too) well-formed; unchanged parts are shared.
+  function wellFormed(value) {
+    if (typeof value === 'string') return isWellFormed.call(value) ? value : toWellFormed.call(value);
+    if (value === null || typeof value !== 'object') return value;
+    if (isArray(value)) {
+      var list = null;
+      for (var i = 0; i < value.length; i++) {
+        var item = wellFormed(value[i]);
+        if (item !== value[i]) { list = list || value.slice(); list[i] = item; }
+      }
+      return list || value;
+    }
+    var prototype = getPrototypeOf(value);
+    if (prototype !== Object.prototype && prototype !== null) return value;
+    var names = keys(value), copy = null;
+    for (var k = 0; k < names.length; k++) {
+      var name = names[k], fixedName = wellFormed(name), member = wellFormed(value[name]);
+      if (fixedName !== name || member !== value[name]) {
+        if (!copy) { copy = {}; for (var j = 0; j < k; j++) copy[names[j]] = value[names[j]]; }
+      }
+      if (copy) copy[fixedName] = member;
+    }
+    return copy || value;
   }
   function bytesOf(value) {
     var view = value instanceof ArrayBuffer ? new Uint8Array(value)
@@ -28,18 +61,18 @@ constexpr const char* script = R"JS((function () {
   }
   // Raw replies arrive as base64 (see the shell's reply path).
   function bufferOf(base64) {
-    var text = atob(base64);
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    var decoded = atob(base64);
+    var bytes = new Uint8Array(decoded.length);
+    for (var i = 0; i < decoded.length; i++) bytes[i] = decoded.charCodeAt(i);
     return bytes.buffer;
   }
   var host = {
     invoke: function (name, args) {
-      var message = { token: token, name: String(name), opened: window.opener != null, href: String(location.href) };
+      var message = { token: token, name: wellFormed(String(name)) };
       if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.bytes = bytesOf(args);
-      else message.args = args === undefined ? {} : args;
+      else message.args = args === undefined ? {} : wellFormed(args);
       var sent;
-      try { sent = channel.postMessage(message); } catch (e) { return Promise.reject(text(e)); }
+      try { sent = post(message); } catch (e) { return Promise.reject(text(e)); }
       return Promise.resolve(sent).then(function (value) {
         if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
         return value === undefined ? null : value;
@@ -60,14 +93,26 @@ constexpr const char* script = R"JS((function () {
     }
   };
   Object.defineProperty(window, '__host', { value: Object.freeze(host), writable: false, configurable: false });
+  if (postOneWay) {
+    Object.defineProperty(window, '__hostPost', {
+      value: function (handler, message) {
+        try { postOneWay({ token: token, handler: String(handler), message: wellFormed(message) }); } catch (e) { /* dropped */ }
+      }
+    });
+  }
 })();)JS";
+
+void replace(std::string& text, std::string_view marker, std::string_view value) {
+  text.replace(text.find(marker), marker.size(), value);
+}
 
 }  // namespace
 
-std::string bridge_script(const std::string& token) {
+std::string bridge_script() {
   std::string s = script;
-  const std::string marker = "@TOKEN@";
-  s.replace(s.find(marker), marker.size(), token);
+  replace(s, "@HANDLER@", bridge_handler_name);
+  replace(s, "@ONE_WAY@", one_way_handler_name);
+  replace(s, "@PROMPT@", bridge_token_prompt);
   return s;
 }
 

@@ -1,13 +1,10 @@
 #include "shell/core_operations.hh"
 
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <set>
 
-#include "lib/app_config.hh"
-#include "lib/app_paths.hh"
+#include "lib/base/app_config.hh"
+#include "lib/base/app_paths.hh"
 #include "shell/payload_members.hh"
 
 namespace sanvelora::shell {
@@ -33,12 +30,6 @@ Operation unsupported(const std::string& key) {
   return op(key, [key](Invocation inv) { inv.respond.fail(key + " is not supported by this program"); });
 }
 
-// Window listeners registered through core.event.listen, by window label.
-struct Listeners {
-  std::mutex mutex;
-  std::map<std::string, std::set<std::int64_t>> by_window;
-};
-
 }  // namespace
 
 Result<std::string> resolve_base_directory(const std::string& name) {
@@ -62,7 +53,6 @@ Result<std::string> resolve_base_directory(const std::string& name) {
 
 Operations core_operations(Shell& shell) {
   Operations ops;
-  auto listeners = std::make_shared<Listeners>();
 
   // Application information.
   ops.push_back(op("core.app.name", [](Invocation inv) { inv.respond.ok(std::string(config::product_name)); }));
@@ -72,20 +62,14 @@ Operations core_operations(Shell& shell) {
   ops.push_back(op("core.app.bundle_type", [](Invocation inv) { inv.respond.ok(nullptr); }));
   ops.push_back(op("core.app.supports_multiple_windows", [](Invocation inv) { inv.respond.ok(true); }));
 
-  // Events. Delivery goes to every page; the registry records which windows listen.
-  ops.push_back(op("core.event.listen", [listeners](Invocation inv) {
+  // Events. Every event goes to every page, whose bridge hands it to its own listeners; listening
+  // and no longer listening only confirm the page's handler id.
+  ops.push_back(op("core.event.listen", [](Invocation inv) {
     const Json handler = member(payload_object(inv), "handler");
     if (!handler.is_number_integer()) return inv.respond.fail("listen needs a numeric handler id");
-    std::lock_guard lock(listeners->mutex);
-    listeners->by_window[inv.caller.window_label].insert(handler.get<std::int64_t>());
     inv.respond.ok(handler);
   }));
-  ops.push_back(op("core.event.unlisten", [listeners](Invocation inv) {
-    const Json id = member(payload_object(inv), "eventId");
-    std::lock_guard lock(listeners->mutex);
-    if (id.is_number_integer()) listeners->by_window[inv.caller.window_label].erase(id.get<std::int64_t>());
-    inv.respond.ok(nullptr);
-  }));
+  ops.push_back(op("core.event.unlisten", [](Invocation inv) { inv.respond.ok(nullptr); }));
   ops.push_back(op("core.event.emit", [&shell](Invocation inv) {
     const std::string event = text_member(payload_object(inv), "event");
     if (event.empty()) return inv.respond.fail("emit needs an event name");

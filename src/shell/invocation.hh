@@ -84,12 +84,12 @@ using Payload = std::variant<Json, Bytes>;
 struct Invocation {
   std::string name;
   Payload payload = Json::object();
-  Caller caller;
-  Responder respond;
+  Caller caller{};
+  Responder respond{};
   // Values of the command scopes that the matching access entries refer to (filled by the
   // access check for host-service operations; scoped services add their global scope).
-  std::vector<Json> scope_allowed;
-  std::vector<Json> scope_denied;
+  std::vector<Json> scope_allowed{};
+  std::vector<Json> scope_denied{};
 };
 
 }  // namespace sanvelora::shell

@@ -7,13 +7,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "shell/asset_table.hh"
 #include "shell/events.hh"
 #include "shell/invocation.hh"
+#include "shell/navigation_policy.hh"
 #include "shell/operation.hh"
 #include "shell/window_spec.hh"
 
@@ -21,9 +23,6 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GtkWidget GtkWidget;
 
 namespace sanvelora::shell {
-
-inline constexpr const char* app_scheme = "sanvelora";
-inline constexpr const char* app_origin = "sanvelora://localhost";
 
 // A host service as the shell registers it: its operations and the scripts it puts into pages.
 struct HostService {
@@ -84,10 +83,12 @@ class Shell final : public EventSink {
   void add_menu_listener(std::function<void(const std::string&)> listener);
   void set_invoke_handler(std::function<bool(Invocation&)> handler);
 
-  // The application context, once built: the asset table, the windows to create at start and the
-  // access check. Called before run().
+  // The application context, once built: the asset table, the windows to create at start, the
+  // access check and the default window icon (16 × 16 RGBA, rows from the top). Called before
+  // run().
   void set_context(const AssetTable* assets, std::vector<WindowSpec> windows,
-                   std::function<AccessDecision(const std::string&, const Caller&)> access);
+                   std::function<AccessDecision(const std::string&, const Caller&)> access,
+                   std::span<const std::uint8_t> default_icon);
 
   // Registration happens before run(); services are initialised in the order they were added.
   void add_service(HostService service);
@@ -95,6 +96,10 @@ class Shell final : public EventSink {
   // Handler of a one-way script message `window.webkit.messageHandlers[name].postMessage(json)`
   // from any page (for example the automation bridge's console relay): (window label, message).
   void add_message_handler(std::string name, std::function<void(const std::string&, const Json&)> handler);
+
+  // Called with a window's label whenever the page that the window showed goes away: the window
+  // was destroyed, or its top-level page loads anew (a reload, a new address). Frames do not count.
+  void add_page_gone_listener(std::function<void(const std::string&)> listener);
 
   // Runs the event loop until the last window closes; answers the exit status.
   int run();

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::shell {
 

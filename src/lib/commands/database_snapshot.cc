@@ -11,7 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "lib/system_text.hh"
+#include "lib/base/system_text.hh"
+#include "lib/base/unique_fd.hh"
 
 namespace sanvelora::commands {
 
@@ -58,9 +59,8 @@ class PartialFile {
 // existing file and gives its journal the same mode).
 Result<std::unique_ptr<PartialFile>> create_partial(const fs::path& target) {
   std::string name = target.string() + ".part-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return fail(system_text(errno));
-  ::close(fd);
+  const UniqueFd fd(::mkstemp(name.data()));
+  if (!fd.valid()) return fail(system_text(errno));
   return std::make_unique<PartialFile>(fs::path(name));
 }
 

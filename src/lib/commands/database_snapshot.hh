@@ -4,7 +4,7 @@
 // file copy would miss them. The snapshot reads through SQLite instead, seeing every committed row.
 #include <filesystem>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::commands {
 

@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <string>
 
-#include "lib/app_paths.hh"
+#include "lib/base/app_paths.hh"
+#include "lib/base/program_path.hh"
 #include "lib/commands/shell_link.hh"
-#include "lib/system_text.hh"
-#include "lib/write_whole_file.hh"
+#include "lib/base/system_text.hh"
+#include "lib/base/write_whole_file.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -46,12 +47,13 @@ Result<void> write_shortcut(const fs::path& target, const fs::path& shortcut) {
 }
 
 Result<void> create_desktop_shortcut() {
-  std::error_code ec;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fail(system_text(ec.value()));
+  // After an update has replaced the program, the shortcut must name the new file, not the old
+  // image's " (deleted)" name.
+  auto executable = running_program_path();
+  if (!executable) return fail(executable.error());
   const auto desktop = paths::user_dir("DESKTOP");
   if (!desktop) return fail("Could not locate the Desktop folder");
-  return write_shortcut(executable, *desktop / shortcut_name);
+  return write_shortcut(executable.value(), *desktop / shortcut_name);
 }
 
 }  // namespace sanvelora::commands

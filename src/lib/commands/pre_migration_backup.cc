@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-#include "lib/app_paths.hh"
+#include "lib/base/app_paths.hh"
 #include "lib/commands/database_snapshot.hh"
-#include "lib/system_text.hh"
-#include "lib/write_whole_file.hh"
+#include "lib/base/system_text.hh"
+#include "lib/base/write_whole_file.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::commands {
 

@@ -11,10 +11,11 @@
 #include <optional>
 #include <random>
 
-#include "lib/app_config.hh"
+#include "lib/base/app_config.hh"
 #include "services/analytics/app_key.hh"
 #include "services/analytics/collector_client.hh"
 #include "services/analytics/event_queue.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::analytics {
 namespace {
@@ -124,8 +125,7 @@ std::size_t Analytics::queued() const { return state_->queue.size(); }
 
 shell::Operations Analytics::operations() {
   return {{"analytics.track_event", [s = state_](shell::Invocation inv) {
-             const auto* args = std::get_if<shell::Json>(&inv.payload);
-             auto queued = s->track(args ? *args : shell::Json::object());
+             auto queued = s->track(shell::payload_object(inv));
              if (!queued) return inv.respond.fail(queued.error());
              inv.respond.ok(nullptr);
            }}};

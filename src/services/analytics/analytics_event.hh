@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::analytics {
 

@@ -9,9 +9,9 @@
 #include <regex>
 #include <thread>
 
-#include "lib/app_config.hh"
+#include "lib/base/app_config.hh"
 #include "services/analytics/app_key.hh"
-#include "services/updater/testing/loopback_http_server.hh"
+#include "lib/http/testing/loopback_http_server.hh"
 
 namespace sanvelora::analytics {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::analytics {
 

@@ -36,6 +36,9 @@ GtkWindow* parent_of(shell::Shell& shell, const Invocation& inv) {
   return w ? GTK_WINDOW(w) : nullptr;
 }
 
+// A message or confirmation box that is open. It lives until the box is destroyed, however that
+// comes about: an answer, or the destruction of the window it belongs to (which destroys the box
+// without an answer).
 struct MessageBox {
   shell::Responder respond;
   bool confirmation = false;
@@ -43,12 +46,21 @@ struct MessageBox {
 };
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<MessageBox> box(static_cast<MessageBox*>(data));
-  shell::remove_native_prompt(box->prompt_id);
+  const auto* box = static_cast<MessageBox*>(data);
   const bool yes = response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES;
-  gtk_widget_destroy(GTK_WIDGET(dialog));
   box->respond.ok(box->confirmation ? Json(yes) : Json(true));
+  gtk_widget_destroy(GTK_WIDGET(dialog));
 }
+
+void on_message_destroy(GtkWidget*, gpointer data) {
+  const auto* box = static_cast<MessageBox*>(data);
+  // The automation can no longer find (and answer) a box that is gone.
+  shell::remove_native_prompt(box->prompt_id);
+  // A box closed without an answer counts as dismissed; after an answer this does nothing.
+  box->respond.ok(box->confirmation ? Json(false) : Json(true));
+}
+
+void free_message_box(gpointer data, GClosure*) { delete static_cast<MessageBox*>(data); }
 
 void message(shell::Shell& shell, Invocation inv) {
   const Json& args = shell::payload_object(inv);
@@ -84,7 +96,9 @@ void message(shell::Shell& shell, Invocation inv) {
     gtk_dialog_response(GTK_DIALOG(dialog), accept ? accept_response : dismiss_response);
   };
   box->prompt_id = shell::add_native_prompt(std::move(prompt));
-  g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), box.release());
+  MessageBox* owned = box.release();  // freed with the destroy handler, when the box is finalised
+  g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), owned);
+  g_signal_connect_data(dialog, "destroy", G_CALLBACK(on_message_destroy), owned, free_message_box, GConnectFlags(0));
   gtk_widget_show_all(dialog);
 }
 

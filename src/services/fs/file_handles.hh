@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "services/fs/unique_fd.hh"
+#include "lib/base/unique_fd.hh"
 
 namespace sanvelora::fs_service {
 

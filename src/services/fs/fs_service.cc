@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_paths.hh"
+#include "lib/base/app_paths.hh"
 #include "shell/access/access_table.hh"
 #include "shell/access/scope_check.hh"
+#include "shell/payload_members.hh"
 #include "services/fs/open_beneath.hh"
 
 namespace sanvelora::fs_service {
@@ -22,15 +23,15 @@ using shell::Json;
 using ByteList = std::vector<unsigned char>;
 
 Result<const Json*> arguments(const Invocation& inv) {
-  const Json* args = std::get_if<Json>(&inv.payload);
-  if (args == nullptr || !args->is_object()) return fail(inv.name + " expects an argument object");
+  const Json* args = shell::argument_object(inv);
+  if (args == nullptr) return fail(inv.name + " expects an argument object");
   return args;
 }
 
 Result<std::string> text_arg(const Json& args, const char* key, const std::string& op) {
-  auto it = args.find(key);
-  if (it == args.end() || !it->is_string()) return fail(op + ": `" + key + "` must be text");
-  return it->get<std::string>();
+  auto text = shell::text_argument(args, key);
+  if (!text) return fail(op + ": `" + key + "` must be text");
+  return std::move(*text);
 }
 
 Result<ByteList> data_arg(const Json& args, const std::string& op) {

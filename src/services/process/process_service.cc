@@ -1,13 +1,15 @@
 #include "services/process/process_service.hh"
 
-#include <linux/close_range.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "lib/base/program_path.hh"
+#include "lib/base/system_text.hh"
+#include "services/process/close_on_exec.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::services {
 
@@ -19,9 +21,8 @@ std::vector<std::string> program_args;
 }  // namespace
 
 void remember_program(int argc, char** argv) {
-  std::error_code ec;
-  program_path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  if (ec || program_path.empty()) program_path = argc > 0 ? argv[0] : "sanvelora";
+  auto path = running_program_path();
+  program_path = path ? path.value().string() : argc > 0 ? argv[0] : "sanvelora";
   program_args.assign(argv, argv + argc);
 }
 
@@ -33,20 +34,19 @@ shell::HostService process_service(shell::Shell& shell) {
     for (auto& a : program_args) argv.push_back(a.data());
     if (argv.empty()) argv.push_back(program_path.data());
     argv.push_back(nullptr);
-    // The new program starts in this process: everything this one opened (the automation server's
-    // socket, the display connection) is closed first so the new one can take it up again.
-    ::syscall(SYS_close_range, 3u, ~0u, 0u);
+    // The new program starts in this process and must not inherit what this one opened (the
+    // automation server's socket, the display connection), so that it can take them up again.
+    // The descriptors are marked rather than closed: should the exec fail, this program goes on.
+    if (auto marked = mark_close_on_exec_from(3); !marked) {
+      return inv.respond.fail("restart failed: " + marked.error());
+    }
     ::execv(program_path.c_str(), argv.data());
-    inv.respond.fail(std::string("restart failed: ") + std::strerror(errno));
+    inv.respond.fail("restart failed: " + system_text(errno));
   }});
   service.operations.push_back({"process.exit", [&shell](shell::Invocation inv) {
-    int code = 0;
-    if (const auto* args = std::get_if<shell::Json>(&inv.payload); args && args->contains("code") &&
-                                                                   (*args)["code"].is_number_integer()) {
-      code = (*args)["code"].get<int>();
-    }
+    const shell::Json code = shell::member(shell::payload_object(inv), "code");
     inv.respond.ok(nullptr);
-    shell.exit(code);
+    shell.exit(code.is_number_integer() ? code.get<int>() : 0);
   }});
   return service;
 }

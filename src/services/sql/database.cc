@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "lib/base/unique_fd.hh"
 #include "services/sql/statement.hh"
 
 namespace sanvelora::sql {
@@ -17,9 +18,8 @@ namespace {
 // SQLite creates new files 0644 (less the umask); patient records are the user's alone. The WAL
 // and shared-memory files take the database file's permissions.
 Result<void> create_owner_only(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(std::string(std::strerror(errno)) + ": " + file.string());
-  ::close(fd);
+  const UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd.valid()) return fail(std::string(std::strerror(errno)) + ": " + file.string());
   return {};
 }
 

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::sql {
 
@@ -11,17 +12,6 @@ namespace {
 
 using shell::Invocation;
 using shell::Json;
-
-const Json* arguments(const Invocation& inv) {
-  const Json* args = std::get_if<Json>(&inv.payload);
-  return args != nullptr && args->is_object() ? args : nullptr;
-}
-
-std::optional<std::string> text_argument(const Json& args, const char* key) {
-  auto found = args.find(key);
-  if (found == args.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
 
 // The pieces of an execute or select request, or the reason it is malformed.
 struct StatementRequest {
@@ -31,11 +21,11 @@ struct StatementRequest {
 };
 
 Result<StatementRequest> statement_request(const Invocation& inv) {
-  const Json* args = arguments(inv);
+  const Json* args = shell::argument_object(inv);
   if (args == nullptr) return fail("the arguments must be an object");
-  auto db = text_argument(*args, "db");
+  auto db = shell::text_argument(*args, "db");
   if (!db) return fail("missing text argument db");
-  auto query = text_argument(*args, "query");
+  auto query = shell::text_argument(*args, "query");
   if (!query) return fail("missing text argument query");
   Json values = Json::array();
   if (auto found = args->find("values"); found != args->end() && !found->is_null()) {
@@ -50,8 +40,8 @@ Result<StatementRequest> statement_request(const Invocation& inv) {
 shell::Operations sql_operations(SqlService& service) {
   shell::Operations operations;
   operations.push_back({"sql.load", [&service](Invocation inv) {
-                          const Json* args = arguments(inv);
-                          auto db = args != nullptr ? text_argument(*args, "db") : std::nullopt;
+                          const Json* args = shell::argument_object(inv);
+                          auto db = args != nullptr ? shell::text_argument(*args, "db") : std::nullopt;
                           if (!db) return inv.respond.fail("missing text argument db");
                           service.load(inv.caller.window_label, *db, inv.respond);
                         }});
@@ -70,10 +60,10 @@ shell::Operations sql_operations(SqlService& service) {
                                          inv.respond);
                         }});
   operations.push_back({"sql.close", [&service](Invocation inv) {
-                          const Json* args = arguments(inv);
+                          const Json* args = shell::argument_object(inv);
                           std::optional<std::string> db;
                           if (args != nullptr && args->contains("db") && !args->at("db").is_null()) {
-                            db = text_argument(*args, "db");
+                            db = shell::text_argument(*args, "db");
                             if (!db) return inv.respond.fail("db must be text");
                           }
                           service.close(inv.caller.window_label, db, inv.respond);

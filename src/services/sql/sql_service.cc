@@ -1,8 +1,9 @@
 #include "services/sql/sql_service.hh"
 
+#include <future>
 #include <vector>
 
-#include "lib/app_paths.hh"
+#include "lib/base/app_paths.hh"
 #include "services/sql/connection_target.hh"
 #include "services/sql/database.hh"
 
@@ -92,12 +93,12 @@ void SqlService::select(const std::string& window, const std::string& db, std::s
   });
 }
 
-std::vector<std::shared_ptr<SqlService::Connection>> SqlService::take(const std::string& window,
+std::vector<std::shared_ptr<SqlService::Connection>> SqlService::take(const std::optional<std::string>& window,
                                                                         const std::optional<std::string>& db) {
   std::vector<std::shared_ptr<Connection>> taken;
   std::lock_guard lock(mutex_);
   for (auto it = connections_.begin(); it != connections_.end();) {
-    if (it->first.first == window && (!db || it->first.second == *db)) {
+    if ((!window || it->first.first == *window) && (!db || it->first.second == *db)) {
       taken.push_back(std::move(it->second));
       it = connections_.erase(it);
     } else {
@@ -129,6 +130,18 @@ void SqlService::forget_window(const std::string& window, std::function<void()> 
     closing.clear();
     if (done) done();
   });
+}
+
+bool SqlService::finish(std::chrono::milliseconds limit) {
+  auto closing = take(std::nullopt, std::nullopt);
+  auto closed = std::make_shared<std::promise<void>>();
+  auto all_closed = closed->get_future();
+  // Queued on the closer, so it also waits for the closes and forgets queued before it.
+  closer_.post([closing = std::move(closing), closed]() mutable {
+    closing.clear();
+    closed->set_value();
+  });
+  return all_closed.wait_for(limit) == std::future_status::ready;
 }
 
 }  // namespace sanvelora::sql

@@ -3,6 +3,8 @@
 // text), so that every window has its own connection even when all open "sqlite:patients.db".
 // Each connection runs on a worker thread of its own, its statements in the order they arrived;
 // every answer is given from that worker thread. Callable from any thread.
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,14 +52,22 @@ class SqlService {
   // once all of them are closed.
   void forget_window(const std::string& window, std::function<void()> done = {});
 
+  // The end of the process: every connection runs what it still holds and closes (a transaction
+  // left open is rolled back; the last connection to a file checkpoints its write-ahead log into
+  // it). Waits for that, after what earlier closes and forgets still do, at most `limit`; answers
+  // whether all of it was done in time.
+  bool finish(std::chrono::milliseconds limit);
+
  private:
   struct Connection;
   using Key = std::pair<std::string, std::string>;  // (window label, connection text)
 
-  // Queues `task` on the connection's worker, or answers that `db` is not loaded.
-  // Takes the window's connections (or only the one to `db`) out of the table.
-  std::vector<std::shared_ptr<Connection>> take(const std::string& window, const std::optional<std::string>& db);
+  // Takes the window's connections (or only the one to `db`; every window's when `window` is
+  // absent) out of the table.
+  std::vector<std::shared_ptr<Connection>> take(const std::optional<std::string>& window,
+                                                const std::optional<std::string>& db);
 
+  // Queues `task` on the connection's worker, or answers that `db` is not loaded.
   void post(const std::string& window, const std::string& db, shell::Responder respond,
             std::function<void(Connection&)> task);
 

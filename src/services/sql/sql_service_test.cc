@@ -205,6 +205,28 @@ TEST_F(SqlServiceTest, AForgottenWindowsOpenTransactionIsRolledBackAndItsLabelSt
             Json::parse(R"([{"v":"committed,main,again"}])"));
 }
 
+TEST_F(SqlServiceTest, FinishingRunsEveryQueuedStatementAndLeavesTheFileCheckpointed) {
+  ok("sql.load", {{"db", db}});
+  ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE queued (n INTEGER)"}});
+  ok("sql.load", {{"db", db}}, "settings");
+  constexpr int rows = 2000;
+  std::vector<std::future<Reply>> answers;
+  for (int n = 0; n < rows; ++n) {
+    answers.push_back(send("sql.execute", {{"db", db}, {"query", "INSERT INTO queued VALUES ($1)"}, {"values", {n}}},
+                           n % 2 ? "main" : "settings"));
+  }
+  // Straight after queueing, as when the last window has closed.
+  ASSERT_TRUE(service_->finish(std::chrono::seconds(20)));
+  for (auto& answer : answers) EXPECT_NE(answer.get().kind, Reply::Kind::Error);
+  EXPECT_FALSE(std::filesystem::exists(app_data_dir() / "patients.db-wal")) << "the log was not checkpointed";
+
+  service_ = std::make_unique<SqlService>();
+  operations_.clear();
+  for (auto& operation : sql_operations(*service_)) operations_.emplace(operation.key, operation.run);
+  ok("sql.load", {{"db", db}});
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM queued"}}), Json::parse(R"([{"c":2000}])"));
+}
+
 TEST_F(SqlServiceTest, AFailedOpenIsReportedAndALaterLoadTriesAgain) {
   std::filesystem::create_directories(app_data_dir());
   const auto file = app_data_dir() / "patients.db";

@@ -5,8 +5,10 @@
 //   {"id": <same>, "ok": <value>}   or   {"id": <same>, "error": "<text>"}
 // The op "forget_window" does what the shell does when the window's page goes away (the window
 // destroyed, or its page loading again) and answers true once its connections are closed.
-// Answers of different windows may come out of order. At the end of input the program waits for
-// every pending answer, then exits. The data folder follows XDG_DATA_HOME like the real program.
+// Answers of different windows may come out of order. A line that cannot be decoded (a lone UTF-16
+// surrogate in a text, as JSON.stringify writes half an emoji) is answered with an error that says
+// so, under its id when the id can still be read. At the end of input the program waits for every
+// pending answer, then exits. The data folder follows XDG_DATA_HOME like the real program.
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +47,46 @@ void write_line(const std::string& line) {
   }
 }
 
+// `json` with every \u escape of a lone surrogate replaced by \ufffd, so that the rest of a
+// request that cannot be decoded can still be read (for its id).
+std::string with_lone_surrogates_replaced(const std::string& json) {
+  auto unit_at = [&](std::size_t i) -> int {
+    if (i + 6 > json.size() || json[i] != '\\' || json[i + 1] != 'u') return -1;
+    int unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+      const char c = json[k];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return -1;
+      unit = unit * 16 + digit;
+    }
+    return unit;
+  };
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size();) {
+    if (json[i] != '\\') {
+      out += json[i++];
+      continue;
+    }
+    const int unit = unit_at(i);
+    if (unit < 0) {  // another escape: kept as it is
+      out.append(json, i, 2);
+      i += 2;
+      continue;
+    }
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const int next = high ? unit_at(i + 6) : -1;
+    if (high && next >= 0xDC00 && next <= 0xDFFF) {
+      out.append(json, i, 12);
+      i += 12;
+    } else {
+      out += (unit >= 0xD800 && unit <= 0xDFFF) ? "\\ufffd" : json.substr(i, 6);
+      i += 6;
+    }
+  }
+  return out;
+}
+
 void answer(const Json& id, const Reply& reply) {
   std::string line = "{\"id\":" + encode(id);
   switch (reply.kind) {
@@ -77,8 +119,16 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    Json request = Json::parse(line, nullptr, false);
-    if (request.is_discarded() || !request.is_object()) {
+    Json request;
+    try {
+      request = Json::parse(line);
+    } catch (const Json::exception& e) {
+      const Json readable = Json::parse(with_lone_surrogates_replaced(line), nullptr, false);
+      const Json id = readable.is_object() ? readable.value("id", Json()) : Json();
+      answer(id, Reply::fail(std::string("the request could not be decoded: ") + e.what()));
+      continue;
+    }
+    if (!request.is_object()) {
       answer(nullptr, Reply::fail("the request is not a JSON object"));
       continue;
     }

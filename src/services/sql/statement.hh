@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 struct sqlite3;
 struct sqlite3_stmt;

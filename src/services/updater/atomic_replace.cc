@@ -8,30 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "lib/base/unique_fd.hh"
+
 namespace sanvelora::updater {
 namespace {
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  ~UniqueFd() { reset(); }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error can surface here).
-  bool close_checked() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // Removes the temporary file unless the rename has made it the target.
 class TempFileGuard {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <span>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::updater {
 

@@ -1,6 +1,6 @@
 #include "services/updater/manifest.hh"
 
-#include "services/updater/base64.hh"
+#include "lib/base/base64.hh"
 
 namespace sanvelora::updater {
 namespace {
@@ -39,7 +39,7 @@ Result<std::optional<UpdateOffer>> offer_from_manifest(std::string_view manifest
   auto signature_b64 = optional_text(entry, "signature");
   if (!url || url->empty()) return fail("the update manifest's " + key + " package has no url");
   if (!signature_b64) return fail("the update manifest's " + key + " package has no signature");
-  auto signature = decode_base64(*signature_b64);
+  auto signature = base64_decode(*signature_b64);
   if (!signature) return fail("the update manifest's " + key + " signature is not valid base64");
 
   UpdateOffer offer;

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "services/updater/semver.hh"
 
 namespace sanvelora::updater {

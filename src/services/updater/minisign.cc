@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "services/updater/base64.hh"
+#include "lib/base/base64.hh"
 
 namespace sanvelora::updater {
 namespace {
@@ -52,7 +52,7 @@ std::string hex(const KeyId& id) {
 }
 
 Result<MinisignPublicKey> parse_key_line(std::string_view line) {
-  auto raw = decode_base64(trim(line));
+  auto raw = base64_decode(trim(line));
   if (!raw || raw->size() != 42 || (*raw)[0] != 'E' || (*raw)[1] != 'd')
     return fail("the update public key is not a minisign Ed25519 key");
   MinisignPublicKey key;
@@ -66,7 +66,7 @@ Result<MinisignPublicKey> parse_key_line(std::string_view line) {
 Result<MinisignPublicKey> parse_public_key(std::string_view configured) {
   configured = trim(configured);
   if (configured.size() == 56) return parse_key_line(configured);
-  auto file = decode_base64(configured);
+  auto file = base64_decode(configured);
   if (!file) return fail("the update public key is not valid base64");
   std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
   auto lines = lines_of(text);
@@ -80,7 +80,7 @@ Result<MinisignSignature> parse_signature(std::string_view file_text) {
   if (lines.size() != 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted))
     return fail("the update signature is not a minisign signature file");
 
-  auto sig_raw = decode_base64(trim(lines[1]));
+  auto sig_raw = base64_decode(trim(lines[1]));
   if (!sig_raw || sig_raw->size() != 74 || (*sig_raw)[0] != 'E')
     return fail("the update signature line is malformed");
   MinisignSignature sig;
@@ -92,7 +92,7 @@ Result<MinisignSignature> parse_signature(std::string_view file_text) {
   std::copy_n(sig_raw->begin() + 10, 64, sig.signature.begin());
 
   sig.trusted_comment = std::string(lines[2].substr(kTrusted.size()));
-  auto global = decode_base64(trim(lines[3]));
+  auto global = base64_decode(trim(lines[3]));
   if (!global || global->size() != 64) return fail("the update signature's global signature is malformed");
   std::copy_n(global->begin(), 64, sig.global_signature.begin());
   return sig;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::updater {
 

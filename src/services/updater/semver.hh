@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 
 namespace sanvelora::updater {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "services/updater/atomic_replace.hh"
-#include "services/updater/http_get.hh"
 #include "services/updater/minisign.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::updater {
 
@@ -28,6 +28,17 @@ struct PendingUpdate {
   bool busy = false;  // a download or an installation of this update is running
 };
 
+// The body of a 2xx answer to `request` sent to `url`; any other status fails.
+Result<std::vector<std::uint8_t>> fetch(http::Request request, const std::string& url, const http::Observer& observer) {
+  request.url = url;
+  auto answer = http::perform(request, observer);
+  if (!answer) return fail(answer.error());
+  if (answer.value().status < 200 || answer.value().status > 299) {
+    return fail("the server answered HTTP " + std::to_string(answer.value().status));
+  }
+  return std::move(answer.value().body);
+}
+
 Json offer_json(const UpdateOffer& offer, std::uint64_t rid) {
   return {
       {"currentVersion", offer.current_version},
@@ -37,12 +48,6 @@ Json offer_json(const UpdateOffer& offer, std::uint64_t rid) {
       {"rawJson", offer.raw},
       {"rid", rid},
   };
-}
-
-const Json& args_of(const Invocation& inv) {
-  static const Json empty = Json::object();
-  const Json* args = std::get_if<Json>(&inv.payload);
-  return args && args->is_object() ? *args : empty;
 }
 
 std::optional<std::uint64_t> rid_of(const Json& args) {
@@ -78,9 +83,9 @@ struct Updater::State {
     if (settings.endpoints.empty()) return fail("no update endpoint is configured");
     std::string last_error;
     for (const std::string& endpoint : settings.endpoints) {
-      HttpGetObserver observer;
+      http::Observer observer;
       observer.cancelled = [this] { return stopping.load(); };
-      auto body = http_get(endpoint, settings.manifest_http, observer);
+      auto body = fetch(settings.manifest_request, endpoint, observer);
       if (!body) {
         last_error = body.error();
         continue;
@@ -128,13 +133,13 @@ struct Updater::State {
     auto send = [&](Json message) {
       if (channel) events.emit(shell::channel_event(*channel), message, window);
     };
-    HttpGetObserver observer;
+    http::Observer observer;
     observer.started = [&](std::optional<std::uint64_t> length) {
       send({{"event", "Started"}, {"data", {{"contentLength", length ? Json(*length) : Json(nullptr)}}}});
     };
     observer.chunk = [&](std::size_t n) { send({{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); };
     observer.cancelled = [this] { return stopping.load(); };
-    auto package = http_get(offer.package_url, settings.package_http, observer);
+    auto package = fetch(settings.package_request, offer.package_url, observer);
     if (package) send({{"event", "Finished"}});
     return package;
   }
@@ -168,7 +173,7 @@ struct Updater::State {
   }
 
   void on_download(Invocation inv, bool then_install) {
-    const Json& args = args_of(inv);
+    const Json& args = shell::payload_object(inv);
     auto rid = rid_of(args);
     if (!rid) return inv.respond.fail("rid must be the handle of an update");
     auto claimed = claim(*rid, /*need_package=*/false);
@@ -192,7 +197,7 @@ struct Updater::State {
   }
 
   void on_install(Invocation inv) {
-    auto rid = rid_of(args_of(inv));
+    auto rid = rid_of(shell::payload_object(inv));
     if (!rid) return inv.respond.fail("rid must be the handle of an update");
     auto claimed = claim(*rid, /*need_package=*/true);
     if (!claimed) return inv.respond.fail(claimed.error());

@@ -9,11 +9,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/result.hh"
-#include "services/updater/http_get.hh"
+#include "lib/base/result.hh"
+#include "lib/http/http_client.hh"
 #include "services/updater/manifest.hh"
 
 namespace sanvelora::updater {
+
+// The largest manifest and package the updater takes; anything larger is refused.
+inline constexpr std::uint64_t max_manifest_bytes = 1u << 20;
+inline constexpr std::uint64_t max_package_bytes = 512u << 20;
+
+inline http::Request request_capped_at(std::uint64_t max_body_bytes) {
+  http::Request request;
+  request.max_body_bytes = max_body_bytes;
+  return request;
+}
 
 struct UpdaterSettings {
   std::vector<std::string> endpoints;  // manifest URLs, tried in order until one answers
@@ -21,8 +31,10 @@ struct UpdaterSettings {
   std::string current_version;
   std::string platform = std::string(kThisPlatform);
   std::filesystem::path install_path;  // the program file that a verified package replaces
-  HttpGetOptions manifest_http;
-  HttpGetOptions package_http;
+  // How the manifest and the package are fetched (their URLs come from `endpoints` and from the
+  // manifest).
+  http::Request manifest_request = request_capped_at(max_manifest_bytes);
+  http::Request package_request = request_capped_at(max_package_bytes);
 };
 
 // The updater's entry of the application configuration, from the build:
@@ -32,8 +44,5 @@ nlohmann::json updater_config();
 // Settings for the running program: the configuration entry above, the application version and
 // the running program's own file.
 UpdaterSettings default_updater_settings();
-
-// The path of the running program's file, from /proc/self/exe.
-Result<std::filesystem::path> running_executable();
 
 }  // namespace sanvelora::updater

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/app_config.hh"
+#include "lib/base/app_config.hh"
 #include "services/updater/minisign.hh"
 
 namespace sanvelora::updater {
@@ -26,7 +26,7 @@ TEST(UpdaterSettings, TheDefaultsTargetTheRunningProgramAtItsVersion) {
   EXPECT_EQ(settings.endpoints, updater_config()["endpoints"].get<std::vector<std::string>>());
   EXPECT_EQ(settings.platform, "linux-x86_64");
   EXPECT_EQ(settings.install_path, std::filesystem::canonical("/proc/self/exe"));
-  EXPECT_EQ(settings.manifest_http.user_agent, "Sanvelora/" + std::string(config::version()));
+  EXPECT_EQ(settings.manifest_request.user_agent, "Sanvelora/" + std::string(config::version()));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "services/updater/testing/loopback_http_server.hh"
+#include "lib/http/testing/loopback_http_server.hh"
 #include "services/updater/testing/minisign_tool.hh"
 #include "services/updater/testing/temp_dir.hh"
 
@@ -88,8 +88,8 @@ class UpdaterTest : public ::testing::Test {
     s.pubkey = key_.configured_pubkey;
     s.current_version = "1.13.0";
     s.install_path = target_;
-    s.manifest_http.total_timeout = std::chrono::seconds(10);
-    s.package_http.stall_timeout = std::chrono::seconds(10);
+    s.manifest_request.total_timeout = std::chrono::seconds(10);
+    s.package_request.stall_timeout = std::chrono::seconds(10);
     return s;
   }
 
@@ -308,6 +308,31 @@ TEST_F(UpdaterTest, CheckFailuresAreReportedAsErrors) {
   EXPECT_TRUE(unreachable.error.starts_with("update check failed: ")) << unreachable.error;
 }
 
+TEST_F(UpdaterTest, AnOversizedManifestAndARedirectToPlainHttpAreRefused) {
+  publish("1.14.0");
+  routes_.set(kManifestPath, {200, "application/json", std::string(max_manifest_bytes + 1, ' ')});
+  Reply oversized = invoke("updater.check");
+  EXPECT_EQ(oversized.error, "update check failed: the answer is larger than the limit of 1 MiB");
+
+  publish("1.14.0");
+  testing::LoopbackHttpServer secure(
+      [this](const testing::HttpRequest&) {
+        HttpResponse moved{302, "text/plain", "moved"};
+        moved.headers.push_back("Location: " + server_.url(kManifestPath));
+        return moved;
+      },
+      testing::LoopbackHttpServer::Transport::Tls);
+  UpdaterSettings s = settings();
+  s.endpoints = {secure.url(kManifestPath)};
+  s.manifest_request.trusted_certificates = secure.certificate_file();
+  updater_ = std::make_unique<Updater>(s, sink_);
+  const std::size_t requests_before = server_.requests().size();
+  Reply downgraded = invoke("updater.check");
+  EXPECT_EQ(downgraded.error, "update check failed: refused a redirect from https to plain http (" +
+                                  server_.url(kManifestPath) + ")");
+  EXPECT_EQ(server_.requests().size(), requests_before);
+}
+
 TEST_F(UpdaterTest, TheNextEndpointIsTriedWhenOneFails) {
   publish("1.14.0");
   UpdaterSettings s = settings();
@@ -345,7 +370,7 @@ TEST_F(UpdaterTest, ClosingTheServiceCancelsAStalledDownload) {
   ASSERT_EQ(future.wait_for(std::chrono::seconds(1)), std::future_status::ready);
   Reply r = future.get();
   EXPECT_EQ(r.kind, Reply::Kind::Error);
-  EXPECT_EQ(r.error, "update download failed: the download was cancelled");
+  EXPECT_EQ(r.error, "update download failed: the request was cancelled");
   expect_installed_program_untouched();
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <mutex>
-#include <random>
 
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
-#include "services/webdriver/base64.hh"
+#include "lib/base/base64.hh"
+#include "lib/base/random_hex.hh"
 #include "services/webdriver/navigation_target.hh"
 #include "services/webdriver/page_script.hh"
 
@@ -28,14 +28,6 @@ HttpResponse json_response(int status, const Json& body) {
 HttpResponse error_response(const Failure& f) {
   return json_response(http_status_for(f.code),
                        Json{{"value", {{"error", f.code}, {"message", f.message}, {"stacktrace", ""}}}});
-}
-
-std::string new_session_id() {
-  std::random_device rd;
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
-  return id;
 }
 
 // A text member of the request body, or "invalid argument".
@@ -225,7 +217,7 @@ void Protocol::new_session(Call call) {
   auto matched = match_capabilities(call.body, identity_);
   if (!matched) return call.done(matched.failure());
   // The session is taken at once, so that a second New Session meanwhile is refused.
-  session_ = Session{new_session_id(), matched.value().timeouts, ""};
+  session_ = Session{random_hex(32), matched.value().timeouts, ""};
   const auto deadline = Clock::now() + milliseconds(session_->timeouts.page_load);
   start_in_window(session_->id, std::move(matched.value().answer), deadline, call.done);
 }

@@ -7,7 +7,7 @@
 
 #include <asio/io_context.hpp>
 
-#include "lib/result.hh"
+#include "lib/base/result.hh"
 #include "services/webdriver/browser.hh"
 #include "services/webdriver/capabilities.hh"
 

@@ -1,7 +1,6 @@
 #include "services/updater/testing/minisign_tool.hh"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "lib/base/base64.hh"
 
 #ifndef SANVELORA_MINISIGN_PROGRAM
 #error "SANVELORA_MINISIGN_PROGRAM must come from the build"
@@ -54,12 +55,7 @@ void write_file(const std::filesystem::path& path, const std::string& contents) 
 }
 
 std::string base64(const std::string& text) {
-  if (sodium_init() < 0) throw std::runtime_error("sodium_init failed");
-  std::string out(sodium_base64_ENCODED_LEN(text.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);  // the terminating NUL
-  return out;
+  return base64_encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 MinisignKeyPair make_minisign_key(const std::filesystem::path& dir) {

@@ -1,0 +1,160 @@
+#include "lib/http/http_client.hh"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace sanvelora::http {
+
+namespace {
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// libcurl's global state is set up once for the process, before the first handle exists.
+void ensure_global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool is_https(std::string_view url) {
+  constexpr std::string_view scheme = "https:";
+  return url.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+struct Transfer {
+  CURL* curl = nullptr;
+  const Request* request = nullptr;
+  const Observer* observer = nullptr;
+  std::vector<std::uint8_t> body;
+  bool started = false;
+  bool over_limit = false;
+
+  // False when the announced length is already over the limit.
+  bool start() {
+    if (started) return true;
+    started = true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    std::optional<std::uint64_t> announced;
+    if (length >= 0) announced = static_cast<std::uint64_t>(length);
+    if (announced && *announced > request->max_body_bytes) {
+      over_limit = true;
+      return false;
+    }
+    if (announced) body.reserve(static_cast<std::size_t>(*announced));
+    if (observer->started) observer->started(announced);
+    return true;
+  }
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (!t->start()) return 0;
+  if (t->body.size() + n > t->request->max_body_bytes) {
+    t->over_limit = true;
+    return 0;  // ends the transfer with a write error
+  }
+  t->body.insert(t->body.end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + n);
+  if (t->observer->chunk && n > 0) t->observer->chunk(n);
+  return n;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* t = static_cast<Transfer*>(user);
+  return t->observer->cancelled && t->observer->cancelled() ? 1 : 0;
+}
+
+std::string describe_size(std::uint64_t bytes) {
+  constexpr std::uint64_t mib = 1u << 20;
+  if (bytes >= mib && bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::string too_large(std::uint64_t limit) { return "the answer is larger than the limit of " + describe_size(limit); }
+
+Result<Response> perform(const Request& request, const Observer& observer) {
+  ensure_global_init();
+  std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+  if (!handle) return fail("the HTTP client could not be created");
+  CURL* c = handle.get();
+
+  Transfer transfer;
+  transfer.curl = c;
+  transfer.request = &request;
+  transfer.observer = &observer;
+  char error[CURL_ERROR_SIZE] = {};
+
+  std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+  for (const auto& line : request.headers) {
+    curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+    if (grown == nullptr) return fail("the HTTP client could not be created");
+    (void)headers.release();
+    headers.reset(grown);
+  }
+
+  const bool from_https = is_https(request.url);
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  // Once on https, a redirect may not lead to plain http.
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, from_https ? "https" : "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.max_redirects > 0 ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(request.max_redirects));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
+  if (request.stall_timeout.count() > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_timeout.count()));
+  }
+  if (!request.user_agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, request.user_agent.c_str());
+  if (!request.trusted_certificates.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.trusted_certificates.c_str());
+  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  if (request.method == "POST") {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  } else if (request.method != "GET") {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (!request.body.empty()) {
+      curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+  }
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+
+  const CURLcode code = curl_easy_perform(c);
+  if (transfer.over_limit) return fail(too_large(request.max_body_bytes));
+  if (code == CURLE_ABORTED_BY_CALLBACK) return fail("the request was cancelled");
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && from_https) {
+    // The first address was https, so only a redirect can have asked for another protocol; libcurl
+    // leaves the refused address as the effective one.
+    char* target = nullptr;
+    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &target);
+    return fail("refused a redirect from https to plain http" + (target ? std::string(" (") + target + ")" : ""));
+  }
+  if (code != CURLE_OK) return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
+  if (!transfer.start()) return fail(too_large(request.max_body_bytes));
+  Response response;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  response.body = std::move(transfer.body);
+  return response;
+}
+
+}  // namespace sanvelora::http

@@ -1,0 +1,152 @@
+// The bridge between the pages and the host: the content manager with the page scripts, the
+// messages the pages send, and the replies that answer them.
+#include "lib/base/base64.hh"
+#include "shell/bridge_script.hh"
+#include "shell/envelope.hh"
+#include "shell/main_thread.hh"
+#include "shell/shell_internal.hh"
+
+namespace sanvelora::shell {
+
+namespace {
+
+// An answer waiting for its invocation: the reply object and the page's script context. Both are
+// WebKit objects, so they are used and released on the main thread only.
+struct PendingReply {
+  WebKitScriptMessageReply* reply = nullptr;
+  JSCContext* js = nullptr;
+  ~PendingReply() {
+    if (reply) webkit_script_message_reply_unref(reply);
+    if (js) g_object_unref(js);
+  }
+};
+
+void return_json(PendingReply& pending, const std::string& json) {
+  GObjectPtr<JSCValue> value(jsc_value_new_from_json(pending.js, json.c_str()));
+  webkit_script_message_reply_return_value(pending.reply, value.get());
+}
+
+void answer(PendingReply& pending, const Reply& reply) {
+  switch (reply.kind) {
+    case Reply::Kind::Error:
+      webkit_script_message_reply_return_error_message(pending.reply, reply.error.c_str());
+      return;
+    case Reply::Kind::Bytes:
+      // A reply carries only JSON-like values (an ArrayBuffer reaches the page as an empty
+      // object), so bytes travel as base64, which the bridge script turns into an ArrayBuffer.
+      return return_json(pending, "{\"__sanveloraBytes\":\"" + base64_encode(reply.bytes) + "\"}");
+    case Reply::Kind::JsonText:
+      return return_json(pending, reply.json_text);
+    case Reply::Kind::Value:
+      if (reply.value.is_null()) {
+        GObjectPtr<JSCValue> null(jsc_value_new_null(pending.js));
+        webkit_script_message_reply_return_value(pending.reply, null.get());
+        return;
+      }
+      return return_json(pending, reply.value.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+}
+
+Responder responder_for(WebKitScriptMessageReply* reply, JSCValue* value) {
+  auto pending = std::make_shared<PendingReply>();
+  pending->reply = webkit_script_message_reply_ref(reply);
+  pending->js = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value)));
+  return Responder([pending](Reply r) mutable {
+    // Whatever thread answers, the WebKit objects are touched (and dropped) on the main loop.
+    run_on_main([pending = std::move(pending), r = std::move(r)]() mutable {
+      answer(*pending, r);
+      pending.reset();
+    });
+  });
+}
+
+std::string json_of(JSCValue* value) {
+  GCharPtr text(jsc_value_to_json(value, 0));
+  return text ? text.get() : "null";
+}
+
+gboolean on_script_message_with_reply(WebKitUserContentManager* ucm, JSCValue* value, WebKitScriptMessageReply* reply,
+                                      gpointer data) {
+  auto* impl = static_cast<Shell::Impl*>(data);
+  Responder respond = responder_for(reply, value);
+  auto envelope = decode_envelope(json_of(value));
+  if (!envelope) {
+    respond.fail(envelope.error());
+    return TRUE;
+  }
+  const Window* window = impl->find_by_token(envelope.value().token, ucm);
+  if (window == nullptr) {
+    respond.fail(std::string(not_from_bridge));
+    return TRUE;
+  }
+  Invocation inv;
+  inv.name = std::move(envelope.value().name);
+  inv.payload = std::move(envelope.value().payload);
+  inv.caller = impl->caller_of(*window);
+  inv.respond = std::move(respond);
+  impl->self->dispatch(std::move(inv));
+  return TRUE;
+}
+
+void on_one_way_message(WebKitUserContentManager* ucm, WebKitJavascriptResult* result, gpointer data) {
+  auto* impl = static_cast<Shell::Impl*>(data);
+  auto message = decode_one_way(json_of(webkit_javascript_result_get_js_value(result)));
+  if (!message) return;
+  const Window* window = impl->find_by_token(message.value().token, ucm);
+  if (window == nullptr) return;
+  auto it = impl->message_handlers.find(message.value().handler);
+  if (it != impl->message_handlers.end()) it->second(window->label, message.value().message);
+}
+
+}  // namespace
+
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  // The signal is the view's own, so the answer goes to a page of this view and of no other.
+  const char* message = webkit_script_dialog_get_message(dialog);
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT || message == nullptr ||
+      message != bridge_token_prompt) {
+    return FALSE;  // a prompt of the page's own: WebKit's handling
+  }
+  webkit_script_dialog_prompt_set_text(dialog, static_cast<Window*>(data)->token.c_str());
+  return TRUE;
+}
+
+Window* Shell::Impl::find_by_token(const std::string& token, WebKitUserContentManager* ucm) const {
+  for (const auto& [label, w] : windows) {
+    if (w->token == token) return w->channel == ucm ? w.get() : nullptr;
+  }
+  return nullptr;
+}
+
+Caller Shell::Impl::caller_of(const Window& window) const {
+  Caller caller;
+  caller.window_label = window.label;
+  caller.webview_label = window.label;
+  const char* uri = webkit_web_view_get_uri(window.view);
+  caller.page_url = uri ? uri : "";
+  caller.local_origin = is_app_url(caller.page_url);
+  return caller;
+}
+
+GObjectPtr<WebKitUserContentManager> Shell::Impl::make_content_manager() {
+  GObjectPtr<WebKitUserContentManager> ucm(webkit_user_content_manager_new());
+  auto add_script = [&](const std::string& source, WebKitUserContentInjectedFrames frames) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                      nullptr, nullptr);
+    webkit_user_content_manager_add_script(ucm.get(), script);
+    webkit_user_script_unref(script);
+  };
+  add_script(bridge_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  for (const auto& service : services) {
+    for (const auto& source : service.page_scripts) add_script(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  }
+  webkit_user_content_manager_register_script_message_handler_with_reply(ucm.get(), bridge_handler_name, nullptr);
+  g_signal_connect(ucm.get(), (std::string("script-message-with-reply-received::") + bridge_handler_name).c_str(),
+                   G_CALLBACK(on_script_message_with_reply), this);
+  webkit_user_content_manager_register_script_message_handler(ucm.get(), one_way_handler_name);
+  g_signal_connect(ucm.get(), (std::string("script-message-received::") + one_way_handler_name).c_str(),
+                   G_CALLBACK(on_one_way_message), this);
+  return ucm;
+}
+
+}  // namespace sanvelora::shell

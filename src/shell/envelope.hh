@@ -1,0 +1,36 @@
+#pragma once
+// Decoding what the bridge script posts: the message of an invocation,
+//   {"token": <the view's bridge token>, "name": <command or operation>, "args": {...}}
+// or, for raw bytes, {"token": ..., "name": ..., "bytes": [0-255, ...]},
+// and the one-way message {"token": ..., "handler": <name>, "message": <any>}.
+// Display-free; the shell ties the token to the view it gave it to.
+#include <string>
+#include <string_view>
+
+#include "lib/base/result.hh"
+#include "shell/invocation.hh"
+
+namespace sanvelora::shell {
+
+// The answer to a message that is not one of the bridge's.
+inline constexpr std::string_view not_from_bridge = "invocation refused: it did not come from the application's bridge";
+
+struct Envelope {
+  std::string token;
+  std::string name;
+  Payload payload;
+};
+
+struct OneWayMessage {
+  std::string token;
+  std::string handler;
+  Json message;
+};
+
+// `json` is the message as JSON text. Text that cannot be decoded (a lone UTF-16 surrogate, for
+// one) fails with "the host could not decode the request: <reason>"; a message without a token
+// or a name fails with not_from_bridge; bytes outside 0 to 255 fail naming that.
+Result<Envelope> decode_envelope(std::string_view json);
+Result<OneWayMessage> decode_one_way(std::string_view json);
+
+}  // namespace sanvelora::shell

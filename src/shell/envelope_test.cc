@@ -1,0 +1,51 @@
+#include "shell/envelope.hh"
+
+#include <gtest/gtest.h>
+
+namespace sanvelora::shell {
+namespace {
+
+TEST(Envelope, TakesTheNameAndTheArgumentsOrTheRawBytes) {
+  auto named = decode_envelope(R"({"token":"t","name":"sql.select","args":{"db":"sqlite:patients.db"}})");
+  ASSERT_TRUE(named.ok()) << named.error();
+  EXPECT_EQ(named.value().token, "t");
+  EXPECT_EQ(named.value().name, "sql.select");
+  EXPECT_EQ(std::get<Json>(named.value().payload), (Json{{"db", "sqlite:patients.db"}}));
+
+  auto bare = decode_envelope(R"({"token":"t","name":"is_windows"})");
+  ASSERT_TRUE(bare.ok());
+  EXPECT_EQ(std::get<Json>(bare.value().payload), Json::object());
+
+  auto raw = decode_envelope(R"({"token":"t","name":"x","bytes":[0,1,255]})");
+  ASSERT_TRUE(raw.ok());
+  EXPECT_EQ(std::get<Bytes>(raw.value().payload), (Bytes{0, 1, 255}));
+}
+
+TEST(Envelope, RefusesWhatTheBridgeDidNotSendAndSaysWhenTheTextCannotBeDecoded) {
+  for (const char* text : {R"({"name":"greet"})", R"({"token":"t"})", R"({"token":1,"name":"greet"})", "[1]", "null"}) {
+    auto refused = decode_envelope(text);
+    ASSERT_FALSE(refused.ok()) << text;
+    EXPECT_EQ(refused.error(), not_from_bridge) << text;
+  }
+  EXPECT_EQ(decode_envelope(R"({"token":"t","name":"x","bytes":[256]})").error(),
+            "invocation refused: raw bytes must be numbers from 0 to 255");
+  EXPECT_EQ(decode_envelope(R"({"token":"t","name":"x","bytes":[-1]})").error(),
+            "invocation refused: raw bytes must be numbers from 0 to 255");
+
+  // Half of an emoji, as JSON.stringify writes a lone surrogate.
+  auto lone = decode_envelope(R"({"token":"t","name":"sql.execute","args":{"values":["\ud83d"]}})");
+  ASSERT_FALSE(lone.ok());
+  EXPECT_TRUE(lone.error().starts_with("the host could not decode the request: ")) << lone.error();
+  EXPECT_NE(lone.error().find("surrogate"), std::string::npos) << lone.error();
+}
+
+TEST(Envelope, ReadsOneWayMessages) {
+  auto post = decode_one_way(R"({"token":"t","handler":"console","message":{"level":"log"}})");
+  ASSERT_TRUE(post.ok());
+  EXPECT_EQ(post.value().handler, "console");
+  EXPECT_EQ(post.value().message, (Json{{"level", "log"}}));
+  EXPECT_EQ(decode_one_way(R"({"handler":"console"})").error(), not_from_bridge);
+}
+
+}  // namespace
+}  // namespace sanvelora::shell
