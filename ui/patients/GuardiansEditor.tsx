@@ -8,7 +8,7 @@ import {
   withPrimaryGuardian,
   type GuardianDraft,
 } from './guardian-drafts';
-import { PersonAddIcon } from './icons';
+import { PersonAddIcon } from '../shell/icons';
 
 export interface GuardiansEditorProps<T extends GuardianDraft> {
   value: readonly T[];

@@ -4,7 +4,7 @@ import { initDatabase, nextPlaceholderPersonalNumber } from '../data';
 import { useTranslation } from '../i18n';
 import { DateOfBirthInput } from './DateOfBirthInput';
 import { GuardiansEditor } from './GuardiansEditor';
-import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from './icons';
+import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from '../shell/icons';
 import {
   BLOOD_TYPES,
   EMPTY_PATIENT_FORM,

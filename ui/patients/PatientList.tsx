@@ -2,7 +2,7 @@ import { ActionIcon, Button, Card, Center, Group, Loader, Stack, Text, TextInput
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { PageHeader } from '../shell/PageHeader';
-import { ChevronLeftIcon, ChevronRightIcon, PlusIcon, SearchIcon } from './icons';
+import { ChevronLeftIcon, ChevronRightIcon, PlusIcon, SearchIcon } from '../shell/icons';
 import { PatientsTable } from './PatientsTable';
 import { PATIENTS_PAGE_SIZE, usePatientsPage } from './usePatientsPage';
 
