@@ -33,41 +33,32 @@ export function DateOfBirthInput({ value, onChange }: DateOfBirthInputProps) {
     onChange(result);
   };
 
+  const boxes: { field: keyof DateParts; placeholder: string; maxDigits: number; options: string[]; flex: number }[] = [
+    { field: 'day', placeholder: 'DD', maxDigits: 2, options: DAYS, flex: 1 },
+    { field: 'month', placeholder: 'MM', maxDigits: 2, options: MONTHS, flex: 1 },
+    { field: 'year', placeholder: 'YYYY', maxDigits: 4, options: years, flex: 1.3 },
+  ];
+  const labels: Record<keyof DateParts, string> = {
+    day: t('patientRegistration.fields.dateOfBirthDay'),
+    month: t('patientRegistration.fields.dateOfBirthMonth'),
+    year: t('patientRegistration.fields.dateOfBirthYear'),
+  };
+
   return (
     <Group gap={8} wrap="nowrap" align="flex-start" w="100%">
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <DigitsCombobox
-          label={t('patientRegistration.fields.dateOfBirthDay')}
-          placeholder="DD"
-          maxDigits={2}
-          options={DAYS}
-          value={shown.parts.day}
-          onChange={(text) => edit('day', text)}
-          data-testid="dob-day"
-        />
-      </div>
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <DigitsCombobox
-          label={t('patientRegistration.fields.dateOfBirthMonth')}
-          placeholder="MM"
-          maxDigits={2}
-          options={MONTHS}
-          value={shown.parts.month}
-          onChange={(text) => edit('month', text)}
-          data-testid="dob-month"
-        />
-      </div>
-      <div style={{ flex: 1.3, minWidth: 0 }}>
-        <DigitsCombobox
-          label={t('patientRegistration.fields.dateOfBirthYear')}
-          placeholder="YYYY"
-          maxDigits={4}
-          options={years}
-          value={shown.parts.year}
-          onChange={(text) => edit('year', text)}
-          data-testid="dob-year"
-        />
-      </div>
+      {boxes.map((box) => (
+        <div key={box.field} style={{ flex: box.flex, minWidth: 0 }}>
+          <DigitsCombobox
+            label={labels[box.field]}
+            placeholder={box.placeholder}
+            maxDigits={box.maxDigits}
+            options={box.options}
+            value={shown.parts[box.field]}
+            onChange={(text) => edit(box.field, text)}
+            data-testid={`dob-${box.field}`}
+          />
+        </div>
+      ))}
     </Group>
   );
 }
