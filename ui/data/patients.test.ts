@@ -131,6 +131,24 @@ describe('updating a patient', () => {
     expect((await store.visitQueries.getSessionById(visit))?.patientSyncId).toBe(stored.sync_id);
   });
 
+  it('refuses a personal number another patient holds before recording anything, so the log still rebuilds', async () => {
+    const store = await openStore(host.current);
+    const first = await store.patients.addPatient(input());
+    const second = await store.patients.addPatient(input({ personalNumber: 'K00000002B' }));
+
+    await expect(store.patients.updatePatient(second, { personalNumber: 'J00000001A' })).rejects.toMatch(/UNIQUE/);
+    await store.patients.updatePatient(first, { personalNumber: 'J00000001A', city: 'Berat' });
+
+    expect((await events(store)).map((e) => e.event_type)).toEqual([
+      'patient.created',
+      'patient.created',
+      'patient.demographics_updated',
+    ]);
+    await store.projections.rebuildProjections();
+    expect(await row(store, second)).toMatchObject({ personal_number: 'K00000002B' });
+    expect(await row(store, first)).toMatchObject({ personal_number: 'J00000001A', city: 'Berat' });
+  });
+
   it('does nothing for an id that names no patient', async () => {
     const store = await openStore(host.current);
     await store.patients.updatePatient(999, { city: 'Vlorë' });

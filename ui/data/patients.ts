@@ -106,9 +106,22 @@ export async function addPatient(input: PatientInput): Promise<number> {
 /** Logs the changes (any subset of the patient fields, as passed) and rewrites the patient from
  *  its events. A field given as null keeps the stored value of a required column and clears an
  *  optional one. */
+/** A number that another patient holds is refused before the change's event is appended: the
+ *  column is unique, so such an event could never be folded into the row, and every later rebuild
+ *  of the log (the last step of a restore among them) would fail on it. The refusal carries the
+ *  database's own wording, which the screens look for to tell a duplicate apart. */
+async function refuseTakenPersonalNumber(id: number, personalNumber: string): Promise<void> {
+  const holders = await select<{ id: number }>(
+    'SELECT id FROM patients WHERE personal_number = $1 AND id <> $2 LIMIT 1',
+    [personalNumber, id],
+  );
+  if (holders.length > 0) throw 'UNIQUE constraint failed: patients.personal_number';
+}
+
 export async function updatePatient(id: number, changes: PatientChanges): Promise<void> {
   const syncId = await syncIdForEdit('patients', id);
   if (syncId === null) return;
+  if (typeof changes.personalNumber === 'string') await refuseTakenPersonalNumber(id, changes.personalNumber);
   await recordActivity({
     entityType: 'patient',
     entitySyncId: syncId,
