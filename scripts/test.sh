@@ -20,9 +20,11 @@ TZ=UTC npx vitest run
 echo "== time-zone-dependent tests (Europe/Tirane)"
 TZ=Europe/Tirane npx vitest run tz.test
 
+# The virtual display does not reset when its last client leaves, so that a program starting just
+# as the previous one ends is not turned away.
 end_to_end() {
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" npx vitest run --config tests/e2e/vitest.config.ts "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" npx vitest run --config tests/e2e/vitest.config.ts "$@"
   else
     npx vitest run --config tests/e2e/vitest.config.ts "$@"
   fi

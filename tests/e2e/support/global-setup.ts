@@ -1,6 +1,7 @@
 // One virtual display for the whole end-to-end run when none is given (DISPLAY unset): an Xvfb
 // that picks a free display number itself, stopped when the run ends. With DISPLAY set (a desktop
-// session, or the run already wrapped in xvfb-run) that display is used.
+// session, or the run already wrapped in xvfb-run) that display is used. The server does not reset
+// when its last client leaves: a program starting just then would be turned away.
 import { spawn, type ChildProcess } from 'node:child_process';
 import type { TestProject } from 'vitest/node';
 
@@ -15,7 +16,7 @@ export default async function setup(project: TestProject): Promise<() => Promise
     project.provide('display', process.env.DISPLAY);
     return async () => {};
   }
-  const xvfb: ChildProcess = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+  const xvfb: ChildProcess = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   let errors = '';

@@ -175,11 +175,31 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
   return program;
 }
 
+/** Starts the program and waits for its server. A start the X server turned away (a virtual
+ *  display can refuse a connection while it resets itself) is tried once more; any other early
+ *  end is the program's own and is reported. */
+async function startReady(options: StartOptions): Promise<RunningProgram> {
+  for (let attempt = 1; ; attempt++) {
+    const program = await startProgram(options);
+    try {
+      await program.waitUntilReady();
+      return program;
+    } catch (e) {
+      await program.stop();
+      if (attempt === 1 && !program.running() && program.output().includes('opening the display failed')) {
+        console.warn(`the display turned the program away; starting it once more:\n${program.output()}`);
+        await new Promise((r) => setTimeout(r, 500));
+        continue;
+      }
+      throw e;
+    }
+  }
+}
+
 /** Starts the program, waits for its server, and opens a WebDriver session on it. */
 export async function launchApp(options: StartOptions = {}): Promise<LaunchedApp> {
-  const program = await startProgram(options);
+  const program = await startReady(options);
   try {
-    await program.waitUntilReady();
     const driver = await new Builder()
       .usingServer(`http://127.0.0.1:${program.port}`)
       .withCapabilities({ browserName: 'sanvelora' })
