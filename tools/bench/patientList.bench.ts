@@ -3,6 +3,13 @@
 // that draws the new rows, measured in the page; beside it, the list's two data calls alone (the
 // statements of getPatientsCount and getPatientsPage, asked for together through the page
 // bridge, as the screen does). Aim: at most one frame (16 ms) more.
+//
+// The two are measured under the same conditions: the calls alone are made for the same texts,
+// just before and just after each typed search (so both see the same warm cache and the same
+// load of the machine), and each after the same 200 ms of quiet in the page that the screen's
+// calls follow. A page that has just been idle answers the same statements measurably slower
+// than one asked back to back, so calls asked back to back would understate what the screen's
+// calls cost; that figure is printed as well, for comparison.
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/patientList.bench.ts
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
@@ -12,6 +19,8 @@ import { patientsCountStatement, patientsPageStatement, type Statement } from '.
 const PATIENTS = 50_000;
 const SEARCHES = 40;
 const WARM_UP = 5;
+/** The search box's typing pause (SEARCH_PAUSE_MS of the list). */
+const SEARCH_PAUSE_MS = 200;
 
 const FIRST = ['Arta', 'Besa', 'Drita', 'Ana', 'Ilir', 'Gëzim', 'Ermal', 'Elira', 'Mira', 'Zef', 'Agim', 'Blerta', 'Dritan', 'Ledia', 'Arben', 'Klea', 'Erion', 'Sara', 'Lea', 'Luan'];
 const LAST = ['Hoxha', 'Krasniqi', 'Shehu', 'Leka', 'Dervishi', 'Gjoka', 'Kola', 'Berisha', 'Meta', 'Ndoja', 'Çela', 'Prifti', 'Toska', 'Duka', 'Marku', 'Bajrami', 'Hysa', 'Lika', 'Rama', 'Xhafa', 'Zeneli', 'Vata', 'Sula', 'Qosja', 'Pepa'];
@@ -81,15 +90,19 @@ const SEARCH = `
   setValue.call(input, text);
   input.dispatchEvent(new Event('input', { bubbles: true }));`;
 
+// The two calls alone, asked for at once after `pause` ms of quiet (the screen's typing pause, or
+// none); timed from the end of the pause to the second answer.
 const ALONE = `
-  const [count, page, done] = arguments;
+  const [count, page, pause, done] = arguments;
   const db = 'sqlite:patients.db';
   const h = window.__host;
-  const started = performance.now();
-  Promise.all([h.invoke('sql.select', { db, ...count }), h.invoke('sql.select', { db, ...page })]).then(
-    ([, rows]) => done({ ms: performance.now() - started, firstId: rows[0]?.id ?? null }),
-    (e) => done({ error: String(e) }),
-  );`;
+  setTimeout(() => {
+    const started = performance.now();
+    Promise.all([h.invoke('sql.select', { db, ...count }), h.invoke('sql.select', { db, ...page })]).then(
+      ([, rows]) => done({ ms: performance.now() - started, firstId: rows[0]?.id ?? null }),
+      (e) => done({ error: String(e) }),
+    );
+  }, pause);`;
 
 function summary(times: number[]): string {
   const sorted = [...times].sort((a, b) => a - b);
@@ -110,11 +123,12 @@ it('prints the search-to-rows time of the patient list beside its two data calls
     await waitForTestId(driver, 'patient-table', 60_000);
     await driver.executeScript(INSTALL);
 
-    const alone = async (text: string) => {
+    const alone = async (text: string, pause: number) => {
       const result = await driver.executeAsyncScript<{ ms: number; firstId: number | null; error?: string }>(
         ALONE,
         patientsCountStatement(text) satisfies Statement,
         patientsPageStatement(0, 20, text) satisfies Statement,
+        pause,
       );
       if (result.error) throw new Error(result.error);
       return result;
@@ -122,32 +136,40 @@ it('prints the search-to-rows time of the patient list beside its two data calls
 
     const screen: number[] = [];
     const committed: number[] = [];
+    const baseline: number[] = [];
+    const paired: number[] = [];
     const measuredTexts: string[] = [];
     let previousId: number | null = null;
     let searches = 0;
     for (const text of searchTexts()) {
       if (measuredTexts.length === SEARCHES) break;
-      const { firstId } = await alone(text);
-      if (firstId === null || firstId === previousId) continue;
-      previousId = firstId;
-      const timed = await driver.executeAsyncScript<Timed>(SEARCH, text, firstId);
+      const before = await alone(text, SEARCH_PAUSE_MS);
+      if (before.firstId === null || before.firstId === previousId) continue;
+      previousId = before.firstId;
+      const timed = await driver.executeAsyncScript<Timed>(SEARCH, text, before.firstId);
+      const after = await alone(text, SEARCH_PAUSE_MS);
       searches += 1;
       if (searches <= WARM_UP) continue;
       screen.push(timed.painted - timed.fired);
       committed.push(timed.committed - timed.fired);
+      baseline.push(before.ms, after.ms);
+      paired.push(timed.painted - timed.fired - (before.ms + after.ms) / 2);
       measuredTexts.push(text);
     }
 
-    const baseline: number[] = [];
+    const backToBack: number[] = [];
     for (let round = 0; round < 3; round += 1) {
-      for (const text of measuredTexts) baseline.push((await alone(text)).ms);
+      for (const text of measuredTexts) backToBack.push((await alone(text, 0)).ms);
     }
 
     console.log(`\n${PATIENTS.toLocaleString('en')} patients, ${measuredTexts.length} searches typed into the patient list, median
-  end of the 200 ms pause to the frame drawing the rows   ${summary(screen)}
-    of which to the rows in the page                      ${summary(committed)}
-  getPatientsCount + getPatientsPage alone (together)     ${summary(baseline)}
-  difference of the medians                               ${(median(screen) - median(baseline)).toFixed(1)} ms   (aim: at most 16 ms)`);
+  end of the 200 ms pause to the frame drawing the rows       ${summary(screen)}
+    of which to the rows in the page                          ${summary(committed)}
+  getPatientsCount + getPatientsPage alone (together),
+    after the same 200 ms pause, around each search           ${summary(baseline)}
+    asked back to back, without the pause                     ${summary(backToBack)}
+  difference of the medians (the screen, the calls after the pause)   ${(median(screen) - median(baseline)).toFixed(1)} ms   (aim: at most 16 ms)
+  median of each search's own difference (to its calls just around it)   ${median(paired).toFixed(1)} ms`);
   } finally {
     await app.stop();
   }

@@ -1,8 +1,10 @@
-import { ActionIcon, Button, Card, Center, Group, Loader, Stack, Text, TextInput, Tooltip } from '@mantine/core';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { Card, Center, Group, Loader, Stack, Text } from '@mantine/core';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { PageHeader } from '../shell/PageHeader';
-import { ChevronLeftIcon, ChevronRightIcon, PlusIcon, SearchIcon } from '../shell/icons';
+import { AddPatientButton } from './AddPatientButton';
+import { PatientSearchBox } from './PatientSearchBox';
+import { PatientsPager } from './PatientsPager';
 import { PatientsTable } from './PatientsTable';
 import { PATIENTS_PAGE_SIZE, usePatientsPage } from './usePatientsPage';
 
@@ -15,6 +17,12 @@ export interface PatientListProps {
 export const SEARCH_PAUSE_MS = 200;
 /** How long a copied cell shows its checkmark. */
 export const COPIED_MARK_MS = 1500;
+
+// The screen is the window's height and its page area's width whatever it holds, so its size and
+// layout are declared independent of its content. A new page of rows, the total or the search
+// icon then lays out only the screen, once, instead of the window's layout around it, which lays
+// the table out again several times over (5 to 10 ms in the frame that draws the rows).
+const SCREEN_STYLE = { overflow: 'hidden', contain: 'size layout' } as const;
 
 /** The page "patients": the paged, searchable list of the practice's patients. */
 export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
@@ -33,17 +41,41 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
     [],
   );
 
-  const changeSearch = (text: string) => {
-    setSearch(text);
-    clearTimeout(searchTimer.current);
-    searchTimer.current = setTimeout(() => void load(0, text, true), SEARCH_PAUSE_MS);
-  };
+  const changeSearch = useCallback(
+    (text: string) => {
+      setSearch(text);
+      clearTimeout(searchTimer.current);
+      searchTimer.current = setTimeout(() => void load(0, text, true), SEARCH_PAUSE_MS);
+    },
+    [load],
+  );
+
+  const step = useCallback((toPage: number) => void load(toPage, search, false), [load, search]);
 
   const copied = useCallback((cellKey: string) => {
     setCopiedKey(cellKey);
     clearTimeout(copiedTimer.current);
     copiedTimer.current = setTimeout(() => setCopiedKey(null), COPIED_MARK_MS);
   }, []);
+
+  // The parts are drawn again only when their own values change: the search's turning icon and
+  // a typed letter redraw the search box alone, and an arrived page skips the header.
+  const header = useMemo(
+    () => (
+      <PageHeader
+        title={t('patientList.title')}
+        actions={
+          <AddPatientButton
+            text={t('patientList.addPatient')}
+            tooltip={t('patientList.tooltips.addPatient')}
+            testId="patient-add"
+            onClick={onAddPatient}
+          />
+        }
+      />
+    ),
+    [t, onAddPatient],
+  );
 
   if (loading) {
     return (
@@ -57,31 +89,12 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
   }
 
   const pageCount = Math.max(1, Math.ceil(total / PATIENTS_PAGE_SIZE));
-  const addButton = (text: string, tooltip: string, testId: string) => (
-    <Tooltip label={tooltip}>
-      <Button leftSection={<PlusIcon size={18} />} onClick={onAddPatient} data-testid={testId}>
-        {text}
-      </Button>
-    </Tooltip>
-  );
 
   return (
-    <Stack h="100vh" p={24} gap={16} style={{ overflow: 'hidden' }} data-testid="patient-list">
-      <PageHeader
-        title={t('patientList.title')}
-        actions={addButton(t('patientList.addPatient'), t('patientList.tooltips.addPatient'), 'patient-add')}
-      />
+    <Stack h="100vh" p={24} gap={16} style={SCREEN_STYLE} data-testid="patient-list">
+      {header}
       <Group gap={16} wrap="nowrap">
-        <TextInput
-          flex={1}
-          maw={400}
-          miw={0}
-          placeholder={t('patientList.searchPlaceholder')}
-          leftSection={searching ? <Loader size={14} data-testid="patient-search-spinner" /> : <SearchIcon size={16} />}
-          value={search}
-          onChange={(event) => changeSearch(event.currentTarget.value)}
-          data-testid="patient-search"
-        />
+        <PatientSearchBox value={search} searching={searching} onChange={changeSearch} />
         <Text fz="sm" c="dimmed" style={{ whiteSpace: 'nowrap' }} data-testid="patient-total">
           {t('patientList.totalPatients', { count: total })}
         </Text>
@@ -92,8 +105,14 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
             <Text fz="lg" fw={600} ta="center">
               {search !== '' ? t('patientList.noResults') : t('patientList.noPatients')}
             </Text>
-            {search === '' &&
-              addButton(t('patientList.addFirstPatient'), t('patientList.tooltips.addFirstPatient'), 'patient-add-first')}
+            {search === '' && (
+              <AddPatientButton
+                text={t('patientList.addFirstPatient')}
+                tooltip={t('patientList.tooltips.addFirstPatient')}
+                testId="patient-add-first"
+                onClick={onAddPatient}
+              />
+            )}
           </Stack>
         </Card>
       ) : (
@@ -101,29 +120,7 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
           <PatientsTable rows={rows} copiedKey={copiedKey} onCopied={copied} onViewPatient={onViewPatient} />
         </Card>
       )}
-      {total > 0 && (
-        <Group justify="center" gap={12} data-testid="patient-pager">
-          <ActionIcon
-            variant="default"
-            disabled={page === 0 || loading}
-            onClick={() => void load(page - 1, search, false)}
-            data-testid="patient-page-prev"
-          >
-            <ChevronLeftIcon size={16} />
-          </ActionIcon>
-          <Text fz="sm" data-testid="patient-page-label">
-            {t('patientList.page', { page: page + 1, total: pageCount })}
-          </Text>
-          <ActionIcon
-            variant="default"
-            disabled={page >= pageCount - 1 || loading}
-            onClick={() => void load(page + 1, search, false)}
-            data-testid="patient-page-next"
-          >
-            <ChevronRightIcon size={16} />
-          </ActionIcon>
-        </Group>
-      )}
+      {total > 0 && <PatientsPager page={page} pageCount={pageCount} disabled={loading} onStep={step} />}
     </Stack>
   );
 }

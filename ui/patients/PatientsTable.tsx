@@ -23,6 +23,7 @@ export interface PatientsTableProps {
 
 export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCopied, onViewPatient }: PatientsTableProps) {
   const { t } = useTranslation();
+  const view = t('patientList.view');
   const copyCell = (row: PatientRow, field: string, text: string | null | undefined) => {
     const cellKey = `${row.id}-${field}`;
     return (
@@ -46,8 +47,10 @@ export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCo
         </tr>
       </thead>
       <tbody>
-        {rows.map((row) => (
-          <tr key={row.id} data-testid="patient-row" data-patient-id={row.id}>
+        {/* Rows are keyed by place, not by patient: a new page then rewrites the texts of the rows
+            already there instead of building every row anew. They hold no state of their own. */}
+        {rows.map((row, place) => (
+          <tr key={place} data-testid="patient-row" data-patient-id={row.id}>
             <td>
               <button type="button" className={classes.name} onClick={() => onViewPatient(row.id)} data-testid="patient-name">
                 {row.first_name} {row.last_name}
@@ -62,8 +65,8 @@ export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCo
               <button
                 type="button"
                 className={classes.view}
-                title={t('patientList.view')}
-                aria-label={t('patientList.view')}
+                title={view}
+                aria-label={view}
                 onClick={() => onViewPatient(row.id)}
                 data-testid="patient-view"
               />
