@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 // The calendar at a fixed clock: Thursday 5 March 2026, 10:05 local time.
-import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
-import { StrictMode, type ComponentProps } from 'react';
+import type { ComponentProps } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Session } from '../data';
 import { renderInTheme } from '../shell/testing/render';
 import { ScheduleCalendar } from './ScheduleCalendar';
+import { rerenderInTheme } from './testing/rerender';
 
 const local = (d: number, h = 0, mi = 0, m = 3) => new Date(2026, m - 1, d, h, mi);
 
@@ -67,14 +67,7 @@ type Props = ComponentProps<typeof ScheduleCalendar>;
 function show(props: Partial<Props> = {}) {
   const all: Props = { sessions: [], upcoming: [], upcomingTotal: 0, upcomingLoading: false, hourBounds: { start: 7, end: 20 }, labels, ...on, ...props };
   const view = renderInTheme(<ScheduleCalendar {...all} />);
-  const update = (next: Partial<Props>) =>
-    view.rerender(
-      <StrictMode>
-        <MantineProvider>
-          <ScheduleCalendar {...all} {...next} />
-        </MantineProvider>
-      </StrictMode>,
-    );
+  const update = (next: Partial<Props>) => rerenderInTheme(view, <ScheduleCalendar {...all} {...next} />);
   return { ...view, update };
 }
 

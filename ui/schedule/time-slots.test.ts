@@ -4,8 +4,11 @@ import {
   consecutiveDays,
   formatDate,
   isSlotPast,
+  isSlotTimePast,
+  rangeBounds,
   rangeLabel,
   sessionsInSlot,
+  slotLabel,
   startOfThreeDayView,
   startOfWeek,
   timeOf,
@@ -92,6 +95,23 @@ describe('days and ranges', () => {
     [local(2026, 3, 4), 3, 'Mar 4 – Mar 6, 2026'],
   ])('rangeLabel(%s, %i) is %s', (start, days, label) => {
     expect(rangeLabel(start, days)).toBe(label);
+  });
+});
+
+describe('the schedule screens\' slot texts', () => {
+  it('bounds a range by its first day and the day after its last, across month and year ends', () => {
+    expect(rangeBounds(local(2026, 3, 2, 0), 7)).toEqual(['2026-03-02', '2026-03-09']);
+    expect(rangeBounds(local(2025, 12, 30), 3)).toEqual(['2025-12-30', '2026-01-02']);
+  });
+
+  it('labels a crowded slot by its time, weekday and day of the month', () => {
+    expect(slotLabel(local(2026, 3, 2), '09:15')).toBe('09:15 — Mon 2');
+  });
+
+  it('reads a slot time for the past test, a missing minute as 0', () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(local(2026, 3, 5, 10, 5));
+    expect(['10:00', '10:15', '10', '11'].map((time) => isSlotTimePast(local(2026, 3, 5), time))).toEqual([true, false, true, false]);
   });
 });
 

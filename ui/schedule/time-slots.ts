@@ -142,3 +142,20 @@ export function sessionsInSlot<S extends Pick<Session, 'scheduledAt' | 'schedule
     return start <= slotMinute && slotMinute < end;
   });
 }
+
+/** The dates that bound a displayed range for the range query: its first day, and the day after
+ *  its last (exclusive). */
+export function rangeBounds(start: Date, days: number): [string, string] {
+  return [toIsoDate(start), toIsoDate(midnight(start, days))];
+}
+
+/** The title of a crowded slot's list, "09:15 — Mon 6". */
+export function slotLabel(day: Date, time: string): string {
+  return `${time} — ${weekdayShort(day)} ${day.getDate()}`;
+}
+
+/** `isSlotPast` of a slot given by its day and its HH:MM (minutes 0 when missing). */
+export function isSlotTimePast(day: Date, time: string): boolean {
+  const [hour, minute = 0] = time.split(':').map((part) => parseInt(part, 10) || 0);
+  return isSlotPast(day, hour, minute);
+}
