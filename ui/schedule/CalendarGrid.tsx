@@ -74,7 +74,7 @@ export const CalendarGrid = memo(function CalendarGrid({
 
   // The visits of each drawn chip, by its cell's key, for the click that lands on it.
   const chipVisits = new Map<string, Session[]>();
-  const rows = slots.map((slot) => {
+  const rows = slots.flatMap((slot) => {
     const hourClass = slot.minute === 0 ? ` ${classes.hour}` : '';
     return [
       <div key={`l${slot.label}`} className={classes.label + hourClass}>

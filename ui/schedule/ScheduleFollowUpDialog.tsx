@@ -1,15 +1,16 @@
 // A large dialog with its own schedule calendar, for booking a known patient's follow-up visit.
 // It creates the visit itself; a slot that holds one visit is refused.
 import { Box, Modal } from '@mantine/core';
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { createSession, getScheduledSessions, getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
+import { useCallback, useEffect, useState } from 'react';
+import { createSession, getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
 import { trackEvent } from '../shell/analytics';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
 import { SlotVisitsDialog } from './SlotVisitsDialog';
-import { isSlotTimePast, rangeBounds, slotLabel, toIsoDate } from './time-slots';
+import { isSlotTimePast, slotLabel, toIsoDate } from './time-slots';
+import { useRangeVisits } from './useRangeVisits';
 import { useScheduleLabels } from './useScheduleLabels';
 
 export interface ScheduleFollowUpDialogProps {
@@ -29,11 +30,10 @@ export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDat
   const labels = useScheduleLabels(false);
   const [hourBounds, setHourBounds] = useState<HourBounds>({ start: 7, end: 20 });
   const [services, setServices] = useState<Service[]>([]);
-  const [visits, setVisits] = useState<Session[]>([]);
+  const range = useRangeVisits();
   const [booking, setBooking] = useState({ open: false, date: '', time: '09:00' });
   const [slotDialog, setSlotDialog] = useState({ open: false, sessions: NO_VISITS, label: '' });
   const [groupSlot, setGroupSlot] = useState<{ day: Date; time: string } | null>(null);
-  const range = useRef(0);
 
   // Services and hours are read at every opening; answers after a close are ignored.
   useEffect(() => {
@@ -54,15 +54,6 @@ export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDat
       current = false;
     };
   }, [open]);
-
-  // The visits shown are always those of the range the calendar reported last.
-  const onRangeChange = useCallback((start: Date, days: number) => {
-    const mine = ++range.current;
-    getScheduledSessions(...rangeBounds(start, days)).then(
-      (list) => mine === range.current && setVisits(list),
-      (error: unknown) => console.warn('[schedule] visits could not be read:', error),
-    );
-  }, []);
 
   const book = useCallback((day: Date, time: string) => setBooking({ open: true, date: toIsoDate(day), time }), []);
 
@@ -91,14 +82,14 @@ export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDat
       >
         <Box h="70vh" data-testid="follow-up-calendar">
           <ScheduleCalendar
-            sessions={visits}
+            sessions={range.visits}
             upcoming={NO_VISITS}
             upcomingTotal={0}
             upcomingLoading={false}
             hourBounds={hourBounds}
             labels={labels}
             initialDate={initialDate}
-            onRangeChange={onRangeChange}
+            onRangeChange={range.showRange}
             onEmptySlotClick={book}
             onSessionClick={() => window.alert(t('pediatric.followUp.slotTaken'))}
             onSlotGroupClick={(sessions, day, time) => {

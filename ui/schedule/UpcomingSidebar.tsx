@@ -35,7 +35,7 @@ export const UpcomingSidebar = memo(function UpcomingSidebar({
   };
 
   return (
-    <aside className={classes.sidebar} data-testid="upcoming-sidebar">
+    <aside className={classes.sidebar} data-loading={upcomingLoading} data-testid="upcoming-sidebar">
       <Text fw={600} size="sm" display="flex" style={{ alignItems: 'center', gap: 8 }}>
         {heading}
         {upcomingTotal > 0 && (
