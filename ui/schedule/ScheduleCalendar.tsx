@@ -111,69 +111,71 @@ export function ScheduleCalendar({
 
   return (
     <div className={classes.root} data-testid="schedule-calendar">
-      <div className={classes.main}>
-        {(labels.title || labels.subtitle) && <PageHeader title={labels.title} subtitle={labels.subtitle} />}
-        <Group justify="space-between" wrap="nowrap" gap={8}>
-          <Group gap={4} wrap="nowrap">
-            <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, -dayCount))} data-testid="calendar-previous">
-              <ChevronLeftIcon size={18} />
-            </ActionIcon>
-            <Text fw={600} size="sm" style={{ whiteSpace: 'nowrap' }} data-testid="calendar-range">
-              {rangeLabel(start, dayCount)}
+      <div className={classes.layout}>
+        <div className={classes.main}>
+          {(labels.title || labels.subtitle) && <PageHeader title={labels.title} subtitle={labels.subtitle} />}
+          <Group justify="space-between" wrap="nowrap" gap={8}>
+            <Group gap={4} wrap="nowrap">
+              <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, -dayCount))} data-testid="calendar-previous">
+                <ChevronLeftIcon size={18} />
+              </ActionIcon>
+              <Text fw={600} size="sm" style={{ whiteSpace: 'nowrap' }} data-testid="calendar-range">
+                {rangeLabel(start, dayCount)}
+              </Text>
+              <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, dayCount))} data-testid="calendar-next">
+                <ChevronRightIcon size={18} />
+              </ActionIcon>
+              {!atPresent && (
+                <Button size="compact-sm" variant="outline" ml={4} onClick={() => show(view, presentStart)} data-testid="calendar-today">
+                  {labels.today}
+                </Button>
+              )}
+            </Group>
+            <Group gap={4} wrap="nowrap">
+              {(['3day', 'week'] as const).map((id) => (
+                <Button
+                  key={id}
+                  size="compact-sm"
+                  variant={view === id ? 'filled' : 'default'}
+                  onClick={() => show(id, starts[id])}
+                  data-testid={`calendar-view-${id}`}
+                >
+                  {id === 'week' ? labels.weekView : labels.threeDayView}
+                </Button>
+              ))}
+            </Group>
+          </Group>
+          <CalendarGrid
+            days={days}
+            sessions={sessions}
+            hourBounds={bounds}
+            now={now}
+            scheduledLabel={labels.scheduled}
+            onEmptySlotClick={onEmptySlotClick}
+            onSessionClick={onSessionClick}
+            onSlotGroupClick={onSlotGroupClick}
+          />
+          <div className={classes.footer}>
+            <Text size="xs" c="dimmed" className={classes.hint}>
+              {labels.clickDayHint}
             </Text>
-            <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, dayCount))} data-testid="calendar-next">
-              <ChevronRightIcon size={18} />
-            </ActionIcon>
-            {!atPresent && (
-              <Button size="compact-sm" variant="outline" ml={4} onClick={() => show(view, presentStart)} data-testid="calendar-today">
-                {labels.today}
-              </Button>
+            {upcomingTotal > 0 && (
+              <Badge variant="filled" tt="none" style={{ flexShrink: 0 }} data-testid="calendar-total">
+                {upcomingTotal} {labels.scheduled}
+              </Badge>
             )}
-          </Group>
-          <Group gap={4} wrap="nowrap">
-            {(['3day', 'week'] as const).map((id) => (
-              <Button
-                key={id}
-                size="compact-sm"
-                variant={view === id ? 'filled' : 'default'}
-                onClick={() => show(id, starts[id])}
-                data-testid={`calendar-view-${id}`}
-              >
-                {id === 'week' ? labels.weekView : labels.threeDayView}
-              </Button>
-            ))}
-          </Group>
-        </Group>
-        <CalendarGrid
-          days={days}
-          sessions={sessions}
-          hourBounds={bounds}
-          now={now}
-          scheduledLabel={labels.scheduled}
-          onEmptySlotClick={onEmptySlotClick}
-          onSessionClick={onSessionClick}
-          onSlotGroupClick={onSlotGroupClick}
-        />
-        <div className={classes.footer}>
-          <Text size="xs" c="dimmed" className={classes.hint}>
-            {labels.clickDayHint}
-          </Text>
-          {upcomingTotal > 0 && (
-            <Badge variant="filled" data-testid="calendar-total">
-              {upcomingTotal} {labels.scheduled}
-            </Badge>
-          )}
+          </div>
         </div>
+        <UpcomingSidebar
+          upcoming={upcoming}
+          upcomingTotal={upcomingTotal}
+          upcomingLoading={upcomingLoading}
+          heading={labels.upcoming}
+          emptyLabel={labels.noUpcoming}
+          onItemClick={onUpcomingItemClick}
+          onLoadMore={onLoadMoreUpcoming}
+        />
       </div>
-      <UpcomingSidebar
-        upcoming={upcoming}
-        upcomingTotal={upcomingTotal}
-        upcomingLoading={upcomingLoading}
-        heading={labels.upcoming}
-        emptyLabel={labels.noUpcoming}
-        onItemClick={onUpcomingItemClick}
-        onLoadMore={onLoadMoreUpcoming}
-      />
     </div>
   );
 }

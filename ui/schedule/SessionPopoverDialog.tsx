@@ -71,7 +71,7 @@ export function SessionPopoverDialog({
               <Text fz={14}>{session.phone}</Text>
             </Group>
           )}
-          <Badge variant="light" color={booked ? 'blue' : 'cyan'} style={{ alignSelf: 'flex-start' }} data-testid="session-popover-status">
+          <Badge variant="light" tt="none" color={booked ? 'blue' : 'cyan'} style={{ alignSelf: 'flex-start' }} data-testid="session-popover-status">
             {t(statusKey(session))}
           </Badge>
           <Group justify="space-between" mt={8} wrap="nowrap">
