@@ -1,7 +1,7 @@
 // The booking dialog's search field with its list of matching patients. A row is picked on the
 // mouse press, or by Enter on the highlighted row, which keeps the form from being submitted.
 import { TextInput } from '@mantine/core';
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { PatientSearchHit } from '../data';
 import { useTranslation } from '../i18n';
 import { SearchIcon } from '../shell/icons';
@@ -16,7 +16,13 @@ export interface PatientPickerProps {
 
 export function PatientPicker({ search, onPick }: PatientPickerProps) {
   const { t } = useTranslation();
-  const [highlight, setHighlight] = useState(-1);
+  const [highlight, setHighlightState] = useState(-1);
+  // Keys read the highlight from a ref: two keys pressed before a redraw still see each other.
+  const current = useRef(-1);
+  const setHighlight = useCallback((index: number) => {
+    current.current = index;
+    setHighlightState(index);
+  }, []);
   const box = useRef<HTMLDivElement>(null);
   const rows = useRef<Array<HTMLButtonElement | null>>([]);
   const { results, open, setOpen } = search;
@@ -37,7 +43,7 @@ export function PatientPicker({ search, onPick }: PatientPickerProps) {
     };
     document.addEventListener('mousedown', onPress);
     return () => document.removeEventListener('mousedown', onPress);
-  }, [shown, setOpen]);
+  }, [shown, setOpen, setHighlight]);
 
   const pick = (patient: PatientSearchHit) => {
     setHighlight(-1);
@@ -48,13 +54,13 @@ export function PatientPicker({ search, onPick }: PatientPickerProps) {
     if (!shown) return;
     if (event.key === 'ArrowDown') {
       event.preventDefault();
-      setHighlight((h) => Math.min(h + 1, results.length - 1));
+      setHighlight(Math.min(current.current + 1, results.length - 1));
     } else if (event.key === 'ArrowUp') {
       event.preventDefault();
-      setHighlight((h) => Math.max(h - 1, 0));
-    } else if (event.key === 'Enter' && highlight >= 0) {
+      setHighlight(Math.max(current.current - 1, 0));
+    } else if (event.key === 'Enter' && current.current >= 0) {
       event.preventDefault();
-      pick(results[highlight]);
+      pick(results[current.current]);
     } else if (event.key === 'Escape') {
       // Only the list closes; the dialog stays.
       event.stopPropagation();

@@ -134,6 +134,17 @@ describe('the patient search', () => {
     expect(screen.queryByTestId('schedule-visit-search')).toBeNull();
   });
 
+  it('links the row that two keys pressed before a redraw reach', async () => {
+    show();
+    await searchFor('jo');
+    act(() => {
+      key('ArrowDown');
+      key('ArrowDown');
+      key('Enter');
+    });
+    expect(screen.getByTestId('schedule-visit-linked').textContent).toContain('Jonida Hoxha');
+  });
+
   it('links a patient on the mouse press, and a press outside closes the list', async () => {
     show();
     await searchFor('jo');
