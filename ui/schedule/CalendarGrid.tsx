@@ -10,15 +10,17 @@ import {
   SLOT_HEIGHT_PX,
   SLOT_MINUTES,
   isSlotPast,
-  sessionsInSlot,
+  slotKey,
   timeRange,
   timeSlots,
   toIsoDate,
+  visitsBySlot,
   weekdayShort,
 } from './time-slots';
 
 const GUTTER_PX = 52;
 const SCROLL_LEAD_PX = 120;
+const NO_VISITS: Session[] = [];
 
 export interface CalendarGridProps {
   days: Date[];
@@ -59,12 +61,7 @@ export const CalendarGrid = memo(function CalendarGrid({
   }, [startHour, endHour]);
 
   const dates = useMemo(() => days.map(toIsoDate), [days]);
-  // Each cell looks only through the visits of its own day.
-  const byDay = useMemo(() => {
-    const groups = new Map<string, Session[]>(dates.map((date) => [date, []]));
-    for (const session of sessions) groups.get(session.scheduledAt?.slice(0, 10) ?? '')?.push(session);
-    return groups;
-  }, [sessions, dates]);
+  const bySlot = useMemo(() => visitsBySlot(sessions), [sessions]);
 
   const todayDate = toIsoDate(new Date(now));
   const todayIndex = dates.indexOf(todayDate);
@@ -84,13 +81,14 @@ export const CalendarGrid = memo(function CalendarGrid({
         const date = dates[index];
         const key = `${date}-${slot.label}`;
         const past = isSlotPast(day, slot.hour, slot.minute);
-        const inSlot = sessionsInSlot(byDay.get(date) ?? [], day, slot.hour, slot.minute);
+        const inSlot = bySlot.get(slotKey(date, slot.hour * 60 + slot.minute)) ?? NO_VISITS;
         if (inSlot.length > 0) chipVisits.set(key, inSlot);
         let className = classes.cell + hourClass;
         if (date === todayDate) className += ` ${classes.todayCell}`;
         if (past) className += ` ${classes.past}`;
+        // Cells are keyed by place, so that a step to another range rewrites the cells in place.
         return (
-          <div key={key} className={className} data-slot={key} data-past={past} data-today={date === todayDate} data-testid={`slot-${key}`}>
+          <div key={`${index}-${slot.label}`} className={className} data-slot={key} data-past={past} data-today={date === todayDate} data-testid={`slot-${key}`}>
             {inSlot.length === 1 && (
               <button
                 type="button"

@@ -2,7 +2,7 @@
 // beside a list of upcoming visits. It owns only what is on screen: its owner loads the visits of
 // the range it announces and decides what each click does.
 import { ActionIcon, Badge, Button, Group, Text } from '@mantine/core';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { startTransition, useEffect, useMemo, useRef, useState } from 'react';
 import type { Session } from '../data';
 import type { HourBounds } from '../settings/clinic-hours';
 import { ChevronLeftIcon, ChevronRightIcon } from '../shell/icons';
@@ -101,10 +101,14 @@ export function ScheduleCalendar({
   );
 
   /** Shows a view at a start and announces it, even when neither changed. */
+  // The owner's load is asked for first; the new days are drawn as a transition, after the
+  // load's request has left the page rather than before it.
   const show = (nextView: View, nextStart: Date) => {
-    setView(nextView);
-    setStarts((current) => ({ ...current, [nextView]: nextStart }));
     onRangeChange(nextStart, VIEWS[nextView].days);
+    startTransition(() => {
+      setView(nextView);
+      setStarts((current) => ({ ...current, [nextView]: nextStart }));
+    });
   };
   const presentStart = VIEWS[view].startOf(new Date(now));
   const atPresent = toIsoDate(start) === toIsoDate(presentStart);

@@ -8,6 +8,7 @@ import {
   rangeBounds,
   rangeLabel,
   sessionsInSlot,
+  slotKey,
   slotLabel,
   startOfThreeDayView,
   startOfWeek,
@@ -15,6 +16,7 @@ import {
   timeRange,
   timeSlots,
   toIsoDate,
+  visitsBySlot,
   weekdayShort,
 } from './time-slots';
 
@@ -168,6 +170,28 @@ describe('visits in a slot', () => {
 
   it('does not carry a visit past midnight into the next day', () => {
     expect(slotsTaken(visit(1, '2026-03-05T23:30', 60), local(2026, 3, 6))).toEqual([]);
+  });
+
+  it('places every visit by slot in one pass exactly as slot by slot', () => {
+    const visits = [
+      visit(1, '2026-03-05T09:10', 15),
+      visit(2, '2026-03-05T09:00', 30),
+      visit(3, '2026-03-05 09:15:00', 0),
+      visit(4, '2026-03-05T23:30', 60),
+      visit(5, '2026-03-04T23:50', 30),
+      visit(6, null, 15),
+      visit(7, '2026-03-05', 15),
+      visit(8, '2026-03-05T09:05', null),
+      visit(9, '2026-03-05T00:00', 1),
+    ];
+    const bySlot = visitsBySlot(visits);
+    for (const day of [local(2026, 3, 4), march5, local(2026, 3, 6)]) {
+      for (const slot of timeSlots(0, 24)) {
+        const one = bySlot.get(slotKey(toIsoDate(day), slot.hour * 60 + slot.minute)) ?? [];
+        expect(one, `${toIsoDate(day)} ${slot.label}`).toEqual(sessionsInSlot(visits, day, slot.hour, slot.minute));
+      }
+    }
+    expect(bySlot.get(slotKey('2026-03-05', 9 * 60 + 15))?.map((v) => v.id)).toEqual([1, 2, 8]);
   });
 
   it('keeps the given order and looks at no status', () => {

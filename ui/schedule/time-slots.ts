@@ -121,6 +121,20 @@ export function rangeLabel(start: Date, days: number): string {
   return `${monthShort(start)} ${start.getDate()} – ${monthShort(last)} ${last.getDate()}, ${last.getFullYear()}`;
 }
 
+/** Where a visit lies on the grid: the date it begins on, and its start and end as minutes of
+ *  that day (a missing length counts as 15, a stored 0 stays 0); null without a booked time. */
+export function visitMinutes(
+  session: Pick<Session, 'scheduledAt' | 'scheduledDurationMinutes'>,
+): { date: string; start: number; end: number } | null {
+  if (!session.scheduledAt) return null;
+  const text = withT(session.scheduledAt);
+  const t = text.indexOf('T');
+  if (t < 0) return null;
+  const [hours, minutes] = text.slice(t + 1).split(':');
+  const start = parseInt(hours, 10) * 60 + parseInt(minutes, 10);
+  return { date: text.slice(0, t), start, end: start + (session.scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES) };
+}
+
 /** The visits that occupy the slot of that day, in the order given: a visit covers every slot
  *  whose beginning lies within its time, on the day on which it begins. */
 export function sessionsInSlot<S extends Pick<Session, 'scheduledAt' | 'scheduledDurationMinutes'>>(
@@ -132,15 +146,31 @@ export function sessionsInSlot<S extends Pick<Session, 'scheduledAt' | 'schedule
   const date = toIsoDate(day);
   const slotMinute = hour * 60 + minute;
   return sessions.filter((session) => {
-    if (!session.scheduledAt) return false;
-    const text = withT(session.scheduledAt);
-    const t = text.indexOf('T');
-    if (t < 0 || text.slice(0, t) !== date) return false;
-    const [hours, minutes] = text.slice(t + 1).split(':');
-    const start = parseInt(hours, 10) * 60 + parseInt(minutes, 10);
-    const end = start + (session.scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES);
-    return start <= slotMinute && slotMinute < end;
+    const place = visitMinutes(session);
+    return place !== null && place.date === date && place.start <= slotMinute && slotMinute < place.end;
   });
+}
+
+/** Every slot's visits at once, keyed by `slotKey`: the same visits in the same order as
+ *  `sessionsInSlot` gives for each slot, in one pass over the visits instead of one per slot. */
+export function visitsBySlot<S extends Pick<Session, 'scheduledAt' | 'scheduledDurationMinutes'>>(sessions: readonly S[]): Map<string, S[]> {
+  const slots = new Map<string, S[]>();
+  for (const session of sessions) {
+    const place = visitMinutes(session);
+    if (place === null) continue;
+    for (let minute = Math.ceil(place.start / SLOT_MINUTES) * SLOT_MINUTES; minute < place.end; minute += SLOT_MINUTES) {
+      const key = slotKey(place.date, minute);
+      const list = slots.get(key);
+      if (list) list.push(session);
+      else slots.set(key, [session]);
+    }
+  }
+  return slots;
+}
+
+/** The key of a slot in `visitsBySlot`: its date and its minute of the day. */
+export function slotKey(date: string, minuteOfDay: number): string {
+  return `${date} ${minuteOfDay}`;
 }
 
 /** The dates that bound a displayed range for the range query: its first day, and the day after
