@@ -69,8 +69,6 @@ export const CalendarGrid = memo(function CalendarGrid({
   const showNowLine = todayIndex >= 0 && minutes >= 0 && minutes < (endHour - startHour) * 60;
   const columns = `${GUTTER_PX}px repeat(${days.length}, 1fr)`;
 
-  // The visits of each drawn chip, by its cell's key, for the click that lands on it.
-  const chipVisits = new Map<string, Session[]>();
   const rows = slots.flatMap((slot) => {
     const hourClass = slot.minute === 0 ? ` ${classes.hour}` : '';
     return [
@@ -82,7 +80,6 @@ export const CalendarGrid = memo(function CalendarGrid({
         const key = `${date}-${slot.label}`;
         const past = isSlotPast(day, slot.hour, slot.minute);
         const inSlot = bySlot.get(slotKey(date, slot.hour * 60 + slot.minute)) ?? NO_VISITS;
-        if (inSlot.length > 0) chipVisits.set(key, inSlot);
         let className = classes.cell + hourClass;
         if (date === todayDate) className += ` ${classes.todayCell}`;
         if (past) className += ` ${classes.past}`;
@@ -128,13 +125,13 @@ export const CalendarGrid = memo(function CalendarGrid({
     const time = key.slice(-5);
     if (index < 0) return;
     const day = days[index];
+    const [hour, minute] = time.split(':').map(Number);
     if (chip) {
-      const visits = chipVisits.get(key) ?? [];
+      const visits = bySlot.get(slotKey(dates[index], hour * 60 + minute)) ?? NO_VISITS;
       if (visits.length === 1) onSessionClick(visits[0], day, time);
       else if (visits.length > 1) onSlotGroupClick(visits, day, time);
       return;
     }
-    const [hour, minute] = time.split(':').map(Number);
     if (!isSlotPast(day, hour, minute)) onEmptySlotClick(day, time);
   };
 

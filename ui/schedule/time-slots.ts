@@ -32,7 +32,7 @@ export function weekdayShort(day: Date): string {
   return WEEKDAYS[day.getDay()];
 }
 
-export function monthShort(day: Date): string {
+function monthShort(day: Date): string {
   return MONTHS[day.getMonth()];
 }
 

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { searchPatients, type PatientSearchHit } from '../data';
 
-export const SEARCH_DELAY_MS = 250;
+const SEARCH_DELAY_MS = 250;
 const MIN_SEARCH_LENGTH = 2;
 
 export function usePatientSearch() {
