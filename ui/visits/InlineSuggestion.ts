@@ -217,7 +217,13 @@ export function InlineSuggestion({ value, onChange, options, onAccept, disabled 
     if (shown !== null && next === caret) element.setSelectionRange(shown.at, shown.at + shown.length);
   };
 
-  const onFocus = useCallback(() => setFocused(true), []);
+  // The caret may have been moved while the field had no focus (its text replaced, a caret put
+  // in by script), so it is read again.
+  const onFocus = () => {
+    const element = taRef.current;
+    if (element) setCaret(readCaret(element));
+    setFocused(true);
+  };
   const onBlur = useCallback(() => setFocused(false), []);
   const onCompositionStart = useCallback(() => setComposing(true), []);
   const onCompositionEnd = useCallback(() => setComposing(false), []);
