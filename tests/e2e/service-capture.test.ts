@@ -50,7 +50,7 @@ const localToday = (driver: WebDriver) =>
     const pad = (n) => String(n).padStart(2, '0');
     return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate());`);
 
-/** A patient with a visit booked for today at 07:00, opened from the schedule. */
+/** A patient in the clinic for a visit booked today at 07:00, opened from the schedule. */
 async function openVisit(driver: WebDriver): Promise<void> {
   const today = await localToday(driver);
   await runSql(
@@ -60,8 +60,8 @@ async function openVisit(driver: WebDriver): Promise<void> {
   );
   await runSql(
     driver,
-    `INSERT INTO sessions (patient_id, status, scheduled_at, scheduled_duration_minutes, sync_id) VALUES (1, 'scheduled', $1, 15, 'visit-1')`,
-    [`${today}T07:00`],
+    `INSERT INTO sessions (patient_id, status, scheduled_at, scheduled_duration_minutes, started_at, sync_id) VALUES (1, 'active', $1, 15, $2, 'visit-1')`,
+    [`${today}T07:00`, new Date().toISOString()],
   );
   await clickTestId(driver, 'nav-sidebar-schedule');
   await clickTestId(driver, `chip-${today}-07:00`);

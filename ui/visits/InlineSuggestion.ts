@@ -14,6 +14,7 @@ import {
   type KeyboardEvent,
   type RefObject,
 } from 'react';
+import { flushSync } from 'react-dom';
 import { acceptSuggestion } from './acceptSuggestion';
 import { caretCoordinates, type CaretPosition } from './caretCoordinates';
 import { caretKeyTarget } from './caretKeyTarget';
@@ -147,15 +148,19 @@ export function InlineSuggestion({ value, onChange, options, onAccept, disabled 
     };
   }, [displayed, hasSuggestion, caret, ghost.length]);
 
+  // A key's change is drawn before the key is released, so that the release reads the caret
+  // of the new text (React would otherwise draw it after the events already queued).
   const accept = () => {
     if (shownTerm === null) return;
     const next = acceptSuggestion(value, start, caret, ghost);
-    setDismissed(false);
-    setDeleting(false);
-    setCycleIndex(0);
-    onChange(next.text);
-    setCaret(next.caret);
-    pendingCaret.current = next.caret;
+    flushSync(() => {
+      setDismissed(false);
+      setDeleting(false);
+      setCycleIndex(0);
+      onChange(next.text);
+      setCaret(next.caret);
+      pendingCaret.current = next.caret;
+    });
     onAccept?.(shownTerm);
   };
 
@@ -163,10 +168,10 @@ export function InlineSuggestion({ value, onChange, options, onAccept, disabled 
     if (!hasSuggestion) return;
     switch (event.key) {
       case 'ArrowDown':
-        setCycleIndex((cycleIndex + 1) % matches.length);
+        flushSync(() => setCycleIndex((cycleIndex + 1) % matches.length));
         break;
       case 'ArrowUp':
-        setCycleIndex((cycleIndex - 1 + matches.length) % matches.length);
+        flushSync(() => setCycleIndex((cycleIndex - 1 + matches.length) % matches.length));
         break;
       case 'Tab':
       case 'Enter':
@@ -175,14 +180,14 @@ export function InlineSuggestion({ value, onChange, options, onAccept, disabled 
       case 'Escape':
       case 'PageUp':
       case 'PageDown':
-        setDismissed(true);
+        flushSync(() => setDismissed(true));
         break;
       case 'ArrowLeft':
       case 'ArrowRight':
       case 'Home':
       case 'End':
-        setDismissed(true);
         pendingCaret.current = caretKeyTarget(event.key, value, caret);
+        flushSync(() => setDismissed(true));
         break;
       default:
         return;

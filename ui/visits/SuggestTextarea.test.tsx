@@ -124,6 +124,18 @@ describe('the ghost', () => {
     await waitFor(() => expect(store.loads).toHaveLength(3));
   });
 
+  it('draws a key’s change before the key is released, when both come in one go as from a script', async () => {
+    const field = await show('take ');
+    typeText(field, 'amox');
+    await act(async () => {
+      for (const key of ['ArrowDown', 'Tab']) {
+        field.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+        field.dispatchEvent(new KeyboardEvent('keyup', { key, bubbles: true }));
+      }
+    });
+    expect(withSelection(field)).toBe('take amoxicillin + Clavulanate |');
+  });
+
   it('takes a term inside a word before the characters that followed the caret', async () => {
     const field = await show('ibu x');
     act(() => field.setSelectionRange(3, 3));
