@@ -1,7 +1,8 @@
 // Service capture in the real program, in English and in a time zone east of UTC, from a visit's
 // detail: the consultation form's vital signs (a decimal comma, a paste), inline suggestions in
 // Therapy with their keys, the draft saved by itself, finalising, editing a final item after the
-// confirmation, a word learnt over three blurs, a simple service's notes, and the doses of a
+// confirmation, a word learnt over three blurs, the count badge at the end of the ghost under
+// earlier lines, a simple service's notes, and the doses of a
 // pediatric item recorded on the local date.
 import { By, Key, type WebDriver } from 'selenium-webdriver';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -213,7 +214,7 @@ describe('capturing a consultation', () => {
     expect(await textOf(driver, 'service-form-edited')).toMatch(/^Edited \S/);
   }, 120_000);
 
-  it('offers a word left in Assessment over three blurs, keeps simple notes under their key and records a pediatric item’s doses on the local date', async () => {
+  it('offers a word left in Assessment over three blurs, places the badge under earlier lines, keeps simple notes under their key and records a pediatric item’s doses on the local date', async () => {
     app = await start({ settings: ONBOARDED, language: 'en', tz: 'Europe/Tirane' });
     const { driver } = app;
     await runSql(driver, `INSERT INTO services (name, price, duration_minutes, capture_kind) VALUES ('Injection', 5, 15, 'simple'), ('Checkup', 20, 30, 'pediatric')`);
@@ -232,6 +233,38 @@ describe('capturing a consultation', () => {
     await assessment.click();
     await driver.wait(async () => (await ghostOf(driver, ASSESSMENT)) === 'yngitis', 5_000);
     expect((await fieldState(driver, ASSESSMENT)).value).toBe('Pharyngitis Pharyngitis');
+
+    // Under wrapped lines and earlier paragraphs the count badge sits at the end of the ghost, where
+    // a copy of the whole text laid out in the field's box puts it.
+    const therapy = byTestId(driver, THERAPY);
+    await therapy.click();
+    await driver.executeScript(
+      `const el = document.querySelector('[data-testid="${THERAPY}"]');
+       Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(el, arguments[0]);
+       el.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));`,
+      `${'Paracetamol 500 mg three times a day after meals, '.repeat(6)}\nIbuprofen 400 mg\n\nthen `,
+    );
+    await therapy.sendKeys('amox');
+    const placed = await driver.executeScript<{ badge: [number, number]; copy: [number, number] }>(
+      `const el = document.querySelector('[data-testid="${THERAPY}"]');
+       const badge = document.querySelector('[data-testid="${THERAPY}-count"]');
+       const computed = getComputedStyle(el);
+       const copy = document.createElement('div');
+       Object.assign(copy.style, { position: 'absolute', top: '0', left: '-9999px', visibility: 'hidden', whiteSpace: 'pre-wrap', overflowWrap: 'break-word' });
+       for (const p of ['boxSizing', 'width', 'paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft', 'borderTopWidth', 'borderRightWidth',
+         'borderBottomWidth', 'borderLeftWidth', 'borderStyle', 'fontFamily', 'fontSize', 'fontWeight', 'fontStyle', 'letterSpacing',
+         'textTransform', 'lineHeight', 'wordSpacing', 'tabSize']) copy.style[p] = computed[p];
+       copy.textContent = el.value.slice(0, el.selectionEnd);
+       const span = document.createElement('span');
+       span.textContent = '.';
+       copy.appendChild(span);
+       document.body.appendChild(copy);
+       const result = { badge: [parseFloat(badge.style.left), parseFloat(badge.style.top)], copy: [span.offsetLeft - el.scrollLeft + 4, span.offsetTop - el.scrollTop] };
+       copy.remove();
+       return result;`,
+    );
+    expect(placed.copy[1]).toBeGreaterThan(60);
+    expect(placed.badge).toEqual(placed.copy);
     await clickTestId(driver, 'service-form-back');
 
     await addService(driver, 'Injection');

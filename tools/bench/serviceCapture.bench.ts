@@ -1,6 +1,7 @@
 // Service capture benchmark (a script, not a test): the consultation form's Therapy field holding
 // 5,000 characters, with the 50 seeded drug names as its terms; the time from a keystroke that
-// completes "amo" to "amox" to the animation frame that draws the ghost, measured in the page,
+// starts a word ("a", which the drug names beginning with A complete) to the animation frame that
+// draws the ghost, measured in the page,
 // beside the same keystroke in a plain text area of the same text and size added to the page.
 // Aim: within one frame (16 ms) of the plain text area.
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/serviceCapture.bench.ts
@@ -13,10 +14,10 @@ const WARM_UP = 10;
 const TEXT_LENGTH = 5000;
 const THERAPY = 'suggest-consultation.prescriptions';
 
-/** 5,000 characters of prescriptions ending in the start of a drug name. */
+/** 5,000 characters of prescriptions ending in a space, where the next word begins. */
 function therapyText(): string {
   const line = 'Paracetamol 500 mg 3x1 for 5 days;\n';
-  const tail = ' amo';
+  const tail = ' ';
   return line.repeat(Math.ceil(TEXT_LENGTH / line.length)).slice(0, TEXT_LENGTH - tail.length) + tail;
 }
 
@@ -52,7 +53,7 @@ const TIMED = `
   const bench = window.__bench;
   field.focus();
   const started = performance.now();
-  bench.key(field, 'x', 'x');
+  bench.key(field, 'a', 'a');
   requestAnimationFrame(() => {
     const ms = performance.now() - started;
     const ghost = field.value.slice(field.selectionStart, field.selectionEnd);
