@@ -97,15 +97,15 @@ export function InlineSuggestion({ value, onChange, options, onAccept, disabled 
   const hasSuggestion = ghost !== '';
   const displayed = hasSuggestion ? value.slice(0, caret) + ghost + value.slice(caret) : value;
 
-  /** A position in the element's text as a position in the value: a point inside the ghost
-   *  stands for the caret, one after it for the same place in the value. */
-  const valueIndex = (position: number, length: number): number => {
+  /** The element's caret as a position in the value: a point inside the ghost stands for the
+   *  caret, one after it for the same place in the value; never past the value's end. */
+  const readCaret = (element: HTMLTextAreaElement): number => {
+    const position = element.selectionStart ?? 0;
     const shown = shownGhost.current;
     let index = position;
     if (shown !== null && position > shown.at) index = position >= shown.at + shown.length ? position - shown.length : shown.at;
-    return Math.min(index, length);
+    return Math.min(index, value.length);
   };
-  const readCaret = (element: HTMLTextAreaElement): number => valueIndex(element.selectionStart ?? 0, value.length);
 
   // Select exactly the ghost while it shows; once none shows, put a pending caret in place, or
   // the caret back where it was when the ghost has just been taken out of the element's text
