@@ -235,17 +235,17 @@ describe('the home screen', () => {
     };
     await reload(driver);
     expect(await rows()).toEqual([
-      '11:00 · Arta Hoxha E planifikuar',
-      '10:00 · Besa Krasniqi Në klinikë',
-      '08:15 · Dren Gashi · Përfundoi në 08:40 E përfunduar',
+      '11:00 · Arta HoxhaE planifikuar',
+      '10:00 · Besa KrasniqiNë klinikë',
+      '08:15 · Dren Gashi · Përfundoi në 08:40E përfunduar',
     ]);
 
     await storeSettings(driver, { language: 'en' });
     await reload(driver);
     expect(await rows()).toEqual([
-      '11:00 · Arta Hoxha Scheduled',
-      '10:00 · Besa Krasniqi In clinic',
-      '08:15 · Dren Gashi · Ended 08:40 Finished',
+      '11:00 · Arta HoxhaScheduled',
+      '10:00 · Besa KrasniqiIn clinic',
+      '08:15 · Dren Gashi · Ended 08:40Finished',
     ]);
 
     await clickTestId(driver, 'session-row');

@@ -113,7 +113,8 @@ export {
   type Vaccination,
   type VaccineScheduleDose,
 } from './pediatric';
-export { todayLocalDate, localMidnightIso } from './localDates';
+export { todayLocalDate, localMidnightIso, localDateOf, localDateTimeOf } from './localDates';
+export { parseInstant } from './time';
 export { measurementNumber } from './measurementNumber';
 export {
   BACKUP_VERSION,

@@ -4,6 +4,7 @@
 // handed to the database as bounds; UTC instants are ordered with julianday(), which reads both
 // stored forms as the instants they denote.
 import { select } from './db';
+import type { Statement } from './patients';
 import { localDateOf, localDateTimeOf, localDayBounds } from './localDates';
 import { now, toIsoInstant } from './time';
 import { visitReferenceTime } from './visits';
@@ -72,13 +73,19 @@ export async function getOpenSessionForPatient(patientId: number): Promise<numbe
 
 /** Visits booked from `from` (included) to `to` (excluded), compared as local wall-clock text, so
  *  two calendar dates take in every booking of the days between; cancelled ones are left out. */
-export async function getScheduledSessions(from: string, to: string): Promise<Session[]> {
-  return select<Session>(
-    `${SESSION_FROM}
+/** The statement of `getScheduledSessions` (the schedule's benchmark reads it as it stands). */
+export function scheduledSessionsStatement(from: string, to: string): Statement {
+  return {
+    query: `${SESSION_FROM}
       WHERE s.status <> 'cancelled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at >= $1 AND s.scheduled_at < $2
       ORDER BY s.scheduled_at, s.id`,
-    [from, to],
-  );
+    values: [from, to],
+  };
+}
+
+export async function getScheduledSessions(from: string, to: string): Promise<Session[]> {
+  const { query, values } = scheduledSessionsStatement(from, to);
+  return select<Session>(query, values);
 }
 
 /** Scheduled and active visits booked for today's local date or started on it (an ended visit

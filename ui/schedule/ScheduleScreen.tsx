@@ -1,10 +1,185 @@
-// Stand-in until the schedule screen is built: names the screen so the shell can be shown working.
-import { useTranslation } from '../i18n';
-import { PageHeader } from '../shell/PageHeader';
+// The page "schedule": the booked visits of a week or three days beside the upcoming list, where
+// staff book a visit into a slot, look at one, cancel it, or open it or its patient.
+import { Box } from '@mantine/core';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { cancelSession, createSession, getServices, initDatabase, type Service, type Session } from '../data';
+import { i18n } from '../i18n';
+import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
+import { trackEvent } from '../shell/analytics';
 import type { PendingBooking } from '../shell/pending-booking';
+import { ScheduleCalendar } from './ScheduleCalendar';
+import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
+import { SessionPopoverDialog } from './SessionPopoverDialog';
+import { SlotVisitsDialog } from './SlotVisitsDialog';
+import { isSlotTimePast, slotLabel, toIsoDate } from './time-slots';
+import { useRangeVisits } from './useRangeVisits';
+import { useScheduleLabels } from './useScheduleLabels';
+import { useUpcomingVisits } from './useUpcomingVisits';
+
 export interface ScheduleScreenProps {
   onOpenSession: (visitId: number) => void;
   onOpenPatient: (patientId: number) => void;
   onBookingNeedsPatient: (booking: PendingBooking) => void;
 }
-export function ScheduleScreen(_props: ScheduleScreenProps) { const { t } = useTranslation(); return <PageHeader title={t('nav.schedule')} subtitle="ScheduleScreen" />; }
+
+/** The slot from which a visit or a crowded slot was opened. */
+interface SlotContext {
+  date: Date;
+  time: string;
+}
+
+const warn = (what: string) => (error: unknown) => console.warn(`[schedule] ${what}:`, error);
+
+export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPatient }: ScheduleScreenProps) {
+  const labels = useScheduleLabels(true);
+  const range = useRangeVisits();
+  const upcoming = useUpcomingVisits();
+  const [hourBounds, setHourBounds] = useState<HourBounds>({ start: 7, end: 20 });
+  const [services, setServices] = useState<Service[]>([]);
+  const [booking, setBooking] = useState({ open: false, date: '', time: '09:00' });
+  const [slotDialog, setSlotDialog] = useState<{ open: boolean; sessions: Session[]; label: string }>({ open: false, sessions: [], label: '' });
+  const [slotContext, setSlotContext] = useState<SlotContext | null>(null);
+  const [popover, setPopover] = useState<{ open: boolean; session: Session | null }>({ open: false, session: null });
+  const [cancelling, setCancelling] = useState(false);
+
+  const { reload: reloadUpcoming } = upcoming;
+  // The opening loads run once per showing (the ref keeps a development double mount from
+  // running them twice).
+  const opened = useRef(false);
+  useEffect(() => {
+    if (opened.current) return;
+    opened.current = true;
+    initDatabase().then(() => {
+      reloadUpcoming().catch(warn('upcoming visits could not be read'));
+      getServices().then(setServices, warn('services could not be read'));
+      getClinicHours().then((hours) => setHourBounds(clinicHourBounds(hours.openTime, hours.closeTime)), warn('clinic hours could not be read'));
+    }, warn('the database could not be opened'));
+  }, [reloadUpcoming]);
+
+  /** After a booking or a cancellation that the database took: the grid, then the upcoming list
+   *  from its start. A failed reload is not a failed booking, so it only reaches the console. */
+  const reloadAfterChange = async () => {
+    await range.reload().catch(warn('visits could not be read again'));
+    await reloadUpcoming().catch(warn('upcoming visits could not be read again'));
+  };
+
+  const startBooking = useCallback((day: Date, time: string) => setBooking({ open: true, date: toIsoDate(day), time }), []);
+  const openPopover = useCallback((session: Session) => {
+    setCancelling(false);
+    setPopover({ open: true, session });
+  }, []);
+  const onSessionClick = useCallback(
+    (session: Session, day: Date, time: string) => {
+      setSlotContext({ date: day, time });
+      openPopover(session);
+    },
+    [openPopover],
+  );
+  const onSlotGroupClick = useCallback((sessions: Session[], day: Date, time: string) => {
+    setSlotContext({ date: day, time });
+    setSlotDialog({ open: true, sessions, label: slotLabel(day, time) });
+  }, []);
+  const onUpcomingItemClick = useCallback(
+    (session: Session) => {
+      setSlotContext(null);
+      openPopover(session);
+    },
+    [openPopover],
+  );
+
+  const canScheduleAnother = slotContext !== null && !isSlotTimePast(slotContext.date, slotContext.time);
+  const scheduleAnother = (closeDialog: () => void) => () => {
+    if (!slotContext) return;
+    closeDialog();
+    startBooking(slotContext.date, slotContext.time);
+  };
+  const closePopover = () => setPopover((state) => ({ ...state, open: false }));
+  const closeSlotDialog = () => setSlotDialog((state) => ({ ...state, open: false }));
+
+  const onSchedule = async (request: ScheduleRequest) => {
+    await createSession({
+      patientId: request.patientId,
+      phone: request.phone,
+      status: 'scheduled',
+      scheduledAt: `${booking.date}T${booking.time}`,
+      scheduledServiceId: request.scheduledServiceId,
+      scheduledDurationMinutes: request.scheduledDurationMinutes,
+    });
+    void trackEvent('session_scheduled');
+    await reloadAfterChange();
+  };
+
+  const onCancel = async () => {
+    const session = popover.session;
+    if (!session) return;
+    setCancelling(true);
+    try {
+      await cancelSession(session.id);
+    } catch (error) {
+      console.error('[schedule] cancelling failed:', error);
+      window.alert(i18n.t('scheduleVisit.messages.error'));
+      setCancelling(false);
+      return;
+    }
+    closePopover();
+    await reloadAfterChange();
+    setCancelling(false);
+  };
+
+  return (
+    <Box h="100vh" p={24} data-testid="schedule-screen">
+      <ScheduleCalendar
+        sessions={range.visits}
+        upcoming={upcoming.upcoming}
+        upcomingTotal={upcoming.total}
+        upcomingLoading={upcoming.loading}
+        hourBounds={hourBounds}
+        labels={labels}
+        onRangeChange={range.showRange}
+        onEmptySlotClick={startBooking}
+        onSessionClick={onSessionClick}
+        onSlotGroupClick={onSlotGroupClick}
+        onUpcomingItemClick={onUpcomingItemClick}
+        onLoadMoreUpcoming={upcoming.loadMore}
+      />
+      <SlotVisitsDialog
+        open={slotDialog.open}
+        onOpenChange={(open) => setSlotDialog((state) => ({ ...state, open }))}
+        label={slotDialog.label}
+        sessions={slotDialog.sessions}
+        onSelectSession={(session) => {
+          closeSlotDialog();
+          openPopover(session);
+        }}
+        canScheduleAnother={canScheduleAnother}
+        onScheduleAnother={scheduleAnother(closeSlotDialog)}
+      />
+      <SessionPopoverDialog
+        open={popover.open}
+        onOpenChange={(open) => setPopover((state) => ({ ...state, open }))}
+        session={popover.session}
+        isCancelling={cancelling}
+        canScheduleAnother={canScheduleAnother}
+        onScheduleAnother={scheduleAnother(closePopover)}
+        onCancel={() => void onCancel()}
+        onOpenSession={() => {
+          closePopover();
+          if (popover.session) onOpenSession(popover.session.id);
+        }}
+        onOpenPatient={() => {
+          closePopover();
+          if (popover.session) onOpenPatient(popover.session.patientId);
+        }}
+      />
+      <ScheduleVisitDialog
+        open={booking.open}
+        onOpenChange={(open) => setBooking((state) => ({ ...state, open }))}
+        selectedDate={booking.date}
+        selectedTime={booking.time}
+        services={services}
+        onSchedule={onSchedule}
+        onRegisterNewPatient={onBookingNeedsPatient}
+      />
+    </Box>
+  );
+}

@@ -13,7 +13,10 @@ const store = vi.hoisted(() => ({
   todayFails: false,
 }));
 
-vi.mock('../data', () => ({
+// The readers of stored instants are the data store's own pure functions.
+vi.mock('../data', async () => ({
+  ...(await vi.importActual<object>('../data/time')),
+  ...(await vi.importActual<object>('../data/localDates')),
   getSetting: async (key: string) => {
     if (store.readFails) throw 'disk I/O error';
     return store.settings.get(key) ?? null;
@@ -48,8 +51,8 @@ const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)))
 
 describe("today's appointments", () => {
   it.each([
-    ['sq', ['09:30 · Arta Hoxha E planifikuar', '10:00 · Besa Krasniqi Në klinikë', '08:15 · Dren Gashi · Përfundoi në 08:40 E përfunduar', 'Era Berisha E planifikuar']],
-    ['en', ['09:30 · Arta Hoxha Scheduled', '10:00 · Besa Krasniqi In clinic', '08:15 · Dren Gashi · Ended 08:40 Finished', 'Era Berisha Scheduled']],
+    ['sq', ['09:30 · Arta HoxhaE planifikuar', '10:00 · Besa KrasniqiNë klinikë', '08:15 · Dren Gashi · Përfundoi në 08:40E përfunduar', 'Era BerishaE planifikuar']],
+    ['en', ['09:30 · Arta HoxhaScheduled', '10:00 · Besa KrasniqiIn clinic', '08:15 · Dren Gashi · Ended 08:40Finished', 'Era BerishaScheduled']],
   ])('lists them with the status texts in %s', async (language, rows) => {
     await i18n.changeLanguage(language);
     const ended = new Date(2026, 2, 5, 8, 40).toISOString();

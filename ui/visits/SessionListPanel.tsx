@@ -1,7 +1,10 @@
-// Stand-in until the visit list panel is built: a plain list of the given visits, so the home
-// screen can show today's appointments with their status texts.
-import { Box, Text, UnstyledButton } from '@mantine/core';
+// A titled card of visits, one clickable row each: the booked time, the patient, the end time of
+// a finished visit and a coloured pill with its status. It holds no state and calls no service.
+import { Text } from '@mantine/core';
 import type { Session } from '../data';
+import { timeOf } from '../schedule/time-slots';
+import { localTimeOfInstant } from '../schedule/visit-instants';
+import classes from './SessionListPanel.module.css';
 
 export interface SessionListPanelProps {
   title: string;
@@ -12,23 +15,61 @@ export interface SessionListPanelProps {
   onSessionClick: (session: Session) => void;
 }
 
-function localTime(instant: string): string {
-  const date = new Date(/Z$|[+-]\d\d:\d\d$/.test(instant) ? instant : `${instant.replace(' ', 'T')}Z`);
-  return `${String(date.getHours()).padStart(2, '0')}:${String(date.getMinutes()).padStart(2, '0')}`;
+export const STATUS_PILL_COLORS: Record<string, { background: string; color: string }> = {
+  scheduled: { background: '#dcfce7', color: '#15803d' },
+  active: { background: '#fef3c7', color: '#b45309' },
+  ended: { background: '#e0e7ff', color: '#4338ca' },
+  cancelled: { background: '#fee2e2', color: '#b91c1c' },
+};
+
+/** A finished visit keeps the stored status "active" and carries its end: the end decides. */
+export function statusCode(session: Pick<Session, 'status' | 'endedAt'>): string {
+  return session.endedAt ? 'ended' : session.status;
 }
 
 export function SessionListPanel({ title, emptyLabel, sessions, statusLabel, endedAtLabel, onSessionClick }: SessionListPanelProps) {
   return (
-    <Box data-testid="session-list-panel">
-      <Text fz={12} fw={600} tt="uppercase">{title}</Text>
-      {sessions.length === 0 && <Text c="dimmed">{emptyLabel}</Text>}
-      {sessions.map((session) => (
-        <UnstyledButton key={session.id} display="block" data-testid="session-row" onClick={() => onSessionClick(session)}>
-          {session.scheduledAt ? `${session.scheduledAt.slice(11, 16)} · ` : ''}{session.patientName}
-          {session.endedAt ? ` · ${endedAtLabel(localTime(session.endedAt))}` : ''}
-          {' '}<span data-testid="session-status">{statusLabel(session.endedAt ? 'ended' : session.status)}</span>
-        </UnstyledButton>
-      ))}
-    </Box>
+    <div className={classes.card} data-testid="session-list-panel">
+      <Text className={classes.title} mb={sessions.length === 0 ? 8 : 4}>
+        {title}
+      </Text>
+      {sessions.length === 0 ? (
+        <Text c="dimmed" data-testid="session-list-empty">
+          {emptyLabel}
+        </Text>
+      ) : (
+        sessions.map((session) => {
+          const booked = session.scheduledAt ? timeOf(session.scheduledAt) : '';
+          const code = statusCode(session);
+          return (
+            <div key={session.id} className={classes.row}>
+              <button
+                type="button"
+                className={classes.button}
+                aria-label={`${session.patientName} · ${booked}`}
+                onClick={() => onSessionClick(session)}
+                data-testid="session-row"
+              >
+                <span>
+                  {session.scheduledAt && <span className={classes.figures}>{booked} · </span>}
+                  {session.patientName}
+                  {session.endedAt && (
+                    <span className={classes.figures}> · {endedAtLabel(localTimeOfInstant(session.endedAt))}</span>
+                  )}
+                </span>
+                <span
+                  className={classes.pill}
+                  style={STATUS_PILL_COLORS[code] ?? STATUS_PILL_COLORS.scheduled}
+                  data-status={code}
+                  data-testid="session-status"
+                >
+                  {statusLabel(code)}
+                </span>
+              </button>
+            </div>
+          );
+        })
+      )}
+    </div>
   );
 }

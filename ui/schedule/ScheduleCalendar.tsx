@@ -1,0 +1,185 @@
+// Booked visits on a grid of 15-minute slots, a week from Monday or three days from yesterday,
+// beside a list of upcoming visits. It owns only what is on screen: its owner loads the visits of
+// the range it announces and decides what each click does.
+import { ActionIcon, Badge, Button, Group, Text } from '@mantine/core';
+import { startTransition, useEffect, useMemo, useRef, useState } from 'react';
+import type { Session } from '../data';
+import type { HourBounds } from '../settings/clinic-hours';
+import { ChevronLeftIcon, ChevronRightIcon } from '../shell/icons';
+import { PageHeader } from '../shell/PageHeader';
+import { CalendarGrid } from './CalendarGrid';
+import classes from './ScheduleCalendar.module.css';
+import {
+  DEFAULT_END_HOUR,
+  DEFAULT_START_HOUR,
+  consecutiveDays,
+  rangeLabel,
+  startOfThreeDayView,
+  startOfWeek,
+  toIsoDate,
+} from './time-slots';
+import { UpcomingSidebar } from './UpcomingSidebar';
+import { useMinuteClock } from './useMinuteClock';
+
+export interface ScheduleCalendarLabels {
+  title: string;
+  subtitle: string;
+  threeDayView: string;
+  weekView: string;
+  today: string;
+  clickDayHint: string;
+  scheduled: string;
+  upcoming: string;
+  noUpcoming: string;
+}
+
+export interface ScheduleCalendarProps {
+  sessions: Session[];
+  upcoming: Session[];
+  upcomingTotal: number;
+  upcomingLoading: boolean;
+  hourBounds: Partial<HourBounds>;
+  labels: ScheduleCalendarLabels;
+  /** A day of the first range shown (read once); today when absent. */
+  initialDate?: Date;
+  onRangeChange: (start: Date, days: number) => void;
+  onEmptySlotClick: (day: Date, time: string) => void;
+  onSessionClick: (session: Session, day: Date, time: string) => void;
+  onSlotGroupClick: (sessions: Session[], day: Date, time: string) => void;
+  onUpcomingItemClick: (session: Session) => void;
+  onLoadMoreUpcoming: () => void;
+}
+
+type View = 'week' | '3day';
+
+const VIEWS: Record<View, { days: number; startOf: (day: Date) => Date }> = {
+  week: { days: 7, startOf: startOfWeek },
+  '3day': { days: 3, startOf: startOfThreeDayView },
+};
+
+function movedBy(start: Date, days: number): Date {
+  return new Date(start.getFullYear(), start.getMonth(), start.getDate() + days);
+}
+
+export function ScheduleCalendar({
+  sessions,
+  upcoming,
+  upcomingTotal,
+  upcomingLoading,
+  hourBounds,
+  labels,
+  initialDate,
+  onRangeChange,
+  onEmptySlotClick,
+  onSessionClick,
+  onSlotGroupClick,
+  onUpcomingItemClick,
+  onLoadMoreUpcoming,
+}: ScheduleCalendarProps) {
+  const now = useMinuteClock();
+  const [view, setView] = useState<View>('week');
+  // Each view keeps its own start; switching back shows a view where it was left.
+  const [starts, setStarts] = useState<Record<View, Date>>(() => {
+    const first = initialDate ?? new Date();
+    return { week: startOfWeek(first), '3day': startOfThreeDayView(first) };
+  });
+  // The first range is announced once, at first display; the ref keeps a development double
+  // mount from announcing it twice.
+  const announced = useRef(false);
+  useEffect(() => {
+    if (announced.current) return;
+    announced.current = true;
+    onRangeChange(starts.week, VIEWS.week.days);
+  }, []);
+
+  const start = starts[view];
+  const dayCount = VIEWS[view].days;
+  const days = useMemo(() => consecutiveDays(start, dayCount), [start, dayCount]);
+  const bounds = useMemo(
+    () => ({ start: hourBounds.start ?? DEFAULT_START_HOUR, end: hourBounds.end ?? DEFAULT_END_HOUR }),
+    [hourBounds.start, hourBounds.end],
+  );
+
+  /** Shows a view at a start and announces it, even when neither changed. */
+  // The owner's load is asked for first; the new days are drawn as a transition, after the
+  // load's request has left the page rather than before it.
+  const show = (nextView: View, nextStart: Date) => {
+    onRangeChange(nextStart, VIEWS[nextView].days);
+    startTransition(() => {
+      setView(nextView);
+      setStarts((current) => ({ ...current, [nextView]: nextStart }));
+    });
+  };
+  const presentStart = VIEWS[view].startOf(new Date(now));
+  const atPresent = toIsoDate(start) === toIsoDate(presentStart);
+
+  return (
+    <div className={classes.root} data-testid="schedule-calendar">
+      <div className={classes.layout}>
+        <div className={classes.main}>
+          {(labels.title || labels.subtitle) && <PageHeader title={labels.title} subtitle={labels.subtitle} />}
+          <Group justify="space-between" wrap="nowrap" gap={8}>
+            <Group gap={4} wrap="nowrap">
+              <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, -dayCount))} data-testid="calendar-previous">
+                <ChevronLeftIcon size={18} />
+              </ActionIcon>
+              <Text fw={600} size="sm" style={{ whiteSpace: 'nowrap' }} data-testid="calendar-range">
+                {rangeLabel(start, dayCount)}
+              </Text>
+              <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, dayCount))} data-testid="calendar-next">
+                <ChevronRightIcon size={18} />
+              </ActionIcon>
+              {!atPresent && (
+                <Button size="compact-sm" variant="outline" ml={4} onClick={() => show(view, presentStart)} data-testid="calendar-today">
+                  {labels.today}
+                </Button>
+              )}
+            </Group>
+            <Group gap={4} wrap="nowrap">
+              {(['3day', 'week'] as const).map((id) => (
+                <Button
+                  key={id}
+                  size="compact-sm"
+                  variant={view === id ? 'filled' : 'default'}
+                  onClick={() => show(id, starts[id])}
+                  data-testid={`calendar-view-${id}`}
+                >
+                  {id === 'week' ? labels.weekView : labels.threeDayView}
+                </Button>
+              ))}
+            </Group>
+          </Group>
+          <CalendarGrid
+            days={days}
+            sessions={sessions}
+            hourBounds={bounds}
+            now={now}
+            scheduledLabel={labels.scheduled}
+            onEmptySlotClick={onEmptySlotClick}
+            onSessionClick={onSessionClick}
+            onSlotGroupClick={onSlotGroupClick}
+          />
+          <div className={classes.footer}>
+            <Text size="xs" c="dimmed" className={classes.hint}>
+              {labels.clickDayHint}
+            </Text>
+            {upcomingTotal > 0 && (
+              <Badge variant="filled" tt="none" style={{ flexShrink: 0 }} data-testid="calendar-total">
+                {upcomingTotal} {labels.scheduled}
+              </Badge>
+            )}
+          </div>
+        </div>
+        <UpcomingSidebar
+          upcoming={upcoming}
+          upcomingTotal={upcomingTotal}
+          upcomingLoading={upcomingLoading}
+          heading={labels.upcoming}
+          emptyLabel={labels.noUpcoming}
+          onItemClick={onUpcomingItemClick}
+          onLoadMore={onLoadMoreUpcoming}
+        />
+      </div>
+    </div>
+  );
+}

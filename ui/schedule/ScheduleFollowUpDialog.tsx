@@ -1,0 +1,128 @@
+// A large dialog with its own schedule calendar, for booking a known patient's follow-up visit.
+// It creates the visit itself; a slot that holds one visit is refused.
+import { Box, Modal } from '@mantine/core';
+import { useCallback, useEffect, useState } from 'react';
+import { createSession, getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
+import { useTranslation } from '../i18n';
+import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
+import { trackEvent } from '../shell/analytics';
+import { ScheduleCalendar } from './ScheduleCalendar';
+import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
+import { SlotVisitsDialog } from './SlotVisitsDialog';
+import { isSlotTimePast, slotLabel, toIsoDate } from './time-slots';
+import { useRangeVisits } from './useRangeVisits';
+import { useScheduleLabels } from './useScheduleLabels';
+
+export interface ScheduleFollowUpDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  patient: PatientSearchHit;
+  /** The day on which the calendar opens. */
+  initialDate: Date;
+  onScheduled: () => void;
+}
+
+const NO_VISITS: Session[] = [];
+const nothing = () => undefined;
+
+export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDate, onScheduled }: ScheduleFollowUpDialogProps) {
+  const { t } = useTranslation();
+  const labels = useScheduleLabels(false);
+  const [hourBounds, setHourBounds] = useState<HourBounds>({ start: 7, end: 20 });
+  const [services, setServices] = useState<Service[]>([]);
+  const range = useRangeVisits();
+  const [booking, setBooking] = useState({ open: false, date: '', time: '09:00' });
+  const [slotDialog, setSlotDialog] = useState({ open: false, sessions: NO_VISITS, label: '' });
+  const [groupSlot, setGroupSlot] = useState<{ day: Date; time: string } | null>(null);
+
+  // Services and hours are read at every opening; answers after a close are ignored.
+  useEffect(() => {
+    if (!open) return undefined;
+    let current = true;
+    initDatabase().then(
+      () => {
+        if (!current) return;
+        getServices().then((list) => current && setServices(list), (error: unknown) => console.warn('[schedule] services could not be read:', error));
+        getClinicHours().then(
+          (hours) => current && setHourBounds(clinicHourBounds(hours.openTime, hours.closeTime)),
+          (error: unknown) => console.warn('[schedule] clinic hours could not be read:', error),
+        );
+      },
+      (error: unknown) => console.error('[schedule] the database could not be opened:', error),
+    );
+    return () => {
+      current = false;
+    };
+  }, [open]);
+
+  const book = useCallback((day: Date, time: string) => setBooking({ open: true, date: toIsoDate(day), time }), []);
+
+  const onSchedule = async (request: ScheduleRequest) => {
+    await createSession({
+      patientId: request.patientId,
+      phone: request.phone,
+      status: 'scheduled',
+      scheduledAt: `${booking.date}T${booking.time}`,
+      scheduledServiceId: request.scheduledServiceId,
+      scheduledDurationMinutes: request.scheduledDurationMinutes,
+    });
+    void trackEvent('session_scheduled');
+    onOpenChange(false);
+    onScheduled();
+  };
+
+  return (
+    <>
+      <Modal
+        opened={open}
+        onClose={() => onOpenChange(false)}
+        size="95%"
+        styles={{ content: { maxWidth: 1100 } }}
+        title={t('pediatric.followUp.scheduleDialogTitle', { name: `${patient.firstName} ${patient.lastName}` })}
+      >
+        <Box h="70vh" data-testid="follow-up-calendar">
+          <ScheduleCalendar
+            sessions={range.visits}
+            upcoming={NO_VISITS}
+            upcomingTotal={0}
+            upcomingLoading={false}
+            hourBounds={hourBounds}
+            labels={labels}
+            initialDate={initialDate}
+            onRangeChange={range.showRange}
+            onEmptySlotClick={book}
+            onSessionClick={() => window.alert(t('pediatric.followUp.slotTaken'))}
+            onSlotGroupClick={(sessions, day, time) => {
+              setGroupSlot({ day, time });
+              setSlotDialog({ open: true, sessions, label: slotLabel(day, time) });
+            }}
+            onUpcomingItemClick={nothing}
+            onLoadMoreUpcoming={nothing}
+          />
+        </Box>
+      </Modal>
+      <SlotVisitsDialog
+        open={slotDialog.open}
+        onOpenChange={(next) => setSlotDialog((state) => ({ ...state, open: next }))}
+        label={slotDialog.label}
+        sessions={slotDialog.sessions}
+        onSelectSession={() => setSlotDialog((state) => ({ ...state, open: false }))}
+        canScheduleAnother={groupSlot !== null && !isSlotTimePast(groupSlot.day, groupSlot.time)}
+        onScheduleAnother={() => {
+          setSlotDialog((state) => ({ ...state, open: false }));
+          if (groupSlot) book(groupSlot.day, groupSlot.time);
+        }}
+      />
+      <ScheduleVisitDialog
+        open={booking.open}
+        onOpenChange={(next) => setBooking((state) => ({ ...state, open: next }))}
+        selectedDate={booking.date}
+        selectedTime={booking.time}
+        services={services}
+        onSchedule={onSchedule}
+        onRegisterNewPatient={nothing}
+        initialPatient={patient}
+      />
+    </>
+  );
+}

@@ -1,0 +1,113 @@
+// One booked visit of the schedule: its patient, time, phone and status, with the ways on from
+// there (cancel, book another in the same slot, open the visit or its patient).
+import { Badge, Button, Group, Modal, Stack, Text, Tooltip, UnstyledButton } from '@mantine/core';
+import type { Session } from '../data';
+import { useTranslation } from '../i18n';
+import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../shell/icons';
+import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from './time-slots';
+
+export interface SessionPopoverDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  session: Session | null;
+  isCancelling: boolean;
+  canScheduleAnother: boolean;
+  onScheduleAnother: () => void;
+  onCancel: () => void;
+  onOpenSession: () => void;
+  onOpenPatient: () => void;
+}
+
+function statusKey(session: Session): string {
+  if (session.status === 'cancelled') return 'sessions.status.cancelled';
+  if (session.endedAt) return 'sessions.status.ended';
+  return `sessions.status.${session.status}`;
+}
+
+export function SessionPopoverDialog({
+  open,
+  onOpenChange,
+  session,
+  isCancelling,
+  canScheduleAnother,
+  onScheduleAnother,
+  onCancel,
+  onOpenSession,
+  onOpenPatient,
+}: SessionPopoverDialogProps) {
+  const { t } = useTranslation();
+  const booked = session?.status === 'scheduled';
+  const secondary = 'var(--mantine-color-dimmed)';
+
+  const title = !session ? null : booked ? (
+    <UnstyledButton onClick={onOpenPatient} style={{ display: 'inline-flex', alignItems: 'center', gap: 4 }} data-testid="session-popover-patient">
+      <Text component="span" fz={28} fw={700} lh={1.2}>
+        {session.patientName}
+      </Text>
+      <OpenLinkIcon size={14} />
+    </UnstyledButton>
+  ) : (
+    <Text component="span" fw={700} data-testid="session-popover-patient-name">
+      {session.patientName}
+    </Text>
+  );
+
+  return (
+    <Modal opened={open} onClose={() => onOpenChange(false)} size={360} title={title}>
+      {session && (
+        <Stack gap={8} mt={8} data-testid="session-popover">
+          <Group gap={8} wrap="nowrap">
+            <ClockIcon size={16} color={secondary} />
+            <Text fz={14} fw={600} data-testid="session-popover-time">
+              {timeRange(session.scheduledAt ?? '', session.scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES)}
+            </Text>
+            <Text fz={12} c="dimmed" data-testid="session-popover-date">
+              {session.scheduledAt ? formatDate(session.scheduledAt) : ''}
+            </Text>
+          </Group>
+          {session.phone && (
+            <Group gap={8} wrap="nowrap">
+              <PhoneIcon size={16} color={secondary} />
+              <Text fz={14}>{session.phone}</Text>
+            </Group>
+          )}
+          <Badge variant="light" tt="none" color={booked ? 'blue' : 'cyan'} style={{ alignSelf: 'flex-start' }} data-testid="session-popover-status">
+            {t(statusKey(session))}
+          </Badge>
+          <Group justify="space-between" mt={8} wrap="nowrap">
+            {booked ? (
+              <Tooltip label={t('scheduleVisit.tooltips.cancel')}>
+                <Button variant="outline" color="red" disabled={isCancelling} onClick={onCancel} data-testid="session-popover-cancel">
+                  {isCancelling ? t('scheduleVisit.buttons.cancelling') : t('scheduleVisit.buttons.cancel')}
+                </Button>
+              </Tooltip>
+            ) : (
+              <span />
+            )}
+            <Group gap={8} wrap="nowrap">
+              {canScheduleAnother && (
+                <Tooltip label={t('scheduleVisit.tooltips.add')}>
+                  <Button variant="default" leftSection={<PlusIcon size={16} />} onClick={onScheduleAnother} data-testid="session-popover-add">
+                    {t('scheduleVisit.buttons.add')}
+                  </Button>
+                </Tooltip>
+              )}
+              {!booked && (
+                <Tooltip label={t('scheduleVisit.tooltips.open')}>
+                  <Button leftSection={<ArrowRightIcon size={16} />} onClick={onOpenSession} data-testid="session-popover-open">
+                    {t('scheduleVisit.buttons.open')}
+                  </Button>
+                </Tooltip>
+              )}
+              <Tooltip label={t('scheduleVisit.tooltips.close')}>
+                <Button variant="default" onClick={() => onOpenChange(false)} data-testid="session-popover-close">
+                  {t('scheduleVisit.buttons.close')}
+                </Button>
+              </Tooltip>
+            </Group>
+          </Group>
+        </Stack>
+      )}
+    </Modal>
+  );
+}
