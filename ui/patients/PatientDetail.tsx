@@ -1,13 +1,95 @@
-// Stand-in until the patient detail is built: names the screen, and offers the growth-chart
-// window of the patient so the secondary windows can be shown working.
-import { openGrowthChartWindow } from '../shell/windows';
+// The patient record, the page "patient-detail": everything the practice holds about one patient
+// on one page. While a full reload runs only the spinner shows, but the cards stay mounted
+// underneath, so that their flags and an open editor's entries survive it; only dialogs close.
+import { Center, Loader, Stack, Text } from '@mantine/core';
+import { useState } from 'react';
+import { useTranslation } from '../i18n';
+import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { ActivityCard } from './ActivityCard';
+import { CurrentVisitCard } from './CurrentVisitCard';
+import { exportPatientHistory } from './export-patient-history';
+import { earlierVisits, lastVisitAt, upcomingVisits } from './patient-visits';
+import { PatientNameRow } from './PatientNameRow';
+import { PatientTopBar } from './PatientTopBar';
+import { PediatricCards } from './PediatricCards';
+import { PersonalInfoCard } from './PersonalInfoCard';
+import { usePatientRecord } from './usePatientRecord';
+import { VisitCards } from './VisitCards';
+
 export interface PatientDetailProps {
   patientId: number;
   onBack: () => void;
   onOpenSession: (visitId: number) => void;
   onOpenServiceForm: (serviceId: number) => void;
 }
-export function PatientDetail({ patientId }: PatientDetailProps) {
-  const openCharts = () => openGrowthChartWindow(patientId, `PatientDetail ${patientId}`).catch((error: unknown) => console.error('[patient] could not open the growth charts:', error));
-  return <div data-testid="stand-in-patient-detail">PatientDetail <button data-testid="stand-in-open-growth-chart" onClick={() => void openCharts()}>GrowthChartPanel</button></div>;
+
+export function PatientDetail({ patientId, onBack, onOpenSession }: PatientDetailProps) {
+  // A record of its own for each patient: nothing of one patient's cards carries over to another's.
+  return <PatientRecordScreen key={patientId} patientId={patientId} onBack={onBack} onOpenSession={onOpenSession} />;
+}
+
+function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientDetailProps, 'patientId' | 'onBack' | 'onOpenSession'>) {
+  const { t } = useTranslation();
+  const [record, { reloadAll, loadActivity }] = usePatientRecord(patientId);
+  const pediatrics = useModuleEnabled('pediatrics');
+  const [exporting, setExporting] = useState(false);
+  const { patient, visits, loading } = record;
+
+  if (patient === null) {
+    return loading ? (
+      <Center py={80} data-testid="patient-detail-loading">
+        <Loader size="lg" />
+      </Center>
+    ) : (
+      <Text data-testid="patient-not-found">{t('patientDetail.notFound')}</Text>
+    );
+  }
+
+  const now = Date.now();
+  const upcoming = upcomingVisits(visits, now);
+  const earlier = earlierVisits(visits, now);
+  const lastVisit = lastVisitAt(visits);
+
+  const exportHistory = async () => {
+    setExporting(true);
+    try {
+      await exportPatientHistory(patient, record.history, record.guardians);
+    } catch (error) {
+      console.error('[patient] the history could not be exported:', error);
+    } finally {
+      setExporting(false);
+    }
+  };
+
+  return (
+    <>
+      {loading && (
+        <Center py={80} data-testid="patient-detail-loading">
+          <Loader size="lg" />
+        </Center>
+      )}
+      <Stack gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
+        <PatientTopBar exporting={exporting} onBack={onBack} onExport={() => void exportHistory()} />
+        <PatientNameRow patient={patient} lastVisitAt={lastVisit} pediatrics={pediatrics} />
+        <CurrentVisitCard currentVisit={record.currentVisit} />
+        {pediatrics && patient.dateOfBirth ? <PediatricCards patient={patient} /> : null}
+        <PersonalInfoCard patient={patient} guardians={record.guardians} history={record.history} reloadAll={reloadAll} />
+        <VisitCards
+          visits={visits}
+          upcoming={upcoming}
+          earlier={earlier}
+          loading={loading}
+          reloadAll={reloadAll}
+          onOpenSession={onOpenSession}
+        />
+        <ActivityCard
+          activities={record.activities}
+          total={record.activityTotal}
+          limit={record.activityLimit}
+          loading={record.activityLoading}
+          loadActivity={loadActivity}
+        />
+      </Stack>
+    </>
+  );
 }

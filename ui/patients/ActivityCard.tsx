@@ -1,0 +1,58 @@
+import { Button, Center, Group, Stack, Text, Tooltip } from '@mantine/core';
+import type { ActivityEntry } from '../data';
+import { useTranslation } from '../i18n';
+import { activityLabel, activityTime } from './activity-text';
+import { DetailCard, EmptyLine } from './DetailCard';
+import classes from './DetailRow.module.css';
+import { ACTIVITY_PAGE_SIZE } from './usePatientRecord';
+
+export interface ActivityCardProps {
+  activities: readonly ActivityEntry[];
+  total: number;
+  limit: number;
+  loading: boolean;
+  loadActivity: (limit: number) => Promise<void>;
+}
+
+/** The patient's activity, newest first, a page at a time; "More" reads the larger page anew. */
+export function ActivityCard({ activities, total, limit, loading, loadActivity }: ActivityCardProps) {
+  const { t } = useTranslation();
+  const more = () =>
+    loadActivity(limit + ACTIVITY_PAGE_SIZE).catch((error: unknown) => console.error('[patient] more activity could not be read:', error));
+  return (
+    <DetailCard title={t('patientDetail.activity')} badge={total > 0 ? total : undefined} testId="activity">
+      {activities.length === 0 ? (
+        <EmptyLine testId="activity-empty">{t('patientDetail.noActivity')}</EmptyLine>
+      ) : (
+        <Stack gap={2}>
+          {activities.map((entry) => (
+            <div key={entry.id} className={classes.row} data-testid="activity-row">
+              <Group gap={8}>
+                <Text size="sm" data-testid="activity-label">
+                  {activityLabel(t, entry)}
+                </Text>
+                {entry.actorName && (
+                  <Text size="xs" c="dimmed">
+                    {t('patientDetail.activityBy', { name: entry.actorName })}
+                  </Text>
+                )}
+              </Group>
+              <Text size="xs" c="dimmed" style={{ whiteSpace: 'nowrap' }}>
+                {activityTime(entry.occurredAt)}
+              </Text>
+            </div>
+          ))}
+        </Stack>
+      )}
+      {total > activities.length && (
+        <Center mt="xs">
+          <Tooltip label={t('patientDetail.tooltips.showMoreActivity')}>
+            <Button variant="subtle" size="compact-sm" disabled={loading} onClick={() => void more()} data-testid="activity-more">
+              {t('patientDetail.showMoreActivity')}
+            </Button>
+          </Tooltip>
+        </Center>
+      )}
+    </DetailCard>
+  );
+}
