@@ -20,7 +20,7 @@ export function DetailCard({ title, badge, badgeVariant = 'light', actions, chil
         <Group gap={8}>
           <Text fw={600}>{title}</Text>
           {badge !== undefined && (
-            <Badge variant={badgeVariant} radius="sm" data-testid={`${testId}-badge`}>
+            <Badge tt="none" variant={badgeVariant} radius="sm" data-testid={`${testId}-badge`}>
               {badge}
             </Badge>
           )}

@@ -36,7 +36,7 @@ export function PastVisitsCard({ visits, onOpen }: PastVisitsCardProps) {
                     {pastVisitDate(visit)}
                   </Text>
                 </Group>
-                <Badge color={badge.color} variant="light" data-testid="past-visit-status">
+                <Badge tt="none" color={badge.color} variant="light" data-testid="past-visit-status">
                   {t(badge.key)}
                 </Badge>
               </div>

@@ -21,7 +21,7 @@ function GuardianLine({ guardian }: { guardian: Guardian }) {
       </Text>
       {guardian.relationship && <Text size="sm">({t(`guardian.relationship.${guardian.relationship}`)})</Text>}
       {guardian.isPrimary && (
-        <Badge size="sm" variant="light">
+        <Badge tt="none" size="sm" variant="light">
           {t('guardian.primary')}
         </Badge>
       )}

@@ -35,7 +35,7 @@ export function UpcomingVisitsCard({ visits, onOpen, onCancel }: UpcomingVisitsC
             >
               <Group gap={12}>
                 <VisitWhen visit={visit} />
-                <Badge color="green" variant="light">
+                <Badge tt="none" color="green" variant="light">
                   {t('scheduleVisit.status.scheduled')}
                 </Badge>
               </Group>
