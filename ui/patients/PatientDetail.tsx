@@ -41,7 +41,9 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
         <Loader size="lg" />
       </Center>
     ) : (
-      <Text data-testid="patient-not-found">{t('patientDetail.notFound')}</Text>
+      <Text p={24} data-testid="patient-not-found">
+        {t('patientDetail.notFound')}
+      </Text>
     );
   }
 
@@ -68,7 +70,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
           <Loader size="lg" />
         </Center>
       )}
-      <Stack gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
+      <Stack p={24} gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
         <PatientTopBar exporting={exporting} onBack={onBack} onExport={() => void exportHistory()} />
         <PatientNameRow patient={patient} lastVisitAt={lastVisit} pediatrics={pediatrics} />
         <CurrentVisitCard currentVisit={record.currentVisit} />
