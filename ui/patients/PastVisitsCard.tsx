@@ -1,26 +1,34 @@
-import { Badge, Group, Stack, Text } from '@mantine/core';
+// Every visit of the patient that is not a booking still to come, with its status. A patient can
+// have thousands of visits: the rows are plain markup, drawn as they come near the view, and the
+// card is drawn again only when its visits change, not when the rest of the record does (its
+// activity, an editor's entries).
+import { memo } from 'react';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../shell/icons';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { pastVisitBadge, pastVisitDate } from './patient-visits';
+import { useRevealedCount } from './useRevealedCount';
 
 export interface PastVisitsCardProps {
   visits: readonly Session[];
   onOpen: (visitId: number) => void;
 }
 
-/** Every visit of the patient that is not a booking still to come, with its status. */
-export function PastVisitsCard({ visits, onOpen }: PastVisitsCardProps) {
+const sameVisits = (a: PastVisitsCardProps, b: PastVisitsCardProps) =>
+  a.onOpen === b.onOpen && a.visits.length === b.visits.length && a.visits.every((visit, i) => visit === b.visits[i]);
+
+export const PastVisitsCard = memo(function PastVisitsCard({ visits, onOpen }: PastVisitsCardProps) {
   const { t } = useTranslation();
+  const { shown, sentinel } = useRevealedCount(visits.length);
   return (
     <DetailCard title={t('patientDetail.pastVisits')} badge={visits.length > 0 ? visits.length : undefined} testId="past-visits">
       {visits.length === 0 ? (
         <EmptyLine testId="past-visits-empty">{t('patientDetail.noEncounters')}</EmptyLine>
       ) : (
-        <Stack gap={2}>
-          {visits.map((visit) => {
+        <div>
+          {visits.slice(0, shown).map((visit) => {
             const badge = pastVisitBadge(visit);
             return (
               <div
@@ -28,22 +36,20 @@ export function PastVisitsCard({ visits, onOpen }: PastVisitsCardProps) {
                 className={`${classes.row} ${classes.clickable}`}
                 onClick={() => onOpen(visit.id)}
                 data-testid="past-visit-row"
-                data-visit-id={visit.id}
               >
-                <Group gap={4} c="dimmed" wrap="nowrap">
+                <span className={classes.date} data-testid="past-visit-date">
                   <CalendarIcon size={14} />
-                  <Text size="xs" c="dimmed" data-testid="past-visit-date">
-                    {pastVisitDate(visit)}
-                  </Text>
-                </Group>
-                <Badge tt="none" color={badge.color} variant="light" data-testid="past-visit-status">
+                  {pastVisitDate(visit)}
+                </span>
+                <span className={`${classes.badge} ${classes[badge.color]}`} data-testid="past-visit-status">
                   {t(badge.key)}
-                </Badge>
+                </span>
               </div>
             );
           })}
-        </Stack>
+          {shown < visits.length && <div ref={sentinel} className={classes.sentinel} />}
+        </div>
       )}
     </DetailCard>
   );
-}
+}, sameVisits);

@@ -2,7 +2,7 @@
 // on one page. While a full reload runs only the spinner shows, but the cards stay mounted
 // underneath, so that their flags and an open editor's entries survive it; only dialogs close.
 import { Center, Loader, Stack, Text } from '@mantine/core';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
 import { ActivityCard } from './ActivityCard';
@@ -33,7 +33,20 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
   const [record, { reloadAll, loadActivity }] = usePatientRecord(patientId);
   const pediatrics = useModuleEnabled('pediatrics');
   const [exporting, setExporting] = useState(false);
-  const { patient, visits, loading } = record;
+  const { patient, visits, loading, history, guardians } = record;
+
+  const exportHistory = useCallback(async () => {
+    if (patient === null) return;
+    setExporting(true);
+    try {
+      await exportPatientHistory(patient, history, guardians);
+    } catch (error) {
+      console.error('[patient] the history could not be exported:', error);
+    } finally {
+      setExporting(false);
+    }
+  }, [patient, history, guardians]);
+  const startExport = useCallback(() => void exportHistory(), [exportHistory]);
 
   if (patient === null) {
     return loading ? (
@@ -52,17 +65,6 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
   const earlier = earlierVisits(visits, now);
   const lastVisit = lastVisitAt(visits);
 
-  const exportHistory = async () => {
-    setExporting(true);
-    try {
-      await exportPatientHistory(patient, record.history, record.guardians);
-    } catch (error) {
-      console.error('[patient] the history could not be exported:', error);
-    } finally {
-      setExporting(false);
-    }
-  };
-
   return (
     <>
       {loading && (
@@ -71,11 +73,11 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
         </Center>
       )}
       <Stack p={24} gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
-        <PatientTopBar exporting={exporting} onBack={onBack} onExport={() => void exportHistory()} />
+        <PatientTopBar exporting={exporting} onBack={onBack} onExport={startExport} />
         <PatientNameRow patient={patient} lastVisitAt={lastVisit} pediatrics={pediatrics} />
         <CurrentVisitCard currentVisit={record.currentVisit} />
         {pediatrics && patient.dateOfBirth ? <PediatricCards patient={patient} /> : null}
-        <PersonalInfoCard patient={patient} guardians={record.guardians} history={record.history} reloadAll={reloadAll} />
+        <PersonalInfoCard patient={patient} guardians={guardians} history={history} reloadAll={reloadAll} />
         <VisitCards
           visits={visits}
           upcoming={upcoming}

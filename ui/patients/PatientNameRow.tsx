@@ -1,4 +1,5 @@
 import { Avatar, Group, Stack, Text, Title } from '@mantine/core';
+import { memo } from 'react';
 import type { Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { ageLabel } from '../pediatric/ageLabel';
@@ -16,7 +17,7 @@ export function initialsOf(patient: Pick<Patient, 'firstName' | 'lastName'>): st
   return `${patient.firstName.charAt(0)}${patient.lastName.charAt(0)}`.toUpperCase();
 }
 
-export function PatientNameRow({ patient, lastVisitAt, pediatrics }: PatientNameRowProps) {
+export const PatientNameRow = memo(function PatientNameRow({ patient, lastVisitAt, pediatrics }: PatientNameRowProps) {
   const { t } = useTranslation();
   const born = patient.dateOfBirth
     ? t('patientDetail.birthday', { date: formatDate(patient.dateOfBirth) }) + (pediatrics ? ` · ${ageLabel(t, patient.dateOfBirth)}` : '')
@@ -45,4 +46,4 @@ export function PatientNameRow({ patient, lastVisitAt, pediatrics }: PatientName
       )}
     </Group>
   );
-}
+});

@@ -1,4 +1,5 @@
 import { Button, Group, Tooltip } from '@mantine/core';
+import { memo } from 'react';
 import { useTranslation } from '../i18n';
 import { ArrowLeftIcon, DownloadIcon } from '../shell/icons';
 
@@ -13,7 +14,7 @@ export interface PatientTopBarProps {
   onExport: () => void;
 }
 
-export function PatientTopBar({ exporting, onBack, onExport }: PatientTopBarProps) {
+export const PatientTopBar = memo(function PatientTopBar({ exporting, onBack, onExport }: PatientTopBarProps) {
   const { t } = useTranslation();
   return (
     <Group justify="space-between">
@@ -29,4 +30,4 @@ export function PatientTopBar({ exporting, onBack, onExport }: PatientTopBarProp
       </Tooltip>
     </Group>
   );
-}
+});

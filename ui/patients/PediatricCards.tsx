@@ -1,9 +1,10 @@
 // Stand-in until the pediatric cards are built: in their place on the record, it opens the
 // patient's growth-chart window, so that the secondary windows can be shown working.
+import { memo } from 'react';
 import type { Patient } from '../data';
 import { openGrowthChartWindow } from '../shell/windows';
 
-export function PediatricCards({ patient }: { patient: Patient }) {
+export const PediatricCards = memo(function PediatricCards({ patient }: { patient: Patient }) {
   const openCharts = () =>
     openGrowthChartWindow(patient.id, `${patient.firstName} ${patient.lastName}`).catch((error: unknown) =>
       console.error('[patient] could not open the growth charts:', error),
@@ -16,4 +17,4 @@ export function PediatricCards({ patient }: { patient: Patient }) {
       </button>
     </div>
   );
-}
+});

@@ -1,7 +1,7 @@
 // The personal-information card of the patient record: the record read-only, or its editor. The
 // editor's entries are the card's own and outlive the record's reloads.
 import { Button, Tooltip } from '@mantine/core';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { PencilIcon } from '../shell/icons';
@@ -18,7 +18,7 @@ export interface PersonalInfoCardProps {
   reloadAll: () => Promise<void>;
 }
 
-export function PersonalInfoCard({ patient, guardians, history, reloadAll }: PersonalInfoCardProps) {
+export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardians, history, reloadAll }: PersonalInfoCardProps) {
   const { t } = useTranslation();
   const [form, setForm] = useState<PatientDetailsForm | null>(null);
   const [drafts, setDrafts] = useState<StoredGuardianDraft[]>([]);
@@ -79,4 +79,4 @@ export function PersonalInfoCard({ patient, guardians, history, reloadAll }: Per
       )}
     </DetailCard>
   );
-}
+});

@@ -1,6 +1,6 @@
 // The upcoming-appointments and past-visits cards of the patient record, with the cancellation of
 // an appointment.
-import { useEffect, useState } from 'react';
+import { memo, useEffect, useState } from 'react';
 import { cancelSession, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { CancelVisitDialog } from './CancelVisitDialog';
@@ -17,7 +17,18 @@ export interface VisitCardsProps {
   onOpenSession: (visitId: number) => void;
 }
 
-export function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOpenSession }: VisitCardsProps) {
+const sameList = (a: readonly Session[], b: readonly Session[]) => a.length === b.length && a.every((visit, i) => visit === b[i]);
+
+/** The lists are derived anew on every render of the record: equal lists leave the cards as drawn. */
+const sameProps = (a: VisitCardsProps, b: VisitCardsProps) =>
+  a.visits === b.visits &&
+  a.loading === b.loading &&
+  a.reloadAll === b.reloadAll &&
+  a.onOpenSession === b.onOpenSession &&
+  sameList(a.upcoming, b.upcoming) &&
+  sameList(a.earlier, b.earlier);
+
+export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOpenSession }: VisitCardsProps) {
   const { t } = useTranslation();
   const [target, setTarget] = useState<number | null>(null);
   const [cancelling, setCancelling] = useState(false);
@@ -61,4 +72,4 @@ export function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOp
       />
     </>
   );
-}
+}, sameProps);
