@@ -1,4 +1,4 @@
-import { Button, Center, Group, Stack, Text, Tooltip } from '@mantine/core';
+import { Button, Center, Stack, Tooltip } from '@mantine/core';
 import type { ActivityEntry } from '../data';
 import { useTranslation } from '../i18n';
 import { activityLabel, activityTime } from './activity-text';
@@ -14,7 +14,8 @@ export interface ActivityCardProps {
   loadActivity: (limit: number) => Promise<void>;
 }
 
-/** The patient's activity, newest first, a page at a time; "More" reads the larger page anew. */
+/** The patient's activity, newest first, a page at a time; "More" reads the larger page anew. The
+ *  rows are plain markup, drawn on every load of the feed. */
 export function ActivityCard({ activities, total, limit, loading, loadActivity }: ActivityCardProps) {
   const { t } = useTranslation();
   const more = () =>
@@ -27,19 +28,11 @@ export function ActivityCard({ activities, total, limit, loading, loadActivity }
         <Stack gap={2}>
           {activities.map((entry) => (
             <div key={entry.id} className={classes.row} data-testid="activity-row">
-              <Group gap={8}>
-                <Text size="sm" data-testid="activity-label">
-                  {activityLabel(t, entry)}
-                </Text>
-                {entry.actorName && (
-                  <Text size="xs" c="dimmed">
-                    {t('patientDetail.activityBy', { name: entry.actorName })}
-                  </Text>
-                )}
-              </Group>
-              <Text size="xs" c="dimmed" style={{ whiteSpace: 'nowrap' }}>
-                {activityTime(entry.occurredAt)}
-              </Text>
+              <span className={classes.text}>
+                <span data-testid="activity-label">{activityLabel(t, entry)}</span>
+                {entry.actorName && <span className={classes.muted}>{t('patientDetail.activityBy', { name: entry.actorName })}</span>}
+              </span>
+              <span className={classes.muted}>{activityTime(entry.occurredAt)}</span>
             </div>
           ))}
         </Stack>

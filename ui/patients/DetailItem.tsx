@@ -1,4 +1,4 @@
-import { Stack, Text } from '@mantine/core';
+import classes from './DetailItem.module.css';
 
 export interface DetailItemProps {
   label: string;
@@ -11,13 +11,11 @@ export interface DetailItemProps {
 /** One cell of the read-only grid: a small upper-case label over the value; "—" for no value. */
 export function DetailItem({ label, value, wide, field }: DetailItemProps) {
   return (
-    <Stack gap={2} style={wide ? { gridColumn: '1 / -1' } : undefined} data-testid="detail-item" data-field={field}>
-      <Text size="xs" fw={600} c="dimmed" tt="uppercase" style={{ letterSpacing: 0.4 }}>
-        {label}
-      </Text>
-      <Text size="sm" style={{ whiteSpace: 'pre-wrap' }} data-testid="detail-value">
+    <div className={wide ? `${classes.item} ${classes.wide}` : classes.item} data-testid="detail-item" data-field={field}>
+      <div className={classes.label}>{label}</div>
+      <div className={classes.value} data-testid="detail-value">
         {value ? value : '—'}
-      </Text>
-    </Stack>
+      </div>
+    </div>
   );
 }

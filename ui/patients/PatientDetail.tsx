@@ -2,13 +2,13 @@
 // on one page. While a full reload runs only the spinner shows, but the cards stay mounted
 // underneath, so that their flags and an open editor's entries survive it; only dialogs close.
 import { Center, Loader, Stack, Text } from '@mantine/core';
-import { useCallback, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
 import { ActivityCard } from './ActivityCard';
 import { CurrentVisitCard } from './CurrentVisitCard';
 import { exportPatientHistory } from './export-patient-history';
-import { earlierVisits, lastVisitAt, upcomingVisits } from './patient-visits';
+import { lastVisitAt, splitVisits } from './patient-visits';
 import { PatientNameRow } from './PatientNameRow';
 import { PatientTopBar } from './PatientTopBar';
 import { PediatricCards } from './PediatricCards';
@@ -47,6 +47,8 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
     }
   }, [patient, history, guardians]);
   const startExport = useCallback(() => void exportHistory(), [exportHistory]);
+  // The last visit depends on the visits alone, not on the moment of the render.
+  const lastVisit = useMemo(() => lastVisitAt(visits), [visits]);
 
   if (patient === null) {
     return loading ? (
@@ -60,10 +62,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
     );
   }
 
-  const now = Date.now();
-  const upcoming = upcomingVisits(visits, now);
-  const earlier = earlierVisits(visits, now);
-  const lastVisit = lastVisitAt(visits);
+  const { upcoming, earlier } = splitVisits(visits, Date.now());
 
   return (
     <>

@@ -1,26 +1,24 @@
 // What the patient record derives from the patient's visits, loaded newest first. A booking's
-// time is local wall-clock text and is read as written; a visit's start, end and creation are UTC
+// time is local wall-clock text and is read as written (a booking still to come is one whose
+// booked time is later than now in the same local form, compared as text, as the data store's
+// upcoming list does); a visit's start, end and creation are UTC
 // instants and are shown by the local date on which they fell.
 import { localDateTimeOf, parseInstant, type Session } from '../data';
 import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../schedule/time-slots';
 import { localDateOfInstant } from '../schedule/visit-instants';
 
-/** A booking still to come: scheduled, with a booked local time later than `nowMs`. Booked times
- *  compare as text with now in the same local form, as the data store's upcoming list does. */
-export function isUpcoming(visit: Session, nowMs: number): boolean {
-  if (visit.status !== 'scheduled' || !visit.scheduledAt) return false;
-  return visit.scheduledAt.replace(' ', 'T') > localDateTimeOf(nowMs);
-}
-
-/** The bookings still to come, in the loaded order (the furthest first). */
-export function upcomingVisits(visits: readonly Session[], nowMs: number): Session[] {
-  return visits.filter((visit) => isUpcoming(visit, nowMs));
-}
-
-/** Every other visit, in the loaded order: ended, cancelled, in progress, bookings whose time has
- *  passed or that have none. */
-export function earlierVisits(visits: readonly Session[], nowMs: number): Session[] {
-  return visits.filter((visit) => !isUpcoming(visit, nowMs));
+/** The bookings still to come (`upcoming`, the furthest first) and every other visit (`earlier`:
+ *  ended, cancelled, in progress, bookings whose time has passed or that have none), each in the
+ *  loaded order. */
+export function splitVisits(visits: readonly Session[], nowMs: number): { upcoming: Session[]; earlier: Session[] } {
+  const upcoming: Session[] = [];
+  const earlier: Session[] = [];
+  const now = localDateTimeOf(nowMs);
+  for (const visit of visits) {
+    const ahead = visit.status === 'scheduled' && !!visit.scheduledAt && visit.scheduledAt.replace(' ', 'T') > now;
+    (ahead ? upcoming : earlier).push(visit);
+  }
+  return { upcoming, earlier };
 }
 
 /** The visit in progress: the first "active" one of the list without an end. */
