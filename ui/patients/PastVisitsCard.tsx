@@ -8,7 +8,7 @@ import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../shell/icons';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
-import { pastVisitBadge, pastVisitDate } from './patient-visits';
+import { pastVisitBadge, pastVisitDate, sameVisitList } from './patient-visits';
 import { useRevealedCount } from './useRevealedCount';
 
 export interface PastVisitsCardProps {
@@ -16,8 +16,7 @@ export interface PastVisitsCardProps {
   onOpen: (visitId: number) => void;
 }
 
-const sameVisits = (a: PastVisitsCardProps, b: PastVisitsCardProps) =>
-  a.onOpen === b.onOpen && a.visits.length === b.visits.length && a.visits.every((visit, i) => visit === b.visits[i]);
+const sameVisits = (a: PastVisitsCardProps, b: PastVisitsCardProps) => a.onOpen === b.onOpen && sameVisitList(a.visits, b.visits);
 
 export const PastVisitsCard = memo(function PastVisitsCard({ visits, onOpen }: PastVisitsCardProps) {
   const { t } = useTranslation();

@@ -5,6 +5,7 @@ import { cancelSession, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { PastVisitsCard } from './PastVisitsCard';
+import { sameVisitList } from './patient-visits';
 import { UpcomingVisitsCard } from './UpcomingVisitsCard';
 
 export interface VisitCardsProps {
@@ -17,16 +18,14 @@ export interface VisitCardsProps {
   onOpenSession: (visitId: number) => void;
 }
 
-const sameList = (a: readonly Session[], b: readonly Session[]) => a.length === b.length && a.every((visit, i) => visit === b[i]);
-
 /** The lists are derived anew on every render of the record: equal lists leave the cards as drawn. */
 const sameProps = (a: VisitCardsProps, b: VisitCardsProps) =>
   a.visits === b.visits &&
   a.loading === b.loading &&
   a.reloadAll === b.reloadAll &&
   a.onOpenSession === b.onOpenSession &&
-  sameList(a.upcoming, b.upcoming) &&
-  sameList(a.earlier, b.earlier);
+  sameVisitList(a.upcoming, b.upcoming) &&
+  sameVisitList(a.earlier, b.earlier);
 
 export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOpenSession }: VisitCardsProps) {
   const { t } = useTranslation();

@@ -1,8 +1,8 @@
 // What the patient record derives from the patient's visits, loaded newest first. A booking's
 // time is local wall-clock text and is read as written (a booking still to come is one whose
 // booked time is later than now in the same local form, compared as text, as the data store's
-// upcoming list does); a visit's start, end and creation are UTC
-// instants and are shown by the local date on which they fell.
+// upcoming list does); a visit's start, end and creation are UTC instants and are shown by the
+// local date on which they fell.
 import { localDateTimeOf, parseInstant, type Session } from '../data';
 import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../schedule/time-slots';
 import { localDateOfInstant } from '../schedule/visit-instants';
@@ -19,6 +19,11 @@ export function splitVisits(visits: readonly Session[], nowMs: number): { upcomi
     (ahead ? upcoming : earlier).push(visit);
   }
   return { upcoming, earlier };
+}
+
+/** Whether two derived lists hold the same visits in the same order. */
+export function sameVisitList(a: readonly Session[], b: readonly Session[]): boolean {
+  return a.length === b.length && a.every((visit, i) => visit === b[i]);
 }
 
 /** The visit in progress: the first "active" one of the list without an end. */
