@@ -8,7 +8,7 @@ import { useModuleEnabled } from '../shell/useModuleEnabled';
 import { ActivityCard } from './ActivityCard';
 import { CurrentVisitCard } from './CurrentVisitCard';
 import { exportPatientHistory } from './export-patient-history';
-import { lastVisitAt, splitVisits } from './patient-visits';
+import { earlierVisits, lastVisitAt, upcomingVisits } from './patient-visits';
 import { PatientNameRow } from './PatientNameRow';
 import { PatientTopBar } from './PatientTopBar';
 import { PediatricCards } from './PediatricCards';
@@ -62,7 +62,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
     );
   }
 
-  const { upcoming, earlier } = splitVisits(visits, Date.now());
+  const now = Date.now();
 
   return (
     <>
@@ -79,8 +79,8 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
         <PersonalInfoCard patient={patient} guardians={guardians} history={history} reloadAll={reloadAll} />
         <VisitCards
           visits={visits}
-          upcoming={upcoming}
-          earlier={earlier}
+          upcoming={upcomingVisits(visits, now)}
+          earlier={earlierVisits(visits, now)}
           loading={loading}
           reloadAll={reloadAll}
           onOpenSession={onOpenSession}

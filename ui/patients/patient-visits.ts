@@ -7,18 +7,22 @@ import { localDateTimeOf, parseInstant, type Session } from '../data';
 import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../schedule/time-slots';
 import { localDateOfInstant } from '../schedule/visit-instants';
 
-/** The bookings still to come (`upcoming`, the furthest first) and every other visit (`earlier`:
- *  ended, cancelled, in progress, bookings whose time has passed or that have none), each in the
- *  loaded order. */
-export function splitVisits(visits: readonly Session[], nowMs: number): { upcoming: Session[]; earlier: Session[] } {
-  const upcoming: Session[] = [];
-  const earlier: Session[] = [];
+/** Tells of each visit whether it is a booking still to come at `nowMs`. */
+function upcomingAt(nowMs: number): (visit: Session) => boolean {
   const now = localDateTimeOf(nowMs);
-  for (const visit of visits) {
-    const ahead = visit.status === 'scheduled' && !!visit.scheduledAt && visit.scheduledAt.replace(' ', 'T') > now;
-    (ahead ? upcoming : earlier).push(visit);
-  }
-  return { upcoming, earlier };
+  return (visit) => visit.status === 'scheduled' && !!visit.scheduledAt && visit.scheduledAt.replace(' ', 'T') > now;
+}
+
+/** The bookings still to come, in the loaded order (the furthest first). */
+export function upcomingVisits(visits: readonly Session[], nowMs: number): Session[] {
+  return visits.filter(upcomingAt(nowMs));
+}
+
+/** Every other visit, in the loaded order: ended, cancelled, in progress, bookings whose time has
+ *  passed or that have none. */
+export function earlierVisits(visits: readonly Session[], nowMs: number): Session[] {
+  const upcoming = upcomingAt(nowMs);
+  return visits.filter((visit) => !upcoming(visit));
 }
 
 /** Whether two derived lists hold the same visits in the same order. */

@@ -2,7 +2,7 @@
 // 10:05 local time.
 import { describe, expect, it } from 'vitest';
 import type { Session } from '../data';
-import { currentVisitOf, lastVisitAt, pastVisitBadge, pastVisitDate, splitVisits, visitTimeRange } from './patient-visits';
+import { currentVisitOf, earlierVisits, lastVisitAt, pastVisitBadge, pastVisitDate, upcomingVisits, visitTimeRange } from './patient-visits';
 
 const NOW = new Date(2026, 2, 5, 10, 5).getTime();
 const east = -new Date(NOW).getTimezoneOffset() > 0;
@@ -40,9 +40,8 @@ const VISITS = [
 
 describe('the visits of the record', () => {
   it('lists bookings still to come as upcoming, the furthest first, and every other visit as earlier', () => {
-    const { upcoming, earlier } = splitVisits(VISITS, NOW);
-    expect(upcoming.map((v) => v.id)).toEqual([1, 2]);
-    expect(earlier.map((v) => v.id)).toEqual([3, 4, 5, 6, 7, 8]);
+    expect(upcomingVisits(VISITS, NOW).map((v) => v.id)).toEqual([1, 2]);
+    expect(earlierVisits(VISITS, NOW).map((v) => v.id)).toEqual([3, 4, 5, 6, 7, 8]);
   });
 
   it('takes the first active visit without an end as the current one', () => {
@@ -61,7 +60,7 @@ describe('the visits of the record', () => {
   });
 
   it('dates a past visit by the local day of its end, start or creation, and a booking as written', () => {
-    expect(splitVisits(VISITS, NOW).earlier.map(pastVisitDate)).toEqual([
+    expect(earlierVisits(VISITS, NOW).map(pastVisitDate)).toEqual([
       'Mar 5, 2026',
       'Mar 5, 2026',
       'Mar 5, 2026',
@@ -72,7 +71,7 @@ describe('the visits of the record', () => {
   });
 
   it('badges a past visit cancelled, finished once ended whatever its status, else by its status', () => {
-    expect(splitVisits(VISITS, NOW).earlier.map((v) => pastVisitBadge(v).key)).toEqual([
+    expect(earlierVisits(VISITS, NOW).map((v) => pastVisitBadge(v).key)).toEqual([
       'sessions.status.scheduled',
       'sessions.status.cancelled',
       'sessions.status.active',
