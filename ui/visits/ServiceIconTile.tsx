@@ -10,6 +10,11 @@ export interface ServiceIconTileProps {
   size?: number;
 }
 
+/** 0.55 of the tile, to the hundredth of a pixel (28 gives 15.4, not 15.400000000000002). */
+function glyphSize(size: number): number {
+  return Math.round(size * 55) / 100;
+}
+
 export function ServiceIconTile({ icon, color, size = 32 }: ServiceIconTileProps) {
   const iconId = serviceIconOf(icon);
   const colorId = serviceColorOf(color);
@@ -32,7 +37,7 @@ export function ServiceIconTile({ icon, color, size = 32 }: ServiceIconTileProps
         flexShrink: 0,
       }}
     >
-      <Glyph size={size * 0.55} />
+      <Glyph size={glyphSize(size)} />
     </span>
   );
 }
