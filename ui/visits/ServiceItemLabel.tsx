@@ -10,17 +10,17 @@ export function ServiceItemLabel({ item }: { item: SessionService }) {
   const summary = itemSummary(item);
   return (
     <div style={{ minWidth: 0 }}>
-      <Group gap={4} wrap="nowrap">
+      <Group gap={4}>
         <Text fw={600} data-testid="service-item-name">
           {item.name}
         </Text>
         {item.status === 'draft' && (
-          <Badge size="sm" variant="light" color="yellow" tt="none" data-testid="service-item-draft">
+          <Badge size="sm" variant="light" color="yellow" tt="none" style={{ flexShrink: 0 }} data-testid="service-item-draft">
             {t('sessions.draft')}
           </Badge>
         )}
         {item.kind === 'consultation' && (
-          <Badge size="sm" variant="light" color="blue" tt="none" data-testid="service-item-kind">
+          <Badge size="sm" variant="light" color="blue" tt="none" style={{ flexShrink: 0 }} data-testid="service-item-kind">
             {t('settings.services.consultationTag')}
           </Badge>
         )}

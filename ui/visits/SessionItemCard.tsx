@@ -29,9 +29,9 @@ export function SessionItemCard(props: SessionItemCardProps) {
   const final = item.status === 'final';
   return (
     <Paper withBorder p={12} data-testid="visit-item" data-item-id={item.id}>
-      <Group justify="space-between" wrap="nowrap">
+      <Group justify="space-between" gap={8}>
         <ServiceItemLabel item={item} />
-        <Group gap={8} wrap="nowrap">
+        <Group gap={8} wrap="nowrap" ml="auto">
           {item.price !== 0 && item.price !== null && (
             <Text fz={14} data-testid="visit-item-price">
               {formatAmount(item.price)}

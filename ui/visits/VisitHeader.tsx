@@ -31,12 +31,12 @@ export function VisitHeader({ session, onBack, onOpenSubject, actions }: VisitHe
   if (ended) times.push('·', t('sessions.endedAt', { time: ended }));
 
   return (
-    <Group justify="space-between" align="center" mb={16} wrap="nowrap" data-testid="visit-header">
-      <Group gap={12} wrap="nowrap">
+    <Group justify="space-between" align="center" mb={16} gap={12} data-testid="visit-header">
+      <Group gap={12} wrap="nowrap" style={{ minWidth: 0 }}>
         <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="visit-back">
           {t('common.back')}
         </Button>
-        <Stack gap={0}>
+        <Stack gap={0} style={{ minWidth: 0 }}>
           <Group gap={8} wrap="nowrap">
             <Button
               variant="subtle"
@@ -45,18 +45,18 @@ export function VisitHeader({ session, onBack, onOpenSubject, actions }: VisitHe
               h="auto"
               onClick={() => onOpenSubject(session.patientId)}
               rightSection={<OpenLinkIcon size={14} />}
-              styles={{ section: { marginInlineStart: 4 } }}
+              styles={{ section: { marginInlineStart: 4 }, label: { whiteSpace: 'normal', textAlign: 'start' } }}
               data-testid="visit-patient"
             >
               <Text component="span" fz={28} fw={700} style={{ cursor: 'pointer' }}>
                 {session.patientName}
               </Text>
             </Button>
-            <Badge variant="light" tt="none" color={session.endedAt ? 'blue' : 'green'} data-testid="visit-status">
+            <Badge variant="light" tt="none" color={session.endedAt ? 'blue' : 'green'} style={{ flexShrink: 0 }} data-testid="visit-status">
               {t(`sessions.status.${visitStatusKey(session)}`)}
             </Badge>
           </Group>
-          <Group gap={8} wrap="nowrap" data-testid="visit-times">
+          <Group gap={8} data-testid="visit-times">
             {times.map((text, index) => (
               <Text key={index} fz={12} c="#616161">
                 {text}
@@ -65,7 +65,7 @@ export function VisitHeader({ session, onBack, onOpenSubject, actions }: VisitHe
           </Group>
         </Stack>
       </Group>
-      <Group gap={8} wrap="nowrap">
+      <Group gap={8} ml="auto">
         {actions}
       </Group>
     </Group>
