@@ -7,7 +7,7 @@ import { existsSync } from 'node:fs';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
-import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf as shownText, waitForTestId } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
@@ -28,8 +28,8 @@ afterEach(async () => {
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const rows = <T>(driver: WebDriver, query: string, values: unknown[] = []) => runSql(driver, query, values) as Promise<T[]>;
-const texts = (driver: WebDriver, id: string, within = 'document') =>
-  driver.executeScript<string[]>(`return [...${within}.querySelectorAll('[data-testid="${id}"]')].map((e) => e.innerText.trim())`);
+/** The element's text as shown, without the line break that ends a block. */
+const textOf = async (driver: WebDriver, id: string) => (await shownText(driver, id))?.trim() ?? null;
 const gone = (driver: WebDriver, id: string) =>
   driver.wait(async () => !(await hasTestId(driver, id)), 10_000, `${id} is still shown`);
 
@@ -37,16 +37,16 @@ const gone = (driver: WebDriver, id: string) =>
 const items = (driver: WebDriver) =>
   driver.executeScript<Array<{ name: string; badges: string[]; price: string | null }>>(`
     return [...document.querySelectorAll('[data-testid="visit-item"]')].map((card) => ({
-      name: card.querySelector('[data-testid="service-item-name"]').innerText,
-      badges: [...card.querySelectorAll('.mantine-Badge-root')].map((badge) => badge.innerText),
-      price: card.querySelector('[data-testid="visit-item-price"]')?.innerText ?? null,
+      name: card.querySelector('[data-testid="service-item-name"]').textContent,
+      badges: [...card.querySelectorAll('.mantine-Badge-root')].map((badge) => badge.textContent),
+      price: card.querySelector('[data-testid="visit-item-price"]')?.textContent ?? null,
     }));`);
 
 /** Clicks a button of the visit's service with the given name. */
 async function clickOnItem(driver: WebDriver, name: string, button: string): Promise<void> {
   const clicked = await driver.executeScript<boolean>(
     `const card = [...document.querySelectorAll('[data-testid="visit-item"]')]
-       .find((c) => c.querySelector('[data-testid="service-item-name"]').innerText === arguments[0]);
+       .find((c) => c.querySelector('[data-testid="service-item-name"]').textContent === arguments[0]);
      const target = card?.querySelector('[data-testid="${button}"]');
      if (!target || target.disabled) return false;
      target.click();
@@ -89,7 +89,7 @@ async function addService(driver: WebDriver, name: string): Promise<void> {
   await waitForTestId(driver, 'add-service-option');
   const picked = await driver.executeScript<boolean>(
     `const option = [...document.querySelectorAll('[data-testid="add-service-option"]')]
-       .find((o) => o.querySelector('[data-testid="add-service-name"]').innerText === arguments[0]);
+       .find((o) => o.querySelector('[data-testid="add-service-name"]').textContent === arguments[0]);
      option?.click();
      return option !== undefined;`,
     name,
@@ -144,12 +144,12 @@ describe.skipIf(!haveLoopbackBuild)('a visit from booking to finish', () => {
     await waitForTestId(driver, 'add-service-option');
     const offered = await driver.executeScript<Array<Record<string, string | null>>>(`
       return [...document.querySelectorAll('[data-testid="add-service-option"]')].map((o) => ({
-        name: o.querySelector('[data-testid="add-service-name"]').innerText,
+        name: o.querySelector('[data-testid="add-service-name"]').textContent,
         icon: o.querySelector('[data-testid="service-icon-tile"]').dataset.icon,
         color: o.querySelector('[data-testid="service-icon-tile"]').dataset.color,
-        tag: o.querySelector('[data-testid="add-service-tag"]')?.innerText ?? null,
-        duration: o.querySelector('[data-testid="add-service-duration"]').innerText,
-        price: o.querySelector('[data-testid="add-service-price"]').innerText,
+        tag: o.querySelector('[data-testid="add-service-tag"]')?.textContent ?? null,
+        duration: o.querySelector('[data-testid="add-service-duration"]').textContent,
+        price: o.querySelector('[data-testid="add-service-price"]').textContent,
       }));`);
     expect(offered.find((o) => o.name === 'Konsultë')).toEqual({
       name: 'Konsultë',
@@ -237,7 +237,7 @@ describe.skipIf(!haveLoopbackBuild)('a visit from booking to finish', () => {
     expect(await rows(driver, `SELECT event_type FROM activities WHERE event_type = 'session.checked_out'`)).toEqual([
       { event_type: 'session.checked_out' },
     ]);
-    expect(await texts(driver, 'visit-times')).toEqual([expect.stringContaining(`Ended ${await localeText(driver, ended.ended_at)}`)]);
+    expect(await textOf(driver, 'visit-times')).toContain(`Ended ${await localeText(driver, ended.ended_at)}`);
 
     // The usage event leaves with the next batch, once.
     const finished = () => collector!.events.filter((event) => event.name === 'session_finished_manually');
