@@ -116,7 +116,7 @@ describe('the window roots and the main window', () => {
 
   it('opens one growth-chart window per patient, in Albanian whatever the stored language', async () => {
     const driver = await launch();
-    await storeSettings(driver, { ...ONBOARDED, language: 'en' });
+    await storeSettings(driver, { ...ONBOARDED, language: 'en', module_pediatrics: 'true' });
     await runSql(
       driver,
       `INSERT INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, phone, city)
@@ -249,7 +249,7 @@ describe('the home screen', () => {
     ]);
 
     await clickTestId(driver, 'session-row');
-    await waitForTestId(driver, 'stand-in-patient-detail');
+    await waitForTestId(driver, 'patient-detail');
     expect((await navigationState(driver)).current).toEqual(['nav-sidebar-patients']);
   });
 });

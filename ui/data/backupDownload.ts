@@ -1,4 +1,4 @@
-// Handing a text to the webview as a file download: the page makes a Blob, points a link with a
+// Handing content to the webview as a file download: the page makes a Blob, points a link with a
 // `download` name at it and clicks it; the host saves the download into the download folder
 // without overwriting a file already there. The content is released once the webview has had
 // time to read it.
@@ -8,7 +8,12 @@ export const DOWNLOAD_RELEASE_DELAY_MS = 30_000;
 
 export function downloadText(page: Document, text: string, fileName: string, mediaType: string): void {
   const view = page.defaultView ?? globalThis;
-  const url = view.URL.createObjectURL(new view.Blob([text], { type: mediaType }));
+  downloadBlob(page, new view.Blob([text], { type: mediaType }), fileName);
+}
+
+export function downloadBlob(page: Document, blob: Blob, fileName: string): void {
+  const view = page.defaultView ?? globalThis;
+  const url = view.URL.createObjectURL(blob);
   const link = page.createElement('a');
   link.href = url;
   link.download = fileName;

@@ -1,6 +1,7 @@
 // A patient's guardians: plain rows of `patient_guardians`, with no events and no exchange
 // columns. The store keeps no rule about the primary flag or the positions; the editors do.
 import { execute, select } from './db';
+import type { Statement } from './patients';
 import { runWriteHook } from './writeHook';
 
 export interface Guardian {
@@ -46,15 +47,21 @@ function values(guardian: GuardianInput): Array<string | number | null> {
 
 /** The patient's live guardians: primary ones first, then by position, then in the order they
  *  were added. */
-export async function getPatientGuardians(patientId: number): Promise<Guardian[]> {
-  const rows = await select<StoredGuardian>(
-    `SELECT id, patient_id AS patientId, name, relationship, phone, email, address, notes,
+/** The statement behind `getPatientGuardians` (the patient record's benchmark runs it on its own). */
+export function patientGuardiansStatement(patientId: number): Statement {
+  return {
+    query: `SELECT id, patient_id AS patientId, name, relationship, phone, email, address, notes,
             is_primary AS isPrimary, sort_order AS sortOrder
        FROM patient_guardians
       WHERE patient_id = $1 AND deleted_at IS NULL
       ORDER BY CASE WHEN COALESCE(is_primary, 0) <> 0 THEN 0 ELSE 1 END, sort_order, id`,
-    [patientId],
-  );
+    values: [patientId],
+  };
+}
+
+export async function getPatientGuardians(patientId: number): Promise<Guardian[]> {
+  const { query, values } = patientGuardiansStatement(patientId);
+  const rows = await select<StoredGuardian>(query, values);
   return rows.map((row) => ({ ...row, isPrimary: Boolean(row.isPrimary), sortOrder: Number(row.sortOrder ?? 0) }));
 }
 

@@ -132,6 +132,7 @@ export {
 } from './backupFormat';
 export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backupUpgrade';
 export { exportAllData, saveBackupFile, backupFileName, backupText } from './backupExport';
+export { downloadBlob } from './backupDownload';
 export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backupImport';
 export { resetDatabase } from './factoryReset';
 export {

@@ -138,14 +138,20 @@ export async function deletePatient(id: number): Promise<void> {
   runWriteHook();
 }
 
-export async function getPatientById(id: number): Promise<Patient | null> {
-  const rows = await select<Patient>(
-    `SELECT id, first_name AS firstName, last_name AS lastName, personal_number AS personalNumber,
+/** The statement behind `getPatientById` (the patient record's benchmark runs it on its own). */
+export function patientByIdStatement(id: number): Statement {
+  return {
+    query: `SELECT id, first_name AS firstName, last_name AS lastName, personal_number AS personalNumber,
             date_of_birth AS dateOfBirth, gender, email, phone, city, blood_type AS bloodType,
             allergies, medical_history AS medicalHistory, parent_name AS parentName, created_at AS createdAt
        FROM patients WHERE id = $1 AND deleted_at IS NULL`,
-    [id],
-  );
+    values: [id],
+  };
+}
+
+export async function getPatientById(id: number): Promise<Patient | null> {
+  const { query, values } = patientByIdStatement(id);
+  const rows = await select<Patient>(query, values);
   return rows[0] ?? null;
 }
 

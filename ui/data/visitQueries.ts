@@ -126,8 +126,14 @@ export async function getUpcomingSessionsCount(): Promise<number> {
 
 /** Every visit of the patient, newest first by its booking (local time), else its start, else its
  *  creation, compared as instants. */
+/** The statement behind `getPatientSessions` (the patient record's benchmark runs it on its own). */
+export function patientSessionsStatement(patientId: number): Statement {
+  return { query: `${SESSION_FROM} WHERE s.patient_id = $1`, values: [patientId] };
+}
+
 export async function getPatientSessions(patientId: number): Promise<Session[]> {
-  const sessions = await select<Session>(`${SESSION_FROM} WHERE s.patient_id = $1`, [patientId]);
+  const { query, values } = patientSessionsStatement(patientId);
+  const sessions = await select<Session>(query, values);
   const keyed = sessions.map((session) => ({
     session,
     at:
@@ -144,8 +150,14 @@ export async function getPatientSessions(patientId: number): Promise<Session[]> 
 /** The patient's consultations that are not deleted (drafts and cancelled visits included) with
  *  their findings; services without a findings row are left out. Empty texts read as null. */
 export async function getPatientClinicalHistory(patientId: number): Promise<ClinicalHistoryEntry[]> {
-  return select<ClinicalHistoryEntry>(
-    `SELECT ss.id AS id, ss.created_at AS createdAt,
+  const { query, values } = patientClinicalHistoryStatement(patientId);
+  return select<ClinicalHistoryEntry>(query, values);
+}
+
+/** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its own). */
+export function patientClinicalHistoryStatement(patientId: number): Statement {
+  return {
+    query: `SELECT ss.id AS id, ss.created_at AS createdAt,
             NULLIF(c.subjective, '') AS subjective, NULLIF(c.objective, '') AS objective,
             NULLIF(c.assessment, '') AS assessment, NULLIF(c.plan, '') AS plan,
             NULLIF(c.prescriptions, '') AS prescriptions
@@ -154,8 +166,8 @@ export async function getPatientClinicalHistory(patientId: number): Promise<Clin
        JOIN general_consultation_service c ON c.session_service_id = ss.id
       WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND ss.deleted_at IS NULL
       ORDER BY julianday(ss.created_at) DESC, ss.id DESC`,
-    [patientId],
-  );
+    values: [patientId],
+  };
 }
 
 /** The events of the patient itself, of its visits and of the services of those visits (deleted
@@ -176,15 +188,27 @@ const TIMELINE = `
          SELECT ss.sync_id FROM session_services ss JOIN sessions s ON s.id = ss.session_id WHERE s.patient_id = $1)`;
 
 /** The patient's time line, latest first by the instant each event occurred at. */
+/** The statements behind `getPatientActivityTimeline` and `getPatientActivityTimelineCount` (the
+ *  patient record's benchmark runs them on their own). */
+export function patientActivityTimelineStatement(patientId: number, offset: number, limit: number): Statement {
+  return {
+    query: `SELECT * FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3`,
+    values: [patientId, limit, offset],
+  };
+}
+
+export function patientActivityTimelineCountStatement(patientId: number): Statement {
+  return { query: `SELECT COUNT(*) AS count FROM (${TIMELINE})`, values: [patientId] };
+}
+
 export async function getPatientActivityTimeline(patientId: number, offset: number, limit: number): Promise<ActivityEntry[]> {
-  return select<ActivityEntry>(
-    `SELECT * FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3`,
-    [patientId, limit, offset],
-  );
+  const { query, values } = patientActivityTimelineStatement(patientId, offset, limit);
+  return select<ActivityEntry>(query, values);
 }
 
 export async function getPatientActivityTimelineCount(patientId: number): Promise<number> {
-  const rows = await select<{ count: number }>(`SELECT COUNT(*) AS count FROM (${TIMELINE})`, [patientId]);
+  const { query, values } = patientActivityTimelineCountStatement(patientId);
+  const rows = await select<{ count: number }>(query, values);
   return Number(rows[0]?.count ?? 0);
 }
 

@@ -1,13 +1,98 @@
-// Stand-in until the patient detail is built: names the screen, and offers the growth-chart
-// window of the patient so the secondary windows can be shown working.
-import { openGrowthChartWindow } from '../shell/windows';
+// The patient record, the page "patient-detail": everything the practice holds about one patient
+// on one page. While a full reload runs only the spinner shows, but the cards stay mounted
+// underneath, so that their flags and an open editor's entries survive it; only dialogs close.
+import { Center, Loader, Stack, Text } from '@mantine/core';
+import { useCallback, useMemo, useState } from 'react';
+import { useTranslation } from '../i18n';
+import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { ActivityCard } from './ActivityCard';
+import { CurrentVisitCard } from './CurrentVisitCard';
+import { exportPatientHistory } from './export-patient-history';
+import { earlierVisits, lastVisitAt, upcomingVisits } from './patient-visits';
+import { PatientNameRow } from './PatientNameRow';
+import { PatientTopBar } from './PatientTopBar';
+import { PediatricCards } from './PediatricCards';
+import { PersonalInfoCard } from './PersonalInfoCard';
+import { usePatientRecord } from './usePatientRecord';
+import { VisitCards } from './VisitCards';
+
 export interface PatientDetailProps {
   patientId: number;
   onBack: () => void;
   onOpenSession: (visitId: number) => void;
   onOpenServiceForm: (serviceId: number) => void;
 }
-export function PatientDetail({ patientId }: PatientDetailProps) {
-  const openCharts = () => openGrowthChartWindow(patientId, `PatientDetail ${patientId}`).catch((error: unknown) => console.error('[patient] could not open the growth charts:', error));
-  return <div data-testid="stand-in-patient-detail">PatientDetail <button data-testid="stand-in-open-growth-chart" onClick={() => void openCharts()}>GrowthChartPanel</button></div>;
+
+export function PatientDetail({ patientId, onBack, onOpenSession }: PatientDetailProps) {
+  // A record of its own for each patient: nothing of one patient's cards carries over to another's.
+  return <PatientRecordScreen key={patientId} patientId={patientId} onBack={onBack} onOpenSession={onOpenSession} />;
+}
+
+function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientDetailProps, 'patientId' | 'onBack' | 'onOpenSession'>) {
+  const { t } = useTranslation();
+  const [record, { reloadAll, loadActivity }] = usePatientRecord(patientId);
+  const pediatrics = useModuleEnabled('pediatrics');
+  const [exporting, setExporting] = useState(false);
+  const { patient, visits, loading, history, guardians } = record;
+
+  const exportHistory = useCallback(async () => {
+    if (patient === null) return;
+    setExporting(true);
+    try {
+      await exportPatientHistory(patient, history, guardians);
+    } catch (error) {
+      console.error('[patient] the history could not be exported:', error);
+    } finally {
+      setExporting(false);
+    }
+  }, [patient, history, guardians]);
+  const startExport = useCallback(() => void exportHistory(), [exportHistory]);
+  // The last visit depends on the visits alone, not on the moment of the render.
+  const lastVisit = useMemo(() => lastVisitAt(visits), [visits]);
+
+  if (patient === null) {
+    return loading ? (
+      <Center py={80} data-testid="patient-detail-loading">
+        <Loader size="lg" />
+      </Center>
+    ) : (
+      <Text p={24} data-testid="patient-not-found">
+        {t('patientDetail.notFound')}
+      </Text>
+    );
+  }
+
+  const now = Date.now();
+
+  return (
+    <>
+      {loading && (
+        <Center py={80} data-testid="patient-detail-loading">
+          <Loader size="lg" />
+        </Center>
+      )}
+      <Stack p={24} gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
+        <PatientTopBar exporting={exporting} onBack={onBack} onExport={startExport} />
+        <PatientNameRow patient={patient} lastVisitAt={lastVisit} pediatrics={pediatrics} />
+        <CurrentVisitCard currentVisit={record.currentVisit} />
+        {pediatrics && patient.dateOfBirth ? <PediatricCards patient={patient} /> : null}
+        <PersonalInfoCard patient={patient} guardians={guardians} history={history} reloadAll={reloadAll} />
+        <VisitCards
+          visits={visits}
+          upcoming={upcomingVisits(visits, now)}
+          earlier={earlierVisits(visits, now)}
+          loading={loading}
+          reloadAll={reloadAll}
+          onOpenSession={onOpenSession}
+        />
+        <ActivityCard
+          activities={record.activities}
+          total={record.activityTotal}
+          limit={record.activityLimit}
+          loading={record.activityLoading}
+          loadActivity={loadActivity}
+        />
+      </Stack>
+    </>
+  );
 }

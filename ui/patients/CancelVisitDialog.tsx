@@ -1,0 +1,37 @@
+import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
+import type { Session } from '../data';
+import { useTranslation } from '../i18n';
+import { VisitWhen } from './VisitWhen';
+
+export interface CancelVisitDialogProps {
+  opened: boolean;
+  /** The appointment to cancel, when it is among the loaded visits. */
+  visit: Session | null;
+  cancelling: boolean;
+  onKeep: () => void;
+  onConfirm: () => void;
+}
+
+export function CancelVisitDialog({ opened, visit, cancelling, onKeep, onConfirm }: CancelVisitDialogProps) {
+  const { t } = useTranslation();
+  return (
+    <Modal opened={opened} onClose={onKeep} size={360} title={t('patientDetail.cancelVisitTitle')} centered>
+      <Stack gap="md" data-testid="cancel-visit-dialog">
+        <Text size="sm">{t('patientDetail.cancelVisitConfirm')}</Text>
+        {visit?.scheduledAt && <VisitWhen visit={visit} />}
+        <Group justify="flex-end" gap={8}>
+          <Tooltip label={t('patientDetail.tooltips.keepAppointment')}>
+            <Button variant="default" disabled={cancelling} onClick={onKeep} data-testid="cancel-visit-keep">
+              {t('patientDetail.keepAppointment')}
+            </Button>
+          </Tooltip>
+          <Tooltip label={t('patientDetail.tooltips.cancelVisit')}>
+            <Button variant="outline" color="red" disabled={cancelling} onClick={onConfirm} data-testid="cancel-visit-confirm">
+              {cancelling ? t('scheduleVisit.buttons.cancelling') : t('scheduleVisit.buttons.cancelVisit')}
+            </Button>
+          </Tooltip>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}

@@ -1,0 +1,42 @@
+// The frame of every card of the patient record: a header row (title, an optional badge beside
+// it, actions at the right) over the body.
+import { Badge, Card, Group, Text } from '@mantine/core';
+import type { ReactNode } from 'react';
+
+export interface DetailCardProps {
+  title: string;
+  /** A number shown in a badge beside the title; no badge when undefined. */
+  badge?: number;
+  badgeVariant?: 'filled' | 'light';
+  actions?: ReactNode;
+  children?: ReactNode;
+  testId: string;
+}
+
+export function DetailCard({ title, badge, badgeVariant = 'light', actions, children, testId }: DetailCardProps) {
+  return (
+    <Card withBorder radius="md" padding="md" data-testid={testId}>
+      <Group justify="space-between" mb={children === undefined ? 0 : 'sm'} wrap="nowrap">
+        <Group gap={8}>
+          <Text fw={600}>{title}</Text>
+          {badge !== undefined && (
+            <Badge tt="none" variant={badgeVariant} radius="sm" data-testid={`${testId}-badge`}>
+              {badge}
+            </Badge>
+          )}
+        </Group>
+        {actions}
+      </Group>
+      {children}
+    </Card>
+  );
+}
+
+/** The centred muted line of an empty list. */
+export function EmptyLine({ children, testId }: { children: ReactNode; testId: string }) {
+  return (
+    <Text c="dimmed" size="sm" ta="center" py="sm" data-testid={testId}>
+      {children}
+    </Text>
+  );
+}

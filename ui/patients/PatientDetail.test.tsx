@@ -1,0 +1,330 @@
+// @vitest-environment jsdom
+// The patient record on a fake data store, at Thursday 5 March 2026, 10:05 local time.
+import { MantineProvider } from '@mantine/core';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ActivityEntry, Guardian, GuardianInput, Patient, Session } from '../data';
+import { changeLanguage } from '../i18n';
+import { renderInTheme } from '../shell/testing/render';
+import { PatientDetail } from './PatientDetail';
+
+const store = vi.hoisted(() => ({
+  patients: new Map<number, Patient>(),
+  sessions: [] as Session[],
+  guardians: [] as Guardian[],
+  activities: [] as ActivityEntry[],
+  calls: [] as string[],
+  /** Calls that fail once: the name of the call → how many of its calls succeed before that one. */
+  failing: new Map<string, number>(),
+  /** Reads of a patient held back until released: patient id → release. */
+  held: new Map<number, Array<() => void>>(),
+  holdPatient: null as number | null,
+  nextGuardianId: 100,
+}));
+
+function call<T>(name: string, value: () => T): Promise<T> {
+  store.calls.push(name);
+  const op = name.split(' ')[0];
+  const succeeding = store.failing.get(op);
+  if (succeeding === 0) {
+    store.failing.delete(op);
+    return Promise.reject(`${op}: database is locked`);
+  }
+  if (succeeding !== undefined) store.failing.set(op, succeeding - 1);
+  return Promise.resolve().then(value);
+}
+
+/** A read of the patient's that waits while that patient is held. */
+function patientRead<T>(patientId: number, name: string, value: () => T): Promise<T> {
+  if (store.holdPatient !== patientId) return call(name, value);
+  return new Promise<void>((release) => {
+    const list = store.held.get(patientId) ?? [];
+    list.push(release);
+    store.held.set(patientId, list);
+  }).then(() => call(name, value));
+}
+
+vi.mock('../data', async (original) => ({
+  ...(await original<typeof import('../data')>()),
+  initDatabase: async () => undefined,
+  getSetting: async () => null,
+  getPatientById: (id: number) => patientRead(id, `patient ${id}`, () => store.patients.get(id) ?? null),
+  getPatientSessions: (id: number) => patientRead(id, `sessions ${id}`, () => store.sessions.filter((s) => s.patientId === id)),
+  getPatientClinicalHistory: (id: number) => patientRead(id, `history ${id}`, () => []),
+  getPatientGuardians: (id: number) =>
+    patientRead(id, `guardians ${id}`, () => store.guardians.filter((g) => g.patientId === id).map((g) => ({ ...g }))),
+  getSessionById: (id: number) => call(`visit ${id}`, () => store.sessions.find((s) => s.id === id) ?? null),
+  getSessionServices: (id: number) => call(`services ${id}`, () => []),
+  getSessionCharges: (id: number) => call(`charges ${id}`, () => 0),
+  getPatientActivityTimeline: (id: number, offset: number, limit: number) =>
+    patientRead(id, `activity ${id} ${offset} ${limit}`, () => store.activities.filter((a) => a.id % 1000 === id).slice(offset, offset + limit)),
+  getPatientActivityTimelineCount: (id: number) => patientRead(id, `count ${id}`, () => store.activities.filter((a) => a.id % 1000 === id).length),
+  updatePatient: (id: number, form: Record<string, unknown>) => call(`updatePatient ${id} city=${String(form.city)}`, () => undefined),
+  deleteGuardian: (id: number) => call(`deleteGuardian ${id}`, () => undefined),
+  updateGuardian: (id: number, g: GuardianInput) =>
+    call(`updateGuardian ${id} ${g.name} sort=${g.sortOrder} primary=${g.isPrimary}`, () => undefined),
+  addGuardian: (patientId: number, g: GuardianInput) =>
+    call(`addGuardian ${patientId} ${g.name} sort=${g.sortOrder} primary=${g.isPrimary}`, () => store.nextGuardianId++),
+  cancelSession: (id: number) =>
+    call(`cancelSession ${id}`, () => {
+      store.sessions.find((s) => s.id === id)!.status = 'cancelled';
+    }),
+}));
+
+function patient(id: number, firstName: string, lastName: string): Patient {
+  return {
+    id,
+    firstName,
+    lastName,
+    personalNumber: `P-${id}`,
+    dateOfBirth: '2024-05-03',
+    gender: 'male',
+    email: null,
+    phone: '044 000',
+    city: 'Tirana',
+    bloodType: null,
+    allergies: null,
+    medicalHistory: null,
+    parentName: null,
+    createdAt: '2026-01-01 08:00:00',
+  };
+}
+
+function booking(id: number, patientId: number, scheduledAt: string): Session {
+  return {
+    id,
+    patientId,
+    patientSyncId: null,
+    patientName: '',
+    phone: null,
+    status: 'scheduled',
+    scheduledAt,
+    scheduledServiceId: null,
+    scheduledDurationMinutes: 30,
+    startedAt: null,
+    endedAt: null,
+    assignedUser: null,
+    createdAt: '2026-03-01 08:00:00',
+  };
+}
+
+function guardian(id: number, name: string, sortOrder: number, isPrimary = false): Guardian {
+  return { id, patientId: 1, name, relationship: null, phone: null, email: null, address: null, notes: null, isPrimary, sortOrder };
+}
+
+/** Activity entries of a patient: ids end in the patient id, newest first. */
+function activities(patientId: number, count: number): ActivityEntry[] {
+  return Array.from({ length: count }, (_, i) => ({
+    id: (count - i) * 1000 + patientId,
+    entityType: 'patient',
+    eventType: 'patient.demographics_updated',
+    occurredAt: '2026-03-04 12:00:00',
+    payload: null,
+    actorName: null,
+  }));
+}
+
+const on = { onBack: vi.fn(), onOpenSession: vi.fn(), onOpenServiceForm: vi.fn() };
+let alerts: string[];
+
+beforeAll(async () => {
+  await changeLanguage('en');
+});
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(new Date(2026, 2, 5, 10, 5));
+  store.patients = new Map([
+    [1, patient(1, 'John', 'Smith')],
+    [2, patient(2, 'Arta', 'Hoxha')],
+  ]);
+  store.sessions = [];
+  store.guardians = [];
+  store.activities = [];
+  store.calls = [];
+  store.failing = new Map();
+  store.held = new Map();
+  store.holdPatient = null;
+  store.nextGuardianId = 100;
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+async function show(patientId = 1) {
+  const view = renderInTheme(<PatientDetail patientId={patientId} {...on} />);
+  await screen.findByTestId('patient-detail');
+  await waitFor(() => expect(store.calls).toContain(`count ${patientId}`));
+  return view;
+}
+
+const texts = (testId: string) => screen.queryAllByTestId(testId).map((element) => element.textContent);
+const click = (target: string | HTMLElement) => fireEvent.click(typeof target === 'string' ? screen.getByTestId(target) : target);
+const type = (testId: string, text: string) => fireEvent.change(screen.getByTestId(testId), { target: { value: text } });
+
+describe('the record', () => {
+  it.each([
+    ['an unknown patient', 9],
+    ['a deleted patient', 1],
+  ])('of %s shows only "Patient not found"', async (_, patientId) => {
+    store.patients.delete(1);
+    const { container } = renderInTheme(<PatientDetail patientId={patientId} {...on} />);
+    expect((await screen.findByTestId('patient-not-found')).textContent).toBe('Patient not found');
+    expect(container.querySelectorAll('button, [data-testid]')).toHaveLength(1);
+  });
+
+  it('drops the answers of a patient no longer shown', async () => {
+    store.sessions = [booking(11, 1, '2026-03-12T10:00')];
+    store.activities = [...activities(1, 3), ...activities(2, 1)];
+    store.holdPatient = 1;
+    const view = renderInTheme(<PatientDetail patientId={1} {...on} />);
+    await waitFor(() => expect(store.held.get(1)?.length).toBeGreaterThanOrEqual(4));
+
+    store.holdPatient = null;
+    view.rerender(
+      <MantineProvider>
+        <PatientDetail patientId={2} {...on} />
+      </MantineProvider>,
+    );
+    await waitFor(() => expect(screen.getByTestId('patient-name').textContent).toBe('Arta Hoxha'));
+    await waitFor(() => expect(texts('activity-row')).toHaveLength(1));
+
+    await act(async () => {
+      for (const release of store.held.get(1)!) release();
+    });
+    await waitFor(() => expect(store.calls).toContain('sessions 1'));
+    expect(screen.getByTestId('patient-name').textContent).toBe('Arta Hoxha');
+    expect(texts('upcoming-visit-row')).toEqual([]);
+    expect(texts('activity-row')).toHaveLength(1);
+    expect(store.calls).not.toContain('activity 1 0 8');
+  });
+
+  it('shows eight activity rows of nine with the total, then all nine after More', async () => {
+    store.activities = activities(1, 9);
+    await show();
+    expect(texts('activity-row')).toHaveLength(8);
+    expect(screen.getByTestId('activity-badge').textContent).toBe('9');
+    click('activity-more');
+    await waitFor(() => expect(texts('activity-row')).toHaveLength(9));
+    expect(store.calls).toContain('activity 1 0 16');
+    expect(screen.queryByTestId('activity-more')).toBeNull();
+  });
+});
+
+describe('saving the personal information', () => {
+  beforeEach(() => {
+    store.guardians = [guardian(1, 'A', 0, true), guardian(2, 'B', 1), guardian(3, 'C', 2)];
+  });
+
+  const writes = () => store.calls.filter((name) => /^(updatePatient|deleteGuardian|updateGuardian|addGuardian)/.test(name));
+
+  async function editAsInTheExample() {
+    await show();
+    click('patient-edit');
+    type('edit-city', 'Durrës');
+    type('edit-email', 'not an address');
+    type('guardian-1-name', '  ');
+    click('guardian-2-remove');
+    click('guardian-add');
+    type('guardian-2-name', ' D ');
+  }
+
+  it('writes the patient, then deletes and writes the guardians in order, and reloads', async () => {
+    await editAsInTheExample();
+    store.calls = [];
+    click('patient-save');
+    await waitFor(() => expect(screen.queryByTestId('personal-info-editor')).toBeNull());
+    expect(writes()).toEqual([
+      'updatePatient 1 city=Durrës',
+      'deleteGuardian 3',
+      'updateGuardian 1 A sort=0 primary=true',
+      'deleteGuardian 2',
+      'addGuardian 1 D sort=1 primary=false',
+    ]);
+    expect(alerts).toEqual([]);
+    await waitFor(() => expect(store.calls).toContain('count 1'));
+    expect(store.calls.indexOf('patient 1')).toBeGreaterThan(store.calls.indexOf('addGuardian 1 D sort=1 primary=false'));
+  });
+
+  it('tried again after a failing guardian, updates the guardian the first try added', async () => {
+    await editAsInTheExample();
+    click('guardian-add');
+    type('guardian-3-name', 'E');
+    // D is added, then E fails: the editor stays with the entries.
+    store.failing.set('addGuardian', 1);
+    click('patient-save');
+    await waitFor(() => expect(alerts).toEqual(['Failed to save changes. Please try again.']));
+    expect(screen.getByTestId('personal-info-editor')).toBeTruthy();
+    expect((screen.getByTestId('edit-city') as HTMLInputElement).value).toBe('Durrës');
+
+    store.calls = [];
+    click('patient-save');
+    await waitFor(() => expect(screen.queryByTestId('personal-info-editor')).toBeNull());
+    expect(writes()).toEqual([
+      'updatePatient 1 city=Durrës',
+      'deleteGuardian 3',
+      'updateGuardian 1 A sort=0 primary=true',
+      'deleteGuardian 2',
+      'updateGuardian 100 D sort=1 primary=false',
+      'addGuardian 1 E sort=2 primary=false',
+    ]);
+  });
+
+  it('keeps the editor and its entries through a reload of the record', async () => {
+    store.sessions = [booking(11, 1, '2026-03-12T10:00')];
+    await show();
+    click('patient-edit');
+    type('edit-city', 'Durrës');
+    click('upcoming-visit-cancel');
+    click(await screen.findByTestId('cancel-visit-confirm'));
+    await waitFor(() => expect(texts('past-visit-status')).toEqual(['Cancelled']));
+    expect((screen.getByTestId('edit-city') as HTMLInputElement).value).toBe('Durrës');
+  });
+});
+
+describe('cancelling an appointment', () => {
+  beforeEach(() => {
+    store.sessions = [booking(12, 1, '2026-03-19T09:00'), booking(11, 1, '2026-03-12T10:00')];
+  });
+
+  it('asks first, shows the time range, and moves the visit to the past visits', async () => {
+    await show();
+    expect(texts('visit-time-range')).toEqual(['09:00 – 09:30', '10:00 – 10:30']);
+    fireEvent.click(screen.getAllByTestId('upcoming-visit-cancel')[1]);
+    expect(on.onOpenSession).not.toHaveBeenCalled();
+    const dialog = await screen.findByTestId('cancel-visit-dialog');
+    expect(within(dialog).getByTestId('visit-time-range').textContent).toBe('10:00 – 10:30');
+    click('cancel-visit-confirm');
+    await waitFor(() => expect(texts('past-visit-status')).toEqual(['Cancelled']));
+    expect(store.calls).toContain('cancelSession 11');
+    expect(texts('upcoming-visit-row')).toHaveLength(1);
+    await waitFor(() => expect(screen.queryByTestId('cancel-visit-dialog')).toBeNull());
+  });
+
+  it('keeps the dialog open with an alert when the cancellation fails', async () => {
+    await show();
+    fireEvent.click(screen.getAllByTestId('upcoming-visit-cancel')[0]);
+    store.failing.set('cancelSession', 0);
+    click(await screen.findByTestId('cancel-visit-confirm'));
+    await waitFor(() => expect(alerts).toEqual(['Failed to schedule visit. Please try again.']));
+    expect(screen.getByTestId('cancel-visit-dialog')).toBeTruthy();
+    expect((screen.getByTestId('cancel-visit-confirm') as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it('tells only the console when the reload after a cancellation fails', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await show();
+    fireEvent.click(screen.getAllByTestId('upcoming-visit-cancel')[0]);
+    store.failing.set('patient', 0);
+    click(await screen.findByTestId('cancel-visit-confirm'));
+    await waitFor(() => expect(warn).toHaveBeenCalled());
+    expect(alerts).toEqual([]);
+    expect(store.calls).toContain('cancelSession 12');
+    await waitFor(() => expect(screen.queryByTestId('cancel-visit-dialog')).toBeNull());
+  });
+});

@@ -1,0 +1,49 @@
+import { Avatar, Group, Stack, Text, Title } from '@mantine/core';
+import { memo } from 'react';
+import type { Patient } from '../data';
+import { useTranslation } from '../i18n';
+import { ageLabel } from '../pediatric/ageLabel';
+import { formatDate } from '../schedule/time-slots';
+import { formatInstantDate } from './patient-visits';
+
+export interface PatientNameRowProps {
+  patient: Patient;
+  lastVisitAt: string | null;
+  pediatrics: boolean;
+}
+
+/** The first character of each name, upper-cased. */
+export function initialsOf(patient: Pick<Patient, 'firstName' | 'lastName'>): string {
+  return `${patient.firstName.charAt(0)}${patient.lastName.charAt(0)}`.toUpperCase();
+}
+
+export const PatientNameRow = memo(function PatientNameRow({ patient, lastVisitAt, pediatrics }: PatientNameRowProps) {
+  const { t } = useTranslation();
+  const born = patient.dateOfBirth
+    ? t('patientDetail.birthday', { date: formatDate(patient.dateOfBirth) }) + (pediatrics ? ` · ${ageLabel(t, patient.dateOfBirth)}` : '')
+    : null;
+  return (
+    <Group justify="space-between" wrap="nowrap">
+      <Group gap="md" wrap="nowrap">
+        <Avatar size={48} radius="xl" color="blue" variant="filled" data-testid="patient-initials">
+          {initialsOf(patient)}
+        </Avatar>
+        <Stack gap={0}>
+          <Title order={2} data-testid="patient-name">
+            {`${patient.firstName} ${patient.lastName}`}
+          </Title>
+          {born !== null && (
+            <Text size="sm" c="dimmed" data-testid="patient-birthday">
+              {born}
+            </Text>
+          )}
+        </Stack>
+      </Group>
+      {lastVisitAt !== null && (
+        <Text size="sm" c="dimmed" data-testid="patient-last-visit">
+          {t('patientDetail.lastVisit', { date: formatInstantDate(lastVisitAt) })}
+        </Text>
+      )}
+    </Group>
+  );
+});

@@ -1,0 +1,33 @@
+import { Button, Group, Tooltip } from '@mantine/core';
+import { memo } from 'react';
+import { useTranslation } from '../i18n';
+import { ArrowLeftIcon, DownloadIcon } from '../shell/icons';
+
+// The export button's texts are the same English in both interface languages.
+const EXPORT_TOOLTIP = "Download a PDF summary of this patient's records";
+const EXPORT_LABEL = 'Export PDF';
+const EXPORTING_LABEL = 'Exporting…';
+
+export interface PatientTopBarProps {
+  exporting: boolean;
+  onBack: () => void;
+  onExport: () => void;
+}
+
+export const PatientTopBar = memo(function PatientTopBar({ exporting, onBack, onExport }: PatientTopBarProps) {
+  const { t } = useTranslation();
+  return (
+    <Group justify="space-between">
+      <Tooltip label={t('patientDetail.tooltips.backToPatients')}>
+        <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="patient-back">
+          {t('patientDetail.backToPatients')}
+        </Button>
+      </Tooltip>
+      <Tooltip label={EXPORT_TOOLTIP}>
+        <Button variant="outline" leftSection={<DownloadIcon size={16} />} disabled={exporting} onClick={onExport} data-testid="patient-export">
+          {exporting ? EXPORTING_LABEL : EXPORT_LABEL}
+        </Button>
+      </Tooltip>
+    </Group>
+  );
+});

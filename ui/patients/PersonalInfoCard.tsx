@@ -1,0 +1,82 @@
+// The personal-information card of the patient record: the record read-only, or its editor. The
+// editor's entries are the card's own and outlive the record's reloads.
+import { Button, Tooltip } from '@mantine/core';
+import { memo, useState } from 'react';
+import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
+import { useTranslation } from '../i18n';
+import { PencilIcon } from '../shell/icons';
+import { DetailCard } from './DetailCard';
+import { PersonalInfoEditor } from './PersonalInfoEditor';
+import { PersonalInfoView } from './PersonalInfoView';
+import type { StoredGuardianDraft } from './save-guardian-drafts';
+import { draftsFromGuardians, formFromPatient, savePatientDetails, type PatientDetailsForm } from './save-patient-details';
+
+export interface PersonalInfoCardProps {
+  patient: Patient;
+  guardians: readonly Guardian[];
+  history: readonly ClinicalHistoryEntry[];
+  reloadAll: () => Promise<void>;
+}
+
+export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardians, history, reloadAll }: PersonalInfoCardProps) {
+  const { t } = useTranslation();
+  const [form, setForm] = useState<PatientDetailsForm | null>(null);
+  const [drafts, setDrafts] = useState<StoredGuardianDraft[]>([]);
+  const [saving, setSaving] = useState(false);
+
+  const edit = () => {
+    setForm(formFromPatient(patient));
+    setDrafts(draftsFromGuardians(guardians));
+  };
+  const stopEditing = () => {
+    setForm(null);
+    setDrafts([]);
+  };
+
+  const save = async () => {
+    if (form === null || saving) return;
+    setSaving(true);
+    try {
+      await savePatientDetails(patient.id, form, drafts, guardians, (index, id) =>
+        setDrafts((list) => list.map((draft, i) => (i === index ? { ...draft, id } : draft))),
+      );
+      stopEditing();
+      await reloadAll();
+    } catch (error) {
+      console.error('[patient] saving the personal information failed:', error);
+      window.alert(t('patientDetail.messages.saveError'));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <DetailCard
+      title={t('patientDetail.personalInfo')}
+      testId="personal-info"
+      actions={
+        form === null && (
+          <Tooltip label={t('patientDetail.tooltips.edit')}>
+            <Button variant="subtle" size="compact-sm" leftSection={<PencilIcon size={16} />} onClick={edit} data-testid="patient-edit">
+              {t('patientDetail.edit')}
+            </Button>
+          </Tooltip>
+        )
+      }
+    >
+      {form === null ? (
+        <PersonalInfoView patient={patient} guardians={guardians} history={history} />
+      ) : (
+        <PersonalInfoEditor
+          form={form}
+          drafts={drafts}
+          saving={saving}
+          onField={(field, value) => setForm((previous) => (previous === null ? previous : { ...previous, [field]: value }))}
+          onDrafts={setDrafts}
+          onCancel={stopEditing}
+          onSave={() => void save()}
+        />
+      )}
+    </DetailCard>
+  );
+});

@@ -1,0 +1,74 @@
+// The upcoming-appointments and past-visits cards of the patient record, with the cancellation of
+// an appointment.
+import { memo, useEffect, useState } from 'react';
+import { cancelSession, type Session } from '../data';
+import { useTranslation } from '../i18n';
+import { CancelVisitDialog } from './CancelVisitDialog';
+import { PastVisitsCard } from './PastVisitsCard';
+import { sameVisitList } from './patient-visits';
+import { UpcomingVisitsCard } from './UpcomingVisitsCard';
+
+export interface VisitCardsProps {
+  visits: readonly Session[];
+  upcoming: readonly Session[];
+  earlier: readonly Session[];
+  /** A full reload is running: the dialog closes. */
+  loading: boolean;
+  reloadAll: () => Promise<void>;
+  onOpenSession: (visitId: number) => void;
+}
+
+/** The lists are derived anew on every render of the record: equal lists leave the cards as drawn. */
+const sameProps = (a: VisitCardsProps, b: VisitCardsProps) =>
+  a.visits === b.visits &&
+  a.loading === b.loading &&
+  a.reloadAll === b.reloadAll &&
+  a.onOpenSession === b.onOpenSession &&
+  sameVisitList(a.upcoming, b.upcoming) &&
+  sameVisitList(a.earlier, b.earlier);
+
+export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOpenSession }: VisitCardsProps) {
+  const { t } = useTranslation();
+  const [target, setTarget] = useState<number | null>(null);
+  const [cancelling, setCancelling] = useState(false);
+
+  useEffect(() => {
+    if (loading) setTarget(null);
+  }, [loading]);
+
+  const confirm = async () => {
+    if (target === null) return;
+    setCancelling(true);
+    try {
+      await cancelSession(target);
+    } catch (error) {
+      console.error('[patient] cancelling the appointment failed:', error);
+      window.alert(t('scheduleVisit.messages.error'));
+      setCancelling(false);
+      return;
+    }
+    setTarget(null);
+    try {
+      await reloadAll();
+    } catch (error) {
+      // The appointment is cancelled; only the new reading of the record failed.
+      console.warn('[patient] the record could not be read again after cancelling:', error);
+    } finally {
+      setCancelling(false);
+    }
+  };
+
+  return (
+    <>
+      <UpcomingVisitsCard visits={upcoming} onOpen={onOpenSession} onCancel={setTarget} />
+      <PastVisitsCard visits={earlier} onOpen={onOpenSession} />
+      <CancelVisitDialog
+        opened={target !== null && !loading}
+        visit={visits.find((visit) => visit.id === target) ?? null}
+        cancelling={cancelling}
+        onKeep={() => setTarget(null)}
+        onConfirm={() => void confirm()}
+      />
+    </>
+  );
+}, sameProps);

@@ -1,0 +1,133 @@
+// The patient record's data and its three loads. An answer is kept only while the patient it was
+// asked for is still the one shown: one that arrives after the patient id changed, or after the
+// screen left, is dropped, so that one patient's visit, guardians or activity never show under
+// another's name.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import {
+  getPatientActivityTimeline,
+  getPatientActivityTimelineCount,
+  getPatientById,
+  getPatientClinicalHistory,
+  getPatientGuardians,
+  getPatientSessions,
+  getSessionById,
+  getSessionCharges,
+  getSessionServices,
+  initDatabase,
+  type ActivityEntry,
+  type ClinicalHistoryEntry,
+  type Guardian,
+  type Patient,
+  type Session,
+  type SessionService,
+} from '../data';
+import { currentVisitOf } from './patient-visits';
+
+/** Entries of the activity feed asked for at first and added by each "More". */
+export const ACTIVITY_PAGE_SIZE = 8;
+
+export interface PatientRecord {
+  patient: Patient | null;
+  visits: Session[];
+  history: ClinicalHistoryEntry[];
+  guardians: Guardian[];
+  loading: boolean;
+  currentVisit: Session | null;
+  visitItems: SessionService[];
+  visitTotal: number;
+  activities: ActivityEntry[];
+  activityTotal: number;
+  activityLimit: number;
+  activityLoading: boolean;
+}
+
+const EMPTY_RECORD: PatientRecord = {
+  patient: null,
+  visits: [],
+  history: [],
+  guardians: [],
+  loading: true,
+  currentVisit: null,
+  visitItems: [],
+  visitTotal: 0,
+  activities: [],
+  activityTotal: 0,
+  activityLimit: ACTIVITY_PAGE_SIZE,
+  activityLoading: false,
+};
+
+export interface PatientRecordLoads {
+  reloadAll: () => Promise<void>;
+  loadVisit: (visitId: number) => Promise<void>;
+  loadActivity: (limit: number) => Promise<void>;
+}
+
+export function usePatientRecord(patientId: number): [PatientRecord, PatientRecordLoads] {
+  const [record, setRecord] = useState(EMPTY_RECORD);
+  /** The patient whose record is shown; null once the screen has left. */
+  const shown = useRef<number | null>(null);
+  const isShown = useCallback(() => shown.current === patientId, [patientId]);
+  const update = useCallback(
+    (changes: Partial<PatientRecord>) => {
+      if (isShown()) setRecord((previous) => ({ ...previous, ...changes }));
+    },
+    [isShown],
+  );
+
+  const loadVisit = useCallback(
+    async (visitId: number) => {
+      const [currentVisit, visitItems, visitTotal] = await Promise.all([
+        getSessionById(visitId),
+        getSessionServices(visitId),
+        getSessionCharges(visitId),
+      ]);
+      update({ currentVisit, visitItems, visitTotal });
+    },
+    [update],
+  );
+
+  const loadActivity = useCallback(
+    async (limit: number) => {
+      update({ activityLoading: true });
+      try {
+        const [activities, activityTotal] = await Promise.all([
+          getPatientActivityTimeline(patientId, 0, limit),
+          getPatientActivityTimelineCount(patientId),
+        ]);
+        update({ activities, activityTotal, activityLimit: limit });
+      } finally {
+        update({ activityLoading: false });
+      }
+    },
+    [patientId, update],
+  );
+
+  const reloadAll = useCallback(async () => {
+    update({ loading: true });
+    const [patient, visits, history, guardians] = await Promise.all([
+      getPatientById(patientId),
+      getPatientSessions(patientId),
+      getPatientClinicalHistory(patientId),
+      getPatientGuardians(patientId),
+    ]);
+    if (!isShown()) return;
+    update({ patient, visits, history, guardians, loading: false });
+    const current = currentVisitOf(visits);
+    if (current) await loadVisit(current.id);
+    else update({ currentVisit: null, visitItems: [], visitTotal: 0 });
+    await loadActivity(ACTIVITY_PAGE_SIZE);
+  }, [patientId, isShown, update, loadVisit, loadActivity]);
+
+  useEffect(() => {
+    shown.current = patientId;
+    setRecord(EMPTY_RECORD);
+    initDatabase()
+      .then(reloadAll)
+      .catch((error: unknown) => console.error('[patient] the record could not be loaded:', error));
+    return () => {
+      shown.current = null;
+    };
+  }, [patientId, reloadAll]);
+
+  return [record, { reloadAll, loadVisit, loadActivity }];
+}
