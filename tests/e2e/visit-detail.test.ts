@@ -78,8 +78,8 @@ async function openVisitFromRecord(driver: WebDriver): Promise<void> {
   await clickTestId(driver, 'nav-sidebar-patients');
   await waitForTestId(driver, 'patient-name');
   await clickTestId(driver, 'patient-name');
-  await waitForTestId(driver, 'patient-upcoming-visit');
-  await clickTestId(driver, 'patient-upcoming-visit');
+  await waitForTestId(driver, 'patient-detail');
+  await clickTestId(driver, 'upcoming-visit-row');
   await waitForTestId(driver, 'session-detail');
 }
 
