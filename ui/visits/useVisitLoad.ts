@@ -5,7 +5,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getSessionById, getSessionCharges, getSessionServices, type Session, type SessionService } from '../data';
 
-export interface VisitLoad {
+interface VisitLoad {
   /** The id the shown values belong to; null before the first load has been applied. */
   loadedId: number | null;
   visit: Session | null;
@@ -43,7 +43,7 @@ export function useVisitLoad(sessionId: number, onLoaded: (visit: Session | null
     reload().catch((error: unknown) => console.error('[visits] the visit could not be loaded:', error));
   }, [sessionId, reload]);
 
-    // Loading, as far as the screen shows it: nothing has been read for this visit yet. A reload of
+  // Loading, as far as the screen shows it: nothing has been read for this visit yet. A reload of
   // the same visit keeps its values (and any open dialog) on screen.
   const loading = shown.loadedId !== sessionId;
   return { ...shown, loading, reload, markEnded };
