@@ -7,6 +7,7 @@ import type { Session, SessionService } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { SessionDetail } from './SessionDetail';
+import { sessionFixture } from '../data/testing/sessionFixture';
 
 const store = vi.hoisted(() => ({
   visits: new Map<number, Session>(),
@@ -70,22 +71,14 @@ vi.mock('../documents/printVisit', () => ({
 }));
 
 function visit(id: number, extra: Partial<Session> = {}): Session {
-  return {
-    id,
-    patientId: 100 + id,
-    patientSyncId: null,
-    patientName: `Patient ${id}`,
+  return sessionFixture(id, {
     phone: '044 123',
     status: 'active',
-    scheduledAt: null,
-    scheduledServiceId: null,
-    scheduledDurationMinutes: null,
     startedAt: '2026-03-05T08:15:00.000Z',
-    endedAt: null,
     assignedUser: 'Dr. Hoxha',
     createdAt: '2026-03-05 08:00:00',
     ...extra,
-  };
+  });
 }
 function item(id: number, extra: Partial<SessionService> = {}): SessionService {
   return {
