@@ -3,27 +3,13 @@
 import { describe, expect, it } from 'vitest';
 import type { Session } from '../data';
 import { currentVisitOf, earlierVisits, lastVisitAt, pastVisitBadge, pastVisitDate, upcomingVisits, visitTimeRange } from './patient-visits';
+import { sessionFixture } from '../data/testing/sessionFixture';
 
 const NOW = new Date(2026, 2, 5, 10, 5).getTime();
 const east = -new Date(NOW).getTimezoneOffset() > 0;
 
 function visit(id: number, extra: Partial<Session>): Session {
-  return {
-    id,
-    patientId: 1,
-    patientSyncId: null,
-    patientName: 'John Smith',
-    phone: null,
-    status: 'scheduled',
-    scheduledAt: null,
-    scheduledServiceId: null,
-    scheduledDurationMinutes: null,
-    startedAt: null,
-    endedAt: null,
-    assignedUser: null,
-    createdAt: '2026-03-01 08:00:00',
-    ...extra,
-  };
+  return sessionFixture(id, { patientId: 1, patientName: 'John Smith', ...extra });
 }
 
 // In the data store's order: newest first by booking, else start, else creation.

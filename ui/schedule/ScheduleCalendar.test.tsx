@@ -7,6 +7,7 @@ import type { Session } from '../data';
 import { renderInTheme } from '../shell/testing/render';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { rerenderInTheme } from './testing/rerender';
+import { sessionFixture } from '../data/testing/sessionFixture';
 
 const local = (d: number, h = 0, mi = 0, m = 3) => new Date(2026, m - 1, d, h, mi);
 
@@ -23,22 +24,7 @@ const labels = {
 };
 
 function visit(id: number, scheduledAt: string, extra: Partial<Session> = {}): Session {
-  return {
-    id,
-    patientId: 100 + id,
-    patientSyncId: null,
-    patientName: `Patient ${id}`,
-    phone: null,
-    status: 'scheduled',
-    scheduledAt,
-    scheduledServiceId: null,
-    scheduledDurationMinutes: 15,
-    startedAt: null,
-    endedAt: null,
-    assignedUser: null,
-    createdAt: '2026-03-01 08:00:00',
-    ...extra,
-  };
+  return sessionFixture(id, { scheduledAt, scheduledDurationMinutes: 15, ...extra });
 }
 
 // jsdom lays nothing out: scroll positions are kept per element so the test can read them.

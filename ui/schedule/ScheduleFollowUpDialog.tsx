@@ -2,10 +2,10 @@
 // It creates the visit itself; a slot that holds one visit is refused.
 import { Box, Modal } from '@mantine/core';
 import { useCallback, useEffect, useState } from 'react';
-import { createSession, getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
+import { getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
-import { trackEvent } from '../shell/analytics';
+import { bookVisit } from './bookVisit';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
 import { SlotVisitsDialog } from './SlotVisitsDialog';
@@ -58,15 +58,7 @@ export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDat
   const book = useCallback((day: Date, time: string) => setBooking({ open: true, date: toIsoDate(day), time }), []);
 
   const onSchedule = async (request: ScheduleRequest) => {
-    await createSession({
-      patientId: request.patientId,
-      phone: request.phone,
-      status: 'scheduled',
-      scheduledAt: `${booking.date}T${booking.time}`,
-      scheduledServiceId: request.scheduledServiceId,
-      scheduledDurationMinutes: request.scheduledDurationMinutes,
-    });
-    void trackEvent('session_scheduled');
+    await bookVisit(booking.date, booking.time, request);
     onOpenChange(false);
     onScheduled();
   };

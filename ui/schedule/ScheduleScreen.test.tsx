@@ -6,6 +6,7 @@ import type { Session } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { ScheduleScreen } from './ScheduleScreen';
+import { sessionFixture } from '../data/testing/sessionFixture';
 
 const NOW = '2026-03-05T10:05';
 const store = vi.hoisted(() => ({
@@ -48,22 +49,7 @@ vi.mock('../data', () => ({
 vi.mock('../shell/analytics', () => ({ trackEvent: async (name: string) => void store.calls.push(`track ${name}`) }));
 
 function visit(id: number, scheduledAt: string, extra: Partial<Session> = {}): Session {
-  return {
-    id,
-    patientId: 100 + id,
-    patientSyncId: null,
-    patientName: `Patient ${id}`,
-    phone: null,
-    status: 'scheduled',
-    scheduledAt,
-    scheduledServiceId: null,
-    scheduledDurationMinutes: 15,
-    startedAt: null,
-    endedAt: null,
-    assignedUser: null,
-    createdAt: '2026-03-01 08:00:00',
-    ...extra,
-  };
+  return sessionFixture(id, { scheduledAt, scheduledDurationMinutes: 15, ...extra });
 }
 
 let alerts: string[];

@@ -2,11 +2,11 @@
 // staff book a visit into a slot, look at one, cancel it, or open it or its patient.
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { cancelSession, createSession, getServices, initDatabase, type Service, type Session } from '../data';
+import { cancelSession, getServices, initDatabase, type Service, type Session } from '../data';
 import { i18n } from '../i18n';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
-import { trackEvent } from '../shell/analytics';
 import type { PendingBooking } from '../shell/pending-booking';
+import { bookVisit } from './bookVisit';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
 import { SessionPopoverDialog } from './SessionPopoverDialog';
@@ -97,15 +97,7 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   const closeSlotDialog = () => setSlotDialog((state) => ({ ...state, open: false }));
 
   const onSchedule = async (request: ScheduleRequest) => {
-    await createSession({
-      patientId: request.patientId,
-      phone: request.phone,
-      status: 'scheduled',
-      scheduledAt: `${booking.date}T${booking.time}`,
-      scheduledServiceId: request.scheduledServiceId,
-      scheduledDurationMinutes: request.scheduledDurationMinutes,
-    });
-    void trackEvent('session_scheduled');
+    await bookVisit(booking.date, booking.time, request);
     await reloadAfterChange();
   };
 

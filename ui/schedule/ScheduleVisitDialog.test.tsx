@@ -82,21 +82,31 @@ afterEach(() => {
 
 describe('the patient search', () => {
   it('searches nothing under two characters, and the trimmed text after 250 ms of quiet', async () => {
-    show();
-    expect(screen.getByTestId('schedule-visit-title').textContent).toBe('New visit — 2026-03-06 09:15');
-    await searchFor('j');
-    expect([store.searches, rows()]).toEqual([[], []]);
-    type(' jo');
-    await sleep(100);
-    type(' jo ');
-    await sleep(150);
-    expect(store.searches).toEqual([]);
-    await sleep(150);
-    expect(store.searches).toEqual(['jo']);
-    expect(rows().map((row) => row.textContent)).toEqual(['John Johnson+355 69 111 · J111', 'Jonida Hoxha044 222 · J222']);
-    expect([...rows()[0].querySelectorAll('mark')].map((mark) => mark.textContent)).toEqual(['Jo', 'Jo']);
-    await searchFor(' b');
-    expect(rows()).toEqual([]);
+    // The quiet period is counted on a fake clock: on a loaded machine real pauses of 150 ms can
+    // run long enough for the search's own 250 ms to pass within them.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const pass = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+    try {
+      show();
+      expect(screen.getByTestId('schedule-visit-title').textContent).toBe('New visit — 2026-03-06 09:15');
+      type('j');
+      await pass(300);
+      expect([store.searches, rows()]).toEqual([[], []]);
+      type(' jo');
+      await pass(100);
+      type(' jo ');
+      await pass(249);
+      expect(store.searches).toEqual([]);
+      await pass(1);
+      expect(store.searches).toEqual(['jo']);
+      expect(rows().map((row) => row.textContent)).toEqual(['John Johnson+355 69 111 · J111', 'Jonida Hoxha044 222 · J222']);
+      expect([...rows()[0].querySelectorAll('mark')].map((mark) => mark.textContent)).toEqual(['Jo', 'Jo']);
+      type(' b');
+      await pass(300);
+      expect(rows()).toEqual([]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('shows the answer of the last search only', async () => {

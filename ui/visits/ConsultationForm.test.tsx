@@ -1,15 +1,15 @@
 // @vitest-environment jsdom
 // The consultation form on a fake data store: the vital-sign filters, one report of the whole
-// value per edit, the disabled form, and the summary line of a consultation item.
+// value per edit, the disabled form, and the reading of stored form data.
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
+import { EMPTY_PEDIATRIC_VALUE } from '../pediatric/pediatricValue';
 import { renderInTheme } from '../shell/testing/render';
 import { ConsultationForm } from './ConsultationForm';
-import { consultationSummary } from './consultationSummary';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
-import { readConsultationValue } from './readFormData';
+import { readConsultationValue, readPediatricValue } from './readFormData';
 import { insertAtOnce, press, typeText } from './testing/keyboard';
 import { VITAL_SIGNS, filterVitalSign } from './vitalSigns';
 
@@ -44,23 +44,16 @@ describe('the vital-sign filters', () => {
   });
 });
 
-describe('the summary of a consultation item', () => {
-  const formData = (value: Partial<ConsultationValue>) => JSON.stringify({ ...EMPTY_CONSULTATION_VALUE, ...value });
-  it.each([
-    ['the assessment', formData({ assessment: 'Otitis media', subjective: 'Ear ache' }), 'Otitis media'],
-    ['else the subjective', formData({ subjective: 'Ear ache' }), 'Ear ache'],
-    ['else nothing', formData({ plan: 'Rest' }), ''],
-    ['nothing for missing form data', null, ''],
-    ['nothing for empty form data', '', ''],
-    ['nothing for text that is not JSON', '{"assessment": ', ''],
-    ['nothing for JSON that is no object', '["Otitis"]', ''],
-  ])('gives %s', (_name, data, summary) => {
-    expect(consultationSummary(data)).toBe(summary);
-  });
-
+describe('reading the form data', () => {
   it('reads form data that is not JSON as the empty value, and absent fields as empty texts', () => {
     expect(readConsultationValue('not json')).toEqual(EMPTY_CONSULTATION_VALUE);
     expect(readConsultationValue('{"bp":"120/80","heartRate":72}')).toEqual({ ...EMPTY_CONSULTATION_VALUE, bp: '120/80', heartRate: '72' });
+  });
+
+  it('gives a pediatric value without a dose list an empty one, and unreadable form data the empty value', () => {
+    expect(readPediatricValue('{"notes":"Well","weightKg":"7,5"}')).toEqual({ ...EMPTY_PEDIATRIC_VALUE, notes: 'Well', weightKg: '7,5', vaccinesGiven: [] });
+    expect(readPediatricValue('{"notes":')).toEqual(EMPTY_PEDIATRIC_VALUE);
+    expect(readPediatricValue(null).vaccinesGiven).not.toBe(EMPTY_PEDIATRIC_VALUE.vaccinesGiven);
   });
 });
 

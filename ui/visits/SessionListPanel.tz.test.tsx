@@ -5,26 +5,12 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Session } from '../data';
 import { renderInTheme } from '../shell/testing/render';
 import { SessionListPanel } from './SessionListPanel';
+import { sessionFixture } from '../data/testing/sessionFixture';
 
 afterEach(cleanup);
 
 function visit(id: number, extra: Partial<Session>): Session {
-  return {
-    id,
-    patientId: 100 + id,
-    patientSyncId: null,
-    patientName: `Patient ${id}`,
-    phone: null,
-    status: 'scheduled',
-    scheduledAt: null,
-    scheduledServiceId: null,
-    scheduledDurationMinutes: null,
-    startedAt: null,
-    endedAt: null,
-    assignedUser: null,
-    createdAt: '2026-03-05 08:00:00',
-    ...extra,
-  };
+  return sessionFixture(id, { createdAt: '2026-03-05 08:00:00', ...extra });
 }
 
 const onSessionClick = vi.fn();

@@ -7,7 +7,7 @@ import { getSessionServicePatientContext, parseInstant, recordVaccinesGiven, upd
 import { useTranslation } from '../i18n';
 import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
-import { ChevronLeftIcon } from '../shell/icons';
+import { ArrowLeftIcon } from '../shell/icons';
 import { ConsultationForm } from './ConsultationForm';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
 import { EditFinalizedDialog } from './EditFinalizedDialog';
@@ -188,7 +188,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   return (
     <Box p={24} w="100%" data-testid="session-service-form">
       <Group gap={12} mb={16} wrap="nowrap">
-        <Button variant="subtle" leftSection={<ChevronLeftIcon size={16} />} onClick={onBack} data-testid="service-form-back">
+        <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="service-form-back">
           {t('common.back')}
         </Button>
         <Text fz={28} fw={700} data-testid="service-form-title">

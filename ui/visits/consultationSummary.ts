@@ -1,9 +1,6 @@
-// The one line shown under a consultation item in a visit's lists.
-import { readConsultationValue } from './readFormData';
+// The one-line summary of a consultation: its assessment, else its subjective text, else nothing.
+import { firstText, readJsonObject } from './readJsonObject';
 
-/** The assessment when there is one, else the subjective, else empty text (also for form data
- *  that is missing or not JSON). */
 export function consultationSummary(formData: string | null | undefined): string {
-  const value = readConsultationValue(formData);
-  return value.assessment !== '' ? value.assessment : value.subjective;
+  return firstText(readJsonObject(formData), ['assessment', 'subjective']);
 }

@@ -4,16 +4,7 @@
 import { CONSULTATION_FIELDS } from '../data/consultationFields';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
-
-function parseJsonObject(text: string | null | undefined): Record<string, unknown> | null {
-  if (typeof text !== 'string' || text === '') return null;
-  try {
-    const parsed: unknown = JSON.parse(text);
-    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : null;
-  } catch {
-    return null;
-  }
-}
+import { readJsonObject } from './readJsonObject';
 
 /** A stored text as it is, a number as its text, anything else as the empty text. */
 function textOf(value: unknown): string {
@@ -22,7 +13,7 @@ function textOf(value: unknown): string {
 }
 
 export function readConsultationValue(formData: string | null | undefined): ConsultationValue {
-  const parsed = parseJsonObject(formData);
+  const parsed = readJsonObject(formData);
   const value = { ...EMPTY_CONSULTATION_VALUE };
   if (parsed !== null) for (const [field] of CONSULTATION_FIELDS) value[field] = textOf(parsed[field]);
   return value;
@@ -30,7 +21,7 @@ export function readConsultationValue(formData: string | null | undefined): Cons
 
 /** A pediatric value without a list of doses gets an empty one. */
 export function readPediatricValue(formData: string | null | undefined): PediatricValue {
-  const parsed = parseJsonObject(formData);
+  const parsed = readJsonObject(formData);
   if (parsed === null) return { ...EMPTY_PEDIATRIC_VALUE, vaccinesGiven: [] };
   return {
     weightKg: textOf(parsed.weightKg),

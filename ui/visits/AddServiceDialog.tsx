@@ -1,0 +1,123 @@
+// Adds a service of the practice's catalogue to a visit as a draft. The catalogue is read at every
+// opening (an answer arriving after the dialog closed is dropped); every entry is offered, whatever
+// its kind and whether the pediatrics module is on. A pick stores the draft (the data store checks
+// the visit in with its first service), closes the dialog and hands the new item's id on. Clicks
+// while an addition runs are ignored, so a double click adds one service.
+import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
+import { useEffect, useRef, useState } from 'react';
+import { addSessionService, getServices, type Service } from '../data';
+import { useTranslation } from '../i18n';
+import classes from './AddServiceDialog.module.css';
+import { formatAmount } from './formatAmount';
+import { ServiceIconTile } from './ServiceIconTile';
+
+export interface AddServiceDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  sessionId: number;
+  onPicked: (sessionServiceId: number) => void;
+}
+
+const KIND_TAGS: Record<string, string> = {
+  consultation: 'settings.services.consultationTag',
+  pediatric: 'settings.services.pediatricTag',
+};
+
+export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: AddServiceDialogProps) {
+  const { t } = useTranslation();
+  const [loading, setLoading] = useState(true);
+  const [services, setServices] = useState<Service[]>([]);
+  const opening = useRef(0);
+  const adding = useRef(false);
+
+  useEffect(() => {
+    const reading = ++opening.current;
+    if (!open) return;
+    setLoading(true);
+    setServices([]);
+    getServices().then(
+      (list) => {
+        if (opening.current !== reading) return;
+        setServices(list);
+        setLoading(false);
+      },
+      (error: unknown) => console.error('[visits] the service catalogue could not be read:', error),
+    );
+    return () => {
+      opening.current++;
+    };
+  }, [open]);
+
+  const pick = async (service: Service) => {
+    if (adding.current) return;
+    adding.current = true;
+    try {
+      const id = await addSessionService({
+        sessionId,
+        serviceId: service.id,
+        name: service.name,
+        icon: service.icon,
+        color: service.color,
+        price: service.price,
+        kind: service.captureKind,
+        status: 'draft',
+      });
+      onOpenChange(false);
+      onPicked(id);
+    } catch (error) {
+      console.error('[visits] the service could not be added:', error);
+    } finally {
+      adding.current = false;
+    }
+  };
+
+  return (
+    <Modal opened={open} onClose={() => onOpenChange(false)} size={480} title={t('sessions.addService')}>
+      <Stack gap={8} data-testid="add-service-dialog">
+        {loading ? (
+          <Group justify="center" p={16}>
+            <Loader size="sm" data-testid="add-service-loading" />
+          </Group>
+        ) : services.length === 0 ? (
+          <Text c="dimmed" data-testid="add-service-empty">
+            {t('sessions.noServices')}
+          </Text>
+        ) : (
+          services.map((service) => {
+            const tag = KIND_TAGS[service.captureKind];
+            return (
+              <UnstyledButton
+                key={service.id}
+                className={classes.card}
+                onClick={() => void pick(service)}
+                data-testid="add-service-option"
+                data-service-id={service.id}
+              >
+                <ServiceIconTile icon={service.icon} color={service.color} />
+                <Text fw={600} className={classes.name} data-testid="add-service-name">
+                  {service.name}
+                </Text>
+                {tag && (
+                  <Badge variant="light" tt="none" color={service.captureKind === 'pediatric' ? 'teal' : 'blue'} data-testid="add-service-tag">
+                    {t(tag)}
+                  </Badge>
+                )}
+                <Text fz={12} c="dimmed" ta="right" miw={52} data-testid="add-service-duration">
+                  {service.durationMinutes} min
+                </Text>
+                <Text fw={600} ta="right" miw={64} data-testid="add-service-price">
+                  {formatAmount(service.price)}
+                </Text>
+              </UnstyledButton>
+            );
+          })
+        )}
+        <Group justify="flex-end" mt={8}>
+          <Button variant="default" onClick={() => onOpenChange(false)} data-testid="add-service-close">
+            {t('scheduleVisit.buttons.close')}
+          </Button>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}

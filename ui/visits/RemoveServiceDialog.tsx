@@ -1,0 +1,51 @@
+// Confirms the removal of a visit's service. While the removal runs its buttons are disabled and
+// it cannot be dismissed.
+import { Button, Group, Modal, Text } from '@mantine/core';
+import { useTranslation } from '../i18n';
+import { WarningIcon } from '../shell/icons';
+
+export interface RemoveServiceDialogProps {
+  name: string | null;
+  removing: boolean;
+  onConfirm: () => void;
+  onCancel: () => void;
+}
+
+const DANGER = '#b10e1c';
+
+export function RemoveServiceDialog({ name, removing, onConfirm, onCancel }: RemoveServiceDialogProps) {
+  const { t } = useTranslation();
+  return (
+    <Modal
+      opened={name !== null}
+      onClose={() => {
+        if (!removing) onCancel();
+      }}
+      size={380}
+      title={t('sessions.removeServiceTitle')}
+    >
+      <div data-testid="remove-service-dialog">
+        <Group gap={8} mt={8} wrap="nowrap" align="flex-start">
+          <WarningIcon size={20} color={DANGER} />
+          <Text fz={14} data-testid="remove-service-body">
+            {t('sessions.removeServiceBody', { name: name ?? '' })}
+          </Text>
+        </Group>
+        <Group justify="space-between" mt={16}>
+          <Button
+            variant="default"
+            styles={{ root: { color: DANGER, borderColor: '#eeacb2' } }}
+            disabled={removing}
+            onClick={onConfirm}
+            data-testid="remove-service-confirm"
+          >
+            {t('sessions.removeService')}
+          </Button>
+          <Button variant="default" disabled={removing} onClick={onCancel} data-testid="remove-service-cancel">
+            {t('sessions.finishCheckoutCancel')}
+          </Button>
+        </Group>
+      </div>
+    </Modal>
+  );
+}

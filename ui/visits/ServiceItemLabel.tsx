@@ -1,0 +1,35 @@
+// The left side of a visit's service wherever it is listed: its name, a draft badge, a badge for a
+// consultation (pediatric and simple services get none) and, when not empty, its summary.
+import { Badge, Group, Text } from '@mantine/core';
+import type { SessionService } from '../data';
+import { useTranslation } from '../i18n';
+import { itemSummary } from './itemSummary';
+
+export function ServiceItemLabel({ item }: { item: SessionService }) {
+  const { t } = useTranslation();
+  const summary = itemSummary(item);
+  return (
+    <div style={{ minWidth: 0 }}>
+      <Group gap={4}>
+        <Text fw={600} data-testid="service-item-name">
+          {item.name}
+        </Text>
+        {item.status === 'draft' && (
+          <Badge size="sm" variant="light" color="yellow" tt="none" style={{ flexShrink: 0 }} data-testid="service-item-draft">
+            {t('sessions.draft')}
+          </Badge>
+        )}
+        {item.kind === 'consultation' && (
+          <Badge size="sm" variant="light" color="blue" tt="none" style={{ flexShrink: 0 }} data-testid="service-item-kind">
+            {t('settings.services.consultationTag')}
+          </Badge>
+        )}
+      </Group>
+      {summary !== '' && (
+        <Text fz={12} c="#616161" data-testid="service-item-summary">
+          {summary}
+        </Text>
+      )}
+    </div>
+  );
+}

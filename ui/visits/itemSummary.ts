@@ -1,0 +1,11 @@
+// The line under a visit's service: a consultation's assessment or subjective text, a pediatric
+// checkup's notes or milestones, any other service's notes.
+import type { SessionService } from '../data';
+import { pediatricSummary } from '../pediatric/pediatricSummary';
+import { consultationSummary } from './consultationSummary';
+
+export function itemSummary(item: Pick<SessionService, 'kind' | 'formData' | 'notes'>): string {
+  if (item.kind === 'consultation') return consultationSummary(item.formData);
+  if (item.kind === 'pediatric') return pediatricSummary(item.formData);
+  return item.notes ?? '';
+}
