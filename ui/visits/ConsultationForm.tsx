@@ -1,16 +1,17 @@
 // The consultation form: six vital signs, the four parts of the note, the therapy and the
 // recommendations. It holds no state of its own: it shows the owner's value and reports every
 // edit at once as the whole new value. Each field's handler stays the same across redraws, so a
-// keystroke in one text area redraws that text area alone.
-import { Input, Stack, Text, TextInput } from '@mantine/core';
-import { useId, useRef, useState, type ChangeEvent } from 'react';
+// keystroke in one field redraws that field alone.
+import { Input, Stack, Text } from '@mantine/core';
+import { useId, useRef, useState } from 'react';
 import { CONSULTATION_FIELDS } from '../data/consultationFields';
 import { useTranslation } from '../i18n';
 import classes from './ConsultationForm.module.css';
 import type { ConsultationValue } from './consultationValue';
 import { SOAP_FIELDS } from './soapFields';
 import { SuggestTextarea } from './SuggestTextarea';
-import { VITAL_SIGNS, filterVitalSign } from './vitalSigns';
+import { VitalSignInput } from './VitalSignInput';
+import { VITAL_SIGNS } from './vitalSigns';
 
 export interface ConsultationFormProps {
   value: ConsultationValue;
@@ -55,18 +56,7 @@ export function ConsultationForm({ value, onChange, disabled = false }: Consulta
       <div className={classes.vitalsStrip}>
         <div className={classes.vitalsGrid}>
           {VITAL_SIGNS.map((sign) => (
-            <TextInput
-              key={sign.field}
-              className={classes.vital}
-              label={t(sign.labelKey)}
-              placeholder={t(sign.placeholderKey)}
-              rightSection={<span className={classes.unit}>{sign.unit}</span>}
-              rightSectionWidth={48}
-              value={value[sign.field]}
-              onChange={(event: ChangeEvent<HTMLInputElement>) => setText[sign.field](filterVitalSign(sign, event.currentTarget.value))}
-              disabled={disabled}
-              data-testid={`consultation-${sign.field}`}
-            />
+            <VitalSignInput key={sign.field} sign={sign} value={value[sign.field]} onChange={setText[sign.field]} disabled={disabled} />
           ))}
         </div>
       </div>

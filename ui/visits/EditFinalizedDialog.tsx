@@ -1,5 +1,6 @@
 // Asks before a final item is opened for editing.
 import { Button, Group, Modal, Text } from '@mantine/core';
+import { memo } from 'react';
 import { useTranslation } from '../i18n';
 
 export interface EditFinalizedDialogProps {
@@ -8,7 +9,7 @@ export interface EditFinalizedDialogProps {
   onConfirm: () => void;
 }
 
-export function EditFinalizedDialog({ opened, onClose, onConfirm }: EditFinalizedDialogProps) {
+export const EditFinalizedDialog = memo(function EditFinalizedDialog({ opened, onClose, onConfirm }: EditFinalizedDialogProps) {
   const { t } = useTranslation();
   return (
     <Modal opened={opened} onClose={onClose} title={t('sessions.editFinalizedTitle')} size={360} centered data-testid="edit-finalized-dialog">
@@ -23,4 +24,4 @@ export function EditFinalizedDialog({ opened, onClose, onConfirm }: EditFinalize
       </Group>
     </Modal>
   );
-}
+});

@@ -2,7 +2,7 @@
 // price is still locked, the button that unlocks it; once unlocked the entry takes the focus with
 // its whole text selected.
 import { Button, Group, Input, Text, TextInput, Tooltip } from '@mantine/core';
-import { useEffect, useId, useRef } from 'react';
+import { memo, useEffect, useId, useRef } from 'react';
 import { useTranslation } from '../i18n';
 
 export interface ServicePriceFieldProps {
@@ -14,7 +14,7 @@ export interface ServicePriceFieldProps {
   onUnlock: () => void;
 }
 
-export function ServicePriceField({ value, onChange, disabled, canUnlock, onUnlock }: ServicePriceFieldProps) {
+export const ServicePriceField = memo(function ServicePriceField({ value, onChange, disabled, canUnlock, onUnlock }: ServicePriceFieldProps) {
   const { t } = useTranslation();
   const id = useId();
   const input = useRef<HTMLInputElement>(null);
@@ -54,4 +54,4 @@ export function ServicePriceField({ value, onChange, disabled, canUnlock, onUnlo
       </Group>
     </Input.Wrapper>
   );
-}
+});

@@ -2,7 +2,7 @@
 // notes) and its price. A draft saves itself and is finalised here; a final item is read-only
 // until an edit is confirmed, and its edit is then saved with an "edited" mark.
 import { Box, Button, Group, Loader, Stack, Text, Tooltip } from '@mantine/core';
-import { useEffect, useId, useState } from 'react';
+import { useCallback, useEffect, useId, useState } from 'react';
 import { getSessionServicePatientContext, parseInstant, recordVaccinesGiven, updateSessionService } from '../data';
 import { useTranslation } from '../i18n';
 import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
@@ -142,6 +142,13 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
     }
   };
 
+  const unlockPrice = useCallback(() => setPriceUnlocked(true), []);
+  const closeEditConfirm = useCallback(() => setEditConfirmOpen(false), []);
+  const confirmEdit = useCallback(() => {
+    setLocked(false);
+    setEditConfirmOpen(false);
+  }, []);
+
   const cancelEdit = () => {
     setConsultation(snapshot.consultation);
     setPediatric(snapshot.pediatric);
@@ -210,19 +217,12 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
             onChange={setPrice}
             disabled={!priceEnabled}
             canUnlock={!isFinal && !priceUnlocked}
-            onUnlock={() => setPriceUnlocked(true)}
+            onUnlock={unlockPrice}
           />
           <Group justify="flex-end">{actions}</Group>
         </Stack>
       )}
-      <EditFinalizedDialog
-        opened={editConfirmOpen}
-        onClose={() => setEditConfirmOpen(false)}
-        onConfirm={() => {
-          setLocked(false);
-          setEditConfirmOpen(false);
-        }}
-      />
+      <EditFinalizedDialog opened={editConfirmOpen} onClose={closeEditConfirm} onConfirm={confirmEdit} />
     </Box>
   );
 }
