@@ -99,8 +99,8 @@ async function addService(driver: WebDriver, name: string): Promise<void> {
 }
 
 async function backFromCapturePage(driver: WebDriver): Promise<void> {
-  await waitForTestId(driver, 'stand-in-session-service-form');
-  await clickTestId(driver, 'stand-in-service-form-back');
+  await waitForTestId(driver, 'session-service-form');
+  await clickTestId(driver, 'service-form-back');
   await waitForTestId(driver, 'session-detail');
 }
 

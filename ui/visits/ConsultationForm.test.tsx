@@ -1,0 +1,162 @@
+// @vitest-environment jsdom
+// The consultation form on a fake data store: the vital-sign filters, one report of the whole
+// value per edit, the disabled form, and the reading of stored form data.
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { i18n } from '../i18n';
+import { EMPTY_PEDIATRIC_VALUE } from '../pediatric/pediatricValue';
+import { renderInTheme } from '../shell/testing/render';
+import { ConsultationForm } from './ConsultationForm';
+import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
+import { readConsultationValue, readPediatricValue } from './readFormData';
+import { insertAtOnce, press, typeText } from './testing/keyboard';
+import { VITAL_SIGNS, filterVitalSign } from './vitalSigns';
+
+vi.mock('../data', () => ({
+  getTextSuggestions: async (fieldKey: string) =>
+    fieldKey === 'consultation.prescriptions' ? [{ term: 'Amoxicillin', weight: 3 }] : [],
+  indexFieldText: async () => undefined,
+}));
+
+beforeEach(() => i18n.changeLanguage('en'));
+afterEach(cleanup);
+
+const sign = (field: string) => VITAL_SIGNS.find((s) => s.field === field)!;
+
+describe('the vital-sign filters', () => {
+  it.each([
+    ['temperature', '36,6', '36.6'],
+    ['temperature', '37.5 °C', '37.5'],
+    ['temperature', '36..6', '36..6'],
+    ['weight', '7,5 kg', '7.5'],
+    ['height', '1,2,3', '1.2.3'],
+    ['bp', '120/80', '120/80'],
+    ['bp', '120-80', '12080'],
+    ['bp', '120//80', '120//80'],
+    ['bp', '12,0', '120'],
+    ['heartRate', '72 bpm', '72'],
+    ['heartRate', 'abc', ''],
+    ['spo2', '98.5%', '985'],
+    ['spo2', '٩٨', ''],
+  ])('%s keeps %j as %j', (field, typed, kept) => {
+    expect(filterVitalSign(sign(field), typed)).toBe(kept);
+  });
+});
+
+describe('reading the form data', () => {
+  it('reads form data that is not JSON as the empty value, and absent fields as empty texts', () => {
+    expect(readConsultationValue('not json')).toEqual(EMPTY_CONSULTATION_VALUE);
+    expect(readConsultationValue('{"bp":"120/80","heartRate":72}')).toEqual({ ...EMPTY_CONSULTATION_VALUE, bp: '120/80', heartRate: '72' });
+  });
+
+  it('gives a pediatric value without a dose list an empty one, and unreadable form data the empty value', () => {
+    expect(readPediatricValue('{"notes":"Well","weightKg":"7,5"}')).toEqual({ ...EMPTY_PEDIATRIC_VALUE, notes: 'Well', weightKg: '7,5', vaccinesGiven: [] });
+    expect(readPediatricValue('{"notes":')).toEqual(EMPTY_PEDIATRIC_VALUE);
+    expect(readPediatricValue(null).vaccinesGiven).not.toBe(EMPTY_PEDIATRIC_VALUE.vaccinesGiven);
+  });
+});
+
+const STORED: ConsultationValue = {
+  ...EMPTY_CONSULTATION_VALUE,
+  subjective: 'Cough',
+  objective: 'Rales',
+  assessment: 'Bronchitis',
+  bp: '120/80',
+  temperature: '38',
+};
+
+let reports: ConsultationValue[];
+function Owner({ disabled = false }: { disabled?: boolean }) {
+  const [value, setValue] = useState(STORED);
+  return (
+    <ConsultationForm
+      value={value}
+      disabled={disabled}
+      onChange={(next) => {
+        reports.push(next);
+        setValue(next);
+      }}
+    />
+  );
+}
+
+function show(disabled = false) {
+  reports = [];
+  renderInTheme(<Owner disabled={disabled} />);
+}
+const field = (id: string) => screen.getByTestId(id) as HTMLInputElement | HTMLTextAreaElement;
+
+describe('the consultation form', () => {
+  it('filters each vital sign as a whole on every input, a decimal comma becoming a point', () => {
+    show();
+    const temperature = field('consultation-temperature');
+    act(() => temperature.setSelectionRange(2, 2));
+    typeText(temperature, ',6');
+    expect(temperature.value).toBe('38.6');
+    act(() => temperature.setSelectionRange(0, 4));
+    insertAtOnce(temperature, '37.5 °C');
+    expect(temperature.value).toBe('37.5');
+    const heartRate = field('consultation-heartRate');
+    typeText(heartRate, 'x7y2');
+    expect(heartRate.value).toBe('72');
+    expect(reports.map((r) => [r.temperature, r.heartRate])).toEqual([
+      ['38.', ''],
+      ['38.6', ''],
+      ['37.5', ''],
+      ['37.5', ''],
+      ['37.5', '7'],
+      ['37.5', '7'],
+      ['37.5', '72'],
+    ]);
+  });
+
+  it('reports the whole value once per edit, the other eleven fields unchanged', () => {
+    show();
+    typeText(field('suggest-consultation.plan'), 'R');
+    expect(reports).toEqual([{ ...STORED, plan: 'R' }]);
+  });
+
+  it('reports an accepted suggestion in Therapy once, with the completed word and a space', async () => {
+    show();
+    const therapy = field('suggest-consultation.prescriptions') as HTMLTextAreaElement;
+    await act(async () => undefined);
+    act(() => therapy.focus());
+    fireEvent.click(therapy);
+    typeText(therapy, 'amox');
+    await waitFor(() => expect(therapy.value).toBe('amoxicillin'));
+    reports = [];
+    press(therapy, 'Tab');
+    expect(reports).toEqual([{ ...STORED, prescriptions: 'amoxicillin ' }]);
+  });
+
+  it('lays out the vitals, the four note parts, therapy with its key help and recommendations', () => {
+    show();
+    const labels = [...document.querySelectorAll('label')].map((label) => label.textContent);
+    expect(labels).toEqual([
+      'Blood Pressure',
+      'Heart Rate',
+      'Temperature',
+      'SpO₂',
+      'Weight',
+      'Height',
+      'Subjective',
+      'Objective',
+      'Assessment',
+      'Plan',
+      'Therapy',
+      'Recommendations',
+    ]);
+    expect(screen.getByText('Vitals')).toBeTruthy();
+    expect(screen.getByText('↑/↓ to move, Tab or Enter to complete, Esc to dismiss')).toBeTruthy();
+    expect((field('suggest-consultation.prescriptions') as HTMLTextAreaElement).rows).toBe(4);
+    expect(field('consultation-bp').value).toBe('120/80');
+  });
+
+  it('disables every input and text area when disabled', () => {
+    show(true);
+    const controls = [...document.querySelectorAll('input, textarea')] as HTMLInputElement[];
+    expect(controls).toHaveLength(12);
+    expect(controls.every((control) => control.disabled)).toBe(true);
+  });
+});

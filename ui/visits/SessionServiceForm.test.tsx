@@ -1,0 +1,288 @@
+// @vitest-environment jsdom
+// The capture form on a fake data store with fake timers: the draft saves (1200 ms after the load
+// and after each change, once on leaving, never for a final item or once finalising has begun),
+// finalising, the edit after finalising, the price and an unknown item.
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { SessionService } from '../data';
+import { i18n } from '../i18n';
+import { renderInTheme } from '../shell/testing/render';
+import { priceFromText } from './priceFromText';
+import { SessionServiceForm } from './SessionServiceForm';
+import { typeText } from './testing/keyboard';
+
+const store = vi.hoisted(() => ({
+  items: new Map<number, SessionService>(),
+  editedAt: null as string | null,
+  writes: [] as string[],
+  /** Writes whose name is listed here fail. */
+  failing: new Set<string>(),
+  /** A write whose name is listed here waits until `release` is called. */
+  held: new Map<string, () => void>(),
+}));
+
+function write(name: string, detail: unknown): Promise<void> {
+  store.writes.push(`${name} ${JSON.stringify(detail)}`);
+  if (store.failing.has(name)) return Promise.reject('disk I/O error');
+  if (store.held.has(name)) return new Promise((resolve) => store.held.set(name, () => resolve()));
+  return Promise.resolve();
+}
+
+vi.mock('../data', async () => {
+  const time = await import('../data/time');
+  return {
+    parseInstant: time.parseInstant,
+    getSessionServiceById: async (id: number) => store.items.get(id) ?? null,
+    getSessionServiceEditedAt: async () => store.editedAt,
+    getSessionServicePatientContext: async () => ({ patientId: 5 }),
+    upsertGeneralConsultation: (id: number, value: { assessment: string }) => write('consultation', [id, value.assessment]),
+    upsertPediatricConsultation: (id: number, value: unknown) => write('pediatric', [id, value]),
+    upsertGeneralService: (id: number, notes: string) => write('notes', [id, notes]),
+    updateSessionService: (id: number, update: unknown) => write('update', [id, update]),
+    recordVaccinesGiven: (id: number, doses: unknown) => write('vaccines', [id, doses]),
+    getTextSuggestions: async () => [],
+    indexFieldText: async () => undefined,
+  };
+});
+
+function item(id: number, kind: string, status: string, extra: Partial<SessionService> = {}): SessionService {
+  return {
+    id,
+    sessionId: 1,
+    serviceId: 2,
+    name: kind === 'consultation' ? 'Konsultë' : 'Injection',
+    icon: null,
+    color: null,
+    price: 15,
+    kind,
+    status,
+    createdAt: '2026-03-05 08:00:00',
+    updatedAt: '2026-03-05 08:00:00',
+    formData: kind === 'consultation' ? JSON.stringify({ assessment: 'Flu' }) : null,
+    notes: kind === 'simple' ? 'Left arm' : null,
+    ...extra,
+  };
+}
+
+const on = { onBack: vi.fn(), onSaved: vi.fn() };
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+  store.items = new Map([
+    [1, item(1, 'consultation', 'draft')],
+    [2, item(2, 'consultation', 'final')],
+    [3, item(3, 'simple', 'draft')],
+    [
+      4,
+      item(4, 'pediatric', 'draft', {
+        formData: JSON.stringify({ notes: 'Well', vaccinesGiven: [{ vaccineName: 'DTaP', doseNumber: 1 }, { vaccineName: 'Polio', doseNumber: 1 }] }),
+      }),
+    ],
+  ]);
+  store.editedAt = null;
+  store.writes = [];
+  store.failing = new Set();
+  store.held = new Map();
+  on.onBack.mockClear();
+  on.onSaved.mockClear();
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+/** Lets the pending data calls answer. */
+const settle = () => act(async () => {
+  for (let i = 0; i < 5; i += 1) await Promise.resolve();
+});
+const wait = (ms: number) => act(async () => void vi.advanceTimersByTime(ms));
+
+async function open(id: number) {
+  const view = renderInTheme(<SessionServiceForm resumeServiceId={id} {...on} />);
+  await settle();
+  return view;
+}
+const click = async (id: string) => {
+  fireEvent.click(screen.getByTestId(id));
+  await settle();
+};
+/** Edit, then Edit in the confirmation once it has opened. */
+async function confirmEdit() {
+  await click('service-form-edit');
+  await wait(500);
+  await click('edit-finalized-confirm');
+}
+const DRAFT_SAVE = ['consultation [1,"Flu"]', 'update [1,{"price":15,"status":"draft"}]'];
+
+describe('the draft autosave', () => {
+  it('writes an opened draft once 1200 ms after loading, then once more on leaving', async () => {
+    const view = await open(1);
+    await wait(1199);
+    expect(store.writes).toEqual([]);
+    await wait(1);
+    expect(store.writes).toEqual(DRAFT_SAVE);
+    await wait(5000);
+    expect(store.writes).toHaveLength(2);
+    view.unmount();
+    expect(store.writes).toEqual([...DRAFT_SAVE, ...DRAFT_SAVE]);
+  });
+
+  it('writes once, on leaving, when left within 1200 ms', async () => {
+    const view = await open(1);
+    await wait(800);
+    view.unmount();
+    await wait(2000);
+    expect(store.writes).toEqual(DRAFT_SAVE);
+  });
+
+  it('starts the 1200 ms again on each change and saves the latest values', async () => {
+    await open(1);
+    await wait(1000);
+    const assessment = screen.getByTestId('suggest-consultation.assessment') as HTMLTextAreaElement;
+    act(() => assessment.setSelectionRange(3, 3));
+    typeText(assessment, '!');
+    await wait(1000);
+    expect(store.writes).toEqual([]);
+    await wait(200);
+    expect(store.writes).toEqual(['consultation [1,"Flu!"]', 'update [1,{"price":15,"status":"draft"}]']);
+  });
+
+  it('writes nothing for a final item, opened and left', async () => {
+    const view = await open(2);
+    await wait(3000);
+    view.unmount();
+    expect(store.writes).toEqual([]);
+    expect(screen.queryByTestId('service-form-finalize')).toBeNull();
+  });
+
+  it('saves a simple item’s notes', async () => {
+    const view = await open(3);
+    view.unmount();
+    expect(store.writes).toEqual(['notes [3,"Left arm"]', 'update [3,{"price":15,"status":"draft"}]']);
+  });
+});
+
+describe('finalising', () => {
+  it('saves, makes the item final, calls onSaved, and leaving saves no draft', async () => {
+    const view = await open(1);
+    await wait(500);
+    await click('service-form-finalize');
+    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"price":15,"status":"final"}]']);
+    expect(on.onSaved).toHaveBeenCalledTimes(1);
+    view.unmount();
+    await wait(5000);
+    expect(store.writes).toHaveLength(2);
+  });
+
+  it('issues no draft save once it has begun, even after a change while it runs', async () => {
+    store.held.set('consultation', () => undefined);
+    const view = await open(1);
+    await click('service-form-finalize');
+    typeText(screen.getByTestId('suggest-consultation.assessment') as HTMLTextAreaElement, '!');
+    await wait(3000);
+    view.unmount();
+    expect(store.writes).toEqual(['consultation [1,"Flu"]']);
+    await act(async () => store.held.get('consultation')!());
+    await settle();
+    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"price":15,"status":"final"}]']);
+  });
+
+  it('records a pediatric item’s doses; when that fails the item stays final and leaving saves no draft', async () => {
+    store.failing.add('vaccines');
+    const view = await open(4);
+    await click('service-form-finalize');
+    expect(store.writes.slice(1)).toEqual([
+      'update [4,{"price":15,"status":"final"}]',
+      'vaccines [4,[{"vaccineName":"DTaP","doseNumber":1},{"vaccineName":"Polio","doseNumber":1}]]',
+    ]);
+    expect(on.onSaved).not.toHaveBeenCalled();
+    expect(screen.getByTestId('service-form-edit')).toBeTruthy();
+    await wait(3000);
+    view.unmount();
+    expect(store.writes).toHaveLength(3);
+  });
+
+  it('keeps a draft that could not be made final a draft: leaving saves it', async () => {
+    store.failing.add('update');
+    const view = await open(1);
+    await click('service-form-finalize');
+    expect(on.onSaved).not.toHaveBeenCalled();
+    expect((screen.getByTestId('service-form-finalize') as HTMLButtonElement).disabled).toBe(false);
+    store.writes = [];
+    view.unmount();
+    expect(store.writes).toEqual(DRAFT_SAVE);
+  });
+});
+
+describe('the price', () => {
+  it.each([
+    ['', 0],
+    ['   ', 0],
+    ['abc', 0],
+    ['12.5', 12.5],
+    ['0.01', 0.01],
+  ])('%j is stored as %d', (text, price) => {
+    expect(priceFromText(text)).toBe(price);
+  });
+
+  it('is locked on a draft until Change, then saved as typed', async () => {
+    const view = await open(1);
+    const price = screen.getByTestId('service-form-price') as HTMLInputElement;
+    expect(price.disabled).toBe(true);
+    expect([price.type, price.min, price.step]).toEqual(['number', '0', '0.01']);
+    await click('service-form-modify-price');
+    expect(price.disabled).toBe(false);
+    expect(document.activeElement).toBe(price);
+    expect(screen.queryByTestId('service-form-modify-price')).toBeNull();
+    fireEvent.change(price, { target: { value: '' } });
+    view.unmount();
+    expect(store.writes).toContain('update [1,{"price":0,"status":"draft"}]');
+  });
+});
+
+describe('a final item', () => {
+  it('is read-only until an edit is confirmed; Cancel puts the loaded values back', async () => {
+    await open(2);
+    const assessment = () => screen.getByTestId('suggest-consultation.assessment') as HTMLTextAreaElement;
+    expect(assessment().disabled).toBe(true);
+    await confirmEdit();
+    expect(assessment().disabled).toBe(false);
+    expect((screen.getByTestId('service-form-price') as HTMLInputElement).disabled).toBe(false);
+    typeText(assessment(), '?');
+    await click('service-form-cancel-edit');
+    expect(assessment().value).toBe('Flu');
+    expect(assessment().disabled).toBe(true);
+  });
+
+  it('saves an edit with the price alone, records no doses, and calls onSaved', async () => {
+    store.items.set(4, { ...store.items.get(4)!, status: 'final' });
+    await open(4);
+    await confirmEdit();
+    await click('service-form-save');
+    expect(store.writes.map((w) => w.split(' ')[0])).toEqual(['pediatric', 'update']);
+    expect(store.writes[1]).toBe('update [4,{"price":15}]');
+    expect(on.onSaved).toHaveBeenCalledTimes(1);
+  });
+
+  it('shows when it was last edited', async () => {
+    store.editedAt = '2026-03-05T09:15:00.000Z';
+    await open(2);
+    expect(screen.getByTestId('service-form-edited').textContent).toBe(`Edited ${new Date(Date.UTC(2026, 2, 5, 9, 15)).toLocaleString()}`);
+  });
+});
+
+it('shows an empty form for an id that names no item: Finalize does nothing, Back works, nothing is saved', async () => {
+  const view = await open(99);
+  expect(screen.getByTestId('service-form-title').textContent).toBe('');
+  expect((screen.getByTestId('suggest-session.notes') as HTMLTextAreaElement).value).toBe('');
+  await click('service-form-finalize');
+  await click('service-form-back');
+  expect(on.onBack).toHaveBeenCalledTimes(1);
+  await wait(3000);
+  view.unmount();
+  expect(store.writes).toEqual([]);
+  expect(on.onSaved).not.toHaveBeenCalled();
+});
