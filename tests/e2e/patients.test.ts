@@ -2,10 +2,10 @@
 // UTC: the webview's own form check, the message boxes, the stored rows, paging, search, and
 // copying a cell to the system clipboard with a real click.
 import { execFileSync } from 'node:child_process';
-import { By, until, type WebDriver } from 'selenium-webdriver';
+import { until, type WebDriver } from 'selenium-webdriver';
 import { afterEach, describe, expect, it } from 'vitest';
 import { clickInMainWindow } from './shell/accelerator';
-import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId, sleep, byTestId } from './shell/page';
 import { display, type LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp | undefined;
@@ -21,8 +21,6 @@ async function openPatients(): Promise<WebDriver> {
   await waitForTestId(driver, 'patient-list');
   return driver;
 }
-
-const byTestId = (driver: WebDriver, id: string) => driver.findElement(By.css(`[data-testid="${id}"]`));
 
 async function type(driver: WebDriver, id: string, text: string): Promise<void> {
   await byTestId(driver, id).sendKeys(text);
@@ -45,7 +43,6 @@ const rowNames = (driver: WebDriver) =>
   driver.executeScript<string[]>(`return [...document.querySelectorAll('[data-testid="patient-name"]')].map((e) => e.innerText)`);
 const count = async (driver: WebDriver, query: string, values: unknown[] = []) =>
   Number(((await runSql(driver, query, values)) as Array<{ n: number }>)[0].n);
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function alertText(driver: WebDriver): Promise<string> {
   await driver.wait(until.alertIsPresent(), 10_000, 'no message box');

@@ -2,9 +2,9 @@
 // booking with the patient search and a service, a second visit in the same slot, cancelling,
 // a booking for a person registered on the way, the paged upcoming list, and a finished visit
 // on the home screen.
-import { By, Key, type WebDriver } from 'selenium-webdriver';
+import { Key, type WebDriver } from 'selenium-webdriver';
 import { afterEach, describe, expect, it } from 'vitest';
-import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId, sleep, byTestId, selectRows as rows } from './shell/page';
 import type { LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp | undefined;
@@ -13,9 +13,6 @@ afterEach(async () => {
   app = undefined;
 });
 
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const byTestId = (driver: WebDriver, id: string) => driver.findElement(By.css(`[data-testid="${id}"]`));
-const rows = <T>(driver: WebDriver, query: string, values: unknown[] = []) => runSql(driver, query, values) as Promise<T[]>;
 const gone = (driver: WebDriver, id: string) =>
   driver.wait(async () => !(await hasTestId(driver, id)), 10_000, `${id} is still shown`);
 const texts = (driver: WebDriver, id: string) =>

@@ -4,9 +4,9 @@
 // confirmation, a word learnt over three blurs, the count badge at the end of the ghost under
 // earlier lines, a simple service's notes, and the doses of a
 // pediatric item recorded on the local date.
-import { By, Key, type WebDriver } from 'selenium-webdriver';
+import { Key, type WebDriver } from 'selenium-webdriver';
 import { afterEach, describe, expect, it } from 'vitest';
-import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId, sleep, byTestId, selectRows as rows } from './shell/page';
 import type { LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp | undefined;
@@ -15,9 +15,6 @@ afterEach(async () => {
   app = undefined;
 });
 
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const byTestId = (driver: WebDriver, id: string) => driver.findElement(By.css(`[data-testid="${id}"]`));
-const rows = <T>(driver: WebDriver, query: string, values: unknown[] = []) => runSql(driver, query, values) as Promise<T[]>;
 const THERAPY = 'suggest-consultation.prescriptions';
 const ASSESSMENT = 'suggest-consultation.assessment';
 

@@ -19,6 +19,7 @@ import {
   readSetting,
   reload,
   runSql,
+  sleep,
   start,
   storeSettings,
   textOf,
@@ -41,8 +42,6 @@ function installLoopbackCopy(file: string): void {
   // Renamed into place, so that a copy still running is not written to.
   renameSync(`${file}.next`, file);
 }
-
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let app: LaunchedApp | undefined;
 afterEach(async () => {

@@ -7,7 +7,7 @@ import { existsSync } from 'node:fs';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
-import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf as shownText, waitForTestId } from './shell/page';
+import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf as shownText, waitForTestId, sleep, selectRows as rows } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
@@ -26,8 +26,6 @@ afterEach(async () => {
   app = undefined;
 });
 
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const rows = <T>(driver: WebDriver, query: string, values: unknown[] = []) => runSql(driver, query, values) as Promise<T[]>;
 /** The element's text as shown, without the line break that ends a block. */
 const textOf = async (driver: WebDriver, id: string) => (await shownText(driver, id))?.trim() ?? null;
 const gone = (driver: WebDriver, id: string) =>

@@ -1,7 +1,7 @@
 // What the end-to-end tests do in a window's page: start the program on a new database, wait for
 // parts of the interface by their test ids, and prepare the database through the page's own
 // bridge to the SQL service.
-import type { WebDriver } from 'selenium-webdriver';
+import { By, type WebDriver, type WebElementPromise } from 'selenium-webdriver';
 import { invokeHost } from '../support/host-invoke';
 import { launchApp, type LaunchedApp } from '../support/launch-app';
 
@@ -22,6 +22,12 @@ export interface StartOptions {
 // Elements are reached by page scripts rather than element references, which the automation
 // server does not yet keep valid across a reload of the page.
 const select = (id: string) => `document.querySelector('[data-testid="${id}"]')`;
+
+export const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export function byTestId(driver: WebDriver, id: string): WebElementPromise {
+  return driver.findElement(By.css(`[data-testid="${id}"]`));
+}
 
 export async function hasTestId(driver: WebDriver, id: string): Promise<boolean> {
   return driver.executeScript<boolean>(`return ${select(id)} !== null`);
@@ -90,6 +96,11 @@ export async function runSql(driver: WebDriver, query: string, values: unknown[]
   });
   if (!answer.ok) throw new Error(`SQL failed: ${String(answer.error)} in ${query}`);
   return answer.value;
+}
+
+/** The rows a SELECT answers, typed as the test expects them. */
+export function selectRows<T>(driver: WebDriver, query: string, values: unknown[] = []): Promise<T[]> {
+  return runSql(driver, query, values) as Promise<T[]>;
 }
 
 export async function storeSettings(driver: WebDriver, settings: Record<string, string>): Promise<void> {
