@@ -33,7 +33,7 @@ export function VisitHeader({ session, onBack, onOpenSubject, actions }: VisitHe
   return (
     <Group justify="space-between" align="center" mb={16} gap={12} data-testid="visit-header">
       <Group gap={12} wrap="nowrap" style={{ minWidth: 0 }}>
-        <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="visit-back">
+        <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} style={{ flexShrink: 0 }} data-testid="visit-back">
           {t('common.back')}
         </Button>
         <Stack gap={0} style={{ minWidth: 0 }}>
