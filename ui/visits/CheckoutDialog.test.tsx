@@ -5,26 +5,12 @@ import type { SessionService } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { CheckoutDialog, type CheckoutDialogProps } from './CheckoutDialog';
+import { sessionServiceFixture } from '../data/testing/sessionServiceFixture';
 
 const BLOCKED = 'A service is still in progress. Finish or remove it before finishing the visit.';
 
 function item(id: number, extra: Partial<SessionService> = {}): SessionService {
-  return {
-    id,
-    sessionId: 1,
-    serviceId: null,
-    name: `Service ${id}`,
-    icon: null,
-    color: null,
-    price: 10,
-    kind: 'simple',
-    status: 'final',
-    createdAt: '2026-03-05 09:00:00',
-    updatedAt: '2026-03-05 09:00:00',
-    formData: null,
-    notes: null,
-    ...extra,
-  };
+  return sessionServiceFixture(id, extra);
 }
 
 let calls: string[];

@@ -8,6 +8,7 @@ import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { SessionDetail } from './SessionDetail';
 import { sessionFixture } from '../data/testing/sessionFixture';
+import { sessionServiceFixture } from '../data/testing/sessionServiceFixture';
 
 const store = vi.hoisted(() => ({
   visits: new Map<number, Session>(),
@@ -81,22 +82,7 @@ function visit(id: number, extra: Partial<Session> = {}): Session {
   });
 }
 function item(id: number, extra: Partial<SessionService> = {}): SessionService {
-  return {
-    id,
-    sessionId: 1,
-    serviceId: null,
-    name: `Service ${id}`,
-    icon: null,
-    color: null,
-    price: 10,
-    kind: 'simple',
-    status: 'final',
-    createdAt: '2026-03-05 08:20:00',
-    updatedAt: '2026-03-05 08:20:00',
-    formData: null,
-    notes: null,
-    ...extra,
-  };
+  return sessionServiceFixture(id, { createdAt: '2026-03-05 08:20:00', updatedAt: '2026-03-05 08:20:00', ...extra });
 }
 
 let shell: string[];
