@@ -45,7 +45,7 @@ export function FooterBand({ left, right, space, ruleColor }: Rule & { left: Rea
         paddingTop: 8,
       }}
     >
-      {left}
+      {left ?? <View />}
       {right}
     </View>
   );

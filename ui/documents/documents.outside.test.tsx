@@ -1,6 +1,6 @@
 // The invoice and the patient history as other programs read them: rendered in memory, written
 // to a file, and read back with poppler-utils.
-import type { DocumentProps } from '@react-pdf/renderer';
+import { Document, type DocumentProps } from '@react-pdf/renderer';
 import { readFileSync } from 'node:fs';
 import { createElement, type ReactElement } from 'react';
 import { afterAll, describe, expect, it } from 'vitest';
@@ -9,7 +9,12 @@ import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { i18n } from '../i18n';
 import { buildInvoice } from './buildInvoice';
 import type { ClinicBranding } from './ClinicBranding';
+import { ClinicMark } from './ClinicMark';
+import { ContactBlock } from './ContactBlock';
+import { DocumentFrame } from './DocumentFrame';
+import { FooterBand, HeaderBand, ReportTitle } from './DocumentBands';
 import { InvoicePdf } from './InvoicePdf';
+import { SignatureBlock } from './SignatureBlock';
 import { PatientHistoryPdf, type PatientHistoryPdfProps } from './PatientHistoryPdf';
 import { firstPagePng, poppler, renderToFile } from './testing/renderToFile';
 
@@ -142,5 +147,32 @@ describe('the patient history', () => {
   it('writes "encounter" for exactly one', async () => {
     const { text } = await historyText({ encounters: [encounter(1, { assessment: 'Healthy' })] }, 'history-one.pdf');
     expect(text).toContain('CLINICAL HISTORY (1 ENCOUNTER)');
+  });
+});
+
+describe('the shared blocks in the reports\' form', () => {
+  it('draw the fallback mark, the centred title over the band, the contact block and the one-line doctor', async () => {
+    const branding: ClinicBranding = { city: 'Tirana', email: 'a@b.al', doctorTitle: 'Dr.', doctorName: 'Arben Krasniqi' };
+    const file = await renderToFile(
+      asDocument(
+        <Document>
+          <DocumentFrame color="#1a1a1a">
+            <HeaderBand
+              ruleColor="#c0c0c0"
+              left={<ClinicMark clinic={branding} fallback="Visit Summary" />}
+              right={<ContactBlock clinic={branding} label="Contact" form="report" />}
+              overlay={<ReportTitle text="CONSULTATION REPORT" />}
+            />
+            <FooterBand space={28} ruleColor="#c0c0c0" left={null} right={<SignatureBlock clinic={branding} label="Medical Director" form="report" />} />
+          </DocumentFrame>
+        </Document>,
+      ),
+      'blocks.pdf',
+    );
+    const lines = textOf(file)
+      .split('\n')
+      .map((line) => line.trim())
+      .filter(Boolean);
+    expect(lines).toEqual(['Visit Summary CONSULTATION REPORT CONTACT', 'Tirana', 'a@b.al', 'MEDICAL DIRECTOR', 'Dr. Arben Krasniqi']);
   });
 });
