@@ -11,6 +11,7 @@ import { pdfDataUrl, printPage } from '../../ui/documents/printPage';
 import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from './shell/page';
 import { decodePng } from './support/png';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
+import { readPrintPage } from './support/print-page';
 
 let app: LaunchedApp;
 beforeAll(async () => {
@@ -78,12 +79,8 @@ describe('the invoice of a visit', () => {
     const recorded = readFileSync(opened, 'utf8');
     expect([`${file}\n`, `${pathToFileURL(file).href}\n`]).toContain(recorded);
     expect(statSync(file).mode & 0o777).toBe(0o600);
-    const page = readFileSync(file, 'utf8');
-    const base64 = /<embed src="data:application\/pdf;base64,([A-Za-z0-9+/=]+)"/.exec(page)![1];
+    const { page, base64, text } = readPrintPage(file);
     expect(page).toBe(printPage(number, pdfDataUrl(base64)));
-    const pdf = path.join(app.home, 'invoice.pdf');
-    execFileSync('sh', ['-c', `base64 -d > '${pdf}'`], { input: base64 });
-    const text = execFileSync('pdftotext', ['-layout', pdf, '-']).toString().replace(/[ \t]+/g, ' ');
     for (const line of [number, 'Konsultë €25.00', 'Bandage €10.10', 'Advice €0.00', 'Total €35.10', 'Personal No.: J100']) expect(text).toContain(line);
 
     await driver.switchTo().window(popup);

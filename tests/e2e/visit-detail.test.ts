@@ -3,14 +3,14 @@
 // the visit in), the round trip through the capture page, amounts, removing a draft and a final
 // service, the invoice, the checkout refused while a draft remains, and the finish with
 // its stored end, its activity and its usage event.
-import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf as shownText, waitForTestId, sleep, selectRows as rows } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { readPrintPage } from './support/print-page';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
 if (!haveLoopbackBuild) console.warn(`visit detail e2e: no loopback build at ${loopbackProgramPath}; its test is skipped`);
@@ -59,14 +59,6 @@ async function clickOnItem(driver: WebDriver, name: string, button: string): Pro
 /** A stored instant as the program's webview writes it in its default locale. */
 const localeText = (driver: WebDriver, instant: string) =>
   driver.executeScript<string>('return new Date(arguments[0]).toLocaleString()', instant);
-
-/** The text of the PDF a print page carries, as pdftotext reads it, runs of blanks made one. */
-function pdfText(page: string): string {
-  const base64 = /base64,([A-Za-z0-9+/=]+)"/.exec(readFileSync(page, 'utf8'))![1];
-  const pdf = `${page}.pdf`;
-  writeFileSync(pdf, Buffer.from(base64, 'base64'));
-  return execFileSync('pdftotext', ['-layout', pdf, '-']).toString().replace(/[ \t]+/g, ' ');
-}
 
 /** Opens the patient's record from the list and the visit from its upcoming row. */
 async function openVisitFromRecord(driver: WebDriver): Promise<void> {
@@ -190,7 +182,7 @@ describe.skipIf(!haveLoopbackBuild)('a visit from booking to finish', () => {
     );
     const invoiceFile = path.join(app.env.XDG_RUNTIME_DIR!, 'sanvelora-tmp', `FAT-${today}-${visitId}.html`);
     await driver.wait(async () => existsSync(invoiceFile), 10_000, 'no invoice page in the temporary folder');
-    const invoiceText = pdfText(invoiceFile);
+    const invoiceText = readPrintPage(invoiceFile).text;
     for (const line of ['John Smith', 'Personal No.: J100', 'Konsultë €0.00', 'Bandage €10.10', 'Injection €20.20', 'Total €30.30']) {
       expect(invoiceText).toContain(line);
     }
