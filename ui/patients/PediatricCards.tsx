@@ -82,7 +82,7 @@ export const PediatricCards = memo(function PediatricCards({ patient, visits, ha
               })}
             </Text>
             {!hasUpcomingVisit && (
-              <Button onClick={() => setFollowUpOpen(true)} data-testid="follow-up-schedule">
+              <Button style={{ flexShrink: 0 }} onClick={() => setFollowUpOpen(true)} data-testid="follow-up-schedule">
                 {t('pediatric.followUp.scheduleButton')}
               </Button>
             )}
