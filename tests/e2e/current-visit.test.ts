@@ -5,12 +5,13 @@
 // in by Add Service; and the pediatric cards over the module and the date of birth. The loopback
 // build's collector receives the finish's usage event.
 import { existsSync } from 'node:fs';
+import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, reload, runSql, selectRows, sleep, start, storeSettings, textOf as shownText, waitForTestId } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
-import { printRequests } from './support/print-requests';
+import { readPrintPage } from './support/print-page';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
 if (!haveLoopbackBuild) console.warn(`current visit e2e: no loopback build at ${loopbackProgramPath}; its tests are skipped`);
@@ -174,18 +175,24 @@ describe.skipIf(!haveLoopbackBuild)('the current-visit card', () => {
     expect(started.status).toBe('active');
     expect(started.started_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z$/);
 
-    // The invoice asks for every service, the draft included, under the visit's id.
-    await printRequests(driver);
+    // The invoice lists every service, the draft included, under the visit's id and today's date.
+    const before = await driver.getAllWindowHandles();
     await clickTestId(driver, 'current-visit-invoice');
+    await driver.wait(async () => (await driver.getAllWindowHandles()).length > before.length, 20_000, 'no invoice window');
     await driver.wait(async () => !(await disabled('current-visit-invoice')), 10_000);
-    const invoices = (await printRequests(driver)).filter((line) => line.document === 'invoice');
-    expect(invoices).toHaveLength(1);
-    expect(invoices[0].request).toMatchObject({
-      refId: made.id,
-      patientName: 'John Walkin',
-      patientPersonalNumber: 'P-1',
-      services: [{ name: 'Konsultë', price: 0 }],
-    });
+    const today = await driver.executeScript<string>(
+      `const d = new Date();
+       return String(d.getFullYear()) + String(d.getMonth() + 1).padStart(2, '0') + String(d.getDate()).padStart(2, '0');`,
+    );
+    const invoiceFile = path.join(app!.env.XDG_RUNTIME_DIR!, 'sanvelora-tmp', `FAT-${today}-${made.id}.html`);
+    await driver.wait(async () => existsSync(invoiceFile), 10_000, 'no invoice page in the temporary folder');
+    const { text } = readPrintPage(invoiceFile);
+    for (const line of ['John Walkin', 'Personal No.: P-1', 'Konsultë €0.00', 'Total €0.00']) expect(text).toContain(line);
+    const invoiceWindow = (await driver.getAllWindowHandles()).find((handle) => !before.includes(handle))!;
+    await driver.switchTo().window(invoiceWindow);
+    expect(await driver.getTitle()).toBe(`FAT-${today}-${made.id}`);
+    await driver.executeScript('window.close()');
+    await driver.switchTo().window('main');
 
     // The checkout refuses while the consultation is a draft.
     await clickTestId(driver, 'current-visit-finish');

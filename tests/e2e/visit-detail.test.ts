@@ -1,14 +1,16 @@
 // The visit screen in the real program, in English and in a time zone east of UTC: a booking
 // opened from the patient record, services added from the catalogue as drafts (the first checks
 // the visit in), the round trip through the capture page, amounts, removing a draft and a final
-// service, the invoice request, the checkout refused while a draft remains, and the finish with
+// service, the invoice, the checkout refused while a draft remains, and the finish with
 // its stored end, its activity and its usage event.
 import { existsSync } from 'node:fs';
+import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf as shownText, waitForTestId, sleep, selectRows as rows } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { readPrintPage } from './support/print-page';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
 if (!haveLoopbackBuild) console.warn(`visit detail e2e: no loopback build at ${loopbackProgramPath}; its test is skipped`);
@@ -57,19 +59,6 @@ async function clickOnItem(driver: WebDriver, name: string, button: string): Pro
 /** A stored instant as the program's webview writes it in its default locale. */
 const localeText = (driver: WebDriver, instant: string) =>
   driver.executeScript<string>('return new Date(arguments[0]).toLocaleString()', instant);
-
-/** The request lines the print stand-ins wrote to the console since the last look. */
-async function printRequests(driver: WebDriver): Promise<Array<Record<string, unknown>>> {
-  const entries = await driver.manage().logs().get('browser');
-  return entries.flatMap((entry) => {
-    try {
-      const value: unknown = JSON.parse(entry.message);
-      return value !== null && typeof value === 'object' && 'document' in value ? [value as Record<string, unknown>] : [];
-    } catch {
-      return [];
-    }
-  });
-}
 
 /** Opens the patient's record from the list and the visit from its upcoming row. */
 async function openVisitFromRecord(driver: WebDriver): Promise<void> {
@@ -182,22 +171,26 @@ describe.skipIf(!haveLoopbackBuild)('a visit from booking to finish', () => {
       ['Injection', '€20.2'],
     ]);
 
-    // The invoice asks for every listed service, drafts included, under the visit's id.
-    await printRequests(driver);
+    // The invoice lists every service, drafts included, under the visit's id and today's date.
+    const before = await driver.getAllWindowHandles();
     await clickTestId(driver, 'visit-invoice');
+    await driver.wait(async () => (await driver.getAllWindowHandles()).length > before.length, 20_000, 'no invoice window');
     await driver.wait(async () => (await attributeOf(driver, 'visit-invoice', 'disabled')) === null, 10_000);
-    const invoices = (await printRequests(driver)).filter((line) => line.document === 'invoice');
-    expect(invoices).toHaveLength(1);
-    expect(invoices[0].request).toMatchObject({
-      refId: visitId,
-      patientName: 'John Smith',
-      patientPersonalNumber: 'J100',
-      services: [
-        { name: 'Konsultë', price: 0 },
-        { name: 'Bandage', price: 10.1 },
-        { name: 'Injection', price: 20.2 },
-      ],
-    });
+    const today = await driver.executeScript<string>(
+      `const d = new Date();
+       return String(d.getFullYear()) + String(d.getMonth() + 1).padStart(2, '0') + String(d.getDate()).padStart(2, '0');`,
+    );
+    const invoiceFile = path.join(app.env.XDG_RUNTIME_DIR!, 'sanvelora-tmp', `FAT-${today}-${visitId}.html`);
+    await driver.wait(async () => existsSync(invoiceFile), 10_000, 'no invoice page in the temporary folder');
+    const invoiceText = readPrintPage(invoiceFile).text;
+    for (const line of ['John Smith', 'Personal No.: J100', 'Konsultë €0.00', 'Bandage €10.10', 'Injection €20.20', 'Total €30.30']) {
+      expect(invoiceText).toContain(line);
+    }
+    const invoiceWindow = (await driver.getAllWindowHandles()).find((handle) => !before.includes(handle))!;
+    await driver.switchTo().window(invoiceWindow);
+    expect(await driver.getTitle()).toBe(`FAT-${today}-${visitId}`);
+    await driver.executeScript('window.close()');
+    await driver.switchTo().window('main');
 
     // A draft is removed outright; a final service is marked deleted.
     await removeItem(driver, 'Bandage');

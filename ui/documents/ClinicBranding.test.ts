@@ -1,46 +1,57 @@
-import { describe, expect, it } from 'vitest';
-import { clinicBrandingFromSettings } from './ClinicBranding';
+import { describe, expect, it, vi } from 'vitest';
+import { clinicBrandingFromSettings, contactParts, loadClinicBranding, logoWidth } from './ClinicBranding';
 
-describe('the branding of the settings', () => {
-  it('takes every text, the images when set, and the layout', () => {
-    expect(
-      clinicBrandingFromSettings({
-        clinic_name: 'Drita',
-        doctor_name: 'Arben Krasniqi',
-        doctor_title: 'Dr.',
-        address: 'Rr. 1',
-        city: 'Tirana',
-        phone: '044',
-        email: 'a@b.al',
-        clinic_logo: 'data:image/png;base64,AA',
-        doctor_signature: '',
-        clinic_logo_size: '64',
-        pdf_layout: 'centered',
-        show_barcode: 'true',
-      }),
-    ).toEqual({
+const settingsRead = vi.hoisted(() => ({ count: 0 }));
+vi.mock('../data', async (original) => ({
+  ...(await original<typeof import('../data')>()),
+  getAllSettings: async () => {
+    settingsRead.count++;
+    return { clinic_name: 'Drita', city: 'Tirana', phone: '044', pdf_layout: 'centered', pdf_show_barcode: 'true' };
+  },
+}));
+
+describe('the clinic branding', () => {
+  it('is read with one settings call per document, nothing kept', async () => {
+    expect(await loadClinicBranding()).toEqual({
       clinicName: 'Drita',
-      doctorName: 'Arben Krasniqi',
-      doctorTitle: 'Dr.',
-      address: 'Rr. 1',
       city: 'Tirana',
       phone: '044',
-      email: 'a@b.al',
-      logo: 'data:image/png;base64,AA',
+      logo: null,
       signature: null,
-      logoSize: 64,
       pdfLayout: 'centered',
+      showBarcode: true,
     });
+    await loadClinicBranding();
+    expect(settingsRead.count).toBe(2);
   });
 
   it.each([
-    [{}, undefined, 'top'],
-    [{ clinic_logo_size: '', pdf_layout: 'top' }, undefined, 'top'],
-    [{ clinic_logo_size: 'large', pdf_layout: 'middle' }, undefined, 'top'],
-    [{ clinic_logo_size: '40.5' }, 40.5, 'top'],
-  ])('of %j has the logo size %s and the layout %s', (settings, logoSize, pdfLayout) => {
+    [undefined, undefined, 96],
+    ['', undefined, 96],
+    ['0', 0, 96],
+    ['abc', undefined, 96],
+    ['120', 120, 120],
+  ])('with the logo size %j has size %s and draws the logo %i wide', (size, logoSize, width) => {
+    const branding = clinicBrandingFromSettings(size === undefined ? {} : { clinic_logo_size: size });
+    expect(branding.logoSize).toBe(logoSize);
+    expect(logoWidth(branding)).toBe(width);
+  });
+
+  it.each([
+    [{}, 'top', false],
+    [{ pdf_layout: 'top', pdf_show_barcode: 'false' }, 'top', false],
+    [{ pdf_layout: 'Centered', pdf_show_barcode: 'TRUE' }, 'top', false],
+    [{ pdf_layout: 'centered ', pdf_show_barcode: '1' }, 'top', false],
+    [{ pdf_layout: 'centered', pdf_show_barcode: 'true' }, 'centered', true],
+  ])('of %j has the layout %s and the barcode %s', (settings, layout, barcode) => {
     const branding = clinicBrandingFromSettings(settings);
-    expect([branding.logoSize, branding.pdfLayout]).toEqual([logoSize, pdfLayout]);
-    expect(branding.clinicName).toBe('');
+    expect([branding.pdfLayout, branding.showBarcode]).toEqual([layout, barcode]);
+  });
+
+  it('keeps texts as stored and lists the contact parts present, in order', () => {
+    const branding = clinicBrandingFromSettings({ email: 'a@b.al', phone: '', city: 'Durrës', address: '  ' });
+    expect(branding).toMatchObject({ email: 'a@b.al', phone: '', city: 'Durrës', address: '  ' });
+    expect(branding.clinicName).toBeUndefined();
+    expect(contactParts(branding)).toEqual(['  ', 'Durrës', 'a@b.al']);
   });
 });

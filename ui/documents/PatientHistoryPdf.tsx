@@ -1,23 +1,164 @@
-// Stand-in until the patient-history document is built: a one-page A4 document naming the
-// patient, so that the record's export can be shown working.
-import { Document, Page, Text } from '@react-pdf/renderer';
+// The patient history: the clinic, the patient's particulars and the notes of every consultation
+// in the order given, signed by the doctor. Monochrome, with fixed English labels (but
+// "Terapia") and British dates whatever the interface language.
+import { Document, Image, View } from '@react-pdf/renderer';
+import type { ReactNode } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
-import type { ClinicBranding } from './ClinicBranding';
+import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
+import { DocText } from './DocText';
+import { DocumentFrame } from './DocumentFrame';
+import { FooterBand, HeaderBand } from './DocumentBands';
+import { formatHistoryDate } from './formatHistoryDate';
+import { formatPrescriptionsText } from './formatPrescriptionsText';
+import { BOLD, ITALIC } from './palette';
+import { usableImage } from './usableImage';
 
 export interface PatientHistoryPdfProps {
   patient: Patient;
   encounters: readonly ClinicalHistoryEntry[];
-  clinic: ClinicBranding;
-  guardians: readonly Guardian[];
+  clinic?: ClinicBranding;
+  guardians?: readonly Guardian[];
 }
 
-export function PatientHistoryPdf({ patient, clinic }: PatientHistoryPdfProps) {
+const BLACK = '#000000';
+const GREY = '#444444';
+const LIGHT_GREY = '#cccccc';
+
+export const HISTORY_SOAP_FIELDS = [
+  { key: 'subjective', letter: 'S', label: 'Subjective' },
+  { key: 'objective', letter: 'O', label: 'Objective' },
+  { key: 'assessment', letter: 'V', label: 'Assessment' },
+  { key: 'plan', letter: 'P', label: 'Plan' },
+] as const;
+
+const noteText = { fontSize: 9, color: BLACK, lineHeight: 1.5, marginLeft: 19 } as const;
+
+function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
-    <Document title={`${patient.firstName} ${patient.lastName}`}>
-      <Page size="A4" style={{ padding: 40 }}>
-        <Text>{clinic.clinicName}</Text>
-        <Text>{`${patient.firstName} ${patient.lastName}`}</Text>
-      </Page>
+    <View style={{ borderWidth: 1, borderColor: BLACK, marginBottom: 14 }}>
+      <View style={{ paddingVertical: 4, paddingHorizontal: 8, borderBottomWidth: 1, borderBottomColor: BLACK }}>
+        <DocText style={{ ...BOLD, fontSize: 9, textTransform: 'uppercase', letterSpacing: 0.8 }}>{title}</DocText>
+      </View>
+      <View style={{ paddingVertical: 6, paddingHorizontal: 8 }}>{children}</View>
+    </View>
+  );
+}
+
+function Cell({ label, value, wide = false }: { label: string; value: string; wide?: boolean }) {
+  return (
+    <View style={{ width: wide ? '100%' : '48%', flexDirection: 'row', marginBottom: 3 }}>
+      <DocText style={{ ...BOLD, fontSize: 9, width: 80 }}>{label}</DocText>
+      <DocText style={{ fontSize: 9, flexGrow: 1, flexShrink: 1, flexBasis: 0 }}>{value}</DocText>
+    </View>
+  );
+}
+
+function genderText(gender: string): string {
+  return gender === 'male' ? 'M' : gender === 'female' ? 'F' : gender;
+}
+
+function shownGuardian(guardians: readonly Guardian[]): Guardian | undefined {
+  return guardians.find((guardian) => guardian.isPrimary) ?? guardians[0];
+}
+
+function Encounter({ entry, last }: { entry: ClinicalHistoryEntry; last: boolean }) {
+  const prescriptions = formatPrescriptionsText(entry.prescriptions);
+  return (
+    <View style={last ? {} : { marginBottom: 12, paddingBottom: 10, borderBottomWidth: 1, borderBottomColor: LIGHT_GREY }}>
+      <DocText style={{ ...BOLD, fontSize: 10, marginBottom: 6 }}>{formatHistoryDate(entry.createdAt)}</DocText>
+      {HISTORY_SOAP_FIELDS.filter((field) => present(entry[field.key])).map((field) => (
+        <View key={field.key} style={{ marginBottom: 6 }}>
+          <View wrap={false} style={{ flexDirection: 'row', alignItems: 'flex-start', marginBottom: 2 }}>
+            <View
+              style={{ width: 14, height: 14, borderWidth: 1, borderColor: BLACK, marginRight: 5, flexShrink: 0, alignItems: 'center', justifyContent: 'center' }}
+            >
+              <DocText style={{ ...BOLD, fontSize: 8 }}>{field.letter}</DocText>
+            </View>
+            <DocText style={{ ...BOLD, fontSize: 9 }}>{field.label}</DocText>
+          </View>
+          <DocText style={noteText}>{entry[field.key]!}</DocText>
+        </View>
+      ))}
+      {prescriptions.trim() !== '' && (
+        <>
+          <DocText style={{ ...BOLD, fontSize: 8, color: GREY, textTransform: 'uppercase', letterSpacing: 0.4, marginTop: 4, marginBottom: 3 }}>
+            Terapia
+          </DocText>
+          <DocText style={noteText}>{prescriptions}</DocText>
+        </>
+      )}
+    </View>
+  );
+}
+
+export function PatientHistoryPdf({ patient, encounters, clinic = {}, guardians = [] }: PatientHistoryPdfProps) {
+  const name = `${patient.firstName} ${patient.lastName}`;
+  const contact = contactParts(clinic);
+  const logo = usableImage(clinic.logo, 'clinic logo');
+  const signature = usableImage(clinic.signature, 'signature');
+  const guardian = shownGuardian(guardians);
+  const count = encounters.length;
+  const doctor = present(clinic.doctorName) || present(clinic.doctorTitle) || signature !== null;
+  return (
+    <Document>
+      <DocumentFrame color={BLACK} centered={clinic.pdfLayout === 'centered'}>
+        <HeaderBand
+          ruleColor={BLACK}
+          ruleWidth={1.5}
+          left={
+            <>
+              <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2 }}>
+                {present(clinic.clinicName) ? clinic.clinicName : 'Patient History'}
+              </DocText>
+              {contact.length > 0 && <DocText style={{ fontSize: 8, color: GREY, lineHeight: 1.5 }}>{contact.join('  ·  ')}</DocText>}
+              <DocText style={{ ...BOLD, fontSize: 11, marginBottom: 2 }}>{name}</DocText>
+            </>
+          }
+          right={
+            <View style={{ alignItems: 'flex-end', gap: 4 }}>
+              {logo && <Image src={logo} style={{ width: logoWidth(clinic) }} />}
+              <DocText style={{ fontSize: 8, color: GREY, textAlign: 'right' }}>{`Printed ${formatHistoryDate(new Date())}`}</DocText>
+            </View>
+          }
+        />
+
+        <Section title="Patient Information">
+          <View style={{ flexDirection: 'row', flexWrap: 'wrap', columnGap: 4, rowGap: 4 }}>
+            <Cell label="Name" value={name} />
+            <Cell label="ID / PN" value={patient.personalNumber ?? ''} />
+            <Cell label="Date of Birth" value={patient.dateOfBirth ? formatHistoryDate(patient.dateOfBirth) : ''} />
+            <Cell label="Gender" value={genderText(patient.gender ?? '')} />
+            <Cell label="Phone" value={patient.phone ?? ''} />
+            <Cell label="City" value={patient.city ?? ''} />
+            {present(patient.bloodType) && <Cell label="Blood Type" value={patient.bloodType} />}
+            {present(patient.email) && <Cell label="Email" value={patient.email} />}
+            {guardian && <Cell label="Parent/Guardian" value={guardian.phone ? `${guardian.name}  ·  ${guardian.phone}` : guardian.name} />}
+            {present(patient.allergies) && <Cell label="Allergies" value={patient.allergies} wide />}
+          </View>
+        </Section>
+
+        <Section title={`Clinical History  (${count} encounter${count === 1 ? '' : 's'})`}>
+          {count === 0 ? (
+            <DocText style={{ ...ITALIC, fontSize: 9, color: GREY }}>No encounters recorded.</DocText>
+          ) : (
+            encounters.map((entry, i) => <Encounter key={entry.id} entry={entry} last={i === count - 1} />)
+          )}
+        </Section>
+
+        {doctor && (
+          <FooterBand
+            space={28}
+            ruleColor={BLACK}
+            left={
+              <View style={{ flexGrow: 1, flexShrink: 1, flexBasis: 0 }}>
+                {present(clinic.doctorTitle) && <DocText style={{ fontSize: 8, color: GREY, marginBottom: 2 }}>{clinic.doctorTitle}</DocText>}
+                {present(clinic.doctorName) && <DocText style={{ ...BOLD, fontSize: 10 }}>{clinic.doctorName}</DocText>}
+              </View>
+            }
+            right={signature && <Image src={signature} style={{ width: 56, height: 56, objectFit: 'contain' }} />}
+          />
+        )}
+      </DocumentFrame>
     </Document>
   );
 }

@@ -1,16 +1,17 @@
-// Stand-in until the invoice document is built: writes the request to the console as one JSON
-// line, so the callers' requests can be read from the webview's log.
+// The invoice of a visit: numbered, drawn with the clinic's branding and shown through the print
+// path. The renderer and the document load on the first invoice.
+import type { DocumentProps } from '@react-pdf/renderer';
+import { createElement, type ReactElement } from 'react';
+import { buildInvoice, type InvoiceRequest } from './buildInvoice';
+import { loadClinicBranding } from './ClinicBranding';
 
-export interface InvoiceRequest {
-  /** The invoice's date and time. */
-  date: Date;
-  /** The visit's id. */
-  refId: number;
-  patientName: string;
-  patientPersonalNumber?: string;
-  services: Array<{ name: string; price: number | null }>;
-}
+export type { InvoiceRequest } from './buildInvoice';
 
 export async function printInvoice(request: InvoiceRequest): Promise<void> {
-  console.info(JSON.stringify({ document: 'invoice', request }));
+  const invoice = buildInvoice(request);
+  const clinic = await loadClinicBranding();
+  const [{ printPdfDocument }, { InvoicePdf }] = await Promise.all([import('./printPdfDocument'), import('./InvoicePdf')]);
+  // The component renders a <Document>, which is what the renderer takes.
+  const document = createElement(InvoicePdf, { invoice, clinic }) as ReactElement<DocumentProps>;
+  await printPdfDocument(document, invoice.invoiceNo, `${invoice.invoiceNo}.html`);
 }

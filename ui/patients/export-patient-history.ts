@@ -3,8 +3,8 @@
 // and its renderer are loaded on the first export, so that they do not weigh on the record.
 import type { DocumentProps } from '@react-pdf/renderer';
 import { createElement, type ReactElement } from 'react';
-import { downloadBlob, getAllSettings, type ClinicalHistoryEntry, type Guardian, type Patient } from '../data';
-import { clinicBrandingFromSettings } from '../documents/ClinicBranding';
+import { downloadBlob, type ClinicalHistoryEntry, type Guardian, type Patient } from '../data';
+import { loadClinicBranding } from '../documents/ClinicBranding';
 
 /** "history-<first>-<last>.pdf", blanks kept; "/" and "\" become "-", since the host keeps only
  *  what follows the last of them. */
@@ -18,14 +18,14 @@ export async function exportPatientHistory(
   guardians: readonly Guardian[],
   page: Document = globalThis.document,
 ): Promise<void> {
-  const [settings, { pdf }, { PatientHistoryPdf }] = await Promise.all([
-    getAllSettings(),
-    import('@react-pdf/renderer'),
+  const clinic = await loadClinicBranding();
+  const [{ renderPdf }, { PatientHistoryPdf }] = await Promise.all([
+    import('../documents/printPdfDocument'),
     import('../documents/PatientHistoryPdf'),
   ]);
-  const clinic = clinicBrandingFromSettings(settings);
   // The component renders a <Document>, which is what the renderer takes.
   const document = createElement(PatientHistoryPdf, { patient, encounters, clinic, guardians }) as ReactElement<DocumentProps>;
-  const file = await pdf(document).toBlob();
-  downloadBlob(page, file, historyFileName(patient));
+  const bytes = await renderPdf(document);
+  const view = page.defaultView ?? globalThis;
+  downloadBlob(page, new view.Blob([bytes], { type: 'application/pdf' }), historyFileName(patient));
 }

@@ -3,7 +3,7 @@
 // bridge to the SQL service.
 import { By, type WebDriver, type WebElementPromise } from 'selenium-webdriver';
 import { invokeHost } from '../support/host-invoke';
-import { launchApp, type LaunchedApp } from '../support/launch-app';
+import { launchApp, type LaunchedApp, type StartOptions as LaunchOptions } from '../support/launch-app';
 
 /** The settings of an installation past its first start: no wizard, no start-up dialogs. */
 export const ONBOARDED = { onboarding_completed: 'true', data_sharing_consent: 'accepted', desktop_shortcut_prompted: 'true' };
@@ -17,6 +17,8 @@ export interface StartOptions {
   tz?: string;
   /** The program to start; default the build's. */
   program?: string;
+  /** Files placed in the program's home before it starts. */
+  files?: LaunchOptions['files'];
 }
 
 // Elements are reached by page scripts rather than element references, which the automation
@@ -69,7 +71,7 @@ export async function reload(driver: WebDriver): Promise<void> {
  *  main window's interface again, as the next start of the application would. A start that fails
  *  part-way stops the program. */
 export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
-  const app = await launchApp({ program: options.program, env: options.tz ? { TZ: options.tz } : undefined });
+  const app = await launchApp({ program: options.program, files: options.files, env: options.tz ? { TZ: options.tz } : undefined });
   try {
     const { driver } = app;
     // The first start shows the wizard once the data store has set up the database.

@@ -35,6 +35,27 @@ export interface StartOptions {
    * variable is set to this port. Default: a free port.
    */
   port?: number;
+  /** Files placed in the temporary home before the start, by path relative to it; a function
+   *  is given the home's path. */
+  files?: HomeFiles | ((home: string) => HomeFiles);
+}
+
+export type HomeFiles = Record<string, { content: string; mode?: number }>;
+
+/** What a default program put in place by `recordingHtmlOpener` wrote: one address a line. */
+export const OPENED_RECORD = 'opened.txt';
+
+/** A desktop entry that appends the address it is given to `OPENED_RECORD` in the home, made the
+ *  default program for HTML files by a mimeapps.list in XDG_CONFIG_HOME. */
+export function recordingHtmlOpener(home: string): HomeFiles {
+  const script = path.join(home, 'record-opened.sh');
+  return {
+    'record-opened.sh': { content: `#!/bin/sh\nprintf '%s\\n' "$1" >> '${path.join(home, OPENED_RECORD)}'\n`, mode: 0o755 },
+    '.local/share/applications/record-opened.desktop': {
+      content: `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${script} %u\nMimeType=text/html;\n`,
+    },
+    '.config/mimeapps.list': { content: '[Default Applications]\ntext/html=record-opened.desktop\n' },
+  };
 }
 
 export interface RunningProgram {
@@ -96,6 +117,12 @@ async function makeHome(): Promise<{ home: string; env: NodeJS.ProcessEnv }> {
 export async function startProgram(options: StartOptions = {}): Promise<RunningProgram> {
   const port = options.port ?? (await freePort());
   const { home, env: homeEnv } = await makeHome();
+  const files = typeof options.files === 'function' ? options.files(home) : (options.files ?? {});
+  for (const [relative, { content, mode }] of Object.entries(files)) {
+    const file = path.join(home, relative);
+    await mkdir(path.dirname(file), { recursive: true });
+    await writeFile(file, content, mode === undefined ? undefined : { mode });
+  }
   const env: NodeJS.ProcessEnv = {};
   for (const [key, value] of Object.entries(process.env)) {
     if (key.startsWith('SANVELORA_') || key.startsWith('XDG_')) continue;

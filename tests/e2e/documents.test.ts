@@ -1,0 +1,141 @@
+// The documents in the real program, in English and in a time zone east of UTC: the invoice of a
+// visit that ended on an earlier day, shown in a new window, written into the private temporary
+// folder and handed to the default program for HTML files (a recorder placed in the test home);
+// and the patient history downloaded as a PDF and read back with pdftotext.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { pdfDataUrl, printPage } from '../../ui/documents/printPage';
+import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from './shell/page';
+import { decodePng } from './support/png';
+import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
+import { readPrintPage } from './support/print-page';
+
+let app: LaunchedApp;
+beforeAll(async () => {
+  app = await start({ settings: { ...ONBOARDED, clinic_name: 'Klinika Drita' }, language: 'en', tz: 'Europe/Tirane', files: recordingHtmlOpener });
+  const { driver } = app;
+  await runSql(
+    driver,
+    `INSERT INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, phone, city)
+     VALUES (1, 'John', 'Smith', 'J100', '1990-05-06', 'male', '+355 69 001', 'Tirana')`,
+  );
+  // Visit 17 ended at noon three days ago, with a consultation and two simple services.
+  await runSql(
+    driver,
+    `INSERT INTO sessions (id, patient_id, status, scheduled_at, started_at, ended_at)
+     VALUES (17, 1, 'active', strftime('%Y-%m-%dT10:00', 'now', '-3 days'),
+             strftime('%Y-%m-%dT11:30:00.000Z', 'now', '-3 days'), strftime('%Y-%m-%dT12:00:00.000Z', 'now', '-3 days'))`,
+  );
+  await runSql(
+    driver,
+    `INSERT INTO session_services (id, session_id, name, price, kind, status) VALUES
+       (1, 17, 'Konsultë', 25, 'consultation', 'final'), (2, 17, 'Bandage', 10.1, 'simple', 'final'), (3, 17, 'Advice', NULL, 'simple', 'final')`,
+  );
+  await runSql(
+    driver,
+    `INSERT INTO general_consultation_service (session_service_id, session_id, subjective, prescriptions)
+     VALUES (1, 17, 'Fever ≥ 38 °C', '[{"drug":"Paracetamol","dose":"250 mg","frequency":"3x","duration":"5 days"}]')`,
+  );
+});
+afterAll(async () => {
+  await app?.stop();
+});
+
+async function openRecord(): Promise<void> {
+  const { driver } = app;
+  await clickTestId(driver, 'nav-sidebar-patients');
+  await waitForTestId(driver, 'patient-name');
+  await clickTestId(driver, 'patient-name');
+  await waitForTestId(driver, 'patient-detail');
+}
+
+describe('the invoice of a visit', () => {
+  it('opens in a window of its number, and from the private temporary folder in the default program', async () => {
+    const { driver } = app;
+    await openRecord();
+    await waitForTestId(driver, 'past-visit-row');
+    await clickTestId(driver, 'past-visit-row');
+    await waitForTestId(driver, 'session-detail');
+    const day = await driver.executeScript<string>(
+      `const d = new Date(arguments[0]);
+       return String(d.getFullYear()) + String(d.getMonth() + 1).padStart(2, '0') + String(d.getDate()).padStart(2, '0');`,
+      (await runSql(driver, `SELECT ended_at AS e FROM sessions WHERE id = 17`).then((r) => (r as Array<{ e: string }>)[0].e)),
+    );
+    const number = `FAT-${day}-17`;
+
+    const before = await driver.getAllWindowHandles();
+    await clickTestId(driver, 'visit-invoice');
+    await driver.wait(async () => (await driver.getAllWindowHandles()).length > before.length, 20_000, 'no new window');
+    const popup = (await driver.getAllWindowHandles()).find((handle) => !before.includes(handle))!;
+    expect(popup).toMatch(/^popup-\d+$/);
+
+    const opened = path.join(app.home, OPENED_RECORD);
+    await driver.wait(async () => existsSync(opened), 20_000, 'the default program was not started');
+    const file = path.join(app.env.XDG_RUNTIME_DIR!, 'sanvelora-tmp', `${number}.html`);
+    // GIO hands a local file to the program as its path, whether it was given the address or not.
+    const recorded = readFileSync(opened, 'utf8');
+    expect([`${file}\n`, `${pathToFileURL(file).href}\n`]).toContain(recorded);
+    expect(statSync(file).mode & 0o777).toBe(0o600);
+    const { page, base64, text } = readPrintPage(file);
+    expect(page).toBe(printPage(number, pdfDataUrl(base64)));
+    for (const line of [number, 'Konsultë €25.00', 'Bandage €10.10', 'Advice €0.00', 'Total €35.10', 'Personal No.: J100']) expect(text).toContain(line);
+
+    await driver.switchTo().window(popup);
+    try {
+      expect(await driver.getTitle()).toBe(number);
+      expect(await driver.executeScript('return document.querySelector("embed").src')).toBe(pdfDataUrl(base64));
+      // The viewer draws the white page with dark text on it.
+      await driver.wait(
+        async () => {
+          const shot = decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'));
+          let white = 0;
+          let dark = 0;
+          for (let y = 0; y < shot.height; y += 2) {
+            for (let x = 0; x < shot.width; x += 2) {
+              const [r, g, b] = shot.pixel(x, y);
+              if (r > 250 && g > 250 && b > 250) white++;
+              else if (r < 80 && g < 80 && b < 80) dark++;
+            }
+          }
+          const all = (shot.width * shot.height) / 4;
+          return white > all * 0.2 && dark > all * 0.001;
+        },
+        20_000,
+        'the pop-up shows no page',
+      );
+    } finally {
+      await driver.switchTo().window('main');
+    }
+  });
+});
+
+describe('the patient history', () => {
+  it('downloads as a PDF of the record', async () => {
+    const { driver } = app;
+    await openRecord();
+    await clickTestId(driver, 'patient-export');
+    const file = path.join(app.home, 'Downloads', 'history-John-Smith.pdf');
+    await driver.wait(async () => existsSync(file), 20_000, 'no history-John-Smith.pdf');
+    await driver.wait(async () => (await textOf(driver, 'patient-export'))?.trim() === 'Export PDF', 10_000, 'still exporting');
+    let text = '';
+    await driver.wait(
+      async () => {
+        try {
+          text = execFileSync('pdftotext', ['-layout', file, '-']).toString().replace(/[ \t]+/g, ' ');
+          return true;
+        } catch {
+          return false;
+        }
+      },
+      10_000,
+      'no readable PDF',
+    );
+    for (const line of ['Klinika Drita', 'CLINICAL HISTORY (1 ENCOUNTER)', 'Fever ≥ 38 °C', 'Paracetamol — 250 mg — 3x · 5 days', 'Date of Birth 06 May 1990']) {
+      expect(text).toContain(line);
+    }
+    expect(execFileSync('pdffonts', [file]).toString()).toMatch(/\+DejaVuSans\s+CID TrueType/);
+  });
+});
