@@ -32,9 +32,12 @@ const REFERENCE_SERIES: ReadonlyArray<[string, keyof GrowthReferenceRow, keyof C
 const CLIP = { left: 5, top: 5, right: 0, bottom: 5 };
 
 export function growthChartConfig(chart: PreparedGrowthChart, { unit, colors, t, fixedSize }: GrowthChartLook): ChartConfiguration<'line', Array<{ x: number; y: number }>> {
+  // The chart facility draws a lower `order` over a higher one: each series is drawn over the
+  // ones before it, the child's over all.
   const reference = REFERENCE_SERIES.map(
-    ([label, field, color, width, dash]): LineDataset => ({
+    ([label, field, color, width, dash], index): LineDataset => ({
       label,
+      order: REFERENCE_SERIES.length - index,
       data: chart.rows.map((row) => ({ x: row.x, y: row[field] })),
       borderColor: colors[color],
       backgroundColor: colors[color],
@@ -49,6 +52,7 @@ export function growthChartConfig(chart: PreparedGrowthChart, { unit, colors, t,
   );
   const child: LineDataset = {
     label: t('pediatric.chart.patient'),
+    order: 0,
     data: chart.points.map((p) => ({ x: p.x, y: p.value })),
     borderColor: colors.point,
     backgroundColor: colors.point,
@@ -97,7 +101,7 @@ export function growthChartConfig(chart: PreparedGrowthChart, { unit, colors, t,
         },
       },
       plugins: {
-        legend: { position: 'bottom', labels: { font: FONT, boxHeight: 2 } },
+        legend: { position: 'bottom', labels: { font: FONT, boxHeight: 2, sort: (a, b) => (a.datasetIndex ?? 0) - (b.datasetIndex ?? 0) } },
         tooltip: {
           callbacks: {
             title: (items) => (items.length === 0 ? '' : t(chart.hoverKey, { count: items[0].parsed.x })),

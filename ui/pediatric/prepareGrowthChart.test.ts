@@ -109,14 +109,15 @@ describe('the chart configuration', () => {
   it('draws the five percentile lines and the child over the fixed age axis, without animation', () => {
     const chart = weeksChart();
     const config = growthChartConfig(chart, { unit: 'kg', colors: CHART_COLORS, t });
-    const series = config.data.datasets.map((d) => [d.label, d.borderColor, d.borderWidth, d.borderDash, d.pointRadius]);
+    const series = config.data.datasets.map((d) => [d.label, d.borderColor, d.borderWidth, d.borderDash, d.pointRadius, d.order]);
+    // A lower order is drawn over a higher one.
     expect(series).toEqual([
-      ['P3', '#d1d1d1', 1, [4, 3], 0],
-      ['P25', '#e0e0e0', 1, [2, 3], 0],
-      ['P50', '#242424', 2, [], 0],
-      ['P75', '#e0e0e0', 1, [2, 3], 0],
-      ['P97', '#d1d1d1', 2, [4, 3], 0],
-      ['Patient', '#bc2f32', 2, undefined, 4],
+      ['P3', '#d1d1d1', 1, [4, 3], 0, 5],
+      ['P25', '#e0e0e0', 1, [2, 3], 0, 4],
+      ['P50', '#242424', 2, [], 0, 3],
+      ['P75', '#e0e0e0', 1, [2, 3], 0, 2],
+      ['P97', '#d1d1d1', 2, [4, 3], 0, 1],
+      ['Patient', '#bc2f32', 2, undefined, 4, 0],
     ]);
     expect(config.data.datasets[2].data).toEqual(chart.rows.map((r) => ({ x: r.x, y: r.p50 })));
     expect(config.data.datasets[5].data).toEqual([{ x: 0, y: 3.4 }, { x: 30, y: 7.25 }]);
