@@ -125,10 +125,10 @@ describe('the window roots and the main window', () => {
     ]);
     await reload(driver);
     await clickTestId(driver, 'session-row');
-    await clickTestId(driver, 'stand-in-open-growth-chart');
+    await clickTestId(driver, 'growth-chart-open');
     await switchToWindow(driver, 'growth-chart-7');
     await driver.switchTo().window('main');
-    await clickTestId(driver, 'stand-in-open-growth-chart');
+    await clickTestId(driver, 'growth-chart-open');
     await sleep(1000);
     expect((await driver.getAllWindowHandles()).sort()).toEqual(['growth-chart-7', 'main']);
 

@@ -3,7 +3,8 @@
 import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ActivityEntry, Guardian, GuardianInput, Patient, Session } from '../data';
+import type { ActivityEntry, Guardian, GuardianInput, Patient, Session, SessionService } from '../data';
+import { sessionServiceFixture } from '../data/testing/sessionServiceFixture';
 import { changeLanguage } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { PatientDetail } from './PatientDetail';
@@ -20,6 +21,10 @@ const store = vi.hoisted(() => ({
   held: new Map<number, Array<() => void>>(),
   holdPatient: null as number | null,
   nextGuardianId: 100,
+  pediatrics: false,
+  items: new Map<number, SessionService[]>(),
+  /** While set, invoices wait for it. */
+  invoiceHold: null as Promise<void> | null,
 }));
 
 function call<T>(name: string, value: () => T): Promise<T> {
@@ -54,8 +59,8 @@ vi.mock('../data', async (original) => ({
   getPatientGuardians: (id: number) =>
     patientRead(id, `guardians ${id}`, () => store.guardians.filter((g) => g.patientId === id).map((g) => ({ ...g }))),
   getSessionById: (id: number) => call(`visit ${id}`, () => store.sessions.find((s) => s.id === id) ?? null),
-  getSessionServices: (id: number) => call(`services ${id}`, () => []),
-  getSessionCharges: (id: number) => call(`charges ${id}`, () => 0),
+  getSessionServices: (id: number) => call(`services ${id}`, () => store.items.get(id) ?? []),
+  getSessionCharges: (id: number) => call(`charges ${id}`, () => (store.items.get(id) ?? []).reduce((sum, item) => sum + (item.price ?? 0), 0)),
   getPatientActivityTimeline: (id: number, offset: number, limit: number) =>
     patientRead(id, `activity ${id} ${offset} ${limit}`, () => store.activities.filter((a) => a.id % 1000 === id).slice(offset, offset + limit)),
   getPatientActivityTimelineCount: (id: number) => patientRead(id, `count ${id}`, () => store.activities.filter((a) => a.id % 1000 === id).length),
@@ -69,6 +74,14 @@ vi.mock('../data', async (original) => ({
     call(`cancelSession ${id}`, () => {
       store.sessions.find((s) => s.id === id)!.status = 'cancelled';
     }),
+}));
+
+vi.mock('../shell/useModuleEnabled', () => ({ useModuleEnabled: (id: string) => id === 'pediatrics' && store.pediatrics }));
+vi.mock('../documents/printInvoice', () => ({
+  printInvoice: async () => {
+    store.calls.push('invoice');
+    await store.invoiceHold;
+  },
 }));
 
 function patient(id: number, firstName: string, lastName: string): Patient {
@@ -146,6 +159,9 @@ beforeEach(() => {
   store.held = new Map();
   store.holdPatient = null;
   store.nextGuardianId = 100;
+  store.pediatrics = false;
+  store.items = new Map();
+  store.invoiceHold = null;
   alerts = [];
   vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
 });
@@ -326,5 +342,35 @@ describe('cancelling an appointment', () => {
     expect(alerts).toEqual([]);
     expect(store.calls).toContain('cancelSession 12');
     await waitFor(() => expect(screen.queryByTestId('cancel-visit-dialog')).toBeNull());
+  });
+});
+
+describe('the cards of the visit in progress and of a child', () => {
+  it('keeps an invoice running through a reload of the record', async () => {
+    store.sessions = [booking(11, 1, '2026-03-12T10:00'), { ...booking(21, 1, '2026-03-05T09:00'), status: 'active', startedAt: '2026-03-05T08:00:00.000Z' }];
+    store.items.set(21, [sessionServiceFixture(1, { sessionId: 21 })]);
+    let release = () => undefined as void;
+    store.invoiceHold = new Promise<void>((resolve) => (release = resolve));
+    await show();
+    click('current-visit-invoice');
+    click('upcoming-visit-cancel');
+    click(await screen.findByTestId('cancel-visit-confirm'));
+    await waitFor(() => expect(texts('past-visit-status')).toContain('Cancelled'));
+    expect((screen.getByTestId('current-visit-invoice') as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => release());
+    await waitFor(() => expect((screen.getByTestId('current-visit-invoice') as HTMLButtonElement).disabled).toBe(false));
+    expect(store.calls.filter((name) => name === 'invoice')).toHaveLength(1);
+  });
+
+  it.each([
+    ['the module on and a date of birth', true, '2024-05-03', true],
+    ['the module off', false, '2024-05-03', false],
+    ['no date of birth', true, '', false],
+  ])('with %s, shows the pediatric cards (%s)', async (_, module, dateOfBirth, shown) => {
+    store.pediatrics = module;
+    store.patients.set(1, { ...patient(1, 'John', 'Smith'), dateOfBirth });
+    await show();
+    const cards = ['pediatric-timeline', 'pediatric-growth-chart', 'pediatric-follow-up'].filter((id) => screen.queryByTestId(id) !== null);
+    expect(cards).toEqual(shown ? ['pediatric-timeline', 'pediatric-growth-chart', 'pediatric-follow-up'] : []);
   });
 });

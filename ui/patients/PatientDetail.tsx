@@ -23,14 +23,14 @@ export interface PatientDetailProps {
   onOpenServiceForm: (serviceId: number) => void;
 }
 
-export function PatientDetail({ patientId, onBack, onOpenSession }: PatientDetailProps) {
+export function PatientDetail(props: PatientDetailProps) {
   // A record of its own for each patient: nothing of one patient's cards carries over to another's.
-  return <PatientRecordScreen key={patientId} patientId={patientId} onBack={onBack} onOpenSession={onOpenSession} />;
+  return <PatientRecordScreen key={props.patientId} {...props} />;
 }
 
-function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientDetailProps, 'patientId' | 'onBack' | 'onOpenSession'>) {
+function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceForm }: PatientDetailProps) {
   const { t } = useTranslation();
-  const [record, { reloadAll, loadActivity }] = usePatientRecord(patientId);
+  const [record, { reloadAll, loadVisit, loadActivity }] = usePatientRecord(patientId);
   const pediatrics = useModuleEnabled('pediatrics');
   const [exporting, setExporting] = useState(false);
   const { patient, visits, loading, history, guardians } = record;
@@ -63,6 +63,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
   }
 
   const now = Date.now();
+  const upcoming = upcomingVisits(visits, now);
 
   return (
     <>
@@ -74,12 +75,29 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession }: Pick<PatientD
       <Stack p={24} gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
         <PatientTopBar exporting={exporting} onBack={onBack} onExport={startExport} />
         <PatientNameRow patient={patient} lastVisitAt={lastVisit} pediatrics={pediatrics} />
-        <CurrentVisitCard currentVisit={record.currentVisit} />
-        {pediatrics && patient.dateOfBirth ? <PediatricCards patient={patient} /> : null}
+        <CurrentVisitCard
+          patient={patient}
+          currentVisit={record.currentVisit}
+          visitItems={record.visitItems}
+          visitTotal={record.visitTotal}
+          loading={loading}
+          loadVisit={loadVisit}
+          reloadAll={reloadAll}
+          onOpenServiceForm={onOpenServiceForm}
+        />
+        {pediatrics && patient.dateOfBirth ? (
+          <PediatricCards
+            patient={patient}
+            visits={visits}
+            hasUpcomingVisit={upcoming.length > 0}
+            lastVisitAt={lastVisit}
+            reloadAll={reloadAll}
+          />
+        ) : null}
         <PersonalInfoCard patient={patient} guardians={guardians} history={history} reloadAll={reloadAll} />
         <VisitCards
           visits={visits}
-          upcoming={upcomingVisits(visits, now)}
+          upcoming={upcoming}
           earlier={earlierVisits(visits, now)}
           loading={loading}
           reloadAll={reloadAll}

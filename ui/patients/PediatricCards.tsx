@@ -1,20 +1,114 @@
-// Stand-in until the pediatric cards are built: in their place on the record, it opens the
-// patient's growth-chart window, so that the secondary windows can be shown working.
-import { memo } from 'react';
-import type { Patient } from '../data';
+// The three cards that follow a child's care on the record: the checkup and vaccine timeline, the
+// launcher of the growth-chart window (until the eighteenth birthday), and the next well-child
+// checkup counted from the last visit, with a booking dialog while nothing is booked ahead. The
+// record shows them only with the pediatrics module on and a date of birth.
+import { Button, Group, Text, Tooltip } from '@mantine/core';
+import { memo, useState } from 'react';
+import type { Patient, Session } from '../data';
+import { useTranslation } from '../i18n';
+import { ageInMonths } from '../pediatric/ageInMonths';
+import { nextFollowUp } from '../pediatric/nextFollowUp';
+import { PediatricTimeline } from '../pediatric/PediatricTimeline';
+import { ScheduleFollowUpDialog } from '../schedule/ScheduleFollowUpDialog';
+import { formatDate } from '../schedule/time-slots';
+import { OpenLinkIcon } from '../shell/icons';
 import { openGrowthChartWindow } from '../shell/windows';
+import { localMidnight, splitIsoDate } from './birth-date';
+import { DetailCard } from './DetailCard';
 
-export const PediatricCards = memo(function PediatricCards({ patient }: { patient: Patient }) {
+/** The growth charts are offered up to this age in whole months, the eighteenth birthday. */
+export const GROWTH_CHART_MONTHS = 216;
+
+export interface PediatricCardsProps {
+  patient: Patient;
+  /** Every visit of the patient as loaded, cancelled ones included. */
+  visits: readonly Session[];
+  hasUpcomingVisit: boolean;
+  lastVisitAt: string | null;
+  reloadAll: () => Promise<void>;
+}
+
+/** The local day of a YYYY-MM-DD text, at midnight. */
+function dayOf(isoDate: string): Date {
+  const { day, month, year } = splitIsoDate(isoDate);
+  return localMidnight(Number(day), Number(month), Number(year));
+}
+
+export const PediatricCards = memo(function PediatricCards({ patient, visits, hasUpcomingVisit, lastVisitAt, reloadAll }: PediatricCardsProps) {
+  const { t } = useTranslation();
+  const [followUpOpen, setFollowUpOpen] = useState(false);
+  const dateOfBirth = patient.dateOfBirth;
+  const followUp = nextFollowUp(dateOfBirth, lastVisitAt ?? undefined);
+
   const openCharts = () =>
     openGrowthChartWindow(patient.id, `${patient.firstName} ${patient.lastName}`).catch((error: unknown) =>
-      console.error('[patient] could not open the growth charts:', error),
+      console.error('[patient] the growth charts could not be opened:', error),
     );
+  const reloadAfterBooking = () =>
+    void reloadAll().catch((error: unknown) => console.error('[patient] the record could not be read again after booking:', error));
+
   return (
-    <div data-testid="stand-in-pediatric-cards">
-      PediatricCards{' '}
-      <button type="button" data-testid="stand-in-open-growth-chart" onClick={() => void openCharts()}>
-        GrowthChartPanel
-      </button>
-    </div>
+    <>
+      <DetailCard title={t('pediatric.timeline.title')} testId="pediatric-timeline">
+        <PediatricTimeline patientId={patient.id} dateOfBirth={dateOfBirth} sessions={visits} />
+      </DetailCard>
+      {ageInMonths(dateOfBirth, new Date()) < GROWTH_CHART_MONTHS && (
+        <DetailCard
+          title={t('pediatric.chart.title')}
+          testId="pediatric-growth-chart"
+          actions={
+            <Tooltip label={t('pediatric.chart.openWindowTooltip')}>
+              <Button
+                variant="outline"
+                leftSection={<OpenLinkIcon size={16} />}
+                aria-label={t('pediatric.chart.openWindowTooltip')}
+                onClick={() => void openCharts()}
+                data-testid="growth-chart-open"
+              >
+                {t('pediatric.chart.openWindow')}
+              </Button>
+            </Tooltip>
+          }
+        />
+      )}
+      {followUp !== null && (
+        <DetailCard title={t('pediatric.followUp.title')} testId="pediatric-follow-up">
+          <Group justify="space-between" wrap="nowrap">
+            <Text fz={14} data-testid="follow-up-recommendation">
+              {t('pediatric.followUp.recommendation', {
+                age: t('pediatric.age.months', { count: followUp.ageMonths }),
+                start: formatDate(followUp.weekStartIso),
+                end: formatDate(followUp.weekEndIso),
+              })}
+            </Text>
+            {!hasUpcomingVisit && (
+              <Button style={{ flexShrink: 0 }} onClick={() => setFollowUpOpen(true)} data-testid="follow-up-schedule">
+                {t('pediatric.followUp.scheduleButton')}
+              </Button>
+            )}
+          </Group>
+          {hasUpcomingVisit && (
+            <Text fz={12} c="dimmed" mt={4} data-testid="follow-up-already-booked">
+              {t('pediatric.followUp.alreadyScheduled')}
+            </Text>
+          )}
+          {followUpOpen && (
+            <ScheduleFollowUpDialog
+              open
+              onOpenChange={setFollowUpOpen}
+              patient={{
+                id: patient.id,
+                firstName: patient.firstName,
+                lastName: patient.lastName,
+                phone: patient.phone,
+                personalNumber: patient.personalNumber,
+              }}
+              initialDate={dayOf(followUp.dueDateIso)}
+              onScheduled={reloadAfterBooking}
+            />
+          )}
+        </DetailCard>
+      )}
+    </>
   );
 });

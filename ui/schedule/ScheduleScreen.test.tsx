@@ -250,8 +250,11 @@ describe('cancelling', () => {
     await show();
     await cancelFromUpcoming(0);
     await waitFor(() => expect(alerts).toEqual(['Failed to schedule visit. Please try again.']));
-    const cancel = screen.getByTestId('session-popover-cancel') as HTMLButtonElement;
-    expect([cancel.textContent, cancel.disabled]).toEqual(['Cancel', false]);
+    // The button is drawn again after the alert has returned.
+    await waitFor(() => {
+      const cancel = screen.getByTestId('session-popover-cancel') as HTMLButtonElement;
+      expect([cancel.textContent, cancel.disabled]).toEqual(['Cancel', false]);
+    });
   });
 
   it('closes as after success when only the reload after it fails', async () => {

@@ -3,7 +3,7 @@
 // checkout, which refuses while a service is a draft. Once the visit has an end it is only
 // opened, printed and invoiced. One invoice, one consultation print and one finish run at a time.
 import { Button, Group, Loader, Stack, Text, Tooltip } from '@mantine/core';
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { deleteSessionService, endSession, getPatientById, parseInstant, type Session, type SessionService } from '../data';
 import { printInvoice } from '../documents/printInvoice';
 import { printVisit } from '../documents/printVisit';
@@ -16,6 +16,7 @@ import { CheckoutDialog, type CheckoutStep } from './CheckoutDialog';
 import { amountText } from './formatAmount';
 import { RemoveServiceDialog } from './RemoveServiceDialog';
 import { SessionItemCard } from './SessionItemCard';
+import { useBusy } from './useBusy';
 import { useVisitLoad } from './useVisitLoad';
 import { VisitHeader } from './VisitHeader';
 
@@ -25,25 +26,6 @@ export interface SessionDetailProps {
   onOpenService: (serviceId: number) => void;
   onOpenSubject: (patientId: number) => void;
   onNavSectionChange: (section: NavItemId) => void;
-}
-
-/** Runs `work` unless the flag is up; raises the flag (and its shown copy) meanwhile. A ref
- *  rather than the shown state decides, so a second click before the next redraw is ignored. */
-function useBusy<T>(idle: T) {
-  const [shown, setShown] = useState<T>(idle);
-  const current = useRef<T>(idle);
-  const run = async (value: T, work: () => Promise<void>): Promise<void> => {
-    if (current.current !== idle) return;
-    current.current = value;
-    setShown(value);
-    try {
-      await work();
-    } finally {
-      current.current = idle;
-      setShown(idle);
-    }
-  };
-  return [shown, run] as const;
 }
 
 export function SessionDetail({ sessionId, onBack, onOpenService, onOpenSubject, onNavSectionChange }: SessionDetailProps) {
