@@ -9,7 +9,6 @@ import { ONBOARDED, attributeOf, clickTestId, hasTestId, runSql, start, textOf a
 import type { LaunchedApp } from './support/launch-app';
 import { decodePng, type DecodedPng } from './support/png';
 
-const OPEN_CHARTS = 'stand-in-open-growth-chart';
 // The window as it was reviewed by eye once; a missing file is written from this run and fails
 // the test, to be reviewed and committed.
 const REVIEWED = path.join(import.meta.dirname, '..', 'fixtures', 'growth-chart-window.png');
@@ -65,7 +64,7 @@ async function openCharts(id: number, name: string): Promise<void> {
     `[...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.innerText.trim() === arguments[0]).click()`,
     name,
   );
-  await clickTestId(driver, OPEN_CHARTS);
+  await clickTestId(driver, 'growth-chart-open');
   const label = `growth-chart-${id}`;
   await driver.wait(async () => (await driver.getAllWindowHandles()).includes(label), 15_000, `no window ${label}`);
   await driver.switchTo().window(label);
