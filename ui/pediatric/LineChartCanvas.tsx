@@ -7,13 +7,12 @@ Chart.register(LineController, LineElement, PointElement, LinearScale, Legend, T
 
 export interface LineChartCanvasProps {
   config: ChartConfiguration<'line', Array<{ x: number; y: number }>>;
-  /** Exactly this size; without it the chart fills its box's width at `height` px. */
+  /** Exactly this size; without it the chart fills its box's width, 220 px high. */
   fixedSize?: { width: number; height: number };
-  height?: number;
   testId?: string;
 }
 
-export function LineChartCanvas({ config, fixedSize, height = 220, testId }: LineChartCanvasProps) {
+export function LineChartCanvas({ config, fixedSize, testId }: LineChartCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   useEffect(() => {
     if (!canvas.current) return;
@@ -24,7 +23,7 @@ export function LineChartCanvas({ config, fixedSize, height = 220, testId }: Lin
     return <canvas ref={canvas} width={fixedSize.width} height={fixedSize.height} style={{ width: fixedSize.width, height: fixedSize.height }} data-testid={testId} />;
   }
   return (
-    <div style={{ position: 'relative', width: '100%', height }}>
+    <div style={{ position: 'relative', width: '100%', height: 220 }}>
       <canvas ref={canvas} data-testid={testId} />
     </div>
   );
