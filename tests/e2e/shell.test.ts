@@ -12,7 +12,6 @@ import { pressInMainWindow } from './shell/accelerator';
 import { startCollector, startUpdateHost, type Collector, type UpdateHost } from './shell/loopback-servers';
 import {
   ONBOARDED,
-  attributeOf,
   clickTestId,
   hasTestId,
   navigationState,
@@ -138,8 +137,8 @@ describe('the window roots and the main window', () => {
     await driver.wait(async () => (await driver.getTitle()) === 'Grafikët e Rritjes — Arta Hoxha', 10_000, 'chart title');
     const rect = await driver.manage().window().getRect();
     expect([rect.width, rect.height]).toEqual([720, 780]);
-    await waitForTestId(driver, 'stand-in-growth-chart-panel');
-    expect(await attributeOf(driver, 'stand-in-growth-chart-panel', 'data-patient-id')).toBe('7');
+    // The panel has read the patient's measurements: she has none.
+    await waitForTestId(driver, 'growth-chart-empty');
   });
 });
 

@@ -113,7 +113,7 @@ export {
   type Vaccination,
   type VaccineScheduleDose,
 } from './pediatric';
-export { todayLocalDate, localMidnightIso, localDateOf, localDateTimeOf } from './localDates';
+export { todayLocalDate, localMidnightIso, localDateOf, localDateTimeOf, parseLocalDateTime } from './localDates';
 export { parseInstant } from './time';
 export { measurementNumber } from './measurementNumber';
 export {

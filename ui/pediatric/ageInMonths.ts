@@ -1,11 +1,16 @@
-// Stand-in until the pediatric rules are built: a child's age in whole calendar months.
+// A child's age in completed calendar months, in the local time zone.
+import { birthStart, referenceInstant } from './ageMoments';
 
-/** Whole calendar months from the date of birth (YYYY-MM-DD) to `moment`: one less while the day
- *  of the month of the birth has not been reached; never below 0, and 0 for a text that is no date. */
-export function ageInMonths(dateOfBirth: string, moment: Date = new Date()): number {
-  const [year, month, day] = dateOfBirth.slice(0, 10).split('-').map(Number);
-  if (!year || !month || !day) return 0;
-  let months = (moment.getFullYear() - year) * 12 + (moment.getMonth() + 1 - month);
-  if (moment.getDate() < day) months -= 1;
+/** Whole months from the date of birth (YYYY-MM-DD) to `at` (now when absent): one less while the
+ *  birth's day of the month has not come round again. Never below 0; 0 when either moment cannot
+ *  be read. */
+export function ageInMonths(dateOfBirth: string, at?: string | Date | null): number {
+  const born = birthStart(dateOfBirth);
+  const moment = referenceInstant(at);
+  if (born === null || moment === null) return 0;
+  const b = new Date(born);
+  const m = new Date(moment);
+  let months = (m.getFullYear() - b.getFullYear()) * 12 + (m.getMonth() - b.getMonth());
+  if (m.getDate() < b.getDate()) months -= 1;
   return Math.max(0, months);
 }

@@ -1,29 +1,36 @@
-// Stand-in until the pediatric rules are built: the next well-child checkup after a child's last
-// visit.
-import { parseInstant } from '../data';
-import { toIsoDate, startOfWeek } from '../schedule/time-slots';
+// The next well-child checkup after a child's last visit, and the week to book it in.
+import { localDateOf } from '../data';
 import { ageInMonths } from './ageInMonths';
+import { birthStart, referenceInstant } from './ageMoments';
+import { CHECKUP_AGES } from './checkupAges';
 
 export interface FollowUpRecommendation {
   ageMonths: number;
+  /** The local date the child reaches that age, YYYY-MM-DD. */
   dueDateIso: string;
+  /** The Monday of the week holding the due date. */
   weekStartIso: string;
+  /** The Sunday that ends that week. */
   weekEndIso: string;
 }
 
-const CHECKUP_AGES = [0, 1, 2, 4, 6, 9, 12, 15, 18, 24, 30, ...Array.from({ length: 16 }, (_, i) => 36 + 12 * i)];
-
-/** The first checkup age above the child's age at the last visit (at now without one), due on the
- *  day the child reaches it, with the Monday-to-Sunday week that holds that day; null when no
- *  checkup age is left. */
-export function nextFollowUp(dateOfBirth: string, lastVisitAt?: string | null): FollowUpRecommendation | null {
-  const visitMs = parseInstant(lastVisitAt);
-  const age = ageInMonths(dateOfBirth, visitMs === null ? new Date() : new Date(visitMs));
+/** The first checkup age above the child's age at the last visit (now without one), due on the
+ *  birth's day of the month that many months on (a day the month lacks runs into the next month),
+ *  with its Monday-to-Sunday week. Null when no checkup age is left or a date cannot be read. */
+export function nextFollowUp(dateOfBirth: string, lastVisitDate?: string | null): FollowUpRecommendation | null {
+  const born = birthStart(dateOfBirth);
+  if (born === null || referenceInstant(lastVisitDate) === null) return null;
+  const age = ageInMonths(dateOfBirth, lastVisitDate);
   const ageMonths = CHECKUP_AGES.find((checkup) => checkup > age);
   if (ageMonths === undefined) return null;
-  const [year, month, day] = dateOfBirth.slice(0, 10).split('-').map(Number);
-  const due = new Date(year, month - 1 + ageMonths, day);
-  const weekStart = startOfWeek(due);
+  const b = new Date(born);
+  const due = new Date(b.getFullYear(), b.getMonth() + ageMonths, b.getDate());
+  const weekStart = new Date(due.getFullYear(), due.getMonth(), due.getDate() - ((due.getDay() + 6) % 7));
   const weekEnd = new Date(weekStart.getFullYear(), weekStart.getMonth(), weekStart.getDate() + 6);
-  return { ageMonths, dueDateIso: toIsoDate(due), weekStartIso: toIsoDate(weekStart), weekEndIso: toIsoDate(weekEnd) };
+  return {
+    ageMonths,
+    dueDateIso: localDateOf(due.getTime()),
+    weekStartIso: localDateOf(weekStart.getTime()),
+    weekEndIso: localDateOf(weekEnd.getTime()),
+  };
 }

@@ -12,7 +12,14 @@ const store = vi.hoisted(() => ({
   patients: new Map<number, unknown>(),
 }));
 
-vi.mock('../data', () => ({
+vi.mock('../data', async () => ({
+  // The growth-chart panel reads birth dates and stamps with the data store's own readers.
+  parseInstant: (await vi.importActual<typeof import('../data/time')>('../data/time')).parseInstant,
+  parseLocalDateTime: (await vi.importActual<typeof import('../data/localDates')>('../data/localDates')).parseLocalDateTime,
+  getPatientGrowthMeasurements: async (id: number) => {
+    store.calls.push(`getPatientGrowthMeasurements ${id}`);
+    return [];
+  },
   getSetting: async (key: string) => {
     store.calls.push(`getSetting ${key}`);
     return store.settings.get(key) ?? null;
@@ -56,10 +63,10 @@ describe('GrowthChartWindow', () => {
   it('titles the window in Albanian with the patient name once loaded, whatever language is stored', async () => {
     store.settings.set('language', 'en');
     renderInTheme(<GrowthChartWindow patientId={7} />);
-    const panel = await screen.findByTestId('stand-in-growth-chart-panel');
-    expect(panel.getAttribute('data-patient-id')).toBe('7');
+    await screen.findByTestId('growth-chart-empty');
     expect(document.title).toBe('Grafikët e Rritjes — Arta Hoxha');
     expect(store.calls.indexOf('initDatabase')).toBeLessThan(store.calls.indexOf('getPatientById 7'));
+    expect(store.calls).toContain('getPatientGrowthMeasurements 7');
     expect(store.calls).not.toContain('getSetting language');
   });
 });
