@@ -24,6 +24,8 @@ vi.mock('../data', () => ({
     store.calls.push(`getPatientById ${id}`);
     return store.patients.get(id) ?? null;
   },
+  // The settings stand-in shows the services section, which reads the catalogue.
+  getServices: async () => [],
 }));
 
 beforeEach(async () => {
