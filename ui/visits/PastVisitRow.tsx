@@ -1,7 +1,7 @@
 // One ended visit of the past-visits list: the patient's name above the phone and the end time.
 // The row is a button: focusable, and a click, Enter or Space opens the visit. The keys are taken
-// on keydown with their default cancelled, so Space does not scroll the list.
-import { Text } from '@mantine/core';
+// on keydown with their default cancelled, so Space does not scroll the list. Drawn as plain
+// markup: twenty of them are drawn at once when a page arrives.
 import { memo, type KeyboardEvent } from 'react';
 import type { Session } from '../data';
 import { localDateTimeLabel } from '../schedule/visit-instants';
@@ -29,9 +29,9 @@ export const PastVisitRow = memo(function PastVisitRow({ visit, onOpen }: PastVi
       data-session-id={visit.id}
     >
       <div className={classes.content}>
-        <Text fw={600} truncate data-testid="past-visit-name">
+        <div className={classes.name} data-testid="past-visit-name">
           {visit.patientName}
-        </Text>
+        </div>
         <div className={classes.line}>
           {visit.phone && (
             <>

@@ -138,7 +138,7 @@ describe('paging and searching', () => {
     await show();
     const held = gates();
     fireEvent.click(screen.getByTestId('past-visits-next'));
-    expect(text('past-visits-loading')).toBe('Loading...');
+    await waitFor(() => expect(text('past-visits-loading')).toBe('Loading...'));
     expect(screen.queryByTestId('past-visits-list')).toBeNull();
     expect([disabled('past-visits-prev'), disabled('past-visits-next')]).toEqual([true, true]);
     await held.open('');
@@ -161,12 +161,12 @@ describe('paging and searching', () => {
     search('069');
     await waitFor(() => expect(store.pages).toHaveLength(2));
     expect(store.pages[1]).toEqual([0, '069']);
-    expect(screen.getByTestId('past-visits-search-spinner')).toBeTruthy();
+    await screen.findByTestId('past-visits-search-spinner');
     expect(screen.queryByTestId('past-visits-loading')).toBeNull();
     expect(names()).toEqual(['John Smith', 'Mira Leka']);
     await held.open('069');
     await waitFor(() => expect(names()).toEqual(['Mira Leka']));
-    expect(screen.queryByTestId('past-visits-search-spinner')).toBeNull();
+    await waitFor(() => expect(screen.queryByTestId('past-visits-search-spinner')).toBeNull());
   });
 
   it('drops a load answered after a newer one, so the last typed search wins', async () => {

@@ -1,13 +1,14 @@
 // The page "past-visits": the ended visits, newest end first, twenty to a page, searched by the
 // patient's name or the visit's phone 200 ms after the last keystroke. Choosing a row opens the
 // visit; the shell brings the user back here with Back.
-import { Card, Group, Loader, Stack, Text, TextInput } from '@mantine/core';
+import { Group, Stack, Text } from '@mantine/core';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
-import { SearchIcon } from '../shell/icons';
 import { PageHeader } from '../shell/PageHeader';
+import classes from './PastVisits.module.css';
 import { PastVisitRow } from './PastVisitRow';
 import { PastVisitsPager } from './PastVisitsPager';
+import { PastVisitsSearchBox } from './PastVisitsSearchBox';
 import { PAST_VISITS_PAGE_SIZE, usePastVisitsPage } from './usePastVisitsPage';
 
 export interface PastVisitsProps {
@@ -19,6 +20,11 @@ export const PAST_VISITS_SEARCH_PAUSE_MS = 200;
 
 const GREY = '#616161';
 
+// The screen is the window's height and its page area's width whatever it holds, so its size and
+// layout are declared independent of its content: a new page of rows, the total or the search
+// icon then lays out only the screen, not the window around it.
+const SCREEN_STYLE = { overflow: 'hidden', contain: 'size layout' } as const;
+
 export function PastVisits({ onOpenSession }: PastVisitsProps) {
   const { t } = useTranslation();
   const { rows, total, page, loading, searching, load } = usePastVisitsPage();
@@ -27,11 +33,14 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
 
   useEffect(() => () => clearTimeout(searchTimer.current), []);
 
-  const changeSearch = (text: string) => {
-    setSearch(text);
-    clearTimeout(searchTimer.current);
-    searchTimer.current = setTimeout(() => void load(0, text, true), PAST_VISITS_SEARCH_PAUSE_MS);
-  };
+  const changeSearch = useCallback(
+    (text: string) => {
+      setSearch(text);
+      clearTimeout(searchTimer.current);
+      searchTimer.current = setTimeout(() => void load(0, text, true), PAST_VISITS_SEARCH_PAUSE_MS);
+    },
+    [load],
+  );
 
   const step = useCallback((toPage: number) => void load(toPage, search, false), [load, search]);
 
@@ -51,19 +60,10 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
   const pageCount = Math.max(1, Math.ceil(total / PAST_VISITS_PAGE_SIZE));
 
   return (
-    <Stack h="100vh" w="100%" p={24} gap={16} style={{ overflow: 'hidden' }} data-testid="past-visits">
+    <Stack h="100vh" w="100%" p={24} gap={16} style={SCREEN_STYLE} data-testid="past-visits">
       {header}
       <Group justify="space-between" align="center" gap={12} wrap="nowrap">
-        <TextInput
-          flex={1}
-          maw={400}
-          miw={0}
-          placeholder={t('pastVisits.searchPlaceholder')}
-          leftSection={searching ? <Loader size={14} data-testid="past-visits-search-spinner" /> : <SearchIcon size={16} />}
-          value={search}
-          onChange={(event) => changeSearch(event.currentTarget.value)}
-          data-testid="past-visits-search"
-        />
+        <PastVisitsSearchBox value={search} searching={searching} onChange={changeSearch} />
         <Text fz={12} c={GREY} style={{ whiteSpace: 'nowrap' }} data-testid="past-visits-total">
           {t('pastVisits.total', { count: total })}
         </Text>
@@ -75,11 +75,11 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
           {search !== '' ? t('pastVisits.noResults') : t('pastVisits.noEncounters')}
         </Text>
       ) : (
-        <Card withBorder p={16} w="100%" flex={1} mih={0} style={{ overflowY: 'auto' }} data-testid="past-visits-list">
+        <div className={classes.list} data-testid="past-visits-list">
           {rows.map((visit) => (
             <PastVisitRow key={visit.id} visit={visit} onOpen={onOpenSession} />
           ))}
-        </Card>
+        </div>
       )}
       {total > 0 && <PastVisitsPager page={page} pageCount={pageCount} disabled={loading} onStep={step} />}
     </Stack>

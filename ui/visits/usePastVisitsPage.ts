@@ -30,23 +30,32 @@ export function usePastVisitsPage(): PastVisitsPage {
 
   const load = useCallback(async (pageIndex: number, search: string, fromSearch: boolean) => {
     const id = ++latest.current;
-    if (fromSearch) setSearching(true);
-    else setLoading(true);
-    try {
-      const [count, pageRows] = await Promise.all([
-        getSessionsCount(search),
-        getSessionsPage(pageIndex, PAST_VISITS_PAGE_SIZE, search),
-      ]);
+    const answers = Promise.all([getSessionsCount(search), getSessionsPage(pageIndex, PAST_VISITS_PAGE_SIZE, search)]);
+    // The busy state is drawn in the next task, once both requests have left the page: drawn at
+    // once, it would hold them back by the time it takes to take the rows down.
+    const busy = setTimeout(() => {
       if (id !== latest.current) return;
-      // Drawn at once, not in a later task: the rows are what the user waits for.
+      if (fromSearch) setSearching(true);
+      else setLoading(true);
+    }, 0);
+    try {
+      const [count, pageRows] = await answers;
+      clearTimeout(busy);
+      if (id !== latest.current) return;
+      // Drawn at once, not in a later task: the rows are what the user waits for. The search box's
+      // spinner gives way to the magnifier in the next task, so the frame of the rows does not
+      // draw the box again as well.
       flushSync(() => {
         setTotal(count);
         setRows(pageRows);
         setPage(pageIndex);
         setLoading(false);
-        setSearching(false);
       });
+      setTimeout(() => {
+        if (id === latest.current) setSearching(false);
+      }, 0);
     } catch (error) {
+      clearTimeout(busy);
       if (id !== latest.current) return;
       console.error('Failed to load sessions:', error);
       setLoading(false);
