@@ -132,14 +132,15 @@ function summary(times: number[]): string {
 
 const median = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
 
-interface Measured { screen: number[]; committed: number[]; baseline: number[] }
+interface Measured { screen: number[]; committed: number[]; baseline: number[]; paired: number[] }
 
 function report(title: string, m: Measured, what: string): string {
   return `${title}
   ${what} to the frame drawing the rows   ${summary(m.screen)}
     of which to the rows in the page        ${summary(m.committed)}
   getSessionsCount + getSessionsPage alone (together), after ${QUIET_MS} ms of quiet   ${summary(m.baseline)}
-  difference of the medians   ${(median(m.screen) - median(m.baseline)).toFixed(1)} ms   (aim: at most 16 ms)`;
+  difference of the medians   ${(median(m.screen) - median(m.baseline)).toFixed(1)} ms   (aim: at most 16 ms)
+  median of each one's own difference (to its calls just around it)   ${median(m.paired).toFixed(1)} ms`;
 }
 
 it('prints the step-to-rows and search-to-rows times of the past visits beside their two data calls alone', async () => {
@@ -164,7 +165,7 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
     };
 
     // Page steps: forward through the first pages, then back, on the unfiltered list.
-    const steps: Measured = { screen: [], committed: [], baseline: [] };
+    const steps: Measured = { screen: [], committed: [], baseline: [], paired: [] };
     let page = 0;
     for (let n = 0; n < STEPS + WARM_UP; n += 1) {
       const forward = Math.floor(n / 10) % 2 === 0;
@@ -177,9 +178,10 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
       steps.screen.push(timed.painted - timed.started);
       steps.committed.push(timed.committed - timed.started);
       steps.baseline.push(before.ms, after.ms);
+      steps.paired.push(timed.painted - timed.started - (before.ms + after.ms) / 2);
     }
 
-    const searches: Measured = { screen: [], committed: [], baseline: [] };
+    const searches: Measured = { screen: [], committed: [], baseline: [], paired: [] };
     let previousId: number | null = null;
     let typed = 0;
     for (const text of searchTexts()) {
@@ -194,6 +196,7 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
       searches.screen.push(timed.painted - timed.started);
       searches.committed.push(timed.committed - timed.started);
       searches.baseline.push(before.ms, after.ms);
+      searches.paired.push(timed.painted - timed.started - (before.ms + after.ms) / 2);
     }
 
     console.log(`\n${VISITS.toLocaleString('en')} finished visits, medians
