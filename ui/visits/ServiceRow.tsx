@@ -5,8 +5,9 @@ import type { Service } from '../data';
 import { useTranslation } from '../i18n';
 import { TrashIcon } from '../shell/icons';
 import { formatAmount } from './formatAmount';
-import classes from './ManageSection.module.css';
+import classes from './ServiceRow.module.css';
 import { ServiceIconTile } from './ServiceIconTile';
+import { SERVICE_KIND_TAGS } from './serviceKindTags';
 
 export interface ServiceRowProps {
   service: Service;
@@ -14,14 +15,9 @@ export interface ServiceRowProps {
   onDelete: (service: Service) => void;
 }
 
-const KIND_TAGS: Record<string, string> = {
-  consultation: 'settings.services.consultationTag',
-  pediatric: 'settings.services.pediatricTag',
-};
-
 export function ServiceRow({ service, onEdit, onDelete }: ServiceRowProps) {
   const { t } = useTranslation();
-  const tag = KIND_TAGS[service.captureKind];
+  const tag = SERVICE_KIND_TAGS[service.captureKind];
   return (
     <div className={classes.row} data-testid="service-row" data-service-id={service.id}>
       <ServiceIconTile icon={service.icon} color={service.color} size={28} />
