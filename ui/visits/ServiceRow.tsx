@@ -21,7 +21,7 @@ export function ServiceRow({ service, onEdit, onDelete }: ServiceRowProps) {
   return (
     <div className={classes.row} data-testid="service-row" data-service-id={service.id}>
       <ServiceIconTile icon={service.icon} color={service.color} size={28} />
-      <Text className={classes.name} data-testid="service-row-name">
+      <Text fz={14} className={classes.name} data-testid="service-row-name">
         {service.name}
       </Text>
       {tag && (
