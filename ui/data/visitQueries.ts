@@ -223,20 +223,27 @@ function endedFilter(search: string | null | undefined): { where: string; values
   };
 }
 
-export async function getSessionsCount(search?: string | null): Promise<number> {
+export function sessionsCountStatement(search?: string | null): Statement {
   const { where, values } = endedFilter(search);
-  const rows = await select<{ count: number }>(
-    `SELECT COUNT(*) AS count FROM sessions s JOIN patients p ON p.id = s.patient_id WHERE ${where}`,
-    values,
-  );
+  return { query: `SELECT COUNT(*) AS count FROM sessions s JOIN patients p ON p.id = s.patient_id WHERE ${where}`, values };
+}
+
+export async function getSessionsCount(search?: string | null): Promise<number> {
+  const { query, values } = sessionsCountStatement(search);
+  const rows = await select<{ count: number }>(query, values);
   return Number(rows[0]?.count ?? 0);
 }
 
-export async function getSessionsPage(page: number, pageSize: number, search?: string | null): Promise<Session[]> {
+export function sessionsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
   const { where, values } = endedFilter(search);
   const n = values.length;
-  return select<Session>(
-    `${SESSION_FROM} WHERE ${where} ORDER BY julianday(s.ended_at) DESC, s.id DESC LIMIT $${n + 1} OFFSET $${n + 2}`,
-    [...values, pageSize, page * pageSize],
-  );
+  return {
+    query: `${SESSION_FROM} WHERE ${where} ORDER BY julianday(s.ended_at) DESC, s.id DESC LIMIT $${n + 1} OFFSET $${n + 2}`,
+    values: [...values, pageSize, page * pageSize],
+  };
+}
+
+export async function getSessionsPage(page: number, pageSize: number, search?: string | null): Promise<Session[]> {
+  const { query, values } = sessionsPageStatement(page, pageSize, search);
+  return select<Session>(query, values);
 }

@@ -16,8 +16,21 @@ export function localDateOfInstant(text: string | null | undefined): string {
   return ms === null ? '' : localDateOf(ms);
 }
 
+// What `toLocaleString()` writes, kept as one formatter: the webview builds a new one for every
+// `toLocaleString()` call (about half a millisecond each), which a list of twenty rows feels.
+let dateTimeFormat: Intl.DateTimeFormat | null = null;
+
 /** A stored instant as the webview's default locale writes a local date and time, or "". */
 export function localDateTimeLabel(text: string | null | undefined): string {
   const ms = parseInstant(text);
-  return ms === null ? '' : new Date(ms).toLocaleString();
+  if (ms === null) return '';
+  dateTimeFormat ??= new Intl.DateTimeFormat(undefined, {
+    year: 'numeric',
+    month: 'numeric',
+    day: 'numeric',
+    hour: 'numeric',
+    minute: 'numeric',
+    second: 'numeric',
+  });
+  return dateTimeFormat.format(ms);
 }

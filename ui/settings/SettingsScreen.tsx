@@ -1,3 +1,12 @@
-// Stand-in until the settings screen is built: names the screen so the settings window can be shown working.
+// Stand-in until the settings screen is built: it shows the services section, the one part of the
+// settings that is built so far.
+import { ManageSection } from '../visits/ManageSection';
+
 export interface SettingsScreenProps { section: string; onSectionChange: (section: string) => void }
-export function SettingsScreen({ section }: SettingsScreenProps) { return <div data-testid="stand-in-settings-screen" data-section={section}>SettingsScreen</div>; }
+export function SettingsScreen({ section }: SettingsScreenProps) {
+  return (
+    <div data-testid="stand-in-settings-screen" data-section={section} style={{ height: '100vh', padding: 24, boxSizing: 'border-box' }}>
+      <ManageSection />
+    </div>
+  );
+}

@@ -31,6 +31,8 @@ vi.mock('../data', async () => ({
     store.calls.push(`getPatientById ${id}`);
     return store.patients.get(id) ?? null;
   },
+  // The settings stand-in shows the services section, which reads the catalogue.
+  getServices: async () => [],
 }));
 
 beforeEach(async () => {

@@ -10,6 +10,7 @@ import { useTranslation } from '../i18n';
 import classes from './AddServiceDialog.module.css';
 import { formatAmount } from './formatAmount';
 import { ServiceIconTile } from './ServiceIconTile';
+import { SERVICE_KIND_TAGS } from './serviceKindTags';
 
 export interface AddServiceDialogProps {
   open: boolean;
@@ -17,11 +18,6 @@ export interface AddServiceDialogProps {
   sessionId: number;
   onPicked: (sessionServiceId: number) => void;
 }
-
-const KIND_TAGS: Record<string, string> = {
-  consultation: 'settings.services.consultationTag',
-  pediatric: 'settings.services.pediatricTag',
-};
 
 export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: AddServiceDialogProps) {
   const { t } = useTranslation();
@@ -84,7 +80,7 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
           </Text>
         ) : (
           services.map((service) => {
-            const tag = KIND_TAGS[service.captureKind];
+            const tag = SERVICE_KIND_TAGS[service.captureKind];
             return (
               <UnstyledButton
                 key={service.id}

@@ -1,0 +1,145 @@
+// Creates or edits an entry of the service catalogue. It is a real form: the webview's own check
+// refuses an empty name and a negative price before the dialog sees the submission; a name of
+// blanks is then refused with "Required". While the owner's write runs, both buttons are disabled
+// and the dialog cannot be dismissed; a failed write leaves it open with its entries.
+import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput } from '@mantine/core';
+import { useEffect, useState, type FormEvent } from 'react';
+import type { Service } from '../data';
+import { useTranslation } from '../i18n';
+import { PlusIcon } from '../shell/icons';
+import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { draftFromService, durationChoices, submittedValues, type ServiceDraft, type ServiceFormValues } from './serviceForm';
+import { ServiceIconPicker } from './ServiceIconPicker';
+
+export interface ServiceDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  /** The entry to edit, or null to create one. */
+  service: Service | null;
+  /** Stores the values; a rejection leaves the dialog open. */
+  onSubmit: (values: ServiceFormValues) => Promise<void>;
+}
+
+const KIND_OPTIONS = [
+  { value: 'simple', labelKey: 'settings.services.typeSimple' },
+  { value: 'consultation', labelKey: 'settings.services.typeConsultation' },
+  { value: 'pediatric', labelKey: 'settings.services.typePediatric' },
+];
+
+export function ServiceDialog({ open, onOpenChange, service, onSubmit }: ServiceDialogProps) {
+  const { t } = useTranslation();
+  const pediatrics = useModuleEnabled('pediatrics');
+  const [draft, setDraft] = useState<ServiceDraft>(() => draftFromService(service));
+  const [showErrors, setShowErrors] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const creating = service === null;
+
+  useEffect(() => {
+    if (!open) return;
+    setDraft(draftFromService(service));
+    setShowErrors(false);
+  }, [open, service]);
+
+  const change = (part: Partial<ServiceDraft>) => setDraft((current) => ({ ...current, ...part }));
+  // The pediatric kind is offered only while its module is on; a choice of it made before the
+  // module went off is not handed on behind the list's back.
+  const kinds = KIND_OPTIONS.filter((kind) => kind.value !== 'pediatric' || pediatrics);
+  const captureKind = kinds.some((kind) => kind.value === draft.captureKind) ? draft.captureKind : 'simple';
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    if (saving) return;
+    setShowErrors(true);
+    const values = submittedValues({ ...draft, captureKind });
+    if (!values) return;
+    setSaving(true);
+    try {
+      await onSubmit(values);
+      onOpenChange(false);
+    } catch (error) {
+      console.error('[services] the service could not be saved:', error);
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const close = () => {
+    if (!saving) onOpenChange(false);
+  };
+
+  return (
+    <Modal
+      opened={open}
+      onClose={close}
+      closeOnEscape={!saving}
+      closeOnClickOutside={!saving}
+      size={460}
+      title={creating ? t('settings.services.createTitle') : t('settings.services.editTitle')}
+    >
+      <form onSubmit={(event) => void submit(event)} data-testid="service-dialog">
+        <Stack gap={12}>
+          <TextInput
+            label={t('settings.services.name')}
+            placeholder={t('settings.services.namePlaceholder')}
+            required
+            data-autofocus
+            value={draft.name}
+            onChange={(event) => change({ name: event.currentTarget.value })}
+            error={showErrors && draft.name.trim() === '' ? t('scheduleVisit.required') : undefined}
+            data-testid="service-dialog-name"
+          />
+          <ServiceIconPicker
+            icon={draft.icon}
+            color={draft.color}
+            onIconChange={(icon) => change({ icon })}
+            onColorChange={(color) => change({ color })}
+            iconLabel={t('settings.services.icon')}
+            colorLabel={t('settings.services.color')}
+          />
+          <SimpleGrid cols={2} spacing={12}>
+            <TextInput
+              label={t('settings.services.price')}
+              placeholder={t('settings.services.pricePlaceholder')}
+              type="number"
+              min={0}
+              step={0.01}
+              leftSection={<Text fz={14}>€</Text>}
+              value={draft.priceText}
+              onChange={(event) => change({ priceText: event.currentTarget.value })}
+              data-testid="service-dialog-price"
+            />
+            <NativeSelect
+              label={t('settings.services.duration')}
+              value={String(draft.durationMinutes)}
+              onChange={(event) => change({ durationMinutes: Number(event.currentTarget.value) })}
+              data={durationChoices(draft.durationMinutes).map((minutes) => ({ value: String(minutes), label: `${minutes} min` }))}
+              data-testid="service-dialog-duration"
+            />
+          </SimpleGrid>
+          {creating && (
+            <NativeSelect
+              label={t('settings.services.type')}
+              value={captureKind}
+              onChange={(event) => change({ captureKind: event.currentTarget.value })}
+              data={kinds.map((kind) => ({ value: kind.value, label: t(kind.labelKey) }))}
+              data-testid="service-dialog-type"
+            />
+          )}
+          <Group justify="flex-end" gap={8} mt={4}>
+            <Button type="button" variant="default" disabled={saving} onClick={close} data-testid="service-dialog-cancel">
+              {t('settings.buttons.cancel')}
+            </Button>
+            <Button
+              type="submit"
+              disabled={saving}
+              leftSection={creating ? <PlusIcon size={16} /> : undefined}
+              data-testid="service-dialog-submit"
+            >
+              {creating ? t('settings.services.add') : t('settings.buttons.save')}
+            </Button>
+          </Group>
+        </Stack>
+      </form>
+    </Modal>
+  );
+}

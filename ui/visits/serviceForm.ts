@@ -1,0 +1,68 @@
+// The entries of the service dialog: how they are filled from a catalogue entry (or the defaults
+// of a new one) and what a submission hands back.
+import type { Service } from '../data';
+import { priceFromText } from './priceFromText';
+import { DEFAULT_SERVICE_COLOR, DEFAULT_SERVICE_ICON } from './serviceIcons';
+
+/** What the service dialog hands back: the name trimmed and never empty, the price a number. */
+export interface ServiceFormValues {
+  name: string;
+  icon: string;
+  color: string;
+  price: number;
+  durationMinutes: number;
+  captureKind: string;
+}
+
+/** The lengths offered, in minutes, in the drop-down's order. */
+export const SERVICE_DURATION_OPTIONS = [5, 10, 15, 20, 25, 30, 45, 60, 90, 120] as const;
+
+export const DEFAULT_SERVICE_DURATION = 15;
+
+/** The dialog's entries as edited: the price is the entry's text. */
+export interface ServiceDraft {
+  name: string;
+  icon: string;
+  color: string;
+  priceText: string;
+  durationMinutes: number;
+  captureKind: string;
+}
+
+/** The entries for a service, or for a new one. An icon or colour outside the sets is kept as it
+ *  is (only a missing or empty one takes the default); a price of 0 leaves the entry empty; a
+ *  length that is not a positive number opens as 15 minutes. */
+export function draftFromService(service: Service | null): ServiceDraft {
+  const minutes = Number(service?.durationMinutes);
+  const price = Number(service?.price ?? 0);
+  return {
+    name: service?.name ?? '',
+    icon: service?.icon || DEFAULT_SERVICE_ICON,
+    color: service?.color || DEFAULT_SERVICE_COLOR,
+    priceText: Number.isFinite(price) && price !== 0 ? String(price) : '',
+    durationMinutes: Number.isFinite(minutes) && minutes > 0 ? minutes : DEFAULT_SERVICE_DURATION,
+    captureKind: service?.captureKind || 'simple',
+  };
+}
+
+/** The values a submission hands on, or null when the name is blank. The price text is read as
+ *  a decimal number, 0 when it is empty or not a number. */
+export function submittedValues(draft: ServiceDraft): ServiceFormValues | null {
+  const name = draft.name.trim();
+  if (name === '') return null;
+  return {
+    name,
+    icon: draft.icon,
+    color: draft.color,
+    price: priceFromText(draft.priceText),
+    durationMinutes: draft.durationMinutes,
+    captureKind: draft.captureKind,
+  };
+}
+
+/** The drop-down's lengths: the ten choices, and a kept length outside them in its place. */
+export function durationChoices(current: number): number[] {
+  const choices: number[] = [...SERVICE_DURATION_OPTIONS];
+  if (!choices.includes(current)) choices.push(current);
+  return choices.sort((a, b) => a - b);
+}
