@@ -11,7 +11,10 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, reload, runSql, selectRows, sleep, start, storeSettings, textOf as shownText, waitForTestId } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { openRecord } from './support/open-record';
+import { pickFromCatalogue } from './support/pick-from-catalogue';
 import { readPrintPage } from './support/print-page';
+import { setInput } from './support/set-input';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
 if (!haveLoopbackBuild) console.warn(`current visit e2e: no loopback build at ${loopbackProgramPath}; its tests are skipped`);
@@ -43,22 +46,11 @@ function localDay(offsetDays: number): Promise<{ date: string; midnight: string;
     };`);
 }
 
-/** Types into a text box as a person's edit would reach the page. */
-async function setInput(id: string, text: string): Promise<void> {
-  await waitForTestId(driver, id);
-  await driver.executeScript(
-    `const input = document.querySelector('[data-testid="${id}"]');
-     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), 'value').set.call(input, arguments[0]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    text,
-  );
-}
-
 async function typeDate(date: string): Promise<void> {
   const [year, month, day] = date.split('-');
-  await setInput('dob-day', day ?? '');
-  await setInput('dob-month', month ?? '');
-  await setInput('dob-year', year ?? '');
+  await setInput(driver, 'dob-day', day ?? '');
+  await setInput(driver, 'dob-month', month ?? '');
+  await setInput(driver, 'dob-year', year ?? '');
 }
 
 async function addPatient(id: number, first: string, last: string, dateOfBirth: string): Promise<void> {
@@ -84,19 +76,6 @@ const visitsOf = (patientId: number) =>
     [patientId],
   );
 
-/** Opens the patient's record by a click on the name in the patient list. */
-async function openRecord(name: string): Promise<void> {
-  await clickTestId(driver, 'nav-sidebar-home');
-  await clickTestId(driver, 'nav-sidebar-patients');
-  await driver.wait(async () => (await texts('patient-name')).includes(name), 10_000, `${name} is not listed`);
-  await driver.executeScript(
-    `[...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.innerText.trim() === arguments[0]).click()`,
-    name,
-  );
-  await driver.wait(async () => (await textOf('patient-name')) === name, 10_000, `the record of ${name}`);
-  await driver.wait(async () => !(await hasTestId(driver, 'patient-detail-loading')), 10_000, 'the record is still loading');
-}
-
 /** The visit's services as the card shows them: name and badges. */
 const items = () =>
   driver.executeScript<Array<{ name: string; badges: string[] }>>(`
@@ -107,15 +86,7 @@ const items = () =>
 
 /** Picks the catalogue entry with the given name in the open add-service dialog. */
 async function pick(name: string): Promise<void> {
-  await waitForTestId(driver, 'add-service-option');
-  const picked = await driver.executeScript<boolean>(
-    `const option = [...document.querySelectorAll('[data-testid="add-service-option"]')]
-       .find((o) => o.querySelector('[data-testid="add-service-name"]').textContent === arguments[0]);
-     option?.click();
-     return option !== undefined;`,
-    name,
-  );
-  if (!picked) throw new Error(`the catalogue offers no ${name}`);
+  await pickFromCatalogue(driver, name);
   await waitForTestId(driver, 'session-service-form');
 }
 
@@ -146,7 +117,7 @@ afterAll(async () => {
 
 describe.skipIf(!haveLoopbackBuild)('the current-visit card', () => {
   it('starts a walk-in from Add Service, checks it in with its first service, invoices and finishes it', async () => {
-    await openRecord('John Walkin');
+    await openRecord(driver, 'John Walkin');
     expect(await textOf('current-visit-none')).toBe('Add a service to start a session.');
     expect(await hasTestId(driver, 'current-visit-backdate')).toBe(true);
     expect(await textOf('current-visit-add-service')).toBe('Add Service');
@@ -161,7 +132,7 @@ describe.skipIf(!haveLoopbackBuild)('the current-visit card', () => {
     expect(await textOf('current-visit-empty')).toBe('No services added yet.');
 
     // Back on the record it is listed as scheduled, and the next Add Service takes it again.
-    await openRecord('John Walkin');
+    await openRecord(driver, 'John Walkin');
     expect(await texts('past-visit-status')).toEqual(['Scheduled']);
     expect(await textOf('current-visit-none')).toBe('Add a service to start a session.');
     await clickTestId(driver, 'current-visit-add-service');
@@ -226,7 +197,7 @@ describe.skipIf(!haveLoopbackBuild)('the current-visit card', () => {
   it('backdates a visit to yesterday beside a booking next week, which stays upcoming', async () => {
     const tomorrow = await localDay(1);
     const yesterday = await localDay(-1);
-    await openRecord('Ana Backdate');
+    await openRecord(driver, 'Ana Backdate');
     expect(await texts('upcoming-visit-row')).toHaveLength(1);
     await clickTestId(driver, 'current-visit-backdate');
     await waitForTestId(driver, 'backdate-dialog');
@@ -249,14 +220,14 @@ describe.skipIf(!haveLoopbackBuild)('the current-visit card', () => {
     expect(yesterday.midnight).toMatch(/T2[23]:00:00\.000Z$/);
     expect(await textOf('current-visit-badge')).toBe('In clinic');
 
-    await openRecord('Ana Backdate');
+    await openRecord(driver, 'Ana Backdate');
     expect(await texts('upcoming-visit-row')).toHaveLength(1);
     expect(await texts('past-visit-date')).toEqual([yesterday.shown]);
     expect(await textOf('patient-last-visit')).toBe(`Last visit ${yesterday.shown}`);
   });
 
   it("checks a booking next week in with Add Service and a pick, when it is the patient's only open visit", async () => {
-    await openRecord('Beni Booked');
+    await openRecord(driver, 'Beni Booked');
     expect(await texts('upcoming-visit-row')).toHaveLength(1);
     await clickTestId(driver, 'current-visit-add-service');
     await pick('Konsultë');
@@ -286,14 +257,14 @@ describe.skipIf(!haveLoopbackBuild)('the pediatric cards', () => {
   };
 
   it('show for a child only with the module on, never without a date of birth', async () => {
-    await openRecord('Dea Child');
+    await openRecord(driver, 'Dea Child');
     expect(await cards()).toEqual([]);
     await storeSettings(driver, { module_pediatrics: 'true' });
     await reload(driver);
-    await openRecord('Dea Child');
+    await openRecord(driver, 'Dea Child');
     expect(await cards()).toEqual(['pediatric-timeline', 'pediatric-growth-chart', 'pediatric-follow-up']);
     expect(await textOf('growth-chart-open')).toBe('View Growth Charts');
-    await openRecord('Eli Nobirth');
+    await openRecord(driver, 'Eli Nobirth');
     expect(await cards()).toEqual([]);
   });
 });

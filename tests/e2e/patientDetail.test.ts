@@ -8,6 +8,8 @@ import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDED, clickTestId, hasTestId, reload, runSql, start, storeSettings, textOf as shownText, waitForTestId } from './shell/page';
 import type { LaunchedApp } from './support/launch-app';
+import { openRecord } from './support/open-record';
+import { setInput } from './support/set-input';
 
 let app: LaunchedApp;
 let driver: WebDriver;
@@ -27,18 +29,6 @@ function localDate(offsetDays: number): Promise<string> {
     return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate());`);
 }
 
-/** Types into a text box as a person's edit would reach the page: the box's value replaced and
- *  an input event sent. */
-async function setInput(id: string, text: string): Promise<void> {
-  await waitForTestId(driver, id);
-  await driver.executeScript(
-    `const input = document.querySelector('[data-testid="${id}"]');
-     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), 'value').set.call(input, arguments[0]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    text,
-  );
-}
-
 async function addPatient(id: number, first: string, last: string, extra = ''): Promise<void> {
   await runSql(
     driver,
@@ -56,21 +46,6 @@ async function addVisit(patientId: number, columns: Record<string, unknown>): Pr
     `INSERT INTO sessions (${names.join(', ')}) VALUES (${names.map((_, i) => `$${i + 1}`).join(', ')})`,
     values,
   );
-}
-
-/** Opens the patient's record by a click on the name in the patient list. */
-async function openRecord(name: string): Promise<void> {
-  await clickTestId(driver, 'nav-sidebar-home');
-  await clickTestId(driver, 'nav-sidebar-patients');
-  await waitForTestId(driver, 'patient-name');
-  await driver.wait(async () => (await texts('patient-name')).includes(name), 10_000, `${name} is not listed`);
-  await driver.executeScript(
-    `[...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.innerText.trim() === arguments[0]).click()`,
-    name,
-  );
-  await waitForTestId(driver, 'patient-detail');
-  await driver.wait(async () => (await textOf(driver, 'patient-name')) === name, 10_000, `the record of ${name}`);
-  await driver.wait(async () => !(await hasTestId(driver, 'patient-detail-loading')), 10_000, 'the record is still loading');
 }
 
 beforeAll(async () => {
@@ -103,7 +78,7 @@ afterAll(async () => {
 
 describe('the patient record', () => {
   it('opens from the list with the initials, the name, the birthday and the local day of the last visit', async () => {
-    await openRecord('John Smith');
+    await openRecord(driver, 'John Smith');
     expect(await textOf(driver, 'patient-initials')).toBe('JS');
     expect(await textOf(driver, 'patient-birthday')).toBe('Born May 3, 2024');
     // Ended at 23:30 UTC on 4 March: 00:30 on 5 March in Tirana.
@@ -112,21 +87,21 @@ describe('the patient record', () => {
 
     await storeSettings(driver, { language: 'sq' });
     await reload(driver);
-    await openRecord('John Smith');
+    await openRecord(driver, 'John Smith');
     expect(await textOf(driver, 'patient-birthday')).toBe('Lindur më May 3, 2024');
     await storeSettings(driver, { language: 'en' });
     await reload(driver);
   });
 
   it('saves the personal information and the guardians, in their new order', async () => {
-    await openRecord('Ana Guardians');
+    await openRecord(driver, 'Ana Guardians');
     await clickTestId(driver, 'patient-edit');
-    await setInput('edit-city', 'Durrës');
-    await setInput('edit-email', 'not an address');
-    await setInput('guardian-1-name', '');
+    await setInput(driver, 'edit-city', 'Durrës');
+    await setInput(driver, 'edit-email', 'not an address');
+    await setInput(driver, 'guardian-1-name', '');
     await clickTestId(driver, 'guardian-2-remove');
     await clickTestId(driver, 'guardian-add');
-    await setInput('guardian-2-name', 'D');
+    await setInput(driver, 'guardian-2-name', 'D');
     await clickTestId(driver, 'patient-save');
     await driver.wait(async () => !(await hasTestId(driver, 'personal-info-editor')), 10_000, 'the editor stayed open');
     await driver.wait(async () => !(await hasTestId(driver, 'patient-detail-loading')), 10_000, 'the record is still loading');
@@ -148,7 +123,7 @@ describe('the patient record', () => {
   });
 
   it('cancels an appointment of next week after asking, and lists it as cancelled', async () => {
-    await openRecord('Beni Booked');
+    await openRecord(driver, 'Beni Booked');
     expect(await texts('visit-time-range')).toEqual(['10:00 – 10:30']);
     await clickTestId(driver, 'upcoming-visit-cancel');
     await waitForTestId(driver, 'cancel-visit-dialog');
@@ -164,7 +139,7 @@ describe('the patient record', () => {
   });
 
   it('shows eight of nine activity entries with their total, and all nine after More', async () => {
-    await openRecord('Dita Busy');
+    await openRecord(driver, 'Dita Busy');
     expect(await texts('activity-row')).toHaveLength(8);
     expect(await textOf(driver, 'activity-badge')).toBe('9');
     await clickTestId(driver, 'activity-more');
@@ -173,7 +148,7 @@ describe('the patient record', () => {
   });
 
   it('downloads the history as a PDF, a second time beside the first', async () => {
-    await openRecord('John Smith');
+    await openRecord(driver, 'John Smith');
     const downloads = path.join(app.home, 'Downloads');
     for (const name of ['history-John-Smith.pdf', 'history-John-Smith (1).pdf']) {
       await clickTestId(driver, 'patient-export');

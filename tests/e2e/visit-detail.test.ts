@@ -10,6 +10,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startCollector, type Collector } from './shell/loopback-servers';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, navigationState, runSql, start, textOf as shownText, waitForTestId, sleep, selectRows as rows } from './shell/page';
 import { loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { pickFromCatalogue } from './support/pick-from-catalogue';
 import { readPrintPage } from './support/print-page';
 
 const haveLoopbackBuild = existsSync(loopbackProgramPath);
@@ -73,15 +74,7 @@ async function openVisitFromRecord(driver: WebDriver): Promise<void> {
 /** Picks the catalogue entry with the given name, then comes back from its capture page. */
 async function addService(driver: WebDriver, name: string): Promise<void> {
   await clickTestId(driver, 'visit-add-service');
-  await waitForTestId(driver, 'add-service-option');
-  const picked = await driver.executeScript<boolean>(
-    `const option = [...document.querySelectorAll('[data-testid="add-service-option"]')]
-       .find((o) => o.querySelector('[data-testid="add-service-name"]').textContent === arguments[0]);
-     option?.click();
-     return option !== undefined;`,
-    name,
-  );
-  if (!picked) throw new Error(`the catalogue offers no ${name}`);
+  await pickFromCatalogue(driver, name);
   await backFromCapturePage(driver);
 }
 

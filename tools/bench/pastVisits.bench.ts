@@ -11,7 +11,9 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import { sessionsCountStatement, sessionsPageStatement, type Statement } from '../../ui/data/visitQueries';
+import { sessionsCountStatement, sessionsPageStatement } from '../../ui/data/visitQueries';
+import { countAndPageAlone } from './count-and-page-alone';
+import { median, summary } from './timings';
 
 const PATIENTS = 5_000;
 const VISITS = 50_000;
@@ -111,27 +113,6 @@ const STEP = `
     document.querySelector('[data-testid="' + button + '"]').click();
   }, pause);`;
 
-// The two calls alone, asked for at once after \`pause\` ms of quiet; timed to the second answer.
-const ALONE = `
-  const [count, page, pause, done] = arguments;
-  const db = 'sqlite:patients.db';
-  const h = window.__host;
-  setTimeout(() => {
-    const started = performance.now();
-    Promise.all([h.invoke('sql.select', { db, ...count }), h.invoke('sql.select', { db, ...page })]).then(
-      ([, rows]) => done({ ms: performance.now() - started, firstId: rows[0]?.id ?? null }),
-      (e) => done({ error: String(e) }),
-    );
-  }, pause);`;
-
-function summary(times: number[]): string {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (p: number) => sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))];
-  return `${at(50).toFixed(1)} ms (95th percentile ${at(95).toFixed(1)} ms)`;
-}
-
-const median = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
-
 interface Measured { screen: number[]; committed: number[]; baseline: number[]; paired: number[] }
 
 function report(title: string, m: Measured, what: string): string {
@@ -153,16 +134,8 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
     await waitForTestId(driver, 'past-visit-row', 60_000);
     await driver.executeScript(INSTALL);
 
-    const alone = async (page: number, text: string) => {
-      const result = await driver.executeAsyncScript<{ ms: number; firstId: number | null; error?: string }>(
-        ALONE,
-        sessionsCountStatement(text) satisfies Statement,
-        sessionsPageStatement(page, 20, text) satisfies Statement,
-        QUIET_MS,
-      );
-      if (result.error) throw new Error(result.error);
-      return result;
-    };
+    const alone = (page: number, text: string) =>
+      countAndPageAlone(driver, sessionsCountStatement(text), sessionsPageStatement(page, 20, text), QUIET_MS);
 
     // Page steps: forward through the first pages, then back, on the unfiltered list.
     const steps: Measured = { screen: [], committed: [], baseline: [], paired: [] };

@@ -14,7 +14,9 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import { patientsCountStatement, patientsPageStatement, type Statement } from '../../ui/data/patients';
+import { patientsCountStatement, patientsPageStatement } from '../../ui/data/patients';
+import { countAndPageAlone } from './count-and-page-alone';
+import { median, summary } from './timings';
 
 const PATIENTS = 50_000;
 const SEARCHES = 40;
@@ -90,28 +92,6 @@ const SEARCH = `
   setValue.call(input, text);
   input.dispatchEvent(new Event('input', { bubbles: true }));`;
 
-// The two calls alone, asked for at once after `pause` ms of quiet (the screen's typing pause, or
-// none); timed from the end of the pause to the second answer.
-const ALONE = `
-  const [count, page, pause, done] = arguments;
-  const db = 'sqlite:patients.db';
-  const h = window.__host;
-  setTimeout(() => {
-    const started = performance.now();
-    Promise.all([h.invoke('sql.select', { db, ...count }), h.invoke('sql.select', { db, ...page })]).then(
-      ([, rows]) => done({ ms: performance.now() - started, firstId: rows[0]?.id ?? null }),
-      (e) => done({ error: String(e) }),
-    );
-  }, pause);`;
-
-function summary(times: number[]): string {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (p: number) => sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))];
-  return `${at(50).toFixed(1)} ms (95th percentile ${at(95).toFixed(1)} ms)`;
-}
-
-const median = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
-
 it('prints the search-to-rows time of the patient list beside its two data calls alone', async () => {
   const app = await start({ settings: ONBOARDED, language: 'en' });
   const { driver } = app;
@@ -123,16 +103,9 @@ it('prints the search-to-rows time of the patient list beside its two data calls
     await waitForTestId(driver, 'patient-table', 60_000);
     await driver.executeScript(INSTALL);
 
-    const alone = async (text: string, pause: number) => {
-      const result = await driver.executeAsyncScript<{ ms: number; firstId: number | null; error?: string }>(
-        ALONE,
-        patientsCountStatement(text) satisfies Statement,
-        patientsPageStatement(0, 20, text) satisfies Statement,
-        pause,
-      );
-      if (result.error) throw new Error(result.error);
-      return result;
-    };
+    // After the screen's typing pause, or none.
+    const alone = (text: string, pause: number) =>
+      countAndPageAlone(driver, patientsCountStatement(text), patientsPageStatement(0, 20, text), pause);
 
     const screen: number[] = [];
     const committed: number[] = [];

@@ -4,15 +4,9 @@ import type { Service } from '../data';
 import { priceFromText } from './priceFromText';
 import { DEFAULT_SERVICE_COLOR, DEFAULT_SERVICE_ICON } from './serviceIcons';
 
-/** What the service dialog hands back: the name trimmed and never empty, the price a number. */
-export interface ServiceFormValues {
-  name: string;
-  icon: string;
-  color: string;
-  price: number;
-  durationMinutes: number;
-  captureKind: string;
-}
+/** What the service dialog hands back, a catalogue entry without its id: the name trimmed and
+ *  never empty, the price a number. */
+export type ServiceFormValues = Omit<Service, 'id'>;
 
 /** The lengths offered, in minutes, in the drop-down's order. */
 export const SERVICE_DURATION_OPTIONS = [5, 10, 15, 20, 25, 30, 45, 60, 90, 120] as const;
