@@ -9,10 +9,11 @@ import { Button, Group, Text, Tooltip } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
 import { getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
 import { useTranslation } from '../i18n';
-import { CalendarIcon, ExitIcon, PlusIcon, ReceiptIcon } from '../shell/icons';
+import { CalendarIcon } from '../shell/icons';
 import { amountText } from '../visits/formatAmount';
 import { useBusy } from '../visits/useBusy';
 import { useVisitActions } from '../visits/useVisitActions';
+import { AddServiceButton, FinishVisitButton, InvoiceButton } from '../visits/VisitActionButtons';
 import { VisitDialogs } from '../visits/VisitDialogs';
 import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
@@ -116,44 +117,9 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
           </Button>
         </Tooltip>
       )}
-      <Tooltip label={t('sessions.tooltips.addService')}>
-        <Button
-          leftSection={<PlusIcon size={16} />}
-          aria-label={t('sessions.tooltips.addService')}
-          disabled={starting}
-          onClick={addService}
-          data-testid="current-visit-add-service"
-        >
-          {t('sessions.addService')}
-        </Button>
-      </Tooltip>
-      {currentVisit !== null && hasItems && (
-        <Tooltip label={t('invoice.tooltip')}>
-          <Button
-            variant="outline"
-            leftSection={<ReceiptIcon size={16} />}
-            aria-label={t('invoice.tooltip')}
-            disabled={actions.invoicing}
-            onClick={actions.invoice}
-            data-testid="current-visit-invoice"
-          >
-            {t('invoice.button')}
-          </Button>
-        </Tooltip>
-      )}
-      {currentVisit !== null && (
-        <Tooltip label={t('sessions.tooltips.finishVisit')}>
-          <Button
-            variant="default"
-            leftSection={<ExitIcon size={16} />}
-            aria-label={t('sessions.tooltips.finishVisit')}
-            onClick={() => actions.setCheckoutStep('summary')}
-            data-testid="current-visit-finish"
-          >
-            {t('sessions.finishVisit')}
-          </Button>
-        </Tooltip>
-      )}
+      <AddServiceButton disabled={starting} onClick={addService} testId="current-visit-add-service" />
+      {currentVisit !== null && hasItems && <InvoiceButton actions={actions} testId="current-visit-invoice" />}
+      {currentVisit !== null && <FinishVisitButton actions={actions} testId="current-visit-finish" />}
     </Group>
   );
 

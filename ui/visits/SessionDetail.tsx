@@ -2,13 +2,13 @@
 // the visit in), open, remove and print them, print the invoice and finish the visit through the
 // checkout, which refuses while a service is a draft. Once the visit has an end it is only
 // opened, printed and invoiced. One invoice, one consultation print and one finish run at a time.
-import { Button, Group, Loader, Text, Tooltip } from '@mantine/core';
+import { Group, Loader, Text } from '@mantine/core';
 import { getPatientById, parseInstant, type Session } from '../data';
 import { useTranslation } from '../i18n';
-import { ExitIcon, PlusIcon, ReceiptIcon } from '../shell/icons';
 import type { NavItemId } from '../shell/pages';
 import { amountText } from './formatAmount';
 import { useVisitActions } from './useVisitActions';
+import { AddServiceButton, FinishVisitButton, InvoiceButton } from './VisitActionButtons';
 import { useVisitLoad } from './useVisitLoad';
 import { VisitDialogs } from './VisitDialogs';
 import { VisitHeader } from './VisitHeader';
@@ -66,45 +66,9 @@ export function SessionDetail({ sessionId, onBack, onOpenService, onOpenSubject,
 
   const headerActions = (
     <>
-      {!ended && (
-        <Tooltip label={t('sessions.tooltips.addService')}>
-          <Button
-            leftSection={<PlusIcon size={16} />}
-            aria-label={t('sessions.tooltips.addService')}
-            onClick={() => actions.setAddServiceOpen(true)}
-            data-testid="visit-add-service"
-          >
-            {t('sessions.addService')}
-          </Button>
-        </Tooltip>
-      )}
-      {items.length > 0 && (
-        <Tooltip label={t('invoice.tooltip')}>
-          <Button
-            variant="outline"
-            leftSection={<ReceiptIcon size={16} />}
-            aria-label={t('invoice.tooltip')}
-            disabled={actions.invoicing}
-            onClick={actions.invoice}
-            data-testid="visit-invoice"
-          >
-            {t('invoice.button')}
-          </Button>
-        </Tooltip>
-      )}
-      {!ended && (
-        <Tooltip label={t('sessions.tooltips.finishVisit')}>
-          <Button
-            variant="default"
-            leftSection={<ExitIcon size={16} />}
-            aria-label={t('sessions.tooltips.finishVisit')}
-            onClick={() => actions.setCheckoutStep('summary')}
-            data-testid="visit-finish"
-          >
-            {t('sessions.finishVisit')}
-          </Button>
-        </Tooltip>
-      )}
+      {!ended && <AddServiceButton onClick={() => actions.setAddServiceOpen(true)} testId="visit-add-service" />}
+      {items.length > 0 && <InvoiceButton actions={actions} testId="visit-invoice" />}
+      {!ended && <FinishVisitButton actions={actions} testId="visit-finish" />}
     </>
   );
 
