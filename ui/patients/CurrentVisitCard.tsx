@@ -2,22 +2,20 @@
 // and the place where a visit is started (a walk-in now, or one dated in the past), filled with
 // services, invoiced, printed and finished through the checkout. Starting always leads straight
 // into the add-service dialog, whose first service checks the visit in. One start, one invoice,
-// one print, one removal and one finish run at a time; the flags live here, so they survive the
-// record's reloads, while the dialogs close during a reload.
-import { Button, Group, Stack, Text, Tooltip } from '@mantine/core';
+// one print, one removal and one finish run at a time; the flags live in this card (the visit's
+// actions through useVisitActions), so they survive the record's reloads, while the dialogs close
+// during a reload.
+import { Button, Group, Text, Tooltip } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
-import { deleteSessionService, endSession, getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
-import { printInvoice } from '../documents/printInvoice';
-import { printVisit } from '../documents/printVisit';
+import { getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
 import { useTranslation } from '../i18n';
-import { trackEvent } from '../shell/analytics';
-import { CalendarIcon, ExitIcon, PlusIcon, ReceiptIcon } from '../shell/icons';
-import { AddServiceDialog } from '../visits/AddServiceDialog';
-import { CheckoutDialog, type CheckoutStep } from '../visits/CheckoutDialog';
+import { CalendarIcon } from '../shell/icons';
 import { amountText } from '../visits/formatAmount';
-import { RemoveServiceDialog } from '../visits/RemoveServiceDialog';
-import { SessionItemCard } from '../visits/SessionItemCard';
 import { useBusy } from '../visits/useBusy';
+import { useVisitActions } from '../visits/useVisitActions';
+import { AddServiceButton, FinishVisitButton, InvoiceButton } from '../visits/VisitActionButtons';
+import { VisitDialogs } from '../visits/VisitDialogs';
+import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
 import { DetailCard, EmptyLine } from './DetailCard';
 import { startBackdatedVisit } from './start-backdated-visit';
@@ -38,25 +36,28 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
   const { patient, currentVisit, visitItems, visitTotal, loading, loadVisit, reloadAll, onOpenServiceForm } = props;
   const { t } = useTranslation();
   const [starting, runStart] = useBusy(false);
-  const [invoicing, runInvoice] = useBusy(false);
-  const [printingItemId, runPrint] = useBusy<number | null>(null);
-  const [removing, runRemoval] = useBusy(false);
-  const [finishing, runFinish] = useBusy(false);
-  const [addServiceOpen, setAddServiceOpen] = useState(false);
   const [backdateOpen, setBackdateOpen] = useState(false);
   const [backdateDate, setBackdateDate] = useState('');
-  const [removalTarget, setRemovalTarget] = useState<SessionService | null>(null);
-  const [hoveredRemoveId, setHoveredRemoveId] = useState<number | null>(null);
-  const [checkoutStep, setCheckoutStep] = useState<CheckoutStep>(null);
+  const actions = useVisitActions({
+    visit: currentVisit,
+    items: visitItems,
+    logPrefix: '[patient]',
+    invoiceDetails: async () => ({
+      ...(patient.personalNumber ? { patientPersonalNumber: patient.personalNumber } : {}),
+      date: new Date(),
+    }),
+    reloadAfterRemoval: (visit) =>
+      loadVisit(visit.id).catch((error: unknown) => console.error('[patient] the visit could not be read again after a removal:', error)),
+    reloadAfterFinish: () =>
+      reloadAll().catch((error: unknown) => console.error('[patient] the record could not be read again after finishing:', error)),
+    reloading: loading,
+  });
+  const { setAddServiceOpen } = actions;
 
   useEffect(() => {
     if (!loading) return;
-    setAddServiceOpen(false);
     setBackdateOpen(false);
     setBackdateDate('');
-    setRemovalTarget(null);
-    setHoveredRemoveId(null);
-    setCheckoutStep(null);
   }, [loading]);
 
   const closeBackdate = () => {
@@ -95,84 +96,8 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
     });
   };
 
-  const invoice = () => {
-    const visit = currentVisit;
-    if (visit === null || visitItems.length === 0) return;
-    void runInvoice(true, async () => {
-      try {
-        await printInvoice({
-          patientName: visit.patientName,
-          ...(patient.personalNumber ? { patientPersonalNumber: patient.personalNumber } : {}),
-          services: visitItems.map((item) => ({ name: item.name, price: item.price })),
-          date: new Date(),
-          refId: visit.id,
-        });
-      } catch (error) {
-        console.error('[patient] the invoice could not be printed:', error);
-      }
-    });
-  };
-
-  const printConsultation = (item: SessionService) => {
-    const visit = currentVisit;
-    if (visit === null) return;
-    void runPrint(item.id, async () => {
-      try {
-        await printVisit(
-          { patientName: visit.patientName, phone: visit.phone, patientId: visit.patientId, assignedUser: visit.assignedUser },
-          { formData: item.formData, createdAt: item.createdAt },
-        );
-      } catch (error) {
-        console.error('[patient] the consultation could not be printed:', error);
-      }
-    });
-  };
-
-  const remove = () => {
-    const item = removalTarget;
-    const visit = currentVisit;
-    if (item === null || visit === null) return;
-    void runRemoval(true, async () => {
-      try {
-        await deleteSessionService(item.id);
-      } catch (error) {
-        console.error('[patient] the service could not be removed:', error);
-        return;
-      }
-      setRemovalTarget(null);
-      try {
-        await loadVisit(visit.id);
-      } catch (error) {
-        console.error('[patient] the visit could not be read again after a removal:', error);
-      }
-    });
-  };
-
-  // Once the end is stored the visit is finished whatever happens next: a failing reload only
-  // reaches the console and the checkout closes, so a second Finish cannot record a second
-  // check-out.
-  const finish = () => {
-    const visit = currentVisit;
-    if (visit === null) return;
-    void runFinish(true, async () => {
-      try {
-        await endSession(visit.id);
-      } catch (error) {
-        console.error('[patient] the visit could not be finished:', error);
-        return;
-      }
-      void trackEvent('session_finished_manually');
-      try {
-        await reloadAll();
-      } catch (error) {
-        console.error('[patient] the record could not be read again after finishing:', error);
-      }
-      setCheckoutStep(null);
-    });
-  };
-
   const hasItems = visitItems.length > 0;
-  const actions = (
+  const headerActions = (
     <Group gap={8} justify="flex-end">
       {currentVisit !== null ? (
         <Text fz={14} fw={600} data-testid="current-visit-total">
@@ -192,70 +117,16 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
           </Button>
         </Tooltip>
       )}
-      <Tooltip label={t('sessions.tooltips.addService')}>
-        <Button
-          leftSection={<PlusIcon size={16} />}
-          aria-label={t('sessions.tooltips.addService')}
-          disabled={starting}
-          onClick={addService}
-          data-testid="current-visit-add-service"
-        >
-          {t('sessions.addService')}
-        </Button>
-      </Tooltip>
-      {currentVisit !== null && hasItems && (
-        <Tooltip label={t('invoice.tooltip')}>
-          <Button
-            variant="outline"
-            leftSection={<ReceiptIcon size={16} />}
-            aria-label={t('invoice.tooltip')}
-            disabled={invoicing}
-            onClick={invoice}
-            data-testid="current-visit-invoice"
-          >
-            {t('invoice.button')}
-          </Button>
-        </Tooltip>
-      )}
-      {currentVisit !== null && (
-        <Tooltip label={t('sessions.tooltips.finishVisit')}>
-          <Button
-            variant="default"
-            leftSection={<ExitIcon size={16} />}
-            aria-label={t('sessions.tooltips.finishVisit')}
-            onClick={() => setCheckoutStep('summary')}
-            data-testid="current-visit-finish"
-          >
-            {t('sessions.finishVisit')}
-          </Button>
-        </Tooltip>
-      )}
+      <AddServiceButton disabled={starting} onClick={addService} testId="current-visit-add-service" />
+      {currentVisit !== null && hasItems && <InvoiceButton actions={actions} testId="current-visit-invoice" />}
+      {currentVisit !== null && <FinishVisitButton actions={actions} testId="current-visit-finish" />}
     </Group>
   );
 
   let body;
   if (currentVisit === null) body = <EmptyLine testId="current-visit-none">{t('sessions.noActiveVisit')}</EmptyLine>;
   else if (!hasItems) body = <EmptyLine testId="current-visit-empty">{t('sessions.servicesEmpty')}</EmptyLine>;
-  else {
-    body = (
-      <Stack gap={4}>
-        {visitItems.map((item) => (
-          <SessionItemCard
-            key={item.id}
-            visit={currentVisit}
-            item={item}
-            ended={false}
-            printing={printingItemId === item.id}
-            removeHovered={hoveredRemoveId === item.id}
-            onPrint={printConsultation}
-            onRemove={setRemovalTarget}
-            onRemoveHover={setHoveredRemoveId}
-            onOpen={onOpenServiceForm}
-          />
-        ))}
-      </Stack>
-    );
-  }
+  else body = <VisitItemList actions={actions} visit={currentVisit} items={visitItems} ended={false} onOpen={onOpenServiceForm} />;
 
   return (
     <>
@@ -263,7 +134,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
         title={t('sessions.visitTitle')}
         badge={currentVisit !== null ? t('sessions.status.active') : undefined}
         badgeColor="green"
-        actions={actions}
+        actions={headerActions}
         testId="current-visit"
       >
         {body}
@@ -277,32 +148,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
         onConfirm={startBackdated}
       />
       {currentVisit !== null && (
-        <>
-          <AddServiceDialog
-            open={addServiceOpen && !loading}
-            onOpenChange={setAddServiceOpen}
-            sessionId={currentVisit.id}
-            onPicked={onOpenServiceForm}
-          />
-          <CheckoutDialog
-            step={loading ? null : checkoutStep}
-            items={visitItems}
-            charges={visitTotal}
-            invoicing={invoicing}
-            printing={printingItemId}
-            finishing={finishing}
-            onClose={() => setCheckoutStep(null)}
-            onFinish={finish}
-            onInvoice={invoice}
-            onPrintConsultation={printConsultation}
-          />
-          <RemoveServiceDialog
-            name={loading ? null : (removalTarget?.name ?? null)}
-            removing={removing}
-            onConfirm={remove}
-            onCancel={() => setRemovalTarget(null)}
-          />
-        </>
+        <VisitDialogs actions={actions} visit={currentVisit} items={visitItems} charges={visitTotal} onPicked={onOpenServiceForm} />
       )}
     </>
   );

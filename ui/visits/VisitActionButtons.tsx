@@ -1,0 +1,59 @@
+// The header buttons of a visit's actions, alike on the visit screen and on the record's
+// current-visit card: add a service, print the invoice, open the checkout. The tooltips are also
+// the buttons' accessible names.
+import { Button, Tooltip } from '@mantine/core';
+import { useTranslation } from '../i18n';
+import { ExitIcon, PlusIcon, ReceiptIcon } from '../shell/icons';
+import type { VisitActions } from './useVisitActions';
+
+export function AddServiceButton({ disabled, onClick, testId }: { disabled?: boolean; onClick: () => void; testId: string }) {
+  const { t } = useTranslation();
+  return (
+    <Tooltip label={t('sessions.tooltips.addService')}>
+      <Button
+        leftSection={<PlusIcon size={16} />}
+        aria-label={t('sessions.tooltips.addService')}
+        disabled={disabled}
+        onClick={onClick}
+        data-testid={testId}
+      >
+        {t('sessions.addService')}
+      </Button>
+    </Tooltip>
+  );
+}
+
+export function InvoiceButton({ actions, testId }: { actions: VisitActions; testId: string }) {
+  const { t } = useTranslation();
+  return (
+    <Tooltip label={t('invoice.tooltip')}>
+      <Button
+        variant="outline"
+        leftSection={<ReceiptIcon size={16} />}
+        aria-label={t('invoice.tooltip')}
+        disabled={actions.invoicing}
+        onClick={actions.invoice}
+        data-testid={testId}
+      >
+        {t('invoice.button')}
+      </Button>
+    </Tooltip>
+  );
+}
+
+export function FinishVisitButton({ actions, testId }: { actions: VisitActions; testId: string }) {
+  const { t } = useTranslation();
+  return (
+    <Tooltip label={t('sessions.tooltips.finishVisit')}>
+      <Button
+        variant="default"
+        leftSection={<ExitIcon size={16} />}
+        aria-label={t('sessions.tooltips.finishVisit')}
+        onClick={() => actions.setCheckoutStep('summary')}
+        data-testid={testId}
+      >
+        {t('sessions.finishVisit')}
+      </Button>
+    </Tooltip>
+  );
+}

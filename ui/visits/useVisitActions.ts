@@ -1,0 +1,137 @@
+// What staff do to one visit, on the visit screen and on the patient record's current-visit card
+// alike: print its invoice and a consultation, remove a service after asking, finish it through
+// the checkout, and the state of the dialogs for these. One invoice, one consultation print, one
+// removal and one finish run at a time. How the visit is read again afterwards, and where the
+// invoice's personal number and date come from, is each screen's own.
+import { useCallback, useEffect, useState } from 'react';
+import { deleteSessionService, endSession, type Session, type SessionService } from '../data';
+import { printInvoice, type InvoiceRequest } from '../documents/printInvoice';
+import { printVisit } from '../documents/printVisit';
+import { trackEvent } from '../shell/analytics';
+import type { CheckoutStep } from './CheckoutDialog';
+import { useBusy } from './useBusy';
+
+export interface VisitActionsOptions {
+  /** The visit shown; while there is none every action does nothing. */
+  visit: Session | null;
+  items: SessionService[];
+  /** Starts each line written to the console, naming the screen. */
+  logPrefix: string;
+  /** The invoice's personal number and date, as the screen knows them. */
+  invoiceDetails: (visit: Session) => Promise<Pick<InvoiceRequest, 'patientPersonalNumber' | 'date'>>;
+  /** Reads the visit again after a service was removed; reports its own failure, never rejects. */
+  reloadAfterRemoval: (visit: Session) => Promise<void>;
+  /** Reads the screen again after the visit's end was stored; reports its own failure (and does
+   *  what the screen needs to show the visit as ended anyway), never rejects. */
+  reloadAfterFinish: () => Promise<void>;
+  /** A full reload of the screen is running: the dialogs close, and stay closed after it. */
+  reloading?: boolean;
+}
+
+export function useVisitActions(options: VisitActionsOptions) {
+  const { visit, items, logPrefix, invoiceDetails, reloadAfterRemoval, reloadAfterFinish, reloading = false } = options;
+  const [invoicing, runInvoice] = useBusy(false);
+  const [printingItemId, runPrint] = useBusy<number | null>(null);
+  const [removing, runRemoval] = useBusy(false);
+  const [finishing, runFinish] = useBusy(false);
+  const [addServiceOpen, setAddServiceOpen] = useState(false);
+  const [removalTarget, setRemovalTarget] = useState<SessionService | null>(null);
+  const [hoveredRemoveId, setHoveredRemoveId] = useState<number | null>(null);
+  const [checkoutStep, setCheckoutStep] = useState<CheckoutStep>(null);
+
+  const closeDialogs = useCallback(() => {
+    setAddServiceOpen(false);
+    setRemovalTarget(null);
+    setHoveredRemoveId(null);
+    setCheckoutStep(null);
+  }, []);
+
+  useEffect(() => {
+    if (reloading) closeDialogs();
+  }, [reloading, closeDialogs]);
+
+  const invoice = () => {
+    if (visit === null || items.length === 0) return;
+    void runInvoice(true, async () => {
+      try {
+        await printInvoice({
+          patientName: visit.patientName,
+          ...(await invoiceDetails(visit)),
+          services: items.map((item) => ({ name: item.name, price: item.price })),
+          refId: visit.id,
+        });
+      } catch (error) {
+        console.error(`${logPrefix} the invoice could not be printed:`, error);
+      }
+    });
+  };
+
+  const printConsultation = (item: SessionService) => {
+    if (visit === null) return;
+    void runPrint(item.id, async () => {
+      try {
+        await printVisit(
+          { patientName: visit.patientName, phone: visit.phone, patientId: visit.patientId, assignedUser: visit.assignedUser },
+          { formData: item.formData, createdAt: item.createdAt },
+        );
+      } catch (error) {
+        console.error(`${logPrefix} the consultation could not be printed:`, error);
+      }
+    });
+  };
+
+  const remove = () => {
+    const item = removalTarget;
+    if (item === null || visit === null) return;
+    void runRemoval(true, async () => {
+      try {
+        await deleteSessionService(item.id);
+      } catch (error) {
+        console.error(`${logPrefix} the service could not be removed:`, error);
+        return;
+      }
+      setRemovalTarget(null);
+      await reloadAfterRemoval(visit);
+    });
+  };
+
+  // Once the end is stored the visit is finished whatever happens next: a failing reload only
+  // reaches the console and the checkout closes, so a second Finish cannot record a second
+  // check-out.
+  const finish = () => {
+    if (visit === null) return;
+    void runFinish(true, async () => {
+      try {
+        await endSession(visit.id);
+      } catch (error) {
+        console.error(`${logPrefix} the visit could not be finished:`, error);
+        return;
+      }
+      void trackEvent('session_finished_manually');
+      await reloadAfterFinish();
+      setCheckoutStep(null);
+    });
+  };
+
+  return {
+    invoicing,
+    printingItemId,
+    removing,
+    finishing,
+    invoice,
+    printConsultation,
+    remove,
+    finish,
+    // While the screen reloads the dialogs show closed, before the effect above has closed them.
+    addServiceOpen: addServiceOpen && !reloading,
+    setAddServiceOpen,
+    removalTarget: reloading ? null : removalTarget,
+    setRemovalTarget,
+    hoveredRemoveId,
+    setHoveredRemoveId,
+    checkoutStep: reloading ? null : checkoutStep,
+    setCheckoutStep,
+  };
+}
+
+export type VisitActions = ReturnType<typeof useVisitActions>;
