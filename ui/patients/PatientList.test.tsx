@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PatientRow } from '../data';
 import { i18n } from '../i18n';
+import { gates } from '../shell/testing/held-answers';
 import { renderInTheme } from '../shell/testing/render';
 import { PatientList } from './PatientList';
 
@@ -25,22 +26,16 @@ function matching(search: string | undefined) {
   );
 }
 
-async function answer<T>(search: string | undefined, result: () => T): Promise<T> {
-  await store.hold?.(search ?? '');
-  if (store.failures > 0) {
-    store.failures -= 1;
-    throw 'database is locked';
-  }
-  return result();
-}
-
-vi.mock('../data', () => ({
-  getPatientsCount: (search?: string) => answer(search, () => matching(search).length),
-  getPatientsPage: (page: number, size: number, search?: string) => {
-    store.pages.push([page, search ?? '']);
-    return answer(search, () => matching(search).slice(page * size, page * size + size));
-  },
-}));
+vi.mock('../data', async () => {
+  const { answer } = await import('../shell/testing/held-answers');
+  return {
+    getPatientsCount: (search?: string) => answer(store, search, () => matching(search).length),
+    getPatientsPage: (page: number, size: number, search?: string) => {
+      store.pages.push([page, search ?? '']);
+      return answer(store, search, () => matching(search).slice(page * size, page * size + size));
+    },
+  };
+});
 
 function patient(id: number, extra: Partial<PatientRow> = {}): Partial<PatientRow> {
   return {
@@ -85,17 +80,6 @@ const onViewPatient = vi.fn();
 async function showList() {
   renderInTheme(<PatientList onAddPatient={onAddPatient} onViewPatient={onViewPatient} />, { strict: false });
   await screen.findByTestId('patient-list');
-}
-
-/** Holds back the answers (count and page alike) of each search text until the test opens it. */
-function gates() {
-  const open = new Map<string, () => void>();
-  const waiting = new Map<string, Promise<void>>();
-  store.hold = (typed) => {
-    if (!waiting.has(typed)) waiting.set(typed, new Promise<void>((resolve) => open.set(typed, resolve)));
-    return waiting.get(typed);
-  };
-  return { has: (typed: string) => open.has(typed), open: (typed: string) => act(async () => open.get(typed)!()) };
 }
 
 const rowNames = () => screen.queryAllByTestId('patient-name').map((cell) => cell.textContent);
@@ -179,7 +163,7 @@ describe('paging and searching', () => {
   it('searches once per pause in typing, turning only the search icon meanwhile', async () => {
     store.patients = [patient(1, { city: 'Durrës' }), patient(2)];
     await showList();
-    const held = gates();
+    const held = gates(store);
     search('D');
     search('Du');
     search('Dur');
@@ -195,7 +179,7 @@ describe('paging and searching', () => {
   it('drops a slow search answered after a newer one, so the last typed search wins', async () => {
     store.patients = [patient(1, { city: 'Durrës' }), patient(2, { city: 'Vlorë' })];
     await showList();
-    const held = gates();
+    const held = gates(store);
     search('Durr');
     await waitFor(() => expect(held.has('Durr')).toBe(true));
     search('Vlor');

@@ -2,19 +2,17 @@ import { Card, Center, Group, Loader, Stack, Text } from '@mantine/core';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { PageHeader } from '../shell/PageHeader';
+import { Pager, type PagerLook, type PagerTestIds } from '../shell/Pager';
+import { SearchBox } from '../shell/SearchBox';
 import { AddPatientButton } from './AddPatientButton';
-import { PatientSearchBox } from './PatientSearchBox';
-import { PatientsPager } from './PatientsPager';
 import { PatientsTable } from './PatientsTable';
-import { PATIENTS_PAGE_SIZE, usePatientsPage } from './usePatientsPage';
+import { usePatientsPage } from './usePatientsPage';
 
 export interface PatientListProps {
   onAddPatient: () => void;
   onViewPatient: (patientId: number) => void;
 }
 
-/** The search runs once typing has paused this long. */
-export const SEARCH_PAUSE_MS = 200;
 /** How long a copied cell shows its checkmark. */
 export const COPIED_MARK_MS = 1500;
 
@@ -24,33 +22,23 @@ export const COPIED_MARK_MS = 1500;
 // the table out again several times over (5 to 10 ms in the frame that draws the rows).
 const SCREEN_STYLE = { overflow: 'hidden', contain: 'size layout' } as const;
 
+// The pager: the previous and next buttons around "Page n of m".
+const PAGER_LOOK: PagerLook = { row: { justify: 'center', gap: 12 }, arrowVariant: 'default', label: { fz: 'sm' } };
+const PAGER_IDS: PagerTestIds = {
+  pager: 'patient-pager',
+  prev: 'patient-page-prev',
+  label: 'patient-page-label',
+  next: 'patient-page-next',
+};
+
 /** The page "patients": the paged, searchable list of the practice's patients. */
 export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
   const { t } = useTranslation();
-  const { rows, total, page, loading, searching, load } = usePatientsPage();
-  const [search, setSearch] = useState('');
+  const { rows, total, page, pageCount, loading, searching, search, changeSearch, step } = usePatientsPage();
   const [copiedKey, setCopiedKey] = useState<string | null>(null);
-  const searchTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
-  useEffect(
-    () => () => {
-      clearTimeout(searchTimer.current);
-      clearTimeout(copiedTimer.current);
-    },
-    [],
-  );
-
-  const changeSearch = useCallback(
-    (text: string) => {
-      setSearch(text);
-      clearTimeout(searchTimer.current);
-      searchTimer.current = setTimeout(() => void load(0, text, true), SEARCH_PAUSE_MS);
-    },
-    [load],
-  );
-
-  const step = useCallback((toPage: number) => void load(toPage, search, false), [load, search]);
+  useEffect(() => () => clearTimeout(copiedTimer.current), []);
 
   const copied = useCallback((cellKey: string) => {
     setCopiedKey(cellKey);
@@ -88,13 +76,18 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
     );
   }
 
-  const pageCount = Math.max(1, Math.ceil(total / PATIENTS_PAGE_SIZE));
-
   return (
     <Stack h="100vh" p={24} gap={16} style={SCREEN_STYLE} data-testid="patient-list">
       {header}
       <Group gap={16} wrap="nowrap">
-        <PatientSearchBox value={search} searching={searching} onChange={changeSearch} />
+        <SearchBox
+          value={search}
+          placeholder={t('patientList.searchPlaceholder')}
+          searching={searching}
+          spinnerSize={14}
+          testId="patient-search"
+          onChange={changeSearch}
+        />
         <Text fz="sm" c="dimmed" style={{ whiteSpace: 'nowrap' }} data-testid="patient-total">
           {t('patientList.totalPatients', { count: total })}
         </Text>
@@ -120,7 +113,9 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
           <PatientsTable rows={rows} copiedKey={copiedKey} onCopied={copied} onViewPatient={onViewPatient} />
         </Card>
       )}
-      {total > 0 && <PatientsPager page={page} pageCount={pageCount} disabled={loading} onStep={step} />}
+      {total > 0 && (
+        <Pager page={page} pageCount={pageCount} disabled={loading} onStep={step} look={PAGER_LOOK} testIds={PAGER_IDS} />
+      )}
     </Stack>
   );
 }

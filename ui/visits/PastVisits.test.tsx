@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Session } from '../data';
 import { sessionFixture } from '../data/testing/sessionFixture';
 import { i18n } from '../i18n';
+import { gates } from '../shell/testing/held-answers';
 import { renderInTheme } from '../shell/testing/render';
 import { PastVisits } from './PastVisits';
 
@@ -23,23 +24,17 @@ function matching(search: string | null | undefined) {
   );
 }
 
-async function answer<T>(search: string | null | undefined, result: () => T): Promise<T> {
-  await store.hold?.(search ?? '');
-  if (store.failures > 0) {
-    store.failures -= 1;
-    throw 'database is locked';
-  }
-  return result();
-}
-
-vi.mock('../data', async (original) => ({
-  ...(await original<typeof import('../data')>()),
-  getSessionsCount: (search?: string | null) => answer(search, () => matching(search).length),
-  getSessionsPage: (page: number, size: number, search?: string | null) => {
-    store.pages.push([page, search ?? '']);
-    return answer(search, () => matching(search).slice(page * size, page * size + size));
-  },
-}));
+vi.mock('../data', async (original) => {
+  const { answer } = await import('../shell/testing/held-answers');
+  return {
+    ...(await original<typeof import('../data')>()),
+    getSessionsCount: (search?: string | null) => answer(store, search, () => matching(search).length),
+    getSessionsPage: (page: number, size: number, search?: string | null) => {
+      store.pages.push([page, search ?? '']);
+      return answer(store, search, () => matching(search).slice(page * size, page * size + size));
+    },
+  };
+});
 
 const ended = (id: number, extra: Partial<Session> = {}) =>
   sessionFixture(id, { status: 'active', endedAt: `2026-03-05T09:${String(id % 60).padStart(2, '0')}:00.000Z`, ...extra });
@@ -65,17 +60,6 @@ afterEach(() => {
 async function show() {
   renderInTheme(<PastVisits onOpenSession={onOpenSession} />, { strict: false });
   await waitFor(() => expect(screen.queryByTestId('past-visits-loading')).toBeNull());
-}
-
-/** Holds back the answers (count and page alike) of each search text until the test opens it. */
-function gates() {
-  const open = new Map<string, () => void>();
-  const waiting = new Map<string, Promise<void>>();
-  store.hold = (typed) => {
-    if (!waiting.has(typed)) waiting.set(typed, new Promise<void>((resolve) => open.set(typed, resolve)));
-    return waiting.get(typed);
-  };
-  return { has: (typed: string) => open.has(typed), open: (typed: string) => act(async () => open.get(typed)!()) };
 }
 
 const names = () => screen.queryAllByTestId('past-visit-name').map((cell) => cell.textContent);
@@ -136,7 +120,7 @@ describe('paging and searching', () => {
     store.visits = Array.from({ length: 21 }, (_, i) => ended(i + 1));
     store.visits[20] = ended(21, { patientName: 'John Smith' });
     await show();
-    const held = gates();
+    const held = gates(store);
     fireEvent.click(screen.getByTestId('past-visits-next'));
     await waitFor(() => expect(text('past-visits-loading')).toBe('Loading...'));
     expect(screen.queryByTestId('past-visits-list')).toBeNull();
@@ -155,7 +139,7 @@ describe('paging and searching', () => {
   it('searches once per pause in typing, turning only the search icon while the list stays', async () => {
     store.visits = [ended(1, { patientName: 'John Smith' }), ended(2, { patientName: 'Mira Leka', phone: '0691234' })];
     await show();
-    const held = gates();
+    const held = gates(store);
     search('0');
     search('06');
     search('069');
@@ -172,7 +156,7 @@ describe('paging and searching', () => {
   it('drops a load answered after a newer one, so the last typed search wins', async () => {
     store.visits = [ended(1, { patientName: 'John Smith' }), ended(2, { patientName: 'Mira Leka' })];
     await show();
-    const held = gates();
+    const held = gates(store);
     search('john');
     await waitFor(() => expect(held.has('john')).toBe(true));
     search('mira');

@@ -2,21 +2,18 @@
 // patient's name or the visit's phone 200 ms after the last keystroke. Choosing a row opens the
 // visit; the shell brings the user back here with Back.
 import { Group, Stack, Text } from '@mantine/core';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo } from 'react';
 import { useTranslation } from '../i18n';
 import { PageHeader } from '../shell/PageHeader';
+import { Pager, type PagerLook, type PagerTestIds } from '../shell/Pager';
+import { SearchBox } from '../shell/SearchBox';
 import classes from './PastVisits.module.css';
 import { PastVisitRow } from './PastVisitRow';
-import { PastVisitsPager } from './PastVisitsPager';
-import { PastVisitsSearchBox } from './PastVisitsSearchBox';
-import { PAST_VISITS_PAGE_SIZE, usePastVisitsPage } from './usePastVisitsPage';
+import { usePastVisitsPage } from './usePastVisitsPage';
 
 export interface PastVisitsProps {
   onOpenSession: (visitId: number) => void;
 }
-
-/** The search runs once typing has paused this long. */
-export const PAST_VISITS_SEARCH_PAUSE_MS = 200;
 
 const GREY = '#616161';
 
@@ -25,24 +22,22 @@ const GREY = '#616161';
 // icon then lays out only the screen, not the window around it.
 const SCREEN_STYLE = { overflow: 'hidden', contain: 'size layout' } as const;
 
+// The pager: the previous and next arrows at the row's ends, "Page n of m" between.
+const PAGER_LOOK: PagerLook = {
+  row: { justify: 'space-between', align: 'center', mt: 4 },
+  arrowVariant: 'subtle',
+  label: { fz: 12, c: GREY },
+};
+const PAGER_IDS: PagerTestIds = {
+  pager: 'past-visits-pager',
+  prev: 'past-visits-prev',
+  label: 'past-visits-page',
+  next: 'past-visits-next',
+};
+
 export function PastVisits({ onOpenSession }: PastVisitsProps) {
   const { t } = useTranslation();
-  const { rows, total, page, loading, searching, load } = usePastVisitsPage();
-  const [search, setSearch] = useState('');
-  const searchTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
-
-  useEffect(() => () => clearTimeout(searchTimer.current), []);
-
-  const changeSearch = useCallback(
-    (text: string) => {
-      setSearch(text);
-      clearTimeout(searchTimer.current);
-      searchTimer.current = setTimeout(() => void load(0, text, true), PAST_VISITS_SEARCH_PAUSE_MS);
-    },
-    [load],
-  );
-
-  const step = useCallback((toPage: number) => void load(toPage, search, false), [load, search]);
+  const { rows, total, page, pageCount, loading, searching, search, changeSearch, step } = usePastVisitsPage();
 
   // An arrived page redraws the list alone, not the header.
   const header = useMemo(
@@ -57,13 +52,18 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
     [t],
   );
 
-  const pageCount = Math.max(1, Math.ceil(total / PAST_VISITS_PAGE_SIZE));
-
   return (
     <Stack h="100vh" w="100%" p={24} gap={16} style={SCREEN_STYLE} data-testid="past-visits">
       {header}
       <Group justify="space-between" align="center" gap={12} wrap="nowrap">
-        <PastVisitsSearchBox value={search} searching={searching} onChange={changeSearch} />
+        <SearchBox
+          value={search}
+          placeholder={t('pastVisits.searchPlaceholder')}
+          searching={searching}
+          spinnerSize={12}
+          testId="past-visits-search"
+          onChange={changeSearch}
+        />
         <Text fz={12} c={GREY} style={{ whiteSpace: 'nowrap' }} data-testid="past-visits-total">
           {t('pastVisits.total', { count: total })}
         </Text>
@@ -81,7 +81,9 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
           ))}
         </div>
       )}
-      {total > 0 && <PastVisitsPager page={page} pageCount={pageCount} disabled={loading} onStep={step} />}
+      {total > 0 && (
+        <Pager page={page} pageCount={pageCount} disabled={loading} onStep={step} look={PAGER_LOOK} testIds={PAGER_IDS} />
+      )}
     </Stack>
   );
 }
