@@ -1,0 +1,83 @@
+// The period's income by service: a donut of slices beside a legend. Hovering a slice or its
+// legend row highlights it and shows its amount and share in the middle.
+import { useState } from 'react';
+import { formatEuro } from '../documents/formatEuro';
+import type { ServiceSlice } from './aggregateReport';
+import { donutArcs, DONUT_RADIUS } from './donutGeometry';
+import { formatShare } from './formatShare';
+import classes from './IncomeDonutChart.module.css';
+
+export interface IncomeDonutChartProps {
+  slices: ServiceSlice[];
+  /** Shown in the middle while no slice is hovered. */
+  totalLabel: string;
+}
+
+export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) {
+  const [hovered, setHovered] = useState<number | null>(null);
+  const arcs = donutArcs(slices);
+  if (arcs.length === 0) return null;
+  const total = slices.reduce((sum, s) => sum + s.value, 0);
+  const active = hovered !== null ? slices[hovered] : undefined;
+  const hoverProps = (index: number) => ({
+    onMouseEnter: () => setHovered(index),
+    onMouseLeave: () => setHovered((current) => (current === index ? null : current)),
+  });
+
+  return (
+    <div className={classes.row} data-testid="income-donut">
+      <div className={classes.donut}>
+        <svg viewBox="0 0 160 160" width={180} height={180} role="img" aria-label="Income by service">
+          <g transform="rotate(-90 80 80)">
+            {arcs.map((arc, i) => (
+              <circle
+                key={i}
+                data-testid="donut-slice"
+                className={classes.slice}
+                cx={80}
+                cy={80}
+                r={DONUT_RADIUS}
+                fill="none"
+                stroke={slices[i].color}
+                strokeWidth={hovered === i ? 31 : 26}
+                strokeDasharray={`${arc.dash.toFixed(2)} ${arc.gap.toFixed(2)}`}
+                strokeDashoffset={arc.offset.toFixed(2)}
+                opacity={hovered !== null && hovered !== i ? 0.35 : 1}
+                {...hoverProps(i)}
+              />
+            ))}
+          </g>
+        </svg>
+        <div className={classes.centre} data-testid="donut-centre">
+          <div className={classes.centreLabel} data-testid="donut-centre-label">
+            {active ? active.label : totalLabel}
+          </div>
+          <div className={classes.centreAmount} style={{ color: active ? active.color : '#242424' }} data-testid="donut-centre-amount">
+            {formatEuro(active ? active.value : total)}
+          </div>
+          {active && (
+            <div className={classes.centreShare} data-testid="donut-centre-share">
+              {formatShare(active.value, total)}
+            </div>
+          )}
+        </div>
+      </div>
+      <div className={classes.legend}>
+        {slices.map((slice, i) => (
+          <div key={i} className={classes.legendRow} data-testid="donut-legend-row" data-hovered={hovered === i} {...hoverProps(i)}>
+            <span className={classes.swatch} style={{ background: slice.color }} />
+            <span className={classes.legendLabel} data-testid="donut-legend-label">
+              {slice.label}
+            </span>
+            <span className={classes.legendAmount} data-testid="donut-legend-amount">
+              {formatEuro(slice.value)}
+            </span>
+            <span className={classes.legendShare} data-testid="donut-legend-share">
+              {formatShare(slice.value, total)}
+            </span>
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}
