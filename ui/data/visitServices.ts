@@ -277,14 +277,21 @@ export async function getSessionCharges(sessionId: number): Promise<number> {
  *  local time, still the previous day in UTC, counts on its local day); the rows keep their
  *  stored UTC stamps. */
 export async function getSessionServicesBetween(from: string, to: string): Promise<ReportRow[]> {
+  const statement = sessionServicesBetweenStatement(from, to);
+  return statement === null ? [] : select<ReportRow>(statement.query, statement.values);
+}
+
+/** The statement `getSessionServicesBetween` runs, or null when the dates select nothing (the
+ *  reports benchmark runs it on the C API too). */
+export function sessionServicesBetweenStatement(from: string, to: string): { query: string; values: string[] } | null {
   const first = localDayBounds(from);
   const last = localDayBounds(to);
-  if (first === null || last === null || first.start >= last.end) return [];
-  return select<ReportRow>(
-    `SELECT id, session_id AS sessionId, service_id AS serviceId, name, price, kind, created_at AS createdAt
+  if (first === null || last === null || first.start >= last.end) return null;
+  return {
+    query: `SELECT id, session_id AS sessionId, service_id AS serviceId, name, price, kind, created_at AS createdAt
        FROM session_services
       WHERE deleted_at IS NULL AND datetime(created_at) >= $1 AND datetime(created_at) < $2
       ORDER BY julianday(created_at), id`,
-    [toDatabaseStamp(first.start), toDatabaseStamp(last.end)],
-  );
+    values: [toDatabaseStamp(first.start), toDatabaseStamp(last.end)],
+  };
 }
