@@ -27,8 +27,8 @@ async function seed(driver: WebDriver): Promise<void> {
   expect(stamps[FIXTURE_SERVICES.findIndex((s) => s.local === '2026-03-05T00:30')]).toBe('2026-03-04 23:30:00');
   await runSql(
     driver,
-    `INSERT INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, sync_id)
-     VALUES (1, 'Ana', 'Hoxha', 'P-1', '1990-05-06', 'female', 'patient-1')`,
+    `INSERT INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, phone, city, sync_id)
+     VALUES (1, 'Ana', 'Hoxha', 'P-1', '1990-05-06', 'female', '069 000', 'Tirana', 'patient-1')`,
   );
   for (const visit of FIXTURE_VISITS) {
     await runSql(

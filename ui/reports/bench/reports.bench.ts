@@ -70,8 +70,8 @@ it(`times the busiest month of ${VISITS} visits with two services each`, async (
   await db.execute('BEGIN');
   await db.execute(
     `${numbers(PATIENTS)}
-     INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, sync_id)
-     SELECT 'Emri ' || i, 'Mbiemri ' || (i % 500), printf('J%08d', i), '1990-01-01', 'female', printf('p-%08d', i) FROM n`,
+     INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, sync_id)
+     SELECT 'Emri ' || i, 'Mbiemri ' || (i % 500), printf('J%08d', i), '1990-01-01', 'female', '069' || i, 'Tiranë', printf('p-%08d', i) FROM n`,
   );
   await db.execute(
     `${numbers(VISITS)}
