@@ -15,9 +15,8 @@ export interface IncomeDonutChartProps {
 
 export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) {
   const [hovered, setHovered] = useState<number | null>(null);
-  const arcs = donutArcs(slices);
+  const { total, arcs } = donutArcs(slices);
   if (arcs.length === 0) return null;
-  const total = slices.reduce((sum, s) => sum + s.value, 0);
   const active = hovered !== null ? slices[hovered] : undefined;
   const hoverProps = (index: number) => ({
     onMouseEnter: () => setHovered(index),

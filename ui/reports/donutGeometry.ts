@@ -12,16 +12,17 @@ export interface DonutArc {
   offset: number;
 }
 
-/** The arcs of the slices, in order; empty when the slices add up to nothing. */
-export function donutArcs(slices: readonly ServiceSlice[]): DonutArc[] {
+/** The slices' total and their arcs, in order; no arcs when the slices add up to nothing. */
+export function donutArcs(slices: readonly ServiceSlice[]): { total: number; arcs: DonutArc[] } {
   const total = slices.reduce((sum, s) => sum + s.value, 0);
-  if (!(total > 0)) return [];
+  if (!(total > 0)) return { total, arcs: [] };
   let start = 0;
-  return slices.map(({ value }) => {
+  const arcs = slices.map(({ value }) => {
     const share = value / total;
     const dash = Math.max(0, share * DONUT_CIRCUMFERENCE - GAP);
     const arc = { dash, gap: DONUT_CIRCUMFERENCE - dash, offset: -start * DONUT_CIRCUMFERENCE };
     start += share;
     return arc;
   });
+  return { total, arcs };
 }

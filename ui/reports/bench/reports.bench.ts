@@ -15,7 +15,7 @@ import type { ReportRow } from '../../data';
 import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
 import { openStore } from '../../data/testing/store';
 import { openRawDatabase } from '../../data/testing/window';
-import { summary } from '../../../tools/bench/timings';
+import { median, summary } from '../../../tools/bench/timings';
 import { aggregateReport } from '../aggregateReport';
 import { buildLinePoints } from '../buildLinePoints';
 import { periodRange } from '../reportPeriod';
@@ -110,8 +110,6 @@ it(`times the busiest month of ${VISITS} visits with two services each`, async (
     for (const row of rows) total += row.price ?? 0;
     return total;
   });
-  const medianOf = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
-
   console.info(
     [
       `busiest month ${period.from} to ${period.to}: ${rows.length} services (runs: ${RUNS} after ${WARM_UP} to warm up)`,
@@ -119,7 +117,7 @@ it(`times the busiest month of ${VISITS} visits with two services each`, async (
       `the same statement on the SQLite C API: ${summary(baseline.timesMs)}`,
       `aggregateReport + buildLinePoints: ${summary(figures.times)}`,
       `a plain loop summing the prices: ${summary(plain.times)}`,
-      `load and figures (medians added): ${(medianOf(load.times) + medianOf(figures.times)).toFixed(1)} ms (aim: within 100 ms)`,
+      `load and figures (medians added): ${(median(load.times) + median(figures.times)).toFixed(1)} ms (aim: within 100 ms)`,
     ].join('\n'),
   );
 });
