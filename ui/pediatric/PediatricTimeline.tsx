@@ -1,6 +1,6 @@
 // A child's well-child checkups and vaccine doses on one strip laid out by age, from birth to 18
 // years, with a line at the present age. It reads and never writes.
-import { Box, Button, Group, Loader, Text } from '@mantine/core';
+import { Button, Group, Loader, Text } from '@mantine/core';
 import { useEffect, useMemo, useRef } from 'react';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
@@ -63,7 +63,7 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
         </Button>
       </Group>
       <div ref={scroller} style={{ overflowX: 'auto' }} data-testid="timeline-scroller">
-        <Box pos="relative" w={timelineWidth(presentAge)} h={STRIP_HEIGHT} data-testid="timeline-strip">
+        <div style={{ position: 'relative', width: timelineWidth(presentAge), height: STRIP_HEIGHT }} data-testid="timeline-strip">
           {axis(ROW_TOP.checkup + MARKER_SIZE / 2)}
           {axis(ROW_TOP.vaccine + MARKER_SIZE / 2)}
           <div style={{ position: 'absolute', top: 0, bottom: 0, left: presentX - 0.5, width: 1, background: BRAND }} data-testid="timeline-today" />
@@ -78,7 +78,7 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
           {clusters.map((cluster) => (
             <TimelineMarker key={cluster.key} cluster={cluster} x={timelineX(cluster.ageMonths)} />
           ))}
-        </Box>
+        </div>
       </div>
     </div>
   );

@@ -44,7 +44,9 @@ export function VaccineChecklist({ checklist, vaccinesGiven, onChange, disabled 
                     label={t('pediatric.vaccinations.doseLabel', { count: dose.doseNumber })}
                     checked={recorded || selected.has(key)}
                     disabled={recorded || disabled}
-                    onChange={(event) => toggle(dose.vaccineName, dose.doseNumber, event.currentTarget.checked)}
+                    onChange={(event) => {
+                      if (!recorded && !disabled) toggle(dose.vaccineName, dose.doseNumber, event.currentTarget.checked);
+                    }}
                     data-testid="vaccine-dose"
                     data-dose={dose.doseNumber}
                   />
