@@ -28,7 +28,10 @@ export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths,
   const nameEmpty = name !== undefined && name.value.trim() === '';
   return (
     <Modal opened={opened} onClose={close} size={380} title={title} closeOnEscape={!saving} closeOnClickOutside={!saving} withCloseButton={!saving}>
+      {/* The editor reads the fields itself ("2.7" is 2, a bad value stops the save silently), so
+          the webview's own check of the number fields, which would refuse 2.7, is off. */}
       <form
+        noValidate
         data-testid="schedule-dialog"
         onSubmit={(event) => {
           event.preventDefault();
