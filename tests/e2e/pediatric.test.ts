@@ -68,7 +68,7 @@ it('records a checkup\u2019s weight and doses, shows them on the timeline, and f
   await runSql(driver, `INSERT INTO services (name, price, duration_minutes, capture_kind) VALUES ('Kontroll', 20, 30, 'pediatric')`);
   await runSql(
     driver,
-    `INSERT INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, sync_id) VALUES (1, 'Ema', 'Krasniqi', 'P-1', $1, 'female', 'patient-1')`,
+    `INSERT INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, phone, city, sync_id) VALUES (1, 'Ema', 'Krasniqi', 'P-1', $1, 'female', '+355 69 001', 'Tirana', 'patient-1')`,
     [born],
   );
   await runSql(driver, `INSERT INTO sessions (patient_id, status, scheduled_at, scheduled_duration_minutes, started_at, sync_id) VALUES (1, 'active', $1, 15, $2, 'visit-1')`, [
