@@ -271,7 +271,7 @@ describe('capturing a consultation', () => {
 
     // A pediatric draft whose stored value holds two doses.
     const pediatricId = await addService(driver, 'Checkup');
-    expect(await hasTestId(driver, 'stand-in-pediatric-visit-form')).toBe(true);
+    expect(await hasTestId(driver, 'pediatric-visit-form')).toBe(true);
     await clickTestId(driver, 'service-form-back');
     await waitForTestId(driver, 'session-detail');
     await driver.wait(async () => (await rows(driver, 'SELECT 1 FROM pediatric_consultation_service WHERE session_service_id = $1', [pediatricId])).length === 1, 10_000);

@@ -42,6 +42,9 @@ vi.mock('../data', async () => {
     recordVaccinesGiven: (id: number, doses: unknown) => write('vaccines', [id, doses]),
     getTextSuggestions: async () => [],
     indexFieldText: async () => undefined,
+    // The pediatric form's checklist reads these; an empty schedule offers no doses.
+    getPatientVaccinations: async () => [],
+    getVaccineSchedule: async () => [],
   };
 });
 

@@ -1,0 +1,219 @@
+// The vaccine schedule editor of the settings: the vaccines and their numbered doses with the age
+// at which each is due, which the pediatric visit form offers as its checklist and the timeline
+// shows. Every change is written at once and the whole schedule read again; nothing is undone.
+// Sort orders are given to new rows only: a new vaccine takes the count of vaccines listed, a new
+// dose the index of its vaccine, and no existing row is renumbered.
+import { Button, Group, Stack, Text } from '@mantine/core';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import {
+  addVaccineScheduleDose,
+  deleteVaccineScheduleDose,
+  deleteVaccineScheduleGroup,
+  getVaccineSchedule,
+  renameVaccineScheduleGroup,
+  updateVaccineScheduleDose,
+  type VaccineScheduleDose,
+} from '../data';
+import { useTranslation } from '../i18n';
+import { PlusIcon } from '../shell/icons';
+import { groupVaccineSchedule, type VaccineScheduleGroup } from './groupVaccineSchedule';
+import { ScheduleDeleteDialog } from './ScheduleDeleteDialog';
+import { ScheduleFormDialog } from './ScheduleFormDialog';
+import { VaccineScheduleCard } from './VaccineScheduleCard';
+import { wholeNumber } from './wholeNumber';
+
+interface AddDraft {
+  name: string;
+  newVaccine: boolean;
+  doseNumber: string;
+  dueMonths: string;
+  sortOrder: number;
+}
+
+interface EditDraft {
+  dose: VaccineScheduleDose;
+  doseNumber: string;
+  dueMonths: string;
+}
+
+interface RenameDraft {
+  group: VaccineScheduleGroup;
+  name: string;
+}
+
+/** The two numbers of a dose, or null when either is missing or below its minimum. */
+function doseNumbers(doseText: string, dueText: string): { doseNumber: number; dueMonths: number } | null {
+  const doseNumber = wholeNumber(doseText);
+  const dueMonths = wholeNumber(dueText);
+  if (doseNumber === null || dueMonths === null || doseNumber < 1 || dueMonths < 0) return null;
+  return { doseNumber, dueMonths };
+}
+
+export function PediatricSettingsSection() {
+  const { t } = useTranslation();
+  const [rows, setRows] = useState<VaccineScheduleDose[] | null>(null);
+  const [add, setAdd] = useState<AddDraft | null>(null);
+  const [edit, setEdit] = useState<EditDraft | null>(null);
+  const [rename, setRename] = useState<RenameDraft | null>(null);
+  const [doseToDelete, setDoseToDelete] = useState<VaccineScheduleDose | null>(null);
+  const [groupToDelete, setGroupToDelete] = useState<VaccineScheduleGroup | null>(null);
+  const [saving, setSaving] = useState(false);
+  const savingNow = useRef(false);
+  const shown = useRef(true);
+
+  const reload = useCallback(() => {
+    getVaccineSchedule()
+      .then((list) => {
+        if (shown.current) setRows(list);
+      })
+      .catch((error: unknown) => console.error('[pediatric] the vaccine schedule could not be read:', error));
+  }, []);
+
+  useEffect(() => {
+    shown.current = true;
+    reload();
+    return () => {
+      shown.current = false;
+    };
+  }, [reload]);
+
+  /** One write of a dialog at a time; a failed write leaves the dialog open with its values. */
+  const save = async (write: () => Promise<unknown>, close: () => void) => {
+    if (savingNow.current) return;
+    savingNow.current = true;
+    setSaving(true);
+    try {
+      await write();
+      close();
+      reload();
+    } catch (error) {
+      console.error('[pediatric] the vaccine schedule could not be changed:', error);
+    } finally {
+      savingNow.current = false;
+      setSaving(false);
+    }
+  };
+
+  if (rows === null) return null;
+  const groups = groupVaccineSchedule(rows);
+
+  const openAddVaccine = () => setAdd({ name: '', newVaccine: true, doseNumber: '1', dueMonths: '0', sortOrder: groups.length });
+  const openAddDose = (group: VaccineScheduleGroup, index: number) => {
+    const last = group.doses[group.doses.length - 1];
+    const highest = Math.max(0, ...group.doses.map((d) => d.doseNumber));
+    setAdd({ name: group.vaccineName, newVaccine: false, doseNumber: String(highest + 1), dueMonths: String(last?.dueMonths ?? 0), sortOrder: index });
+  };
+
+  const saveAdd = () => {
+    if (add === null) return;
+    const name = add.name.trim();
+    const numbers = doseNumbers(add.doseNumber, add.dueMonths);
+    if (name === '' || numbers === null) return;
+    void save(() => addVaccineScheduleDose(name, numbers.doseNumber, numbers.dueMonths, add.sortOrder), () => setAdd(null));
+  };
+
+  const saveEdit = () => {
+    if (edit === null) return;
+    const numbers = doseNumbers(edit.doseNumber, edit.dueMonths);
+    if (numbers === null) return;
+    const { dose } = edit;
+    void save(() => updateVaccineScheduleDose(dose.id, dose.vaccineName, numbers.doseNumber, numbers.dueMonths), () => setEdit(null));
+  };
+
+  const saveRename = () => {
+    if (rename === null) return;
+    const name = rename.name.trim();
+    const oldName = rename.group.vaccineName;
+    if (name === '' || name === oldName) {
+      setRename(null);
+      return;
+    }
+    void save(() => renameVaccineScheduleGroup(oldName, name), () => setRename(null));
+  };
+
+  const confirmDelete = async (write: () => Promise<void>, close: () => void) => {
+    try {
+      await write();
+    } catch (error) {
+      console.error('[pediatric] the vaccine schedule could not be changed:', error);
+      return;
+    }
+    close();
+    reload();
+  };
+
+  return (
+    <Stack gap={16} data-testid="pediatric-settings-section">
+      <Group justify="space-between" wrap="nowrap">
+        <Text fz={16} fw={600}>
+          {t('pediatric.settings.scheduleTitle')}
+        </Text>
+        <Button leftSection={<PlusIcon size={16} />} onClick={openAddVaccine} data-testid="schedule-add-vaccine">
+          {t('pediatric.settings.addVaccine')}
+        </Button>
+      </Group>
+      <Text fz={12} c="dimmed">
+        {t('pediatric.settings.scheduleHint')}
+      </Text>
+      {groups.length === 0 ? (
+        <Text fz={12} c="dimmed" data-testid="schedule-empty">
+          {t('pediatric.settings.empty')}
+        </Text>
+      ) : (
+        groups.map((group, index) => (
+          <VaccineScheduleCard
+            key={group.vaccineName}
+            group={group}
+            onRename={() => setRename({ group, name: group.vaccineName })}
+            onDelete={() => setGroupToDelete(group)}
+            onAddDose={() => openAddDose(group, index)}
+            onEditDose={(dose) => setEdit({ dose, doseNumber: String(dose.doseNumber), dueMonths: String(dose.dueMonths) })}
+            onDeleteDose={setDoseToDelete}
+          />
+        ))
+      )}
+
+      <ScheduleFormDialog
+        opened={add !== null}
+        title={add?.newVaccine === false ? t('pediatric.settings.addDoseTitle', { name: add.name }) : t('pediatric.settings.addVaccineTitle')}
+        name={add?.newVaccine ? { value: add.name, onChange: (name) => setAdd({ ...add, name }) } : undefined}
+        doseNumber={add ? { value: add.doseNumber, onChange: (doseNumber) => setAdd({ ...add, doseNumber }) } : undefined}
+        dueMonths={add ? { value: add.dueMonths, onChange: (dueMonths) => setAdd({ ...add, dueMonths }) } : undefined}
+        saving={saving}
+        onSave={saveAdd}
+        onCancel={() => setAdd(null)}
+      />
+      <ScheduleFormDialog
+        opened={edit !== null}
+        title={t('pediatric.settings.editDoseTitle', { name: edit?.dose.vaccineName ?? '' })}
+        doseNumber={edit ? { value: edit.doseNumber, onChange: (doseNumber) => setEdit({ ...edit, doseNumber }) } : undefined}
+        dueMonths={edit ? { value: edit.dueMonths, onChange: (dueMonths) => setEdit({ ...edit, dueMonths }) } : undefined}
+        saving={saving}
+        onSave={saveEdit}
+        onCancel={() => setEdit(null)}
+      />
+      <ScheduleFormDialog
+        opened={rename !== null}
+        title={t('pediatric.settings.renameVaccine')}
+        name={rename ? { value: rename.name, onChange: (name) => setRename({ ...rename, name }) } : undefined}
+        saving={saving}
+        onSave={saveRename}
+        onCancel={() => setRename(null)}
+      />
+      <ScheduleDeleteDialog
+        opened={doseToDelete !== null}
+        title={t('pediatric.settings.deleteDoseTitle')}
+        body={t('pediatric.settings.deleteDoseBody', { name: doseToDelete?.vaccineName ?? '', dose: doseToDelete?.doseNumber ?? '' })}
+        onConfirm={() => doseToDelete && void confirmDelete(() => deleteVaccineScheduleDose(doseToDelete.id), () => setDoseToDelete(null))}
+        onCancel={() => setDoseToDelete(null)}
+      />
+      <ScheduleDeleteDialog
+        opened={groupToDelete !== null}
+        title={t('pediatric.settings.deleteVaccineTitle')}
+        body={t('pediatric.settings.deleteVaccineBody', { name: groupToDelete?.vaccineName ?? '' })}
+        onConfirm={() => groupToDelete && void confirmDelete(() => deleteVaccineScheduleGroup(groupToDelete.vaccineName), () => setGroupToDelete(null))}
+        onCancel={() => setGroupToDelete(null)}
+      />
+    </Stack>
+  );
+}
