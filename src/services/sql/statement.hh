@@ -4,6 +4,7 @@
 // (SQLite numbers "$1", "$2" in order of first appearance, so positions would be wrong).
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,14 @@ class Statement {
   // name in column order: integers as JSON integers, reals as JSON floats, text as strings, NULL as
   // null and blobs as lists of bytes. Errors carry SQLite's own message unchanged.
   Result<void> run(const std::function<void(nlohmann::ordered_json)>* on_row);
+
+  // Steps to the end like run, writing each result row straight into `text` as the JSON text of
+  // the object run would give (a comma before it when `any_row` is already true), with no JSON
+  // value built on the way.
+  Result<void> write_rows(std::string& text, bool& any_row);
+
+  // Makes a statement that ran ready to run again: its next step starts from the beginning.
+  void reset();
 
  private:
   struct Finalize {
