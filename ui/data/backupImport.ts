@@ -529,10 +529,15 @@ interface RowSending {
   before(i: number): Promise<Planned>;
   /** Takes each row's outcome, in the order of the rows. */
   take(outcome: Outcome): void;
+  /** Whether every row up to row i must be answered before the next is sent: the rows after
+   *  which progress is reported, so that the caller sees the counts of what is written and a
+   *  cancel set from its callback stops the very next row. */
+  waitsAfter(i: number): boolean;
 }
 
 /** Sends `count` rows one after the other without waiting for each answer, at most `limit` on
- *  their way at once, and takes their answers in order. Stops sending at a cancel (answers true
+ *  their way at once, and takes their answers in order; after a row that `waitsAfter`, waits for
+ *  every answer before the next row. Stops sending at a cancel (answers true
  *  once the rows sent have been answered) or at the first failure, which it throws once the rows
  *  sent before and after it have been answered: what was sent stays written. */
 async function sendRows(count: number, limit: number, sending: RowSending): Promise<boolean> {
@@ -563,7 +568,8 @@ async function sendRows(count: number, limit: number, sending: RowSending): Prom
         );
         waiting.push({ settle: planned.settle, answered });
       }
-      while (waiting.length >= limit && failure === null) await takeOldest();
+      const full = sending.waitsAfter(i) ? 1 : limit;
+      while (waiting.length >= full && failure === null) await takeOldest();
     }
   } catch (error) {
     failure ??= { error };
@@ -627,6 +633,7 @@ export async function importAllData(
         return IMPORTERS[table](state, rows[i]);
       },
       take,
+      waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === rows.length),
     });
     if (stopped) return { ...result, cancelled: true };
   }
