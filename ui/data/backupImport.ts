@@ -31,6 +31,7 @@ import type { Database, ExecuteResult, SqlValue } from './connection';
 import { getDb } from './db';
 import { getDeviceId } from './device';
 import { rebuildProjections } from './projections';
+import { type Planned as PlannedRequest, sendInOrder, sent } from './requestsInOrder';
 import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from './seeds';
 
 export interface ImportProgress {
@@ -229,18 +230,10 @@ const INSERT_BY_SYNC_ID: Partial<Record<BackupTable, string>> = Object.fromEntri
   }),
 );
 
-/** One row's request on its way, and what its answer makes of the row once it is back. */
-interface Sent<T> {
-  answer: Promise<T>;
-  settle(answer: T): Outcome;
-}
+/** What a row comes to before any answer: an outcome known at once, or its request. */
+type Planned = PlannedRequest<Outcome>;
 
-/** What a row comes to before any answer: an outcome already known, or its request. */
-type Planned = Outcome | Sent<unknown>;
-
-function sent<T>(answer: Promise<T>, settle: (answer: T) => Outcome): Planned {
-  return { answer, settle: settle as (answer: unknown) => Outcome };
-}
+const known = (outcome: Outcome): Planned => ({ known: outcome });
 
 function added(result: ExecuteResult): Outcome {
   return result.rowsAffected > 0 ? 'added' : 'skipped';
@@ -307,7 +300,7 @@ async function importSession(state: ImportState, row: BackupRow): Promise<Planne
   const linkedSyncId = textOrNull(row.patient_sync_id);
   if (patient === undefined || (patient === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
     state.skippedSyncIds.add(sync.sync_id);
-    return 'skipped';
+    return known('skipped');
   }
   const values = valuesOf('sessions', row, {
     ...sync,
@@ -328,7 +321,7 @@ async function importSessionService(state: ImportState, row: BackupRow): Promise
   const linkedSyncId = textOrNull(row.session_sync_id);
   if (session === undefined || (session === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
     state.skippedSyncIds.add(sync.sync_id);
-    return 'skipped';
+    return known('skipped');
   }
   const values = valuesOf('session_services', row, {
     ...sync,
@@ -347,7 +340,7 @@ async function importSessionService(state: ImportState, row: BackupRow): Promise
 function detailImporter(table: 'general_service' | 'general_consultation_service' | 'pediatric_consultation_service') {
   return async (state: ImportState, row: BackupRow): Promise<Planned> => {
     const service = through(state.sessionServices, row.session_service_id);
-    if (!service) return 'skipped'; // no visit service named, or one that was skipped
+    if (!service) return known('skipped'); // no visit service named, or one that was skipped
     const session = through(state.sessions, row.session_id);
     const values = valuesOf(table, row, {
       session_service_id: service.id,
@@ -384,13 +377,13 @@ function remappedPayload(state: ImportState, row: BackupRow): SqlValue {
 
 async function importActivity(state: ImportState, row: BackupRow): Promise<Planned> {
   const entity = textOrNull(row.entity_sync_id);
-  if (entity !== null && state.skippedSyncIds.has(entity)) return 'skipped';
+  if (entity !== null && state.skippedSyncIds.has(entity)) return known('skipped');
   const values = valuesOf('activities', row, { ...(await syncColumns('activities', row)), payload: remappedPayload(state, row) });
   return sent(state.db.execute(INSERT.activities, values), added);
 }
 
 async function importSuggestion(state: ImportState, row: BackupRow): Promise<Planned> {
-  if (absent(row.field_key) || absent(row.term)) return 'skipped';
+  if (absent(row.field_key) || absent(row.term)) return known('skipped');
   const answer = state.db.select<{ added: number }>(SUGGESTION_MERGE_OR_INSERT, valuesOf('text_suggestions', row));
   return sent(answer, (rows) => (rows[0]?.added ? 'added' : 'skipped'));
 }
@@ -398,7 +391,7 @@ async function importSuggestion(state: ImportState, row: BackupRow): Promise<Pla
 function childOfPatient(table: 'pediatric_vaccinations' | 'patient_guardians', unlessSame: string) {
   return async (state: ImportState, row: BackupRow): Promise<Planned> => {
     const patient = through(state.patients, row.patient_id);
-    if (!patient) return 'skipped'; // no patient named, or one that was skipped
+    if (!patient) return known('skipped'); // no patient named, or one that was skipped
     const values = valuesOf(table, row, { patient_id: patient.id });
     return sent(state.db.execute(patient.existed ? unlessSame : INSERT[table], values), added);
   };
@@ -522,63 +515,6 @@ function perTable(): Record<BackupTable, number> {
 /** How many rows of a table may be on their way to the database at once. */
 const IN_FLIGHT = 32;
 
-interface RowSending {
-  /** Read before each row is sent. */
-  cancelled(): boolean;
-  /** Plans row i and sends its request, if it has one. */
-  before(i: number): Promise<Planned>;
-  /** Takes each row's outcome, in the order of the rows. */
-  take(outcome: Outcome): void;
-  /** Whether every row up to row i must be answered before the next is sent: the rows after
-   *  which progress is reported, so that the caller sees the counts of what is written and a
-   *  cancel set from its callback stops the very next row. */
-  waitsAfter(i: number): boolean;
-}
-
-/** Sends `count` rows one after the other without waiting for each answer, at most `limit` on
- *  their way at once, and takes their answers in order; after a row that `waitsAfter`, waits for
- *  every answer before the next row. Stops sending at a cancel (answers true
- *  once the rows sent have been answered) or at the first failure, which it throws once the rows
- *  sent before and after it have been answered: what was sent stays written. */
-async function sendRows(count: number, limit: number, sending: RowSending): Promise<boolean> {
-  type Answered = { answer: unknown } | { failure: unknown };
-  const waiting: Array<{ settle: (answer: unknown) => Outcome; answered: Promise<Answered> }> = [];
-  let failure: { error: unknown } | null = null;
-  const takeOldest = async () => {
-    const { settle, answered } = waiting.shift()!;
-    const settled = await answered;
-    if (failure !== null) return;
-    if ('failure' in settled) failure = { error: settled.failure };
-    else sending.take(settle(settled.answer));
-  };
-  let stopped = false;
-  try {
-    for (let i = 0; i < count && failure === null; i++) {
-      if (sending.cancelled()) {
-        stopped = true;
-        break;
-      }
-      const planned = await sending.before(i);
-      if (typeof planned === 'string') {
-        waiting.push({ settle: () => planned, answered: Promise.resolve({ answer: null }) });
-      } else {
-        const answered = planned.answer.then(
-          (answer): Answered => ({ answer }),
-          (error: unknown): Answered => ({ failure: error }),
-        );
-        waiting.push({ settle: planned.settle, answered });
-      }
-      const full = sending.waitsAfter(i) ? 1 : limit;
-      while (waiting.length >= full && failure === null) await takeOldest();
-    }
-  } catch (error) {
-    failure ??= { error };
-  }
-  while (waiting.length > 0) await takeOldest();
-  if (failure !== null) throw (failure as { error: unknown }).error;
-  return stopped;
-}
-
 /** Adds the backup's rows to the database; see the top of this module. Upgrades the document
  *  first (a failure there, or a document of the wrong shape, writes nothing), rebuilds every
  *  projection at the end, and gives `cancelled` true when the token stopped it before. */
@@ -617,22 +553,22 @@ export async function importAllData(
     const rows = tables[table];
     const count = counted[table];
     const interval = reportInterval(rows.length);
-    let settled = 0;
-    const take = (outcome: Outcome) => {
+    const take = (outcome: Outcome, i: number) => {
       result[outcome][table] += 1;
-      settled += 1;
       if (count) {
-        progress[count] = settled;
-        if (settled % interval === 0 || settled === rows.length) onProgress?.({ ...progress });
+        progress[count] = i + 1;
+        if ((i + 1) % interval === 0 || i + 1 === rows.length) onProgress?.({ ...progress });
       }
     };
-    const stopped = await sendRows(rows.length, IN_FLIGHT, {
-      cancelled: () => cancel?.cancelled === true,
-      before: async (i) => {
+    const stopped = await sendInOrder(rows.length, IN_FLIGHT, {
+      stopped: () => cancel?.cancelled === true,
+      send: async (i) => {
         if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, rows);
         return IMPORTERS[table](state, rows[i]);
       },
       take,
+      // Progress is reported once every row it counts is written, so that a cancel set from the
+      // callback stops the very next row.
       waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === rows.length),
     });
     if (stopped) return { ...result, cancelled: true };
