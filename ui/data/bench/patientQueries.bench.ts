@@ -161,4 +161,4 @@ it.each([
   }
   baseline.stop();
   console.log(`\n${PATIENTS} patients, ${label}, ${RUNS} runs each after ${WARM_UP} warm-up runs (times in ms)\n${table.join('\n')}\n`);
-});
+}, 1_800_000);
