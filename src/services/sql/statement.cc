@@ -91,8 +91,9 @@ Result<void> Statement::bind_one(int index, const nlohmann::json& value) {
       rc = sqlite3_bind_double(stmt, index, value.get<double>());
       break;
     case nlohmann::json::value_t::string: {
+      // Bound in place: the values outlive the run, and reset() lets go of the bindings.
       const auto& text = value.get_ref<const std::string&>();
-      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
       break;
     }
     default: {
@@ -119,7 +120,9 @@ Result<void> Statement::run(const std::function<void(nlohmann::ordered_json)>* o
 }
 
 void Statement::reset() {
-  if (stmt_) sqlite3_reset(stmt_.get());
+  if (!stmt_) return;
+  sqlite3_reset(stmt_.get());
+  sqlite3_clear_bindings(stmt_.get());
 }
 
 Result<void> Statement::write_rows(std::string& text, bool& any_row) {

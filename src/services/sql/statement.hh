@@ -25,7 +25,8 @@ class Statement {
   bool empty() const { return !stmt_; }
 
   // Binds `values` (a JSON list): string → text, integer → integer, float → real, bool → 0 or 1,
-  // null → NULL, object or list → its JSON text. Refuses parameters of another form than $N and a
+  // null → NULL, object or list → its JSON text. Texts are bound in place, without a copy: `values`
+  // must outlive the run, up to reset(). Refuses parameters of another form than $N and a
   // $N without a value; values that no parameter names are left unused.
   Result<void> bind(const nlohmann::json& values);
 
@@ -39,7 +40,8 @@ class Statement {
   // value built on the way.
   Result<void> write_rows(std::string& text, bool& any_row);
 
-  // Makes a statement that ran ready to run again: its next step starts from the beginning.
+  // Makes a statement that ran ready to run again: its next step starts from the beginning, with
+  // no value bound.
   void reset();
 
  private:
