@@ -79,6 +79,9 @@ export function backupText(backup: BackupFile): string {
 
 export const BACKUP_MEDIA_TYPE = 'application/json';
 
+const NESTED_HEAD = '{\n  "data": {\n'.length;
+const NESTED_TAIL = '\n  }\n}'.length;
+
 /** The text of backupText(exportAllData()) in pieces, one per table, each written as its rows
  *  arrive, so that neither every table's rows nor the whole text are held at once besides the
  *  pieces. The pieces are cut where backupText's own layout puts a table, each table's text laid
@@ -86,8 +89,10 @@ export const BACKUP_MEDIA_TYPE = 'application/json';
 export async function exportBackupParts(): Promise<string[]> {
   const pieces: string[] = [];
   await readTables((table, rows) => {
-    const text = JSON.stringify(rows, null, 2).replaceAll('\n', '\n    ');
-    pieces.push(`${pieces.length === 0 ? '' : ','}\n    ${JSON.stringify(table)}: ${text}`);
+    // The table laid out at its own depth: stringified inside the members that hold it, which
+    // are then cut off ("{\n  "data": {\n" before, "\n  }\n}" after).
+    const nested = JSON.stringify({ data: { [table]: rows } }, null, 2);
+    pieces.push(`${pieces.length === 0 ? '' : ','}\n${nested.slice(NESTED_HEAD, nested.length - NESTED_TAIL)}`);
   });
   // The members before `data`, as the document of the same instant lays them out.
   const head = backupText({ ...documentOf({}), data: {} });
