@@ -7,13 +7,8 @@
 export const DOWNLOAD_RELEASE_DELAY_MS = 30_000;
 
 export function downloadText(page: Document, text: string, fileName: string, mediaType: string): void {
-  downloadParts(page, [text], fileName, mediaType);
-}
-
-/** The same for content given in pieces, joined in their order. */
-export function downloadParts(page: Document, parts: readonly string[], fileName: string, mediaType: string): void {
   const view = page.defaultView ?? globalThis;
-  downloadBlob(page, new view.Blob([...parts], { type: mediaType }), fileName);
+  downloadBlob(page, new view.Blob([text], { type: mediaType }), fileName);
 }
 
 export function downloadBlob(page: Document, blob: Blob, fileName: string): void {

@@ -173,7 +173,7 @@ describe('saving the file', () => {
     expect(revoke).toHaveBeenCalledWith('blob:test/1');
   });
 
-  it('saves the very text of the whole document, table by table, for a practice in every table', async () => {
+  it('saves the very text of the whole document for a practice in every table', async () => {
     const store = await openBackupStore(host.current, { now: '2024-05-01T23:30:00.000Z' });
     await buildPractice(store, 'A');
     await store.db.execute(
@@ -184,7 +184,6 @@ describe('saving the file', () => {
     await store.backupExport.saveBackupFile(document);
     const saved = await blobs.get('blob:test/1')!.text();
     expect(saved).toBe(backupText(await store.backupExport.exportAllData()));
-    expect((await store.backupExport.exportBackupParts()).length).toBe(BACKUP_TABLES.length + 2);
   });
 
   it('starts no download when the export fails', async () => {

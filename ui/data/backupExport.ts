@@ -1,16 +1,8 @@
 // Exporting: every row of the twelve backup tables, read as stored, in one document; and saving
 // that document as a file. Apart from opening the database, the export only reads.
 import { APP_VERSION } from './appVersion';
-import {
-  BACKUP_APP_TAG,
-  BACKUP_TABLES,
-  BACKUP_VERSION,
-  type BackupData,
-  type BackupFile,
-  type BackupRow,
-  type BackupTable,
-} from './backupFormat';
-import { downloadParts } from './backupDownload';
+import { BACKUP_APP_TAG, BACKUP_TABLES, BACKUP_VERSION, type BackupData, type BackupFile } from './backupFormat';
+import { downloadText } from './backupDownload';
 import { getDb } from './db';
 import { now, toIsoInstant } from './time';
 
@@ -26,14 +18,16 @@ import { now, toIsoInstant } from './time';
  *  anything but the reads, as they would be without it. Each result goes under its table's name
  *  whatever the order of the answers. */
 export async function exportAllData(): Promise<BackupFile> {
+  const db = await getDb();
+  const begun = db.execute('BEGIN DEFERRED');
+  const reads = BACKUP_TABLES.map((table) => db.select(`SELECT * FROM ${table} ORDER BY id ASC`));
+  // The COMMIT ends the transaction also when a read fails; a read-only one loses nothing.
+  const ended = db.execute('COMMIT');
+  const [, results] = await Promise.all([begun, Promise.all(reads), ended]);
   const data: BackupData = {};
-  await readTables((table, rows) => {
-    data[table] = rows;
+  BACKUP_TABLES.forEach((table, i) => {
+    data[table] = results[i];
   });
-  return documentOf(data);
-}
-
-function documentOf(data: BackupData): BackupFile {
   return {
     version: BACKUP_VERSION,
     appVersion: APP_VERSION,
@@ -41,25 +35,6 @@ function documentOf(data: BackupData): BackupFile {
     app: BACKUP_APP_TAG,
     data,
   };
-}
-
-/** Reads the twelve tables as exportAllData describes, handing each table's rows to `take` in
- *  the order of the tables, each as soon as it and the ones before it have arrived. */
-async function readTables(take: (table: BackupTable, rows: BackupRow[]) => void): Promise<void> {
-  const db = await getDb();
-  const begun = db.execute('BEGIN DEFERRED');
-  const reads = BACKUP_TABLES.map((table) => db.select<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC`));
-  // The COMMIT ends the transaction also when a read fails; a read-only one loses nothing.
-  const ended = db.execute('COMMIT');
-  // Every request is on its way; a failure is answered once all are, as Promise.all would.
-  const all = Promise.all([begun, ...reads, ended]);
-  all.catch(() => undefined);
-  try {
-    await begun;
-    for (const [i, table] of BACKUP_TABLES.entries()) take(table, await reads[i]);
-  } finally {
-    await all;
-  }
 }
 
 /** "sanvelora-backup-" and the UTC calendar date of the instant, then ".json". */
@@ -79,32 +54,11 @@ export function backupText(backup: BackupFile): string {
 
 export const BACKUP_MEDIA_TYPE = 'application/json';
 
-const NESTED_HEAD = '{\n  "data": {\n'.length;
-const NESTED_TAIL = '\n  }\n}'.length;
-
-/** The text of backupText(exportAllData()) in pieces, one per table, each written as its rows
- *  arrive, so that neither every table's rows nor the whole text are held at once besides the
- *  pieces. The pieces are cut where backupText's own layout puts a table, each table's text laid
- *  out as JSON.stringify lays it out at that depth. */
-export async function exportBackupParts(): Promise<string[]> {
-  const pieces: string[] = [];
-  await readTables((table, rows) => {
-    // The table laid out at its own depth: stringified inside the members that hold it, which
-    // are then cut off ("{\n  "data": {\n" before, "\n  }\n}" after).
-    const nested = JSON.stringify({ data: { [table]: rows } }, null, 2);
-    pieces.push(`${pieces.length === 0 ? '' : ','}\n${nested.slice(NESTED_HEAD, nested.length - NESTED_TAIL)}`);
-  });
-  // The members before `data`, as the document of the same instant lays them out.
-  const head = backupText({ ...documentOf({}), data: {} });
-  const opening = `${head.slice(0, head.lastIndexOf('{}'))}{`;
-  return [opening, ...pieces, '\n  }\n}'];
-}
-
 /** Exports and hands the text to the webview as a download named after today's UTC date. The
  *  webview offers no save-file picker, so there is no dialog to cancel: the result is true once
  *  the download has been handed over. A failing export reaches the caller and starts nothing. */
 export async function saveBackupFile(page: Document = globalThis.document): Promise<boolean> {
-  const parts = await exportBackupParts();
-  downloadParts(page, parts, backupFileName(now()), BACKUP_MEDIA_TYPE);
+  const backup = await exportAllData();
+  downloadText(page, backupText(backup), backupFileName(now()), BACKUP_MEDIA_TYPE);
   return true;
 }

@@ -117,19 +117,11 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
   );
   const rows = Object.values(counts[0]).reduce((sum, n) => sum + n, 0);
 
-  // One save first, for the memory: the interface's peak resident size grows by what one save
-  // holds at once (a table's rows and the text pieces; the Blob made of them, as of the whole
-  // text before, is left out of both). The
-  // peak is a high-water mark, so the whole document and its text, as exportAllData and
-  // backupText hold them, come second: their peak shows only where it is higher.
+  // One export first, for the memory: the interface's peak resident size grows by what one
+  // export holds at once (rows, document and text).
   const rssBefore = process.memoryUsage().rss;
-  const parts = await store.backupExport.exportBackupParts();
-  const savePeak = process.resourceUsage().maxRSS * 1024 - rssBefore;
-  const savedSize = parts.reduce((sum, part) => sum + Buffer.byteLength(part), 0);
-  const saveHostPeak = hostPeakMemory();
   let backup = await store.backupExport.exportAllData();
   const text = store.backupExport.backupText(backup);
-  expect(savedSize).toBe(Buffer.byteLength(text));
   const interfacePeak = process.resourceUsage().maxRSS * 1024 - rssBefore;
   const hostPeak = hostPeakMemory();
 
@@ -142,11 +134,6 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
     cliBytes = stdout.length;
   }
 
-  const saveTimes: number[] = [];
-  for (let i = 0; i < RUNS; i++) {
-    const [, ms] = await timed(() => store.backupExport.exportBackupParts());
-    saveTimes.push(ms);
-  }
   const exportTimes: number[] = [];
   const readTimes: number[] = [];
   for (let i = 0; i < RUNS; i++) {
@@ -179,9 +166,7 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
       `sqlite3 -json, the twelve tables: ${cliMs.toFixed(0)} ms (median of ${RUNS}), ${mb(cliBytes)} of text`,
       `exportAllData: ${median(readTimes).toFixed(0)} ms; with the saved text: ${exportMs.toFixed(0)} ms, ${mb(text.length)} (median of ${RUNS})`,
       `export / sqlite3 -json: ${(exportMs / cliMs).toFixed(2)} (aim: at most 3)`,
-      `the saved text as saving makes it, table by table (exportBackupParts): ${median(saveTimes).toFixed(0)} ms, ${(median(saveTimes) / cliMs).toFixed(2)}× sqlite3 -json (aim: at most 2.5)`,
-      `memory of saving: interface peak ${mb(savePeak)} above its resident size before (${(savePeak / fileSize).toFixed(1)}× the file); SQL host peak ${mb(saveHostPeak)} (${(saveHostPeak / fileSize).toFixed(1)}× the file) (aim: at most 3× in each)`,
-      `memory with the whole document and its text: interface peak ${mb(interfacePeak)} (${(interfacePeak / fileSize).toFixed(1)}× the file); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
+      `memory: interface peak ${mb(interfacePeak)} above its resident size before the first export (${(interfacePeak / fileSize).toFixed(1)}× the file); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
       `importAllData after a factory reset: ${(importMs / 1000).toFixed(1)} s for ${rows} rows (${((importMs * 1000) / rows).toFixed(0)} µs a row, the final rebuild included; aim: at most 60 s), cancelled: ${result.cancelled}`,
       `  of which the final rebuild: ${(importRebuildMs / 1000).toFixed(1)} s (timed on the same rows before the import); without it: ${((importMs - importRebuildMs) / 1000).toFixed(1)} s (${(((importMs - importRebuildMs) * 1000) / rows).toFixed(0)} µs a row)`,
       `rebuildProjections alone afterwards, nothing left to change: ${(rebuildMs / 1000).toFixed(1)} s`,
