@@ -1,18 +1,23 @@
-// Bridge benchmark (a script, not a test): the round trip of 10,000 single-row SQL selects
-// through the page bridge, beside 10,000 `greet` calls (the bridge alone) and the same select on the
-// SQLite C API. Run:  npx vitest run --config tools/bench/vitest.config.ts
+// Bridge benchmark (a script, not a test): the mean round trip of 10,000 awaited calls through the
+// page bridge, `greet` (the bridge alone) and a single-row `sql.select`, beside the floor under
+// both (a bare WebKitGTK page posting script messages to a handler that answers at once,
+// build/tools/bench/bench_bare_window --bridge, under the same display) and the same select on
+// the SQLite C API. The page's clock is coarse (about 1 ms), so each loop of 10,000 is timed whole.
+// The aims: `greet` within 1.3× the floor, the select within `greet` + 50 µs.
+// Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/bridge.bench.ts
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { it } from 'vitest';
-import { launchApp } from '../../tests/e2e/support/launch-app';
+import { display, launchApp } from '../../tests/e2e/support/launch-app';
 
 const repo = fileURLToPath(new URL('../..', import.meta.url));
+const bench = (name: string) => path.join(repo, 'build/tools/bench', name);
 
-it('prints the bridge round trips beside the C API', async () => {
+it('prints the bridge round trips beside the floor and the C API', async () => {
   const app = await launchApp();
   try {
-    const medians = await app.driver.executeAsyncScript<{ select: number; greet: number }>(`
+    const means = await app.driver.executeAsyncScript<{ select: number; greet: number }>(`
       const done = arguments[arguments.length - 1];
       (async () => {
         const db = 'sqlite:patients.db';
@@ -20,32 +25,26 @@ it('prints the bridge round trips beside the C API', async () => {
         await h.invoke('sql.load', { db });
         await h.invoke('sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS bench (id INTEGER PRIMARY KEY, name TEXT)', values: [] });
         await h.invoke('sql.execute', { db, query: 'INSERT OR IGNORE INTO bench (id, name) VALUES (1, $1)', values: ['one'] });
-        // The page's clock is coarse (about 1 ms), so calls are timed in runs of 100 one after the
-        // other: the median of 100 runs, divided by the run's length.
-        const median = async (call) => {
-          const times = [];
-          for (let run = 0; run < 100; run++) {
-            const start = performance.now();
-            for (let i = 0; i < 100; i++) await call();
-            times.push(((performance.now() - start) * 1000) / 100);
-          }
-          times.sort((a, b) => a - b);
-          return times[times.length >> 1];
+        const mean = async (call) => {
+          for (let i = 0; i < 100; i++) await call();
+          const start = performance.now();
+          for (let i = 0; i < 10000; i++) await call();
+          return ((performance.now() - start) * 1000) / 10000;
         };
-        const select = await median(() => h.invoke('sql.select', { db, query: 'SELECT id, name FROM bench WHERE id = $1', values: [1] }));
-        const greet = await median(() => h.invoke('greet', { name: 'bench' }));
+        const greet = await mean(() => h.invoke('greet', { name: 'bench' }));
+        const select = await mean(() => h.invoke('sql.select', { db, query: 'SELECT id, name FROM bench WHERE id = $1', values: [1] }));
         return { select, greet };
       })().then(done, (e) => done({ error: String(e) }));`);
+    // The floor runs in its own window on the same display, once the program's page is idle.
+    const floor = Number(execFileSync(bench('bench_bare_window'), ['--bridge'], { encoding: 'utf8', env: { ...process.env, DISPLAY: display() } }).trim());
     const baseline = Number(
-      execFileSync(path.join(repo, 'build/tools/bench/bench_sql_select_baseline'), [path.join(app.home, 'baseline.db')], {
-        encoding: 'utf8',
-      }).trim(),
+      execFileSync(bench('bench_sql_select_baseline'), [path.join(app.home, 'baseline.db')], { encoding: 'utf8' }).trim(),
     );
-    console.log(`\n10,000 calls, median round trip
-  sql.select through the bridge  ${medians.select.toFixed(1)} µs
-  greet through the bridge       ${medians.greet.toFixed(1)} µs
-  the same select on the C API   ${baseline.toFixed(1)} µs
-  select / greet                 ${(medians.select / medians.greet).toFixed(2)}x   (aim: at most 1.5x)`);
+    console.log(`\n10,000 awaited calls each, mean round trip
+  floor: bare page to an answering handler  ${floor.toFixed(1)} µs
+  greet through the bridge                  ${means.greet.toFixed(1)} µs   ${(means.greet / floor).toFixed(2)}× the floor (aim: at most 1.3×)
+  sql.select through the bridge             ${means.select.toFixed(1)} µs   greet + ${(means.select - means.greet).toFixed(1)} µs (aim: at most + 50 µs)
+  the same select on the C API              ${baseline.toFixed(1)} µs`);
   } finally {
     await app.stop();
   }

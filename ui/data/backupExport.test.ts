@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { BACKUP_TABLES, type BackupFile } from './backupFormat';
 import { backupText } from './backupExport';
 import { DOWNLOAD_RELEASE_DELAY_MS, downloadText } from './backupDownload';
+import { buildPractice } from './fixtures/backup/practice';
 import { openBackupStore } from './fixtures/backup/store';
 import { dumpDatabase } from './testing/dump';
 import { useSqlHost } from './testing/host';
@@ -170,6 +171,19 @@ describe('saving the file', () => {
     expect(revoke).not.toHaveBeenCalled();
     vi.advanceTimersByTime(DOWNLOAD_RELEASE_DELAY_MS);
     expect(revoke).toHaveBeenCalledWith('blob:test/1');
+  });
+
+  it('saves the very text of the whole document for a practice in every table', async () => {
+    const store = await openBackupStore(host.current, { now: '2024-05-01T23:30:00.000Z' });
+    await buildPractice(store, 'A');
+    await store.db.execute(
+      `UPDATE patients SET medical_history = $1, allergies = $2 WHERE id = (SELECT MIN(id) FROM patients)`,
+      ['rreshti 1\nrreshti 2\t"thonjëza" \\ 😀', '{"jo": ["json", 1.5]}'],
+    );
+    const { blobs } = captureDownloads(document);
+    await store.backupExport.saveBackupFile(document);
+    const saved = await blobs.get('blob:test/1')!.text();
+    expect(saved).toBe(backupText(await store.backupExport.exportAllData()));
   });
 
   it('starts no download when the export fails', async () => {

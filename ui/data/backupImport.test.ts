@@ -535,4 +535,33 @@ describe('progress and cancel', () => {
     expect(await rows(db, 'SELECT COUNT(*) AS n FROM sessions')).toEqual([{ n: 50 }]);
     expect(await rows(db, "SELECT status FROM sessions WHERE sync_id = 'visit-1'")).toEqual([{ status: 'scheduled' }]);
   });
+
+  it('stops sending at a row that fails half-way, keeps the rows before it and gives its error', async () => {
+    const store = await openBackupStore(host.current);
+    const doses = Array.from({ length: 200 }, (_, i) => ({
+      id: 1000 + i,
+      vaccine_name: i === 99 ? null : `Vaksina ${i}`,
+      dose_number: 1,
+      due_months: i,
+    }));
+    const sessions = [{ id: 1, patient_id: 1, sync_id: 'visit-1', status: 'scheduled' }];
+    const activities = [
+      { id: 1, entity_type: 'session', entity_sync_id: 'visit-1', event_type: 'session.cancelled', occurred_at: '2024-01-01 08:00:00', sync_id: 'e1' },
+    ];
+    const guardians = [{ id: 1, patient_id: 1, name: 'Prindi' }];
+    const outcome = store.backupImport.importAllData(
+      backup({ patients: patients(1), sessions, activities, pediatric_vaccine_schedule: doses, patient_guardians: guardians }),
+    );
+    await expect(outcome).rejects.toMatch(/NOT NULL constraint failed: pediatric_vaccine_schedule\.vaccine_name/);
+    const db = await openRawDatabase(host.current);
+    const [{ before, after }] = await rows(
+      db,
+      'SELECT SUM(id < 1099) AS before, SUM(id > 1099) AS after FROM pediatric_vaccine_schedule WHERE id >= 1000',
+    );
+    expect(before).toBe(99);
+    // Rows sent before the failure was answered are written too, and no more.
+    expect(Number(after)).toBeLessThan(32);
+    expect(await rows(db, 'SELECT COUNT(*) AS n FROM patient_guardians')).toEqual([{ n: 0 }]);
+    expect(await rows(db, "SELECT status FROM sessions WHERE sync_id = 'visit-1'")).toEqual([{ status: 'scheduled' }]);
+  });
 });

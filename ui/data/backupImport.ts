@@ -13,6 +13,12 @@
 // with its own ids. A row whose parent was skipped is skipped too (and counted), instead of
 // failing on the reference half-way through.
 //
+// Each row is one request, and within a table the rows do not wait for each other's answers: up to
+// IN_FLIGHT requests are on their way at once, and the connection's worker runs them in the order
+// they were sent, so the database sees the very statements of a row-by-row import in the same
+// order. Their answers are taken in that order too. A row that refers to another table's rows
+// reads them from the maps, which that table filled before the next one began.
+//
 // The rows the set-up seeds say nothing of the practice: the default consultation service while
 // nobody has used or changed it, and prescription terms at their seeded weight. A backup that
 // brings its own of these replaces them, so a restore gives back its own catalogue and
@@ -21,10 +27,11 @@ import { type BackupData, type BackupFile, type BackupRow, type BackupTable, Inv
 import { columnValues, IMPORT_COLUMNS, rowIdOf, toSqlValue } from './backupColumns';
 import { derivedSyncId } from './backupRowSyncId';
 import { migrateBackup } from './backupUpgrade';
-import type { Database, SqlValue } from './connection';
+import type { Database, ExecuteResult, SqlValue } from './connection';
 import { getDb } from './db';
 import { getDeviceId } from './device';
 import { rebuildProjections } from './projections';
+import { type Planned as PlannedRequest, sendInOrder, sent } from './requestsInOrder';
 import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from './seeds';
 
 export interface ImportProgress {
@@ -154,15 +161,18 @@ const INSERT_VACCINATION_UNLESS_SAME = insertUnlessSameSql('pediatric_vaccinatio
 ]);
 
 // A term already present (letter case of A to Z ignored) keeps the larger weight and the later of
-// the two last uses; an empty last use on either side never wipes the other.
-const SUGGESTION_MERGE = `UPDATE text_suggestions SET
-    weight = MAX(weight, $2),
+// the two last uses; an empty last use on either side never wipes the other. Otherwise the term is
+// inserted. One request: the merge, the insert of a term still absent, and whether it was added.
+const SUGGESTION_MERGE_OR_INSERT = `UPDATE text_suggestions SET
+    weight = MAX(weight, $4),
     last_used_at = CASE
-      WHEN NULLIF($3, '') IS NULL THEN last_used_at
-      WHEN NULLIF(last_used_at, '') IS NULL THEN $3
-      WHEN julianday($3) > julianday(last_used_at) THEN $3
+      WHEN NULLIF($5, '') IS NULL THEN last_used_at
+      WHEN NULLIF(last_used_at, '') IS NULL THEN $5
+      WHEN julianday($5) > julianday(last_used_at) THEN $5
       ELSE last_used_at END
-  WHERE id = $1`;
+  WHERE field_key = $2 AND term = $3;
+  ${insertSql('text_suggestions', ' WHERE NOT EXISTS (SELECT 1 FROM text_suggestions WHERE field_key = $2 AND term = $3)')};
+  SELECT changes() AS added`;
 
 // The schedule is the practice's setting, not a record: the backup's doses replace those of the
 // same id, creation time included, so that a restore gives the schedule back as it was.
@@ -205,23 +215,46 @@ async function syncColumns(
   return { sync_id: await derivedSyncId(table, row), device_id, needs_sync: 1 };
 }
 
-async function localIdBySyncId(db: Database, table: BackupTable, syncId: string): Promise<number | null> {
-  const rows = await db.select<{ id: number }>(`SELECT id FROM ${table} WHERE sync_id = $1`, [syncId]);
-  return rows.length > 0 ? rows[0].id : null;
+/** The insert of a row recognised by its sync id, followed in the same request by the local
+ *  record it now stands for: the new row's id, or else the id of the row already holding that
+ *  sync id (none when the table refused the row for another rule). */
+const INSERT_BY_SYNC_ID: Partial<Record<BackupTable, string>> = Object.fromEntries(
+  (['patients', 'services', 'sessions', 'session_services'] as const).map((table) => {
+    const syncId = `$${IMPORT_COLUMNS[table].findIndex((c) => c.name === 'sync_id') + 2}`;
+    return [
+      table,
+      `${INSERT[table]};
+       SELECT CASE WHEN changes() > 0 THEN last_insert_rowid() ELSE (SELECT id FROM ${table} WHERE sync_id = ${syncId}) END AS id,
+              changes() > 0 AS added`,
+    ];
+  }),
+);
+
+/** What a row comes to before any answer: an outcome known at once, or its request. */
+type Planned = PlannedRequest<Outcome>;
+
+const known = (outcome: Outcome): Planned => ({ known: outcome });
+
+function added(result: ExecuteResult): Outcome {
+  return result.rowsAffected > 0 ? 'added' : 'skipped';
 }
 
-/** Inserts a row recognised by its sync id; answers the local record it now stands for, or null
- *  when the table refused it (a required value missing, a unique value of another record). */
-async function insertBySyncId(
+/** Sends the insert of a row recognised by its sync id; `settle` gets the local record it now
+ *  stands for, or null when the table refused it (a required value missing, a unique value of
+ *  another record). */
+function insertBySyncId(
   state: ImportState,
   table: BackupTable,
   syncId: string,
   values: SqlValue[],
-): Promise<Mapped | null> {
-  const inserted = await state.db.execute(INSERT[table], values);
-  if (inserted.rowsAffected > 0) return { id: inserted.lastInsertId, existed: false, syncId };
-  const present = await localIdBySyncId(state.db, table, syncId);
-  return present === null ? null : { id: present, existed: true, syncId };
+  settle: (mapped: Mapped | null) => Outcome,
+): Planned {
+  const answer = state.db.select<{ id: number | null; added: number }>(INSERT_BY_SYNC_ID[table]!, values);
+  return sent(answer, (rows) => {
+    const row = rows[0];
+    const mapped = row === undefined || row.id === null ? null : { id: Number(row.id), existed: !row.added, syncId };
+    return settle(mapped);
+  });
 }
 
 function remember(map: Map<number, Mapped>, row: BackupRow, mapped: Mapped | null): void {
@@ -244,28 +277,30 @@ function serviceIdThrough(state: ImportState, value: unknown): number | null {
 // ---------------------------------------------------------------------------------------------
 // The tables.
 
-async function importPatient(state: ImportState, row: BackupRow): Promise<Outcome> {
+async function importPatient(state: ImportState, row: BackupRow): Promise<Planned> {
   const sync = await syncColumns('patients', row);
-  const mapped = await insertBySyncId(state, 'patients', sync.sync_id, valuesOf('patients', row, sync));
-  remember(state.patients, row, mapped);
-  if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
-  return mapped === null || mapped.existed ? 'skipped' : 'added';
+  return insertBySyncId(state, 'patients', sync.sync_id, valuesOf('patients', row, sync), (mapped) => {
+    remember(state.patients, row, mapped);
+    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
 }
 
-async function importService(state: ImportState, row: BackupRow): Promise<Outcome> {
+async function importService(state: ImportState, row: BackupRow): Promise<Planned> {
   const sync = await syncColumns('services', row);
-  const mapped = await insertBySyncId(state, 'services', sync.sync_id, valuesOf('services', row, sync));
-  remember(state.services, row, mapped);
-  return mapped === null || mapped.existed ? 'skipped' : 'added';
+  return insertBySyncId(state, 'services', sync.sync_id, valuesOf('services', row, sync), (mapped) => {
+    remember(state.services, row, mapped);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
 }
 
-async function importSession(state: ImportState, row: BackupRow): Promise<Outcome> {
+async function importSession(state: ImportState, row: BackupRow): Promise<Planned> {
   const sync = await syncColumns('sessions', row);
   const patient = through(state.patients, row.patient_id);
   const linkedSyncId = textOrNull(row.patient_sync_id);
   if (patient === undefined || (patient === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
     state.skippedSyncIds.add(sync.sync_id);
-    return 'skipped';
+    return known('skipped');
   }
   const values = valuesOf('sessions', row, {
     ...sync,
@@ -273,19 +308,20 @@ async function importSession(state: ImportState, row: BackupRow): Promise<Outcom
     patient_sync_id: patient?.syncId ?? linkedSyncId,
     scheduled_service_id: serviceIdThrough(state, row.scheduled_service_id),
   });
-  const mapped = await insertBySyncId(state, 'sessions', sync.sync_id, values);
-  remember(state.sessions, row, mapped);
-  if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
-  return mapped === null || mapped.existed ? 'skipped' : 'added';
+  return insertBySyncId(state, 'sessions', sync.sync_id, values, (mapped) => {
+    remember(state.sessions, row, mapped);
+    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
 }
 
-async function importSessionService(state: ImportState, row: BackupRow): Promise<Outcome> {
+async function importSessionService(state: ImportState, row: BackupRow): Promise<Planned> {
   const sync = await syncColumns('session_services', row);
   const session = through(state.sessions, row.session_id);
   const linkedSyncId = textOrNull(row.session_sync_id);
   if (session === undefined || (session === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
     state.skippedSyncIds.add(sync.sync_id);
-    return 'skipped';
+    return known('skipped');
   }
   const values = valuesOf('session_services', row, {
     ...sync,
@@ -293,17 +329,18 @@ async function importSessionService(state: ImportState, row: BackupRow): Promise
     session_sync_id: session?.syncId ?? linkedSyncId,
     service_id: serviceIdThrough(state, row.service_id),
   });
-  const mapped = await insertBySyncId(state, 'session_services', sync.sync_id, values);
-  if (mapped !== null) mapped.sessionId = session?.id ?? null;
-  remember(state.sessionServices, row, mapped);
-  if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
-  return mapped === null || mapped.existed ? 'skipped' : 'added';
+  return insertBySyncId(state, 'session_services', sync.sync_id, values, (mapped) => {
+    if (mapped !== null) mapped.sessionId = session?.id ?? null;
+    remember(state.sessionServices, row, mapped);
+    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
 }
 
 function detailImporter(table: 'general_service' | 'general_consultation_service' | 'pediatric_consultation_service') {
-  return async (state: ImportState, row: BackupRow): Promise<Outcome> => {
+  return async (state: ImportState, row: BackupRow): Promise<Planned> => {
     const service = through(state.sessionServices, row.session_service_id);
-    if (!service) return 'skipped'; // no visit service named, or one that was skipped
+    if (!service) return known('skipped'); // no visit service named, or one that was skipped
     const session = through(state.sessions, row.session_id);
     const values = valuesOf(table, row, {
       session_service_id: service.id,
@@ -311,8 +348,7 @@ function detailImporter(table: 'general_service' | 'general_consultation_service
       service_id: serviceIdThrough(state, row.service_id),
     });
     // A visit service that already has its detail row keeps it (unique `session_service_id`).
-    const inserted = await state.db.execute(INSERT[table], values);
-    return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+    return sent(state.db.execute(INSERT[table], values), added);
   };
 }
 
@@ -339,46 +375,33 @@ function remappedPayload(state: ImportState, row: BackupRow): SqlValue {
   return JSON.stringify({ ...parsed, [key]: local });
 }
 
-async function importActivity(state: ImportState, row: BackupRow): Promise<Outcome> {
+async function importActivity(state: ImportState, row: BackupRow): Promise<Planned> {
   const entity = textOrNull(row.entity_sync_id);
-  if (entity !== null && state.skippedSyncIds.has(entity)) return 'skipped';
+  if (entity !== null && state.skippedSyncIds.has(entity)) return known('skipped');
   const values = valuesOf('activities', row, { ...(await syncColumns('activities', row)), payload: remappedPayload(state, row) });
-  const inserted = await state.db.execute(INSERT.activities, values);
-  return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+  return sent(state.db.execute(INSERT.activities, values), added);
 }
 
-async function importSuggestion(state: ImportState, row: BackupRow): Promise<Outcome> {
-  if (absent(row.field_key) || absent(row.term)) return 'skipped';
-  const values = valuesOf('text_suggestions', row);
-  const [, fieldKey, term, weight, lastUsedAt] = values;
-  const present = await state.db.select<{ id: number }>(
-    'SELECT id FROM text_suggestions WHERE field_key = $1 AND term = $2',
-    [fieldKey, term],
-  );
-  if (present.length > 0) {
-    await state.db.execute(SUGGESTION_MERGE, [present[0].id, weight, lastUsedAt]);
-    return 'skipped';
-  }
-  const inserted = await state.db.execute(INSERT.text_suggestions, values);
-  return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+async function importSuggestion(state: ImportState, row: BackupRow): Promise<Planned> {
+  if (absent(row.field_key) || absent(row.term)) return known('skipped');
+  const answer = state.db.select<{ added: number }>(SUGGESTION_MERGE_OR_INSERT, valuesOf('text_suggestions', row));
+  return sent(answer, (rows) => (rows[0]?.added ? 'added' : 'skipped'));
 }
 
 function childOfPatient(table: 'pediatric_vaccinations' | 'patient_guardians', unlessSame: string) {
-  return async (state: ImportState, row: BackupRow): Promise<Outcome> => {
+  return async (state: ImportState, row: BackupRow): Promise<Planned> => {
     const patient = through(state.patients, row.patient_id);
-    if (!patient) return 'skipped'; // no patient named, or one that was skipped
+    if (!patient) return known('skipped'); // no patient named, or one that was skipped
     const values = valuesOf(table, row, { patient_id: patient.id });
-    const inserted = await state.db.execute(patient.existed ? unlessSame : INSERT[table], values);
-    return inserted.rowsAffected > 0 ? 'added' : 'skipped';
+    return sent(state.db.execute(patient.existed ? unlessSame : INSERT[table], values), added);
   };
 }
 
-async function importScheduleDose(state: ImportState, row: BackupRow): Promise<Outcome> {
-  await state.db.execute(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row));
-  return 'added';
+async function importScheduleDose(state: ImportState, row: BackupRow): Promise<Planned> {
+  return sent(state.db.execute(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row)), () => 'added');
 }
 
-const IMPORTERS: Record<BackupTable, (state: ImportState, row: BackupRow) => Promise<Outcome>> = {
+const IMPORTERS: Record<BackupTable, (state: ImportState, row: BackupRow) => Promise<Planned>> = {
   patients: importPatient,
   services: importService,
   sessions: importSession,
@@ -489,6 +512,9 @@ function perTable(): Record<BackupTable, number> {
   return Object.fromEntries(IMPORT_ORDER.map((table) => [table, 0])) as Record<BackupTable, number>;
 }
 
+/** How many rows of a table may be on their way to the database at once. */
+const IN_FLIGHT = 32;
+
 /** Adds the backup's rows to the database; see the top of this module. Upgrades the document
  *  first (a failure there, or a document of the wrong shape, writes nothing), rebuilds every
  *  projection at the end, and gives `cancelled` true when the token stopped it before. */
@@ -527,16 +553,25 @@ export async function importAllData(
     const rows = tables[table];
     const count = counted[table];
     const interval = reportInterval(rows.length);
-    for (let i = 0; i < rows.length; i++) {
-      if (cancel?.cancelled) return { ...result, cancelled: true };
-      if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, rows);
-      const outcome = await IMPORTERS[table](state, rows[i]);
+    const take = (outcome: Outcome, i: number) => {
       result[outcome][table] += 1;
       if (count) {
         progress[count] = i + 1;
         if ((i + 1) % interval === 0 || i + 1 === rows.length) onProgress?.({ ...progress });
       }
-    }
+    };
+    const stopped = await sendInOrder(rows.length, IN_FLIGHT, {
+      stopped: () => cancel?.cancelled === true,
+      send: async (i) => {
+        if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, rows);
+        return IMPORTERS[table](state, rows[i]);
+      },
+      take,
+      // Progress is reported once every row it counts is written, so that a cancel set from the
+      // callback stops the very next row.
+      waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === rows.length),
+    });
+    if (stopped) return { ...result, cancelled: true };
   }
   await rebuildProjections();
   return result;

@@ -1,6 +1,6 @@
 // An import of an older file stopped dead part-way (the SQL service killed, as by a crash or a
-// power cut) and run again after the next start ends with the same data as one import that ran
-// through: nothing lost, nothing doubled.
+// power cut), or cancelled part-way while rows are still on their way, and run again ends with the
+// same data as one import that ran through: nothing lost, nothing doubled.
 import { cp, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -86,8 +86,7 @@ function upTo(queries: readonly string[], pattern: RegExp, nth: number): number 
   return index + 1;
 }
 
-describe('an import of an older file killed part-way and run again', () => {
-  const killPoints: Array<[string, (queries: readonly string[]) => number]> = [
+const stopPoints: Array<[string, (queries: readonly string[]) => number]> = [
     ['after its first statement', () => 1],
     ['between two patients', (q) => upTo(q, /INTO patients/, 2)],
     ['once the seeded consultation service has made way', (q) => upTo(q, /^DELETE FROM services/, 1)],
@@ -102,7 +101,10 @@ describe('an import of an older file killed part-way and run again', () => {
     ['between two guardians', (q) => upTo(q, /INTO patient_guardians/, 1)],
     ['as the rebuild of the projections begins', (q) => upTo(q, /^SELECT DISTINCT entity_type/, 1)],
     ['before its last statement', (q) => q.length - 1],
-  ];
+];
+
+describe('an import of an older file killed part-way and run again', () => {
+  const killPoints = stopPoints;
 
   it.each(killPoints)('%s ends with the data of one import', async (_, killPoint) => {
     const answers = killPoint(reference.queries);
@@ -118,5 +120,29 @@ describe('an import of an older file killed part-way and run again', () => {
     const again = await openWindow(next);
     expect(await again.backupImport.importAllData(olderBackupFile())).toMatchObject({ cancelled: false });
     expect(await finalData(next)).toBe(reference.data);
+  });
+});
+
+describe('an import of an older file cancelled part-way and run again', () => {
+  // The token is set as the request is sent: rows sent before it are still on their way and are
+  // written, the next row is not sent.
+  it.each(stopPoints.slice(1, -2))('%s ends with the data of one import', async (_, cancelPoint) => {
+    const requests = cancelPoint(reference.queries);
+
+    const host = await startHost(await copyOfTemplate());
+    const store = await openWindow(host);
+    const token = { cancelled: false };
+    let seen = 0;
+    host.onRequest((request) => {
+      if (request.window === 'settings' && typeof (request.args as { query?: unknown }).query === 'string') {
+        seen += 1;
+        if (seen === requests) token.cancelled = true;
+      }
+    });
+    expect(await store.backupImport.importAllData(olderBackupFile(), token)).toMatchObject({ cancelled: true });
+
+    const again = await openWindow(host);
+    expect(await again.backupImport.importAllData(olderBackupFile())).toMatchObject({ cancelled: false });
+    expect(await finalData(host)).toBe(reference.data);
   });
 });

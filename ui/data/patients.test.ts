@@ -246,6 +246,47 @@ describe('listing and searching patients', () => {
     expect(many.map((p) => p.firstName)).toEqual(Array.from({ length: 10 }, (_, n) => `Dita${String(n).padStart(2, '0')}`));
   });
 
+  // The list and quick-search indexes, and the single-name tests for texts that cannot reach
+  // across the joining space, change no answer: each search gives the rows of the match rules
+  // written out in full and read without any index, in the same order, page after page.
+  it('answers every search as the full match rules read without an index, with the list indexes and without', async () => {
+    const store = await fixture();
+    const searches = ['', '  ', 'smith', ' Smith ', 'a', 'ANA', 'ana berisha', 'berisha ana', 'a_B', 'n%ha', 'h j', 'h%', '_', 'tiranë', '9444', 'p', 'ë', 'zz'];
+    const rule = (withCity: boolean) => `first_name LIKE $1 OR last_name LIKE $1 OR first_name || ' ' || last_name LIKE $1
+      OR last_name || ' ' || first_name LIKE $1 OR personal_number LIKE $1 OR phone LIKE $1${withCity ? ' OR city LIKE $1' : ''}`;
+    const expected = async (search: string) => {
+      const text = search.trim();
+      const where = text === '' ? '' : `AND (${rule(true)})`;
+      const list = await store.db.select<{ id: number }>(
+        `SELECT id FROM patients NOT INDEXED WHERE deleted_at IS NULL ${where} ORDER BY julianday(updated_at) DESC, created_at DESC`,
+        text === '' ? [] : [`%${text}%`],
+      );
+      const quick = await store.db.select<{ id: number }>(
+        `SELECT id FROM patients NOT INDEXED WHERE deleted_at IS NULL AND (${rule(false)}) ORDER BY first_name, last_name LIMIT 10`,
+        [`%${search}%`],
+      );
+      return { list: list.map((r) => r.id), count: list.length, quick: quick.map((r) => r.id) };
+    };
+    const answered = async (search: string) => {
+      const list: number[] = [];
+      for (let page = 0; page < 4; page += 1) list.push(...(await store.patients.getPatientsPage(page, 2, search)).map((p) => p.id));
+      return {
+        list,
+        count: await store.patients.getPatientsCount(search),
+        quick: (await store.patients.searchPatients(search)).map((p) => p.id),
+      };
+    };
+    const withIndexes = [];
+    for (const search of searches) withIndexes.push(await answered(search));
+    await store.db.execute('DROP INDEX idx_patients_list_order');
+    await store.db.execute('DROP INDEX idx_patients_quick_search');
+    for (const [i, search] of searches.entries()) {
+      const rule = await expected(search);
+      expect(withIndexes[i], search).toEqual(rule);
+      expect(await answered(search), search).toEqual(rule);
+    }
+  });
+
   it('finds one live patient by exact personal number or phone', async () => {
     const store = await fixture();
     expect((await store.patients.getPatientByPersonalNumber('P4'))?.first_name).toBe('Zef');

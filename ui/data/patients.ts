@@ -159,17 +159,29 @@ export async function getAllPatients(): Promise<PatientRow[]> {
   return select<PatientRow>('SELECT * FROM patients WHERE deleted_at IS NULL ORDER BY julianday(created_at) DESC');
 }
 
+/** True when a match of `%text%` against "first last" or "last first" lies within one of the two
+ *  names: the text has no space for the joining space, and no wildcard that could stand for it. */
+function staysWithinOneName(text: string): boolean {
+  return !/[ %_]/.test(text);
+}
+
+/** The name tests under LIKE $1: the two joined names, which a name that contains the text makes
+ *  contain it too (the pattern is open at both ends), or for a text that cannot reach across the
+ *  joining space the single names, which answer the same without building the joined text. */
+function nameMatch(text: string): string {
+  return staysWithinOneName(text)
+    ? 'first_name LIKE $1 OR last_name LIKE $1'
+    : `first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1`;
+}
+
 /** The list filter: live patients, and when the trimmed search is not empty, those whose first
  *  name, last name, both names in either order, personal number, phone or city contain it under
- *  LIKE. A name that contains the text makes "first last" contain it too (the pattern is open at
- *  both ends), so the two joined names stand for the single ones and each row costs five LIKE
- *  tests instead of seven, with the same result. */
+ *  LIKE. */
 function listFilter(search: string | null | undefined): { where: string; values: SqlValue[] } {
   const text = typeof search === 'string' ? search.trim() : '';
   if (text === '') return { where: 'deleted_at IS NULL', values: [] };
   return {
-    where: `deleted_at IS NULL AND (first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
-             OR personal_number LIKE $1 OR phone LIKE $1 OR city LIKE $1)`,
+    where: `deleted_at IS NULL AND (${nameMatch(text)} OR personal_number LIKE $1 OR phone LIKE $1 OR city LIKE $1)`,
     values: [`%${text}%`],
   };
 }
@@ -196,15 +208,15 @@ export function patientsPageStatement(page: number, pageSize: number, search?: s
   };
 }
 
-/** The statement behind `searchPatients`. Like the list filter it tests the joined names for the
- *  single ones. A leading wildcard can use no index, and walking the first-name index in order
- *  would fetch every row at random when little matches, so the table is read straight through. */
+/** The statement behind `searchPatients`. Like the list filter it tests the single names where
+ *  the joined ones would answer the same. The quick-search index holds the live patients in the
+ *  order asked for with every column tested, so the search reads index entries in that order and
+ *  stops at the tenth match, never a whole row but the ten it answers. */
 export function searchPatientsStatement(text: string): Statement {
   return {
     query: `SELECT id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
-              FROM patients NOT INDEXED
-             WHERE deleted_at IS NULL AND (first_name || ' ' || last_name LIKE $1 OR last_name || ' ' || first_name LIKE $1
-                   OR phone LIKE $1 OR personal_number LIKE $1)
+              FROM patients
+             WHERE deleted_at IS NULL AND (${nameMatch(text)} OR phone LIKE $1 OR personal_number LIKE $1)
              ORDER BY first_name, last_name LIMIT 10`,
     values: [`%${text}%`],
   };

@@ -9,6 +9,7 @@
 // changed them since without an event.
 import { type Database, type SqlValue } from './connection';
 import { getDb } from './db';
+import { sendInOrder, sent } from './requestsInOrder';
 import { parseInstant } from './time';
 
 export interface SessionProjection {
@@ -214,14 +215,10 @@ interface StoredEvent {
   payload: string | null;
 }
 
-/** The entity's events in event order, payloads read back from JSON. An event whose payload is
- *  not valid JSON is left out with a warning, so one bad row cannot fail every later rebuild. */
-export async function readEntityEvents(db: Database, entityType: string, entitySyncId: string): Promise<LoggedEvent[]> {
-  const rows = await db.select<StoredEvent>(
-    `SELECT id, event_type, occurred_at, device_id, seq, payload FROM activities
-      WHERE entity_type = $1 AND entity_sync_id = $2 ORDER BY id`,
-    [entityType, entitySyncId],
-  );
+/** Stored events as the folds read them, in event order, payloads read back from JSON. An event
+ *  whose payload is not valid JSON is left out with a warning, so one bad row cannot fail every
+ *  later rebuild. */
+function eventsOf(rows: readonly StoredEvent[]): LoggedEvent[] {
   const events: LoggedEvent[] = [];
   for (const row of rows) {
     let payload: unknown;
@@ -245,6 +242,16 @@ export async function readEntityEvents(db: Database, entityType: string, entityS
   return events.sort(compareEvents);
 }
 
+/** The entity's events in event order (see eventsOf). */
+export async function readEntityEvents(db: Database, entityType: string, entitySyncId: string): Promise<LoggedEvent[]> {
+  const rows = await db.select<StoredEvent>(
+    `SELECT id, event_type, occurred_at, device_id, seq, payload FROM activities
+      WHERE entity_type = $1 AND entity_sync_id = $2 ORDER BY id`,
+    [entityType, entitySyncId],
+  );
+  return eventsOf(rows);
+}
+
 function toSqlValue(value: unknown): SqlValue {
   if (value === null || value === undefined) return null;
   if (typeof value === 'string' || typeof value === 'number') return value;
@@ -252,19 +259,30 @@ function toSqlValue(value: unknown): SqlValue {
   return JSON.stringify(value);
 }
 
-/** One UPDATE of the columns given, by sync id; nothing when there is no column to write. */
+type ProjectedTable = 'sessions' | 'session_services' | 'patients';
+
+/** One UPDATE of the columns given, by sync id; null when there is no column to write. */
+function updateStatement(
+  table: ProjectedTable,
+  entitySyncId: string,
+  columns: Array<[string, unknown]>,
+): { query: string; values: SqlValue[] } | null {
+  if (columns.length === 0) return null;
+  const sets = columns.map(([column], i) => `${column} = $${i + 1}`);
+  return {
+    query: `UPDATE ${table} SET ${sets.join(', ')} WHERE sync_id = $${columns.length + 1}`,
+    values: [...columns.map(([, value]) => toSqlValue(value)), entitySyncId],
+  };
+}
+
 async function writeColumns(
   db: Database,
-  table: 'sessions' | 'session_services' | 'patients',
+  table: ProjectedTable,
   entitySyncId: string,
   columns: Array<[string, unknown]>,
 ): Promise<void> {
-  if (columns.length === 0) return;
-  const sets = columns.map(([column], i) => `${column} = $${i + 1}`);
-  await db.execute(`UPDATE ${table} SET ${sets.join(', ')} WHERE sync_id = $${columns.length + 1}`, [
-    ...columns.map(([, value]) => toSqlValue(value)),
-    entitySyncId,
-  ]);
+  const update = updateStatement(table, entitySyncId, columns);
+  if (update) await db.execute(update.query, update.values);
 }
 
 const SESSION_COLUMNS: ReadonlyArray<[keyof SessionProjection, string]> = [
@@ -290,39 +308,121 @@ function setColumns<T extends object>(
   return map.filter(([key]) => key in fields).map(([key, column]) => [column, fields[key]]);
 }
 
+const PROJECTED_TABLE: Readonly<Record<string, ProjectedTable>> = {
+  session: 'sessions',
+  session_service: 'session_services',
+  patient: 'patients',
+};
+
+/** The columns an entity's events set, folded from all of them; none for another type. */
+function projectedColumns(entityType: string, events: readonly LoggedEvent[]): Array<[string, unknown]> {
+  if (entityType === 'session') {
+    const { fields } = events.reduce(foldSessionEvent, initialSessionFold());
+    return setColumns(fields, SESSION_COLUMNS);
+  }
+  if (entityType === 'session_service') {
+    const { fields } = events.reduce(foldSessionServiceEvent, initialSessionServiceFold());
+    return setColumns(fields, SESSION_SERVICE_COLUMNS);
+  }
+  if (entityType !== 'patient') return [];
+  const { data } = events.reduce(foldPatientEvent, initialPatientFold());
+  const columns: Array<[string, unknown]> = [];
+  for (const { key, column, required } of PATIENT_FIELDS) {
+    if (!(key in data)) continue;
+    const value = data[key];
+    // The NOT NULL columns keep the stored value when the events give null.
+    if (required && (value === null || value === undefined)) continue;
+    columns.push([column, value]);
+  }
+  return columns;
+}
+
 /** Recomputes one entity's projected columns from all of its events. An entity without a row
  *  (a hard-deleted draft service, say) or of another type changes nothing. */
 export async function rebuildProjectionForEntity(entityType: string, entitySyncId: string): Promise<void> {
   const db = await getDb();
-  if (entityType !== 'session' && entityType !== 'session_service' && entityType !== 'patient') return;
+  const table = PROJECTED_TABLE[entityType];
+  if (table === undefined) return;
   const events = await readEntityEvents(db, entityType, entitySyncId);
-  if (entityType === 'session') {
-    const { fields } = events.reduce(foldSessionEvent, initialSessionFold());
-    await writeColumns(db, 'sessions', entitySyncId, setColumns(fields, SESSION_COLUMNS));
-  } else if (entityType === 'session_service') {
-    const { fields } = events.reduce(foldSessionServiceEvent, initialSessionServiceFold());
-    await writeColumns(db, 'session_services', entitySyncId, setColumns(fields, SESSION_SERVICE_COLUMNS));
-  } else {
-    const { data } = events.reduce(foldPatientEvent, initialPatientFold());
-    const columns: Array<[string, unknown]> = [];
-    for (const { key, column, required } of PATIENT_FIELDS) {
-      if (!(key in data)) continue;
-      const value = data[key];
-      // The NOT NULL columns keep the stored value when the events give null.
-      if (required && (value === null || value === undefined)) continue;
-      columns.push([column, value]);
-    }
-    await writeColumns(db, 'patients', entitySyncId, columns);
-  }
+  await writeColumns(db, table, entitySyncId, projectedColumns(entityType, events));
 }
 
-/** Rebuilds every entity that has events, one after another. */
+/** The columns a fold of the entity type can set. */
+function projectedNames(entityType: string): string[] {
+  if (entityType === 'session') return SESSION_COLUMNS.map(([, column]) => column);
+  if (entityType === 'session_service') return SESSION_SERVICE_COLUMNS.map(([, column]) => column);
+  return PATIENT_FIELDS.map(({ column }) => column);
+}
+
+/** How many entities a full rebuild reads with one statement per entity type. */
+const REBUILD_BATCH = 500;
+/** How many of a full rebuild's writes may be on their way at once. */
+const WRITES_IN_FLIGHT = 32;
+
+type StoredColumns = Record<string, unknown> & { sync_id: string };
+
+/** Whether writing the columns would change any row that holds the sync id: a row whose stored
+ *  value differs, or whose value would be stored in another form (an UPDATE of equal values
+ *  changes nothing, so it is left out). */
+function changesAnyRow(rows: readonly StoredColumns[] | undefined, columns: ReadonlyArray<[string, unknown]>): boolean {
+  if (rows === undefined) return false; // no row: the UPDATE would change nothing
+  return rows.some((row) => columns.some(([column, value]) => row[column] !== toSqlValue(value)));
+}
+
+function groupBy<T>(rows: readonly T[], key: (row: T) => string): Map<string, T[]> {
+  const groups = new Map<string, T[]>();
+  for (const row of rows) {
+    const k = key(row);
+    const group = groups.get(k);
+    if (group) group.push(row);
+    else groups.set(k, [row]);
+  }
+  return groups;
+}
+
+/** Rebuilds every entity that has events, in the order the log lists them, as one at a time
+ *  would: each batch of entities has its events read with one statement per entity type, and
+ *  the rows they belong to with another; the folds run in the page, and only rows the fold
+ *  changes are written. A patient's write can be refused (a personal number that another
+ *  patient holds), so it waits for the writes before it and is answered before the next is sent;
+ *  the visits' and services' writes overlap. */
 export async function rebuildProjections(): Promise<void> {
   const db = await getDb();
   const entities = await db.select<{ entity_type: string; entity_sync_id: string }>(
     'SELECT DISTINCT entity_type, entity_sync_id FROM activities',
   );
-  for (const { entity_type, entity_sync_id } of entities) {
-    await rebuildProjectionForEntity(entity_type, entity_sync_id);
+  for (let from = 0; from < entities.length; from += REBUILD_BATCH) {
+    const batch = entities.slice(from, from + REBUILD_BATCH).filter((e) => PROJECTED_TABLE[e.entity_type] !== undefined);
+    const events = new Map<string, Map<string, StoredEvent[]>>();
+    const stored = new Map<string, Map<string, StoredColumns[]>>();
+    for (const [entityType, ofType] of groupBy(batch, (e) => e.entity_type)) {
+      const table = PROJECTED_TABLE[entityType];
+      const syncIds = JSON.stringify(ofType.map((e) => e.entity_sync_id));
+      const rows = await db.select<StoredEvent & { entity_sync_id: string }>(
+        `SELECT id, entity_sync_id, event_type, occurred_at, device_id, seq, payload FROM activities
+          WHERE entity_type = $1 AND entity_sync_id IN (SELECT value FROM json_each($2)) ORDER BY id`,
+        [entityType, syncIds],
+      );
+      events.set(entityType, groupBy(rows, (row) => row.entity_sync_id));
+      const columns = projectedNames(entityType).join(', ');
+      const current = await db.select<StoredColumns>(
+        `SELECT sync_id, ${columns} FROM ${table} WHERE sync_id IN (SELECT value FROM json_each($1))`,
+        [syncIds],
+      );
+      stored.set(entityType, groupBy(current, (row) => row.sync_id));
+    }
+    const writes: Array<{ query: string; values: SqlValue[]; alone: boolean }> = [];
+    for (const { entity_type, entity_sync_id } of batch) {
+      const columns = projectedColumns(entity_type, eventsOf(events.get(entity_type)?.get(entity_sync_id) ?? []));
+      if (!changesAnyRow(stored.get(entity_type)?.get(entity_sync_id), columns)) continue;
+      const update = updateStatement(PROJECTED_TABLE[entity_type], entity_sync_id, columns);
+      if (update) writes.push({ ...update, alone: entity_type === 'patient' });
+    }
+    await sendInOrder(writes.length, WRITES_IN_FLIGHT, {
+      send: async (i) => sent(db.execute(writes[i].query, writes[i].values), () => null),
+      take: () => undefined,
+      // A write that can be refused is sent alone, once everything before it is answered.
+      waitsAfter: (i) => writes[i].alone || writes[i + 1]?.alone === true,
+    });
   }
 }

@@ -352,6 +352,43 @@ describe('rebuilding every projection from the log', () => {
   });
 });
 
+describe('rebuilding more entities than one read takes', () => {
+  const host = useSqlHost();
+
+  it('folds each entity from its own events, across the batches, and writes only what changed', async () => {
+    const win = await openWindow(host.current);
+    await win.db.initDatabase();
+    const db = await openRawDatabase(host.current);
+    const count = 1_234;
+    const numbers = `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})`;
+    await db.execute(`${numbers} INSERT INTO sessions (patient_id, status, sync_id) SELECT 1, 'scheduled', 'v-' || i FROM n`);
+    await db.execute(
+      `${numbers} INSERT INTO session_services (session_id, name, price, status, sync_id)
+       SELECT i, 'Vizitë', 0.5, 'final', 'vs-' || i FROM n`,
+    );
+    // Every third visit is cancelled, every visit service priced again by its own number.
+    await db.execute(
+      `${numbers} INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, seq, payload, sync_id)
+       SELECT 'session', 'v-' || i, 'session.cancelled', '${T1}', i, NULL, 'c-' || i FROM n WHERE i % 3 = 0
+       UNION ALL
+       SELECT 'session_service', 'vs-' || i, 'session_service.edited_after_final', '${T1}', i,
+              json_object('price', i), 'e-' || i FROM n`,
+    );
+    const writes: string[] = [];
+    host.current.onRequest((request) => {
+      const query = (request.args as { query?: unknown }).query;
+      if (typeof query === 'string' && query.startsWith('UPDATE')) writes.push(query);
+    });
+    await win.projections.rebuildProjections();
+    expect(await db.select("SELECT COUNT(*) AS n FROM sessions WHERE status = 'cancelled'")).toEqual([{ n: Math.floor(count / 3) }]);
+    expect(await db.select('SELECT COUNT(*) AS n FROM session_services WHERE price = session_id')).toEqual([{ n: count }]);
+    expect(writes).toHaveLength(Math.floor(count / 3) + count);
+    writes.length = 0;
+    await win.projections.rebuildProjections();
+    expect(writes).toEqual([]);
+  });
+});
+
 describe('rebuilding one entity', () => {
   const host = useSqlHost();
 

@@ -313,6 +313,21 @@ export const PATIENT_SEARCH_INDEXES: readonly IndexDefinition[] = [
   index('idx_text_suggestions_lookup', 'text_suggestions', 'field_key, weight DESC, last_used_at DESC'),
 ];
 
+/** The patient list's order and filter, and the booking dialog's quick search, each in one index
+ *  that also holds every column the searches test. A page is then read from the index in its
+ *  order, stopping at the page's end, and a search or count reads the small index entries instead
+ *  of whole rows, whose size grows with the medical history. The list's order names the latest
+ *  change through julianday(), as its statement does, so that both stored time forms sort as the
+ *  instants they denote. */
+export const PATIENT_LIST_INDEXES: readonly IndexDefinition[] = [
+  index(
+    'idx_patients_list_order',
+    'patients',
+    'deleted_at, julianday(updated_at) DESC, created_at DESC, first_name, last_name, personal_number, phone, city',
+  ),
+  index('idx_patients_quick_search', 'patients', 'deleted_at, first_name, last_name, phone, personal_number'),
+];
+
 /** The tables whose rows the set-up gives a sync id when they lack one, in that order. */
 export const SYNCED_TABLES = ['patients', 'services', 'users', 'sessions', 'session_services'] as const;
 export type SyncedTable = (typeof SYNCED_TABLES)[number];

@@ -26,6 +26,7 @@ import {
   createIndexStatement,
   type IndexDefinition,
   LEGACY_SUBJECT_INDEX,
+  PATIENT_LIST_INDEXES,
   PATIENT_SEARCH_INDEXES,
   SESSION_PATIENT_COLUMNS,
   SESSION_PATIENT_INDEX,
@@ -65,6 +66,7 @@ export async function runSetupSteps(db: Database): Promise<void> {
   }
   await addMissingColumns(db, ADDED_COLUMNS);
   await createIndexes(db, PATIENT_SEARCH_INDEXES);
+  await createIndexes(db, PATIENT_LIST_INDEXES);
   for (const table of SYNCED_TABLES) await ensureUniqueSyncIdIndex(db, SYNC_ID_INDEXES[table]);
   await createIndexes(db, VISIT_INDEXES);
   await ensureUniqueSyncIdIndex(db, SYNC_ID_INDEXES.activities);

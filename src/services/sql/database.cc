@@ -67,30 +67,61 @@ Result<Database> Database::open_path(const char* path) {
   return database;
 }
 
+namespace {
+
+bool blank(std::string_view text) {
+  return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
+}
+
+// The key of the `index`-th statement of `query` among the kept ones.
+std::string kept_key(std::string_view query, std::size_t index) {
+  std::string key(query);
+  if (index > 0) {
+    key += '\0';
+    key += std::to_string(index);
+  }
+  return key;
+}
+
+}  // namespace
+
 Result<std::int64_t> Database::run(std::string_view query, const nlohmann::json& values,
-                                   const std::function<void(nlohmann::ordered_json)>* on_row) {
+                                   const std::function<Result<void>(Statement&)>& step) {
   sqlite3* db = db_.get();
   std::int64_t changed = 0;
-  std::string_view rest = query;
-  for (;;) {
-    std::string_view next;
-    auto prepared = Statement::prepare(db, rest, next);
-    if (!prepared) return fail(prepared.error());
-    Statement& statement = prepared.value();
-    if (statement.empty()) break;
-    if (auto bound = statement.bind(values); !bound) return fail(bound.error());
-    // sqlite3_changes keeps its old value across statements that change no table (CREATE, SELECT),
-    // so it is read only when the connection's running total moved.
-    const std::int64_t before = sqlite3_total_changes64(db);
-    if (auto ran = statement.run(on_row); !ran) return fail(ran.error());
-    if (sqlite3_total_changes64(db) != before) changed += sqlite3_changes64(db);
-    rest = next;
+  std::size_t offset = 0;  // where the text of the next statement begins
+  // Each statement is prepared only once the ones before it have run, the first time the query
+  // comes (a later one may name what an earlier one creates), and kept for the next times.
+  for (std::size_t index = 0; !blank(query.substr(offset)); ++index) {
+    std::string key = kept_key(query, index);
+    StatementCache::Kept* kept = kept_.find(key);
+    if (kept == nullptr) {
+      std::string_view rest;
+      auto prepared = Statement::prepare(db, query.substr(offset), rest);
+      if (!prepared) return fail(prepared.error());
+      if (prepared.value().empty()) break;  // only comments are left
+      kept = &kept_.keep(std::move(key), {std::move(prepared).value(), query.size() - rest.size()});
+    }
+    Statement& statement = kept->statement;
+    auto ran = [&]() -> Result<void> {
+      if (auto bound = statement.bind(values); !bound) return bound;
+      // sqlite3_changes keeps its old value across statements that change no table (CREATE,
+      // SELECT), so it is read only when the connection's running total moved.
+      const std::int64_t before = sqlite3_total_changes64(db);
+      if (auto stepped = step(statement); !stepped) return stepped;
+      if (sqlite3_total_changes64(db) != before) changed += sqlite3_changes64(db);
+      return {};
+    }();
+    // A kept statement lets go of its locks and read snapshot at once, as a finalized one would.
+    statement.reset();
+    if (!ran) return fail(ran.error());
+    offset = kept->tail;
   }
   return changed;
 }
 
 Result<ExecuteOutcome> Database::execute(std::string_view query, const nlohmann::json& values) {
-  auto changed = run(query, values, nullptr);
+  auto changed = run(query, values, [](Statement& statement) { return statement.run(nullptr); });
   if (!changed) return fail(changed.error());
   return ExecuteOutcome{changed.value(), sqlite3_last_insert_rowid(db_.get())};
 }
@@ -100,18 +131,15 @@ Result<nlohmann::ordered_json> Database::select(std::string_view query, const nl
   const std::function<void(nlohmann::ordered_json)> append = [&rows](nlohmann::ordered_json row) {
     rows.push_back(std::move(row));
   };
-  auto ran = run(query, values, &append);
+  auto ran = run(query, values, [&append](Statement& statement) { return statement.run(&append); });
   if (!ran) return fail(ran.error());
   return rows;
 }
 
 Result<std::string> Database::select_text(std::string_view query, const nlohmann::json& values) {
   std::string text = "[";
-  const std::function<void(nlohmann::ordered_json)> append = [&text](nlohmann::ordered_json row) {
-    if (text.size() > 1) text += ',';
-    text += row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  };
-  auto ran = run(query, values, &append);
+  bool any_row = false;
+  auto ran = run(query, values, [&](Statement& statement) { return statement.write_rows(text, any_row); });
   if (!ran) return fail(ran.error());
   text += ']';
   return text;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/base/result.hh"
+#include "services/sql/statement_cache.hh"
 
 struct sqlite3;
 
@@ -19,6 +20,9 @@ namespace sanvelora::sql {
 
 // How long a statement waits for another connection's write lock before failing as busy.
 inline constexpr int busy_timeout_ms = 5000;
+
+// How many prepared statements a connection keeps for reuse.
+inline constexpr std::size_t kept_statements = 128;
 
 struct ExecuteOutcome {
   std::int64_t rows_affected = 0;
@@ -33,7 +37,8 @@ class Database {
   static Result<Database> open_in_memory();
 
   // Runs every statement of `query` in order, binding each one's $N from `values`, and stops at the
-  // first failure (the statements before it stay done). Answers the rows changed by all of them and
+  // first failure (the statements before it stay done). Statements are prepared as they come, so
+  // a later one may name what an earlier one creates. Answers the rows changed by all of them and
   // the connection's last inserted row id.
   Result<ExecuteOutcome> execute(std::string_view query, const nlohmann::json& values);
 
@@ -55,11 +60,13 @@ class Database {
   explicit Database(sqlite3* db) : db_(db) {}
   static Result<Database> open_path(const char* path);
 
-  // Runs each statement of `query`; appends rows when `rows` is given; counts changed rows.
+  // Runs each statement of `query`, stepping each one through `step`; counts changed rows. The
+  // statements are taken from the kept ones, or prepared and kept.
   Result<std::int64_t> run(std::string_view query, const nlohmann::json& values,
-                           const std::function<void(nlohmann::ordered_json)>* on_row);
+                           const std::function<Result<void>(Statement&)>& step);
 
   std::unique_ptr<sqlite3, Close> db_;
+  StatementCache kept_{kept_statements};  // after the handle: finalized before it closes
 };
 
 }  // namespace sanvelora::sql

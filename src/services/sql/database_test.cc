@@ -1,6 +1,7 @@
 #include "services/sql/database.hh"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,87 @@ TEST(Database, SelectAnswersRowsAsTheyAreStored) {
     ASSERT_TRUE(rows.ok()) << c.what << ": " << rows.error();
     EXPECT_EQ(rows.value().dump(), c.rows) << c.what;
   }
+}
+
+// The rows written straight as text are the rows the JSON library would write for the values of
+// the same statement, also for what JSON cannot hold as such (duplicate names, bad UTF-8, the
+// infinities), and a statement run again from the kept ones answers the same.
+TEST(Database, SelectTextIsTheJsonOfTheSelectedRows) {
+  const char* queries[] = {
+      "SELECT 1 AS a, 2 AS b, 3 AS a",
+      "SELECT CAST(X'41FF42' AS TEXT) AS bad, CAST(X'C3AB' AS TEXT) AS good",
+      "SELECT 1e999 AS inf, -1e999 AS neg, 0.1 AS f, 2.0 AS r, -0.0 AS z",
+      "SELECT X'00FF10' AS b, NULL AS n, 'tab\there' AS t, char(1, 31, 127) AS c",
+      "SELECT value AS v FROM json_each('[1, \"two\", 3.5, null]')",
+      "SELECT 1 AS one WHERE 0",
+  };
+  Database db = memory_database();
+  for (const char* query : queries) {
+    auto rows = db.select(query, json::array());
+    ASSERT_TRUE(rows.ok()) << query << ": " << rows.error();
+    const std::string expected = rows.value().dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    for (int run = 0; run < 2; ++run) {
+      auto text = db.select_text(query, json::array());
+      ASSERT_TRUE(text.ok()) << query << ": " << text.error();
+      EXPECT_EQ(text.value(), expected) << query << " (run " << run << ")";
+    }
+  }
+}
+
+// Statements are kept and run again: each run binds its own values and sees the data and the
+// schema as they are at that moment, and an error is the one a fresh statement would give.
+TEST(Database, KeptStatementsRunAsNewOnes) {
+  Database db = memory_database();
+  run_all(db, {"CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)", "INSERT INTO t (name) VALUES ('a')"});
+  const std::string by_id = "SELECT * FROM t WHERE id = $1";
+  const std::string all = "SELECT * FROM t";
+  EXPECT_EQ(db.select_text(by_id, json::array({1})).value(), R"([{"id":1,"name":"a"}])");
+  EXPECT_EQ(db.select_text(by_id, json::array({2})).value(), "[]");
+  EXPECT_EQ(db.select_text(all, json::array()).value(), R"([{"id":1,"name":"a"}])");
+
+  // The same insert twice adds two rows; the count of changed rows stays per call.
+  for (int run = 0; run < 2; ++run) {
+    auto added = db.execute("INSERT INTO t (name) VALUES ($1)", json::array({"b"}));
+    ASSERT_TRUE(added.ok()) << added.error();
+    EXPECT_EQ(added.value().rows_affected, 1);
+  }
+  EXPECT_EQ(db.select_text("SELECT COUNT(*) AS n FROM t", json::array()).value(), R"([{"n":3}])");
+
+  // A missing value fails the kept statement and leaves it usable.
+  EXPECT_FALSE(db.select_text(by_id, json::array()).ok());
+  EXPECT_EQ(db.select_text(by_id, json::array({1})).value(), R"([{"id":1,"name":"a"}])");
+
+  // The table made again with other columns: the kept statement answers the new ones.
+  run_all(db, {"DROP TABLE t", "CREATE TABLE t (id INTEGER PRIMARY KEY, city TEXT, name TEXT)",
+               "INSERT INTO t (city, name) VALUES ('Fier', 'c')"});
+  EXPECT_EQ(db.select_text(all, json::array()).value(), R"([{"id":1,"city":"Fier","name":"c"}])");
+
+  // The table gone: the error of a statement prepared now.
+  run_all(db, {"DROP TABLE t"});
+  auto kept = db.select_text(all, json::array());
+  auto fresh = db.select_text(all + " -- prepared anew", json::array());
+  ASSERT_FALSE(kept.ok());
+  ASSERT_FALSE(fresh.ok());
+  EXPECT_EQ(kept.error(), fresh.error());
+}
+
+TEST(Database, KeptReadsDoNotHoldTheirSnapshot) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sanvelora-kept-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    auto writer = Database::open(dir / "p.db");
+    auto reader = Database::open(dir / "p.db");
+    ASSERT_TRUE(writer.ok() && reader.ok());
+    run_all(writer.value(), {"CREATE TABLE t (v INTEGER)", "INSERT INTO t VALUES (1)"});
+    const std::string count = "SELECT COUNT(*) AS n FROM t";
+    EXPECT_EQ(reader.value().select_text(count, json::array()).value(), R"([{"n":1}])");
+    run_all(writer.value(), {"INSERT INTO t VALUES (2)"});
+    EXPECT_EQ(reader.value().select_text(count, json::array()).value(), R"([{"n":2}])");
+    // A checkpoint can move every page back into the file: no reader still holds the log.
+    EXPECT_EQ(writer.value().select_text("PRAGMA wal_checkpoint(TRUNCATE)", json::array()).value(),
+              R"([{"busy":0,"log":0,"checkpointed":0}])");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 struct ErrorCase {

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "services/sql/json_text.hh"
 
 namespace sanvelora::sql {
 
@@ -86,8 +91,9 @@ Result<void> Statement::bind_one(int index, const nlohmann::json& value) {
       rc = sqlite3_bind_double(stmt, index, value.get<double>());
       break;
     case nlohmann::json::value_t::string: {
+      // Bound in place: the values outlive the run, and reset() lets go of the bindings.
       const auto& text = value.get_ref<const std::string&>();
-      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
       break;
     }
     default: {
@@ -110,6 +116,81 @@ Result<void> Statement::run(const std::function<void(nlohmann::ordered_json)>* o
     }
     if (rc == SQLITE_DONE) return {};
     return fail(error_of(sqlite3_db_handle(stmt_.get())));
+  }
+}
+
+void Statement::reset() {
+  if (!stmt_) return;
+  sqlite3_reset(stmt_.get());
+  sqlite3_clear_bindings(stmt_.get());
+}
+
+Result<void> Statement::write_rows(std::string& text, bool& any_row) {
+  if (!stmt_) return {};
+  sqlite3_stmt* stmt = stmt_.get();
+  // The object of a row has one member per distinct column name, where that name first appears,
+  // holding the value of the last column of that name (as an object keyed by name is filled).
+  std::vector<std::pair<std::string, int>> members;
+  bool named = false;
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return fail(error_of(sqlite3_db_handle(stmt)));
+    if (!named) {
+      // Names are read once the statement has run: a statement prepared again after a change
+      // of the schema can answer other columns.
+      const int columns = sqlite3_column_count(stmt);
+      for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        std::string key = name != nullptr ? name : "";
+        auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+        if (same != members.end()) {
+          same->second = i;
+        } else {
+          members.emplace_back(std::move(key), i);
+        }
+      }
+      named = true;
+    }
+    if (any_row) text += ',';
+    any_row = true;
+    text += '{';
+    bool first = true;
+    for (const auto& [name, i] : members) {
+      if (!first) text += ',';
+      first = false;
+      append_json_string(text, name);
+      text += ':';
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+          append_json_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+          break;
+        case SQLITE_FLOAT:
+          append_json_real(text, sqlite3_column_double(stmt, i));
+          break;
+        case SQLITE_TEXT: {
+          const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+          append_json_string(text, std::string_view(value != nullptr ? value : "",
+                                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+          break;
+        }
+        case SQLITE_BLOB: {
+          const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+          const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+          text += '[';
+          for (std::size_t k = 0; k < size; ++k) {
+            if (k > 0) text += ',';
+            append_json_integer(text, data[k]);
+          }
+          text += ']';
+          break;
+        }
+        default:
+          text += "null";
+          break;
+      }
+    }
+    text += '}';
   }
 }
 

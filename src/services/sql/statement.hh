@@ -4,6 +4,7 @@
 // (SQLite numbers "$1", "$2" in order of first appearance, so positions would be wrong).
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,8 @@ class Statement {
   bool empty() const { return !stmt_; }
 
   // Binds `values` (a JSON list): string → text, integer → integer, float → real, bool → 0 or 1,
-  // null → NULL, object or list → its JSON text. Refuses parameters of another form than $N and a
+  // null → NULL, object or list → its JSON text. Texts are bound in place, without a copy: `values`
+  // must outlive the run, up to reset(). Refuses parameters of another form than $N and a
   // $N without a value; values that no parameter names are left unused.
   Result<void> bind(const nlohmann::json& values);
 
@@ -32,6 +34,15 @@ class Statement {
   // name in column order: integers as JSON integers, reals as JSON floats, text as strings, NULL as
   // null and blobs as lists of bytes. Errors carry SQLite's own message unchanged.
   Result<void> run(const std::function<void(nlohmann::ordered_json)>* on_row);
+
+  // Steps to the end like run, writing each result row straight into `text` as the JSON text of
+  // the object run would give (a comma before it when `any_row` is already true), with no JSON
+  // value built on the way.
+  Result<void> write_rows(std::string& text, bool& any_row);
+
+  // Makes a statement that ran ready to run again: its next step starts from the beginning, with
+  // no value bound.
+  void reset();
 
  private:
   struct Finalize {

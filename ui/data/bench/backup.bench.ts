@@ -144,6 +144,10 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
     exportTimes.push(readMs + writeMs);
   }
 
+  // The rebuild as the import's last step meets it: the rows as the file holds them, before any
+  // rebuild (the practice was filled without one), so the same rows change.
+  const [, importRebuildMs] = await timed(() => store.projections.rebuildProjections());
+
   await store.factoryReset.resetDatabase();
   const log = console.log;
   console.log = () => undefined;
@@ -163,8 +167,9 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
       `exportAllData: ${median(readTimes).toFixed(0)} ms; with the saved text: ${exportMs.toFixed(0)} ms, ${mb(text.length)} (median of ${RUNS})`,
       `export / sqlite3 -json: ${(exportMs / cliMs).toFixed(2)} (aim: at most 3)`,
       `memory: interface peak ${mb(interfacePeak)} above its resident size before the first export (${(interfacePeak / fileSize).toFixed(1)}× the file); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
-      `importAllData after a factory reset: ${(importMs / 1000).toFixed(1)} s for ${rows} rows (${((importMs * 1000) / rows).toFixed(0)} µs a row, the final rebuild included), cancelled: ${result.cancelled}`,
-      `rebuildProjections alone afterwards: ${(rebuildMs / 1000).toFixed(1)} s`,
+      `importAllData after a factory reset: ${(importMs / 1000).toFixed(1)} s for ${rows} rows (${((importMs * 1000) / rows).toFixed(0)} µs a row, the final rebuild included; aim: at most 60 s), cancelled: ${result.cancelled}`,
+      `  of which the final rebuild: ${(importRebuildMs / 1000).toFixed(1)} s (timed on the same rows before the import); without it: ${((importMs - importRebuildMs) / 1000).toFixed(1)} s (${(((importMs - importRebuildMs) * 1000) / rows).toFixed(0)} µs a row)`,
+      `rebuildProjections alone afterwards, nothing left to change: ${(rebuildMs / 1000).toFixed(1)} s`,
     ].join('\n'),
   );
 });

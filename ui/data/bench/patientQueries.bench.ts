@@ -2,13 +2,15 @@
 // patients, each query timed through the SQL service (the data store's own function, as a
 // screen calls it) and, beside it, the same statement on the SQLite C API with the same SQLite
 // build (tools/bench/bench_sql_statements). Prints the median and the 95th percentile of each.
-// The aim: a 95th percentile under 16 ms (one frame) and at most twice the C API's.
+// The aim: a 95th percentile under 16 ms (one frame) and at most twice the C API's. The register
+// is measured twice: with the short rows of a new practice, and with 2 KB of medical history per
+// patient, as an older practice's records grow.
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { afterEach, expect, it } from 'vitest';
 
 import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
 import { openStore, type TestStore } from '../testing/store';
@@ -16,6 +18,7 @@ import { openStore, type TestStore } from '../testing/store';
 const PATIENTS = 50_000;
 const RUNS = 200;
 const WARM_UP = 20;
+const HISTORY_BYTES = 2048;
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const baselineProgram =
@@ -28,7 +31,7 @@ const CITIES = ['Tiranë', 'Durrës', 'Shkodër', 'Vlorë', 'Elbasan', 'Korçë'
 let host: SqlHost;
 let store: TestStore;
 
-async function fillRegister(): Promise<void> {
+async function fillRegister(historyBytes: number): Promise<void> {
   const start = Date.parse('2019-01-01T00:00:00Z');
   const chunk = 500;
   for (let from = 0; from < PATIENTS; from += chunk) {
@@ -48,12 +51,15 @@ async function fillRegister(): Promise<void> {
         CITIES[(n * 3) % CITIES.length],
         store.time.toDatabaseStamp(created),
         updatedText,
+        historyBytes > 0 ? `Anamneza ${n}: `.padEnd(historyBytes, 'x') : '',
       );
-      rows.push(`(${[1, 2, 3, 4, 5, 6, 7].map((k) => `$${base + k}`).join(', ')})`);
+      rows.push(`(${[1, 2, 3, 4, 5, 6, 7, 8].map((k) => `$${base + k}`).join(', ')})`);
     }
     await store.db.execute(
-      `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, created_at, updated_at)
-       SELECT column1, column2, column3, '2000-01-01', 'female', column4, column5, column6, column7 FROM (VALUES ${rows.join(', ')})`,
+      `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, created_at, updated_at,
+                             medical_history)
+       SELECT column1, column2, column3, '2000-01-01', 'female', column4, column5, column6, column7, NULLIF(column8, '')
+         FROM (VALUES ${rows.join(', ')})`,
       values,
     );
   }
@@ -102,18 +108,18 @@ function startBaseline(databaseFile: string) {
   };
 }
 
-beforeAll(async () => {
-  host = await startSqlHost();
-  store = await openStore(host);
-  await store.db.initDatabase();
-  await fillRegister();
-});
-
-afterAll(async () => {
+afterEach(async () => {
   await host?.stop();
 });
 
-it(`times the patient list and the quick search on ${PATIENTS} patients`, async () => {
+it.each([
+  ['short rows', 0],
+  [`${HISTORY_BYTES} bytes of medical history each`, HISTORY_BYTES],
+])(`times the patient list and the quick search on ${PATIENTS} patients, %s`, async (label, historyBytes) => {
+  host = await startSqlHost();
+  store = await openStore(host);
+  await store.db.initDatabase();
+  await fillRegister(historyBytes);
   expect(existsSync(baselineProgram), `build the CMake target bench_sql_statements or set SANVELORA_SQL_BENCH_BASELINE`).toBe(true);
   expect(await store.patients.getPatientsCount()).toBe(PATIENTS);
   const baseline = startBaseline(path.join(host.appDataDir, 'patients.db'));
@@ -154,5 +160,5 @@ it(`times the patient list and the quick search on ${PATIENTS} patients`, async 
     );
   }
   baseline.stop();
-  console.log(`\n${PATIENTS} patients, ${RUNS} runs each after ${WARM_UP} warm-up runs (times in ms)\n${table.join('\n')}\n`);
-});
+  console.log(`\n${PATIENTS} patients, ${label}, ${RUNS} runs each after ${WARM_UP} warm-up runs (times in ms)\n${table.join('\n')}\n`);
+}, 1_800_000);
