@@ -38,9 +38,8 @@ beforeEach(async () => {
   state.renders = [];
   created = [];
   revoked = [];
-  URL.createObjectURL = (blob: Blob) => {
+  URL.createObjectURL = () => {
     const url = `blob:preview/${created.length + 1}`;
-    void blob;
     created.push(url);
     return url;
   };
