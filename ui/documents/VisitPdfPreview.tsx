@@ -8,7 +8,7 @@ import { useTranslation } from '../i18n';
 import type { ClinicBranding } from './ClinicBranding';
 import { renderVisitPreview } from './renderVisitPreview';
 
-export const PREVIEW_DELAY_MS = 350;
+const PREVIEW_DELAY_MS = 350;
 
 export function VisitPdfPreview({ clinic }: { clinic: ClinicBranding }) {
   const { t } = useTranslation();

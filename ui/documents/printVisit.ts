@@ -21,10 +21,10 @@ export interface PrintVisitItem {
 }
 
 /** The print page's title, English in every language. */
-export const visitTitle = (patientName: string) => `${patientName} — Visit`;
+const visitTitle = (patientName: string) => `${patientName} — Visit`;
 
 /** Throws when the creation stamp names no date, which skips the temporary file alone. */
-export const visitFileName = (patientName: string, createdAt: string) =>
+const visitFileName = (patientName: string, createdAt: string) =>
   `visit-${fileNamePart(patientName)}-${fileDatePart(createdAt)}.html`;
 
 /** Fails only when the record, the settings or the rendering fail, before anything is shown. */
