@@ -177,6 +177,8 @@ describe.skipIf(!haveLoopbackBuild)('the current-visit card', () => {
     await waitForTestId(driver, 'session-service-form');
     await driver.wait(async () => !(await hasTestId(driver, 'service-form-loading')), 10_000);
     await backToRecord('service-form-finalize');
+    // The card's items can follow the record's first wave.
+    await driver.wait(async () => (await items()).length > 0, 10_000, 'the card lists no service');
     expect(await items()).toEqual([{ name: 'Konsultë', badges: ['Consultation'] }]);
     await clickTestId(driver, 'current-visit-finish');
     await waitForTestId(driver, 'checkout-dialog');

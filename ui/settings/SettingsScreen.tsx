@@ -1,8 +1,9 @@
 // Stand-in until the settings screen is built: it shows the parts of the settings built so far,
-// the services section and the vaccine schedule editor.
+// the services section, the vaccine schedule editor and the visit report's live preview.
 import { ManageSection } from '../visits/ManageSection';
 import { PediatricSettingsSection } from '../pediatric/PediatricSettingsSection';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { StoredBrandingPreview } from './StoredBrandingPreview';
 
 export interface SettingsScreenProps { section: string; onSectionChange: (section: string) => void }
 export function SettingsScreen({ section }: SettingsScreenProps) {
@@ -15,6 +16,7 @@ export function SettingsScreen({ section }: SettingsScreenProps) {
           <PediatricSettingsSection />
         </div>
       )}
+      <StoredBrandingPreview />
     </div>
   );
 }

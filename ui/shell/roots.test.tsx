@@ -31,8 +31,10 @@ vi.mock('../data', async () => ({
     store.calls.push(`getPatientById ${id}`);
     return store.patients.get(id) ?? null;
   },
-  // The settings stand-in shows the services section, which reads the catalogue.
+  // The settings stand-in shows the services section, which reads the catalogue, and the visit
+  // report preview, which reads the branding.
   getServices: async () => [],
+  getAllSettings: async () => Object.fromEntries(store.settings),
 }));
 
 beforeEach(async () => {

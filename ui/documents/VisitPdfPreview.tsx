@@ -1,0 +1,87 @@
+// The settings window's live preview of the visit report: the sample consultation drawn with the
+// branding as it is being edited, shown in the webview's PDF viewer in a frame shaped like an A4
+// page. A burst of edits renders once, 350 ms after the last; a render overtaken by a newer
+// branding, or by closing the panel, is dropped; only the latest document is kept in memory.
+import { Box, Group, Loader, Stack, Text } from '@mantine/core';
+import { useEffect, useRef, useState } from 'react';
+import { useTranslation } from '../i18n';
+import type { ClinicBranding } from './ClinicBranding';
+import { renderVisitPreview } from './renderVisitPreview';
+
+const PREVIEW_DELAY_MS = 350;
+
+export function VisitPdfPreview({ clinic }: { clinic: ClinicBranding }) {
+  const { t } = useTranslation();
+  const [url, setUrl] = useState<string | null>(null);
+  const [loading, setLoading] = useState(true);
+  const held = useRef<string | null>(null);
+
+  useEffect(() => {
+    const render = { stale: false };
+    const timer = setTimeout(async () => {
+      setLoading(true);
+      let blob: Blob;
+      try {
+        blob = await renderVisitPreview(clinic);
+      } catch (error) {
+        if (render.stale) return;
+        console.warn('[documents] the visit report preview could not be drawn:', error);
+        setLoading(false);
+        return;
+      }
+      // A newer render clears the flag; this one leaves it as it is.
+      if (render.stale) return;
+      const next = URL.createObjectURL(blob);
+      if (held.current !== null) URL.revokeObjectURL(held.current);
+      held.current = next;
+      setUrl(next);
+      setLoading(false);
+    }, PREVIEW_DELAY_MS);
+    return () => {
+      clearTimeout(timer);
+      render.stale = true;
+    };
+  }, [clinic]);
+
+  useEffect(
+    () => () => {
+      if (held.current !== null) URL.revokeObjectURL(held.current);
+      held.current = null;
+    },
+    [],
+  );
+
+  return (
+    <Stack gap="xs" data-testid="visit-pdf-preview">
+      <Group gap="sm" align="center">
+        <Text fw={600} size="sm">
+          {t('settings.branding.preview')}
+        </Text>
+        {loading && <Loader size="xs" data-testid="visit-pdf-preview-loading" />}
+      </Group>
+      <Text size="xs" c="dimmed">
+        {t('settings.branding.previewHint')}
+      </Text>
+      <Box
+        data-testid="visit-pdf-preview-page"
+        style={{
+          width: '100%',
+          aspectRatio: '210 / 297',
+          border: '1px solid #e0e0e0',
+          borderRadius: 'var(--mantine-radius-md)',
+          background: '#f0f0f0',
+          overflow: 'hidden',
+        }}
+      >
+        {url !== null && (
+          <iframe
+            data-testid="visit-pdf-preview-frame"
+            title={t('settings.branding.preview')}
+            src={url}
+            style={{ display: 'block', border: 0, width: '100%', height: '100%' }}
+          />
+        )}
+      </Box>
+    </Stack>
+  );
+}
