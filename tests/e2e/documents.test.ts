@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { pdfDataUrl, printPage } from '../../ui/documents/printPage';
 import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from './shell/page';
 import { decodePng } from './support/png';
+import { showsDrawnPage } from './support/png-compare';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
 import { readPrintPage } from './support/print-page';
 
@@ -89,20 +90,7 @@ describe('the invoice of a visit', () => {
       expect(await driver.executeScript('return document.querySelector("embed").src')).toBe(pdfDataUrl(base64));
       // The viewer draws the white page with dark text on it.
       await driver.wait(
-        async () => {
-          const shot = decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'));
-          let white = 0;
-          let dark = 0;
-          for (let y = 0; y < shot.height; y += 2) {
-            for (let x = 0; x < shot.width; x += 2) {
-              const [r, g, b] = shot.pixel(x, y);
-              if (r > 250 && g > 250 && b > 250) white++;
-              else if (r < 80 && g < 80 && b < 80) dark++;
-            }
-          }
-          const all = (shot.width * shot.height) / 4;
-          return white > all * 0.2 && dark > all * 0.001;
-        },
+        async () => showsDrawnPage(decodePng(Buffer.from(await driver.takeScreenshot(), 'base64')), 2),
         20_000,
         'the pop-up shows no page',
       );

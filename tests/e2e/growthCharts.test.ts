@@ -7,7 +7,8 @@ import { By, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, runSql, start, textOf as shownText, waitForTestId } from './shell/page';
 import type { LaunchedApp } from './support/launch-app';
-import { decodePng, type DecodedPng } from './support/png';
+import { decodePng } from './support/png';
+import { differingShare } from './support/png-compare';
 
 // The window as it was reviewed by eye once; a missing file is written from this run and fails
 // the test, to be reviewed and committed.
@@ -86,19 +87,6 @@ async function settled(): Promise<void> {
   }, 10_000, 'the charts kept changing');
 }
 
-/** The share of pixels whose colour differs by more than a little in any channel. */
-function differentShare(a: DecodedPng, b: DecodedPng): number {
-  let different = 0;
-  for (let y = 0; y < a.height; y++) {
-    for (let x = 0; x < a.width; x++) {
-      const p = a.pixel(x, y);
-      const q = b.pixel(x, y);
-      if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 40) different += 1;
-    }
-  }
-  return different / (a.width * a.height);
-}
-
 beforeAll(async () => {
   app = await start({ settings: { ...ONBOARDED, module_pediatrics: 'true' } });
   driver = app.driver;
@@ -144,7 +132,7 @@ describe('the growth-chart window', () => {
     const seen = decodePng(shot);
     const reviewed = decodePng(readFileSync(REVIEWED));
     expect([seen.width, seen.height]).toEqual([reviewed.width, reviewed.height]);
-    expect(differentShare(seen, reviewed)).toBeLessThan(0.005);
+    expect(differingShare(seen, reviewed, 40)).toBeLessThan(0.005);
 
     const months = await canvasImage('weight');
     await clickTestId(driver, 'growth-chart-unit-weeks');

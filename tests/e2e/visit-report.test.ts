@@ -12,6 +12,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { sampleVisitSnapshot } from '../../ui/documents/sampleVisitSnapshot';
 import { ONBOARDED, byTestId, clickTestId, runSql, start, storeSettings, waitForTestId } from './shell/page';
 import { decodePng } from './support/png';
+import { showsDrawnPage } from './support/png-compare';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
 import { readPrintPage } from './support/print-page';
 
@@ -141,20 +142,8 @@ describe('the visit report', () => {
 
       // The viewer draws the white page with dark text on it.
       await driver.wait(
-        async () => {
-          const shot = decodePng(Buffer.from(await byTestId(driver, 'visit-pdf-preview-frame').takeScreenshot(), 'base64'));
-          let white = 0;
-          let dark = 0;
-          for (let y = 0; y < shot.height; y++) {
-            for (let x = 0; x < shot.width; x++) {
-              const [r, g, b] = shot.pixel(x, y);
-              if (r > 250 && g > 250 && b > 250) white++;
-              else if (r < 80 && g < 80 && b < 80) dark++;
-            }
-          }
-          const all = shot.width * shot.height;
-          return white > all * 0.2 && dark > all * 0.001;
-        },
+        async () =>
+          showsDrawnPage(decodePng(Buffer.from(await byTestId(driver, 'visit-pdf-preview-frame').takeScreenshot(), 'base64'))),
         30_000,
         'the preview shows no page',
       );

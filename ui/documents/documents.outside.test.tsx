@@ -5,6 +5,7 @@ import { readFileSync } from 'node:fs';
 import { createElement, type ReactElement } from 'react';
 import { afterAll, describe, expect, it } from 'vitest';
 import { decodePng } from '../../tests/e2e/support/png';
+import { differingShare } from '../../tests/e2e/support/png-compare';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { i18n } from '../i18n';
 import { buildInvoice } from './buildInvoice';
@@ -65,15 +66,7 @@ describe('the invoice', () => {
     const page = decodePng(firstPagePng(await invoiceFile('en'), 40));
     const reference = decodePng(readFileSync(new URL('./testing/invoice-reference.png', import.meta.url)));
     expect([page.width, page.height]).toEqual([reference.width, reference.height]);
-    let differing = 0;
-    for (let y = 0; y < page.height; y++) {
-      for (let x = 0; x < page.width; x++) {
-        const a = page.pixel(x, y);
-        const b = reference.pixel(x, y);
-        if (Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2])) > 48) differing++;
-      }
-    }
-    expect(differing / (page.width * page.height)).toBeLessThan(0.002);
+    expect(differingShare(page, reference, 48)).toBeLessThan(0.002);
   });
 });
 

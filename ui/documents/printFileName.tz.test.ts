@@ -4,8 +4,7 @@ import { localDateOf } from '../data';
 import { formatHistoryDate } from './formatHistoryDate';
 import { fileDatePart, fileNamePart } from './printFileName';
 import { stampDate } from './documentDates';
-
-const tirane = Intl.DateTimeFormat().resolvedOptions().timeZone === 'Europe/Tirane';
+import { inTirane } from '../shell/testing/byZone';
 
 describe('the parts of a print name', () => {
   it.each([
@@ -19,7 +18,7 @@ describe('the parts of a print name', () => {
 
   it('takes the local day of a UTC stamp, also one at 00:30 local time', () => {
     // 00:30 local on 5 March 2024 is 23:30 UTC on the 4th in Tirana.
-    const stamp = tirane ? '2024-03-04 23:30:00' : '2024-03-05 00:30:00';
+    const stamp = inTirane ? '2024-03-04 23:30:00' : '2024-03-05 00:30:00';
     expect(fileDatePart(stamp)).toBe('2024-03-05');
     expect(fileDatePart('2024-07-01 12:00:00')).toBe('2024-07-01');
   });
@@ -36,8 +35,8 @@ describe('the dates of the history', () => {
   });
 
   it('write an encounter stamp as its local day', () => {
-    expect(formatHistoryDate('2024-03-04 23:30:00')).toBe(tirane ? '05 March 2024' : '04 March 2024');
-    expect(localDateOf(stampDate('2024-03-04 23:30:00')!.getTime())).toBe(tirane ? '2024-03-05' : '2024-03-04');
+    expect(formatHistoryDate('2024-03-04 23:30:00')).toBe(inTirane ? '05 March 2024' : '04 March 2024');
+    expect(localDateOf(stampDate('2024-03-04 23:30:00')!.getTime())).toBe(inTirane ? '2024-03-05' : '2024-03-04');
     expect(formatHistoryDate('not a date')).toBe('not a date');
   });
 });

@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { createElement, type ReactElement } from 'react';
 import { afterAll, describe, expect, it } from 'vitest';
 import { decodePng } from '../../tests/e2e/support/png';
+import { differingShare } from '../../tests/e2e/support/png-compare';
 import type { Patient } from '../data';
 import { i18n } from '../i18n';
 import type { ClinicBranding } from './ClinicBranding';
@@ -13,10 +14,9 @@ import { sampleVisitSnapshot } from './sampleVisitSnapshot';
 import { firstPagePng, poppler, renderToFile } from './testing/renderToFile';
 import { VisitPdf } from './VisitPdf';
 import { visitSnapshot, type VisitSnapshot } from './VisitSnapshot';
+import { inTirane } from '../shell/testing/byZone';
 
 afterAll(() => i18n.changeLanguage('sq'));
-
-const tirane = Intl.DateTimeFormat().resolvedOptions().timeZone === 'Europe/Tirane';
 
 const patient: Patient = {
   id: 1,
@@ -99,8 +99,8 @@ function barExtent(file: string): [number, number] | null {
 
 describe('the visit report', () => {
   it.each([
-    ['en', 'PATIENT', 'VITALS', 'CLINICAL NOTES', 'RECOMMENDATIONS', tirane ? '05 March 2024 at 00:30' : '04 March 2024 at 23:30'],
-    ['sq', 'PACIENTI', 'SHENJAT VITALE', 'SHËNIME', 'REKOMANDIMET', tirane ? '05 mars 2024 në 00:30' : '04 mars 2024 në 23:30'],
+    ['en', 'PATIENT', 'VITALS', 'CLINICAL NOTES', 'RECOMMENDATIONS', inTirane ? '05 March 2024 at 00:30' : '04 March 2024 at 23:30'],
+    ['sq', 'PACIENTI', 'SHENJAT VITALE', 'SHËNIME', 'REKOMANDIMET', inTirane ? '05 mars 2024 në 00:30' : '04 mars 2024 në 23:30'],
   ])('in %s prints its sections, the Albanian note labels, the vital signs as entered and the local time', async (language, ...lines) => {
     const text = textOf(await reportFile(snapshotOf(FORM), clinic, language));
     const expected = [...lines, 'Ankesa', 'Ekzaminimi', 'Vlerësimi', 'Plani', '5.3.2024', '36.5 °C', '64.5 kg', '130/85 mmHg', 'SpO₂ 98%', 'Penicillin'];
@@ -165,14 +165,6 @@ describe('the visit report', () => {
     const page = decodePng(firstPagePng(await reportFile(sampleVisitSnapshot(new Date(2024, 2, 5, 10, 30)), branding, 'sq'), 40));
     const reference = decodePng(readFileSync(new URL('./testing/visit-reference.png', import.meta.url)));
     expect([page.width, page.height]).toEqual([reference.width, reference.height]);
-    let differing = 0;
-    for (let y = 0; y < page.height; y++) {
-      for (let x = 0; x < page.width; x++) {
-        const a = page.pixel(x, y);
-        const b = reference.pixel(x, y);
-        if (Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2])) > 48) differing++;
-      }
-    }
-    expect(differing / (page.width * page.height)).toBeLessThan(0.002);
+    expect(differingShare(page, reference, 48)).toBeLessThan(0.002);
   });
 });

@@ -16,8 +16,8 @@ import {
 } from '../data';
 import { useTranslation } from '../i18n';
 import { PlusIcon } from '../shell/icons';
+import { ConfirmDeleteDialog } from '../shell/ConfirmDeleteDialog';
 import { groupVaccineSchedule, type VaccineScheduleGroup } from './groupVaccineSchedule';
-import { ScheduleDeleteDialog } from './ScheduleDeleteDialog';
 import { ScheduleFormDialog } from './ScheduleFormDialog';
 import { VaccineScheduleCard } from './VaccineScheduleCard';
 import { wholeNumber } from './wholeNumber';
@@ -200,14 +200,17 @@ export function PediatricSettingsSection() {
         onSave={saveRename}
         onCancel={() => setRename(null)}
       />
-      <ScheduleDeleteDialog
+      {/* Doses already recorded for patients stay as they are. */}
+      <ConfirmDeleteDialog
+        testIdPrefix="schedule-delete"
         opened={doseToDelete !== null}
         title={t('pediatric.settings.deleteDoseTitle')}
         body={t('pediatric.settings.deleteDoseBody', { name: doseToDelete?.vaccineName ?? '', dose: doseToDelete?.doseNumber ?? '' })}
         onConfirm={() => doseToDelete && void confirmDelete(() => deleteVaccineScheduleDose(doseToDelete.id), () => setDoseToDelete(null))}
         onCancel={() => setDoseToDelete(null)}
       />
-      <ScheduleDeleteDialog
+      <ConfirmDeleteDialog
+        testIdPrefix="schedule-delete"
         opened={groupToDelete !== null}
         title={t('pediatric.settings.deleteVaccineTitle')}
         body={t('pediatric.settings.deleteVaccineBody', { name: groupToDelete?.vaccineName ?? '' })}

@@ -14,6 +14,7 @@ import { clusterTimelineEvents } from './clusterTimelineEvents';
 import { PediatricTimeline } from './PediatricTimeline';
 import { timelineTooltipLines } from './timelineEntryLabel';
 import { timelineWidth } from './timelineScale';
+import { byZone } from '../shell/testing/byZone';
 
 const store = vi.hoisted(() => ({
   vaccinations: [] as Array<{ patientId: number; answer: (list: Vaccination[]) => void; fail: (e: Error) => void }>,
@@ -24,9 +25,6 @@ vi.mock('../data', async (original) => ({
   getPatientVaccinations: (patientId: number) => new Promise((answer, fail) => store.vaccinations.push({ patientId, answer, fail })),
   getVaccineSchedule: () => new Promise((answer, fail) => store.schedules.push({ answer, fail })),
 }));
-
-const tirane = Intl.DateTimeFormat().resolvedOptions().timeZone === 'Europe/Tirane';
-const byZone = <T,>(utc: T, tiraneValue: T): T => (tirane ? tiraneValue : utc);
 
 beforeAll(async () => {
   await changeLanguage('en');

@@ -9,12 +9,10 @@ import { CHECKUP_AGES, checkupAges } from './checkupAges';
 import { groupVaccineSchedule } from './groupVaccineSchedule';
 import { nextFollowUp } from './nextFollowUp';
 import { vaccinationStatus } from './vaccinationStatus';
+import { byZone } from '../shell/testing/byZone';
 
 // Run in UTC and in Europe/Tirane (UTC+1 in winter): the rows about a time near midnight expect
 // the local reading of each zone.
-const tirane = Intl.DateTimeFormat().resolvedOptions().timeZone === 'Europe/Tirane';
-const byZone = <T,>(utc: T, tiraneValue: T): T => (tirane ? tiraneValue : utc);
-
 beforeAll(async () => {
   await changeLanguage('en');
   // 5 March 2026, 10:00 local time.

@@ -1,39 +1,41 @@
-// Confirms taking a dose or a whole vaccine out of the schedule. Doses already recorded for
-// patients stay as they are. It can always be dismissed.
+// Asks before something is deleted: a warning, the consequence, and Cancel beside a red Delete.
+// It can always be dismissed. The test ids are the given prefix with -dialog, -body, -cancel and
+// -confirm.
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { WarningIcon } from '../shell/icons';
+import { WarningIcon } from './icons';
 
-export interface ScheduleDeleteDialogProps {
+export interface ConfirmDeleteDialogProps {
   opened: boolean;
   title: string;
   body: string;
+  testIdPrefix: string;
   onConfirm: () => void;
   onCancel: () => void;
 }
 
 const DANGER = '#b10e1c';
 
-export function ScheduleDeleteDialog({ opened, title, body, onConfirm, onCancel }: ScheduleDeleteDialogProps) {
+export function ConfirmDeleteDialog({ opened, title, body, testIdPrefix, onConfirm, onCancel }: ConfirmDeleteDialogProps) {
   const { t } = useTranslation();
   return (
     <Modal opened={opened} onClose={onCancel} size={380} title={title}>
-      <div data-testid="schedule-delete-dialog">
+      <div data-testid={`${testIdPrefix}-dialog`}>
         <Group gap={8} mt={8} wrap="nowrap" align="flex-start">
           <WarningIcon size={20} color={DANGER} />
-          <Text fz={14} data-testid="schedule-delete-body">
+          <Text fz={14} data-testid={`${testIdPrefix}-body`}>
             {body}
           </Text>
         </Group>
         <Group justify="flex-end" gap={8} mt={16}>
-          <Button variant="default" onClick={onCancel} data-testid="schedule-delete-cancel">
+          <Button variant="default" onClick={onCancel} data-testid={`${testIdPrefix}-cancel`}>
             {t('settings.buttons.cancel')}
           </Button>
           <Button
             variant="default"
             styles={{ root: { color: DANGER, borderColor: '#eeacb2' } }}
             onClick={onConfirm}
-            data-testid="schedule-delete-confirm"
+            data-testid={`${testIdPrefix}-confirm`}
           >
             {t('settings.buttons.delete')}
           </Button>
