@@ -131,7 +131,8 @@ describe('the pediatric print button', () => {
     expect(button('pediatric-print-confirm').textContent).toBe('Printo');
     await act(async () => changeLanguage('en'));
     fireEvent.click(button('pediatric-print-confirm'));
-    await waitFor(() => expect(prints.printed).toHaveLength(1));
+    // The first print loads the document's modules.
+    await waitFor(() => expect(prints.printed).toHaveLength(1), { timeout: 10_000 });
     const snapshot = prints.printed[0].snapshot as PediatricVisitSnapshot;
     expect([prints.printed[0].title, snapshot.ageLabel, snapshot.vaccinesGiven]).toEqual(['Luan Berisha — Growth Charts', '25 weeks old', ['HepB — Dose 2']]);
   });

@@ -13,6 +13,7 @@ import { readJsonObject } from '../visits/readJsonObject';
 import { i18n } from '../i18n';
 import { ageLabel } from './ageLabel';
 import { guardianLine } from './guardianLine';
+import { measureSince } from './measureSince';
 import { renderGrowthChartImages } from './renderGrowthChartImages';
 import { isDoseEntry } from './vaccineDoseKey';
 import { vaccineDoseLine } from './vaccineDoseLine';
@@ -36,7 +37,11 @@ function typedText(value: unknown): string {
   return typeof value === 'string' ? value : typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
 }
 
+/** The name under which each finished print's time is kept in the page's performance timeline. */
+export const PRINT_MEASURE = 'pediatric-print: report';
+
 export async function printPediatricVisit(session: PediatricPrintSession, item: PediatricPrintItem, includeCharts: boolean): Promise<void> {
+  const started = performance.now();
   const t = (key: string, options?: Record<string, unknown>) => i18n.t(key, options);
   const patient = await getPatientById(session.patientId);
   const findings = readJsonObject(item.formData) ?? {};
@@ -67,4 +72,5 @@ export async function printPediatricVisit(session: PediatricPrintSession, item: 
   await printPdfDocument(document, `${session.patientName} — ${t('pediatric.chart.title')}`, () =>
     `pediatric-${fileNamePart(session.patientName)}-${fileDatePart(item.createdAt)}.html`,
   );
+  measureSince(PRINT_MEASURE, started);
 }

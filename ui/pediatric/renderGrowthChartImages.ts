@@ -11,6 +11,7 @@ import { chartPngDataUrl } from './chartPngDataUrl';
 import { PRINT_CHART_COLORS } from './chartColors';
 import { GrowthChart } from './GrowthChart';
 import { GROWTH_CHARTS } from './growthCharts';
+import { measureSince } from './measureSince';
 
 export const SNAPSHOT_WIDTH = 680;
 export const SNAPSHOT_HEIGHT = 240;
@@ -21,7 +22,11 @@ const SIZE = { width: SNAPSHOT_WIDTH, height: SNAPSHOT_HEIGHT };
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
+/** The name under which each drawing's time is kept in the page's performance timeline. */
+export const CHART_IMAGES_MEASURE = 'pediatric-print: growth-chart images';
+
 export async function renderGrowthChartImages(patientId: number, dateOfBirth: string, gender: string | null | undefined): Promise<GrowthChartImage[]> {
+  const started = performance.now();
   const measurements = await getPatientGrowthMeasurements(patientId);
   if (measurements.length === 0) return [];
 
@@ -62,5 +67,6 @@ export async function renderGrowthChartImages(patientId: number, dateOfBirth: st
   } finally {
     root.unmount();
     area.remove();
+    measureSince(CHART_IMAGES_MEASURE, started);
   }
 }
