@@ -10,7 +10,7 @@ import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDED, reload, start, storeSettings } from './shell/page';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
-import { addCheckupChild, openCheckup, openPrintDialog, pressPrint } from './support/pediatric-checkup';
+import { addCheckupChild, closePrintWindow, openCheckup, openPrintDialog, pressPrint } from './support/pediatric-checkup';
 import { decodePng, type DecodedPng } from './support/png';
 import { readPrintPage } from './support/print-page';
 
@@ -51,10 +51,7 @@ async function print(includeCharts: boolean, confirmText: string): Promise<{ fil
   const popup = await pressPrint(driver);
   await driver.wait(async () => openedLines().length > linesBefore, 30_000, 'the default program was not handed the page');
 
-  await driver.switchTo().window(popup);
-  const popupTitle = await driver.getTitle();
-  await driver.close();
-  await driver.switchTo().window('main');
+  const popupTitle = await closePrintWindow(driver, popup);
 
   const file = path.join(app.env.XDG_RUNTIME_DIR!, 'sanvelora-tmp', `pediatric-Ana-Hoxha-${visitDay}.html`);
   const opened = openedLines().at(-1)!;

@@ -7,7 +7,7 @@
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/pediatricPrint.bench.ts
 import { it } from 'vitest';
 import { ONBOARDED, start } from '../../tests/e2e/shell/page';
-import { addCheckupChild, openCheckup, openPrintDialog, pressPrint } from '../../tests/e2e/support/pediatric-checkup';
+import { addCheckupChild, closePrintWindow, openCheckup, openPrintDialog, pressPrint } from '../../tests/e2e/support/pediatric-checkup';
 import { CHART_IMAGES_MEASURE } from '../../ui/pediatric/renderGrowthChartImages';
 import { PRINT_MEASURE } from '../../ui/pediatric/printPediatricVisit';
 import { summary } from './timings';
@@ -26,10 +26,7 @@ it('pediatric print: with and without the growth charts, and the chart pictures 
     for (let run = 0; run < RUNS; run++) {
       for (const includeCharts of [true, false]) {
         await openPrintDialog(driver, includeCharts);
-        const popup = await pressPrint(driver);
-        await driver.switchTo().window(popup);
-        await driver.close();
-        await driver.switchTo().window('main');
+        await closePrintWindow(driver, await pressPrint(driver));
         if (run === 0) continue;
         (includeCharts ? times.charts : times.plain).push(await lastMeasure(PRINT_MEASURE));
         if (includeCharts) times.pictures.push(await lastMeasure(CHART_IMAGES_MEASURE));

@@ -3,6 +3,7 @@
 // steps that print that checkup from its visit screen.
 import type { WebDriver } from 'selenium-webdriver';
 import { clickTestId, hasTestId, runSql, waitForTestId } from '../shell/page';
+import { closeCurrentWindow } from './windows';
 
 /** Stores the child Ana Hoxha (id 1) with her mother as primary guardian and five finished
  *  checkups, the last one with a dose of HepB; answers the local day of that checkup. Dates are
@@ -85,4 +86,13 @@ export async function pressPrint(driver: WebDriver): Promise<string> {
   await driver.wait(async () => !(await hasTestId(driver, 'pediatric-print-dialog')), 30_000, 'the print dialog stayed open');
   await driver.wait(async () => (await driver.getAllWindowHandles()).length > before.length, 10_000, 'no new window');
   return (await driver.getAllWindowHandles()).find((handle) => !before.includes(handle))!;
+}
+
+/** Closes the print's new window as its page would; answers its title. */
+export async function closePrintWindow(driver: WebDriver, handle: string): Promise<string> {
+  await driver.switchTo().window(handle);
+  const title = await driver.getTitle();
+  await closeCurrentWindow(driver, handle);
+  await driver.switchTo().window('main');
+  return title;
 }
