@@ -38,7 +38,7 @@ it('pediatric print: with and without the growth charts, and the chart pictures 
         `pediatric print, ${RUNS - 1} runs each (median, 95th percentile; a shared machine: noisy):`,
         `  with the growth charts      ${summary(times.charts)}`,
         `  without them                ${summary(times.plain)}`,
-        `  the three chart pictures    ${summary(times.pictures)}`,
+        `  the chart pictures alone    ${summary(times.pictures)}`,
         `  added by the charts         ${added} (aim: at most 1000 ms)`,
       ].join('\n'),
     );
