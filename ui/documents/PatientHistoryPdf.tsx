@@ -5,6 +5,7 @@ import { Document, Image, View } from '@react-pdf/renderer';
 import type { ReactNode } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
+import { chosenGuardian } from './chosenGuardian';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
 import { FooterBand, HeaderBand } from './DocumentBands';
@@ -57,10 +58,6 @@ function genderText(gender: string): string {
   return gender === 'male' ? 'M' : gender === 'female' ? 'F' : gender;
 }
 
-function shownGuardian(guardians: readonly Guardian[]): Guardian | undefined {
-  return guardians.find((guardian) => guardian.isPrimary) ?? guardians[0];
-}
-
 function Encounter({ entry, last }: { entry: ClinicalHistoryEntry; last: boolean }) {
   const prescriptions = formatPrescriptionsText(entry.prescriptions);
   return (
@@ -96,7 +93,7 @@ export function PatientHistoryPdf({ patient, encounters, clinic = {}, guardians 
   const contact = contactParts(clinic);
   const logo = usableImage(clinic.logo, 'clinic logo');
   const signature = usableImage(clinic.signature, 'signature');
-  const guardian = shownGuardian(guardians);
+  const guardian = chosenGuardian(guardians);
   const count = encounters.length;
   const doctor = present(clinic.doctorName) || present(clinic.doctorTitle) || signature !== null;
   return (

@@ -1,28 +1,58 @@
-// Stand-in until the pediatric print flow is built: the print button of a final pediatric
-// checkup, which writes what it would print to the console as one JSON line.
+// The print button of a finished pediatric service: opens the print dialog, whose growth-chart
+// choice this button keeps while it is on screen (off for a new one).
 import { Button, Tooltip } from '@mantine/core';
+import { useState } from 'react';
 import { useTranslation } from '../i18n';
 import { PrinterIcon } from '../shell/icons';
+import { PediatricPrintDialog } from './PediatricPrintDialog';
+import { printPediatricVisit, type PediatricPrintItem, type PediatricPrintSession } from './printPediatricVisit';
 
 export interface PediatricPrintButtonProps {
-  session: { patientName: string; phone: string | null; patientId: number };
-  item: { formData: string | null; createdAt: string };
+  session: PediatricPrintSession;
+  item: PediatricPrintItem;
 }
 
 export function PediatricPrintButton({ session, item }: PediatricPrintButtonProps) {
   const { t } = useTranslation();
+  const [opened, setOpened] = useState(false);
+  const [includeCharts, setIncludeCharts] = useState(false);
+  const [printing, setPrinting] = useState(false);
+
+  const print = async () => {
+    setPrinting(true);
+    try {
+      await printPediatricVisit(session, item, includeCharts);
+      setOpened(false);
+    } catch (error) {
+      // Nothing is shown; the dialog stays open for another try.
+      console.error('[pediatric-print] the consultation report could not be printed:', error);
+    } finally {
+      setPrinting(false);
+    }
+  };
+
   return (
-    <Tooltip label={t('pediatric.print.tooltip')}>
-      <Button
-        variant="subtle"
-        size="md"
-        leftSection={<PrinterIcon size={16} />}
-        aria-label={t('pediatric.print.tooltip')}
-        data-testid="pediatric-print-button"
-        onClick={() => console.info(JSON.stringify({ document: 'pediatric', session, item }))}
-      >
-        {t('common.print')}
-      </Button>
-    </Tooltip>
+    <>
+      <Tooltip label={t('pediatric.print.tooltip')}>
+        <Button
+          variant="subtle"
+          size="md"
+          leftSection={<PrinterIcon size={16} />}
+          aria-label={t('pediatric.print.tooltip')}
+          data-testid="pediatric-print-button"
+          onClick={() => setOpened(true)}
+        >
+          {t('common.print')}
+        </Button>
+      </Tooltip>
+      <PediatricPrintDialog
+        opened={opened}
+        includeCharts={includeCharts}
+        printing={printing}
+        onIncludeChartsChange={setIncludeCharts}
+        onPrint={() => void print()}
+        onClose={() => setOpened(false)}
+      />
+    </>
   );
 }

@@ -12,7 +12,8 @@ export interface GrowthChartLook {
   unit: string;
   colors: ChartColors;
   t: Translate;
-  /** Drawn at exactly this size, off-screen; otherwise the chart follows its box. */
+  /** Drawn for print at exactly this size, off-screen, at twice the pixels, with neither legend
+   *  nor tooltip (the printed image is the chart alone); otherwise the chart follows its box. */
   fixedSize?: { width: number; height: number };
 }
 
@@ -74,6 +75,7 @@ export function growthChartConfig(chart: PreparedGrowthChart, { unit, colors, t,
     options: {
       animation: false,
       responsive: fixedSize === undefined,
+      ...(fixedSize === undefined ? {} : { devicePixelRatio: 2 }),
       maintainAspectRatio: false,
       layout: { padding: { top: 8, right: 16, bottom: 8, left: 0 } },
       interaction: { mode: 'nearest', axis: 'x', intersect: false },
@@ -101,8 +103,10 @@ export function growthChartConfig(chart: PreparedGrowthChart, { unit, colors, t,
         },
       },
       plugins: {
-        legend: { position: 'bottom', labels: { font: FONT, boxHeight: 2, sort: (a, b) => (a.datasetIndex ?? 0) - (b.datasetIndex ?? 0) } },
+        title: { display: false },
+        legend: { display: fixedSize === undefined, position: 'bottom', labels: { font: FONT, boxHeight: 2, sort: (a, b) => (a.datasetIndex ?? 0) - (b.datasetIndex ?? 0) } },
         tooltip: {
+          enabled: fixedSize === undefined,
           callbacks: {
             title: (items) => (items.length === 0 ? '' : t(chart.hoverKey, { count: items[0].parsed.x })),
             // A number prints in its shortest decimal form: 5 kg, 7.25 kg.

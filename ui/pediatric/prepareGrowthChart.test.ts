@@ -140,6 +140,8 @@ describe('the chart configuration', () => {
   it('draws at a fixed size with the print colours off-screen', () => {
     const config = growthChartConfig(weeksChart(), { unit: 'kg', colors: PRINT_CHART_COLORS, t, fixedSize: { width: 680, height: 240 } });
     expect(config.options!.responsive).toBe(false);
+    expect(config.options!.devicePixelRatio).toBe(2);
+    expect([config.options!.plugins!.legend!.display, config.options!.plugins!.tooltip!.enabled]).toEqual([false, false]);
     expect(config.data.datasets.map((d) => d.borderColor)).toEqual(['#bdbdbd', '#9e9e9e', '#242424', '#9e9e9e', '#bdbdbd', '#c50f1f']);
   });
 });

@@ -1,0 +1,128 @@
+// The pediatric consultation report: the clinic's header with the child's name, age and
+// guardian, the measurements, the clinical notes, the doses given and, on a page of their own,
+// the growth charts; then the date and the doctor's signature. Labels are looked up in the
+// interface language when the document is drawn; the page layout and barcode settings do not
+// apply to it.
+import { Document, Image, View } from '@react-pdf/renderer';
+import { Fragment } from 'react';
+import { i18n } from '../i18n';
+import { present, type ClinicBranding } from './ClinicBranding';
+import { ClinicMark } from './ClinicMark';
+import { ContactBlock } from './ContactBlock';
+import { DocText } from './DocText';
+import { DocumentFrame } from './DocumentFrame';
+import { FooterBand, HeaderBand, ReportTitle } from './DocumentBands';
+import { formatDocumentDateTime } from './documentDates';
+import { BOLD, PALETTE } from './palette';
+import type { PediatricVisitSnapshot } from './PediatricVisitSnapshot';
+import { SectionBox } from './SectionBox';
+import { SignatureBlock } from './SignatureBlock';
+
+type Field = keyof PediatricVisitSnapshot;
+
+const MEASUREMENTS: ReadonlyArray<[Field, string, string]> = [
+  ['weightKg', 'pediatric.measurements.weight', 'kg'],
+  ['lengthCm', 'pediatric.measurements.length', 'cm'],
+  ['headCircumferenceCm', 'pediatric.measurements.headCircumference', 'cm'],
+  ['temperature', 'pediatric.measurements.temperature', '°C'],
+];
+
+const NOTES: ReadonlyArray<[Field, string]> = [
+  ['feeding', 'pediatric.feeding.title'],
+  ['milestones', 'pediatric.milestones.title'],
+  ['notes', 'pediatric.notes.title'],
+];
+
+const muted = { fontSize: 9, color: PALETTE.muted } as const;
+
+/** The fields among `fields` whose text is present, with that text. */
+function presentTexts<T extends [Field, ...string[]]>(snapshot: PediatricVisitSnapshot, fields: readonly T[]): Array<[string, T]> {
+  return fields.flatMap((row): Array<[string, T]> => {
+    const value = snapshot[row[0]];
+    return typeof value === 'string' && present(value) ? [[value, row]] : [];
+  });
+}
+
+export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: PediatricVisitSnapshot; clinic?: ClinicBranding }) {
+  const t = (key: string) => i18n.t(key);
+  const measurements = presentTexts(snapshot, MEASUREMENTS);
+  const notes = presentTexts(snapshot, NOTES);
+  const charts = snapshot.chartImages ?? [];
+  return (
+    <Document>
+      <DocumentFrame color={PALETTE.text}>
+        <HeaderBand
+          ruleColor={PALETTE.border}
+          left={
+            <View>
+              <ClinicMark clinic={clinic} fallback={t('pediatric.chart.title')} />
+              <DocText style={{ fontSize: 11, marginTop: 22 }}>{snapshot.patientName}</DocText>
+              <DocText style={{ ...muted, marginTop: 2 }}>{snapshot.ageLabel}</DocText>
+              {present(snapshot.guardianLine) && <DocText style={{ ...muted, marginTop: 2 }}>{snapshot.guardianLine}</DocText>}
+            </View>
+          }
+          right={<ContactBlock clinic={clinic} label={t('encounter.pdf.contact')} form="report" />}
+          overlay={<ReportTitle text={t('pediatric.print.reportTitle')} />}
+        />
+
+        {measurements.length > 0 && (
+          <SectionBox title={t('pediatric.measurements.title')} color={PALETTE.border}>
+            <View style={{ flexDirection: 'row', flexWrap: 'wrap', gap: 8 }}>
+              {measurements.map(([value, [field, label, unit]]) => (
+                <View key={field} style={{ flexDirection: 'row', alignItems: 'center', gap: 3 }}>
+                  <DocText style={{ ...BOLD, fontSize: 8, color: PALETTE.muted, textTransform: 'uppercase', letterSpacing: 0.4 }}>{t(label)}</DocText>
+                  <DocText style={{ fontSize: 10 }}>{`${value} ${unit}`}</DocText>
+                </View>
+              ))}
+            </View>
+          </SectionBox>
+        )}
+
+        {notes.length > 0 && (
+          <SectionBox title={t('pediatric.print.clinicalNotes')} color={PALETTE.border}>
+            {notes.map(([value, [field, label]], i) => (
+              <Fragment key={field}>
+                <DocText style={{ ...BOLD, fontSize: 10, marginBottom: 2 }}>{t(label)}</DocText>
+                <DocText style={{ fontSize: 10, color: PALETTE.text, lineHeight: 1.5 }}>{value}</DocText>
+                {i < notes.length - 1 && <View style={{ marginVertical: 8, borderBottomWidth: 1, borderBottomColor: PALETTE.divider }} />}
+              </Fragment>
+            ))}
+          </SectionBox>
+        )}
+
+        {snapshot.vaccinesGiven.length > 0 && (
+          <SectionBox title={t('pediatric.vaccinesGiven.title')} color={PALETTE.border}>
+            {snapshot.vaccinesGiven.map((line, i) => (
+              <View key={i} style={{ flexDirection: 'row', alignItems: 'center', gap: 6, marginBottom: 3 }}>
+                <View style={{ width: 4, height: 4, borderRadius: 2, backgroundColor: PALETTE.text }} />
+                <DocText style={{ fontSize: 10, lineHeight: 1.5 }}>{line}</DocText>
+              </View>
+            ))}
+          </SectionBox>
+        )}
+
+        {charts.length > 0 && (
+          <SectionBox title={t('pediatric.chart.title')} color={PALETTE.border} breakBefore>
+            {charts.map((chart, i) => (
+              <View key={i} wrap={false}>
+                <DocText style={{ ...BOLD, fontSize: 9, marginBottom: 4 }}>{t(chart.titleKey)}</DocText>
+                <Image src={chart.pngDataUrl} style={{ width: '100%', marginBottom: 10 }} />
+              </View>
+            ))}
+          </SectionBox>
+        )}
+
+        <FooterBand
+          space={28}
+          ruleColor={PALETTE.border}
+          left={
+            <View style={{ width: '50%' }}>
+              {snapshot.savedAt && <DocText style={{ fontSize: 8, color: PALETTE.muted, marginTop: 3 }}>{formatDocumentDateTime(snapshot.savedAt)}</DocText>}
+            </View>
+          }
+          right={<SignatureBlock clinic={clinic} label={t('encounter.pdf.headDoctor')} form="report" />}
+        />
+      </DocumentFrame>
+    </Document>
+  );
+}
