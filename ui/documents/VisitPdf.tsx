@@ -4,7 +4,6 @@
 // signature. Labels are looked up in the interface language when the document is drawn; the
 // note labels and the date of birth are Albanian in every language.
 import { Document, View } from '@react-pdf/renderer';
-import type { ReactNode } from 'react';
 import type { Patient } from '../data';
 import { i18n } from '../i18n';
 import { SOAP_FIELDS } from '../visits/soapFields';
@@ -17,23 +16,13 @@ import { DocumentFrame } from './DocumentFrame';
 import { FooterBand, HeaderBand, ReportTitle } from './DocumentBands';
 import { formatDocumentDateTime } from './documentDates';
 import { BOLD, PALETTE } from './palette';
+import { SectionBox } from './SectionBox';
 import { SignatureBlock } from './SignatureBlock';
 import type { VisitSnapshot } from './VisitSnapshot';
 
 const DANGER = '#c50f1f';
 const note = { fontSize: 10, color: PALETTE.text, lineHeight: 1.5, marginLeft: 19 } as const;
 const t = (key: string) => i18n.t(key);
-
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <View style={{ borderWidth: 1, borderColor: PALETTE.border, marginBottom: 14 }}>
-      <View style={{ paddingVertical: 4, paddingHorizontal: 8, borderBottomWidth: 1, borderBottomColor: PALETTE.border }}>
-        <DocText style={{ ...BOLD, fontSize: 9, textTransform: 'uppercase', letterSpacing: 0.8 }}>{title}</DocText>
-      </View>
-      <View style={{ paddingVertical: 6, paddingHorizontal: 8 }}>{children}</View>
-    </View>
-  );
-}
 
 interface Cell {
   label: string;
@@ -144,7 +133,7 @@ function ClinicalNotes({ snapshot }: { snapshot: VisitSnapshot }) {
   const listed = SOAP_FIELDS.filter((field) => snapshot[field.key] !== '' || (field.key === 'plan' && therapy !== null));
   if (listed.length === 0) return null;
   return (
-    <Section title={t('encounter.pdf.clinicalNotes')}>
+    <SectionBox color={PALETTE.border} title={t('encounter.pdf.clinicalNotes')}>
       {listed.map((field, i) => (
         <NoteItem
           key={field.key}
@@ -155,7 +144,7 @@ function ClinicalNotes({ snapshot }: { snapshot: VisitSnapshot }) {
           last={i === listed.length - 1}
         />
       ))}
-    </Section>
+    </SectionBox>
   );
 }
 
@@ -181,17 +170,17 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
           overlay={<ReportTitle text={t('encounter.pdf.reportTitle')} />}
         />
 
-        <Section title={t('encounter.pdf.patient')}>
+        <SectionBox color={PALETTE.border} title={t('encounter.pdf.patient')}>
           {patientRows(snapshot, patient).map(([left, right], i) => (
             <View key={i} style={{ flexDirection: 'row' }}>
               <GridCell {...left} />
               <GridCell {...right} />
             </View>
           ))}
-        </Section>
+        </SectionBox>
 
         {vitals.length > 0 && (
-          <Section title={t('encounter.vitals.title')}>
+          <SectionBox color={PALETTE.border} title={t('encounter.vitals.title')}>
             <View style={{ flexDirection: 'row', flexWrap: 'wrap', gap: 8 }}>
               {vitals.map((item) => (
                 <View key={item.label} style={{ flexDirection: 'row', alignItems: 'center' }}>
@@ -200,15 +189,15 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
                 </View>
               ))}
             </View>
-          </Section>
+          </SectionBox>
         )}
 
         <ClinicalNotes snapshot={snapshot} />
 
         {present(snapshot.recommendations) && (
-          <Section title={t('encounter.pdf.recommendations')}>
+          <SectionBox color={PALETTE.border} title={t('encounter.pdf.recommendations')}>
             <DocText style={note}>{snapshot.recommendations}</DocText>
-          </Section>
+          </SectionBox>
         )}
 
         <FooterBand
