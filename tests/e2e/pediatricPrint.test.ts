@@ -12,6 +12,7 @@ import { ONBOARDED, reload, start, storeSettings } from './shell/page';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
 import { addCheckupChild, closePrintWindow, openCheckup, openPrintDialog, pressPrint } from './support/pediatric-checkup';
 import { decodePng, type DecodedPng } from './support/png';
+import { differingShare } from './support/png-compare';
 import { readPrintPage } from './support/print-page';
 
 // The chart pictures as they were reviewed by eye once; a missing file is written from this run
@@ -74,19 +75,6 @@ const pictures = (pdf: string) =>
     .filter((columns) => columns[2] !== 'smask')
     .map((columns) => columns.slice(0, 1).concat(columns.slice(3, 5)).join(' '));
 
-/** The share of pixels whose colour differs by more than a little in any channel. */
-function differentShare(a: DecodedPng, b: DecodedPng): number {
-  let different = 0;
-  for (let y = 0; y < a.height; y++) {
-    for (let x = 0; x < a.width; x++) {
-      const p = a.pixel(x, y);
-      const q = b.pixel(x, y);
-      if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 40) different += 1;
-    }
-  }
-  return different / (a.width * a.height);
-}
-
 /** The share of pixels near the given colour. */
 function colourShare(image: DecodedPng, [r, g, b]: [number, number, number]): number {
   let near = 0;
@@ -128,7 +116,7 @@ describe('the pediatric consultation report', () => {
       const image = decodePng(bytes);
       const reviewed = decodePng(readFileSync(reference));
       expect([image.width, image.height]).toEqual([reviewed.width, reviewed.height]);
-      expect(differentShare(image, reviewed)).toBeLessThan(0.01);
+      expect(differingShare(image, reviewed, 40)).toBeLessThan(0.01);
       // The child's line in the print red and the dark median curve are both drawn.
       expect(colourShare(image, [197, 15, 31])).toBeGreaterThan(0.001);
       expect(colourShare(image, [36, 36, 36])).toBeGreaterThan(0.001);
