@@ -1,5 +1,9 @@
 // The bridge between the pages and the host: the content manager with the page scripts, the
 // messages the pages send, and the replies that answer them.
+#include <atomic>
+#include <mutex>
+#include <optional>
+
 #include "lib/base/base64.hh"
 #include "shell/bridge_script.hh"
 #include "shell/envelope.hh"
@@ -11,10 +15,15 @@ namespace sanvelora::shell {
 namespace {
 
 // An answer waiting for its invocation: the reply object and the page's script context. Both are
-// WebKit objects, so they are used and released on the main thread only.
+// WebKit objects, so they are used and released on the main thread only. An answer given while
+// the message is still being handled (by the main thread or by a worker the handling waited for)
+// is kept in `early` and sent when the handling ends.
 struct PendingReply {
   WebKitScriptMessageReply* reply = nullptr;
   JSCContext* js = nullptr;
+  std::mutex mutex;
+  bool handling = true;
+  std::optional<Reply> early;
   ~PendingReply() {
     if (reply) webkit_script_message_reply_unref(reply);
     if (js) g_object_unref(js);
@@ -47,17 +56,55 @@ void answer(PendingReply& pending, const Reply& reply) {
   }
 }
 
-Responder responder_for(WebKitScriptMessageReply* reply, JSCValue* value) {
+// Answers queued to the main loop and not yet sent. An early answer goes out at once only when
+// there are none, so that answers leave in the order they were given.
+std::atomic<int> answers_queued{0};
+
+void answer_on_main(std::shared_ptr<PendingReply> pending, Reply r) {
+  // Whatever thread answers, the WebKit objects are touched (and dropped) on the main loop.
+  answers_queued.fetch_add(1);
+  run_on_main([pending = std::move(pending), r = std::move(r)]() mutable {
+    answer(*pending, r);
+    pending.reset();
+    answers_queued.fetch_sub(1);
+  });
+}
+
+std::shared_ptr<PendingReply> pending_for(WebKitScriptMessageReply* reply, JSCValue* value) {
   auto pending = std::make_shared<PendingReply>();
   pending->reply = webkit_script_message_reply_ref(reply);
   pending->js = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value)));
+  return pending;
+}
+
+Responder responder_for(std::shared_ptr<PendingReply> pending) {
   return Responder([pending](Reply r) mutable {
-    // Whatever thread answers, the WebKit objects are touched (and dropped) on the main loop.
-    run_on_main([pending = std::move(pending), r = std::move(r)]() mutable {
-      answer(*pending, r);
-      pending.reset();
-    });
+    {
+      std::mutex& mutex = pending->mutex;
+      std::lock_guard lock(mutex);
+      if (pending->handling) {
+        pending->early = std::move(r);
+        // Let go before the handler can see the answer, so that the last hold (which releases
+        // the WebKit objects) is the main thread's.
+        pending.reset();
+        return;
+      }
+    }
+    answer_on_main(std::move(pending), std::move(r));
   });
+}
+
+// Runs on the main thread once the message has been handled: an answer given meanwhile is sent.
+void end_handling(std::shared_ptr<PendingReply> pending) {
+  std::optional<Reply> early;
+  {
+    std::lock_guard lock(pending->mutex);
+    pending->handling = false;
+    early.swap(pending->early);
+  }
+  if (!early) return;
+  if (answers_queued.load() == 0) return answer(*pending, *early);
+  answer_on_main(std::move(pending), std::move(*early));
 }
 
 std::string json_of(JSCValue* value) {
@@ -65,19 +112,16 @@ std::string json_of(JSCValue* value) {
   return text ? text.get() : "null";
 }
 
-gboolean on_script_message_with_reply(WebKitUserContentManager* ucm, JSCValue* value, WebKitScriptMessageReply* reply,
-                                      gpointer data) {
-  auto* impl = static_cast<Shell::Impl*>(data);
-  Responder respond = responder_for(reply, value);
+void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* value, Responder respond) {
   auto envelope = decode_envelope(json_of(value));
   if (!envelope) {
     respond.fail(envelope.error());
-    return TRUE;
+    return;
   }
   const Window* window = impl->find_by_token(envelope.value().token, ucm);
   if (window == nullptr) {
     respond.fail(std::string(not_from_bridge));
-    return TRUE;
+    return;
   }
   Invocation inv;
   inv.name = std::move(envelope.value().name);
@@ -85,6 +129,13 @@ gboolean on_script_message_with_reply(WebKitUserContentManager* ucm, JSCValue* v
   inv.caller = impl->caller_of(*window);
   inv.respond = std::move(respond);
   impl->self->dispatch(std::move(inv));
+}
+
+gboolean on_script_message_with_reply(WebKitUserContentManager* ucm, JSCValue* value, WebKitScriptMessageReply* reply,
+                                      gpointer data) {
+  auto pending = pending_for(reply, value);
+  handle_message(static_cast<Shell::Impl*>(data), ucm, value, responder_for(pending));
+  end_handling(std::move(pending));
   return TRUE;
 }
 

@@ -45,5 +45,39 @@ TEST(SerialWorker, GoesOnAfterATaskThrows) {
   EXPECT_EQ(after.load(), 1);
 }
 
+TEST(SerialWorker, WaitsForATaskOnlyWhenItWasIdle) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    bool busy_before;                     // a task of 50 ms is queued first
+    std::chrono::milliseconds task_time;  // how long the posted task takes
+    std::chrono::milliseconds limit;
+    bool finished;                        // what the call answers
+    bool waited;                          // the call returned only after the task ran
+  };
+  const Case cases[] = {
+      {"idle, short task", false, 0ms, 5000ms, true, true},
+      {"idle, task longer than the limit", false, 200ms, 10ms, false, false},
+      {"busy", true, 0ms, 5000ms, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> ran{false};
+    SerialWorker worker("test-worker");
+    if (c.busy_before) worker.post([] { std::this_thread::sleep_for(200ms); });
+    const auto start = std::chrono::steady_clock::now();
+    const bool finished = worker.post_and_wait_if_idle(
+        [&] {
+          std::this_thread::sleep_for(c.task_time);
+          ran = true;
+        },
+        std::chrono::microseconds(c.limit));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(finished, c.finished);
+    EXPECT_EQ(ran.load(), c.waited);
+    EXPECT_LT(took, 150ms);  // a busy worker is not waited for, a slow task only up to the limit
+  }
+}
+
 }  // namespace
 }  // namespace sanvelora::sql

@@ -19,6 +19,8 @@ struct SqlService::Connection {
 
 namespace {
 
+constexpr std::chrono::microseconds answer_with_request_within{1000};
+
 std::string not_loaded(const std::string& db) { return "database " + db + " is not loaded"; }
 
 Result<Database> open_target(const ConnectionTarget& target) {
@@ -67,10 +69,12 @@ void SqlService::post(const std::string& window, const std::string& db, shell::R
   Connection* c = found->second.get();
   // Tasks hold the connection by plain pointer: the worker they run on is part of it and is joined
   // before it goes away.
-  c->worker.post([c, db, respond, task = std::move(task)] {
+  // A statement posted to an idle worker is waited for a moment, so that a short one is answered
+  // with its request instead of by a later turn of the main loop.
+  c->worker.post_and_wait_if_idle([c, db, respond, task = std::move(task)] {
     if (!c->database) return respond.fail(not_loaded(db));
     task(*c);
-  });
+  }, answer_with_request_within);
 }
 
 void SqlService::execute(const std::string& window, const std::string& db, std::string query,
