@@ -7,16 +7,13 @@ import { Document, Image, View } from '@react-pdf/renderer';
 import { Fragment } from 'react';
 import { i18n } from '../i18n';
 import { present, type ClinicBranding } from './ClinicBranding';
-import { ClinicMark } from './ClinicMark';
-import { ContactBlock } from './ContactBlock';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
-import { FooterBand, HeaderBand, ReportTitle } from './DocumentBands';
-import { formatDocumentDateTime } from './documentDates';
 import { BOLD, PALETTE } from './palette';
 import type { PediatricVisitSnapshot } from './PediatricVisitSnapshot';
+import { ReportFooter } from './ReportFooter';
+import { ReportHeader } from './ReportHeader';
 import { SectionBox } from './SectionBox';
-import { SignatureBlock } from './SignatureBlock';
 
 type Field = keyof PediatricVisitSnapshot;
 
@@ -51,19 +48,15 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
   return (
     <Document>
       <DocumentFrame color={PALETTE.text}>
-        <HeaderBand
-          ruleColor={PALETTE.border}
-          left={
-            <View>
-              <ClinicMark clinic={clinic} fallback={t('pediatric.chart.title')} />
-              <DocText style={{ fontSize: 11, marginTop: 22 }}>{snapshot.patientName}</DocText>
-              <DocText style={{ ...muted, marginTop: 2 }}>{snapshot.ageLabel}</DocText>
-              {present(snapshot.guardianLine) && <DocText style={{ ...muted, marginTop: 2 }}>{snapshot.guardianLine}</DocText>}
-            </View>
-          }
-          right={<ContactBlock clinic={clinic} label={t('encounter.pdf.contact')} form="report" />}
-          overlay={<ReportTitle text={t('pediatric.print.reportTitle')} />}
-        />
+        <ReportHeader
+          clinic={clinic}
+          fallbackTitle={t('pediatric.chart.title')}
+          reportTitle={t('pediatric.print.reportTitle')}
+          patientName={snapshot.patientName}
+        >
+          <DocText style={{ ...muted, marginTop: 2 }}>{snapshot.ageLabel}</DocText>
+          {present(snapshot.guardianLine) && <DocText style={{ ...muted, marginTop: 2 }}>{snapshot.guardianLine}</DocText>}
+        </ReportHeader>
 
         {measurements.length > 0 && (
           <SectionBox title={t('pediatric.measurements.title')} color={PALETTE.border}>
@@ -112,16 +105,7 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
           </SectionBox>
         )}
 
-        <FooterBand
-          space={28}
-          ruleColor={PALETTE.border}
-          left={
-            <View style={{ width: '50%' }}>
-              {snapshot.savedAt && <DocText style={{ fontSize: 8, color: PALETTE.muted, marginTop: 3 }}>{formatDocumentDateTime(snapshot.savedAt)}</DocText>}
-            </View>
-          }
-          right={<SignatureBlock clinic={clinic} label={t('encounter.pdf.headDoctor')} form="report" />}
-        />
+        <ReportFooter clinic={clinic} savedAt={snapshot.savedAt} />
       </DocumentFrame>
     </Document>
   );

@@ -8,16 +8,13 @@ import type { Patient } from '../data';
 import { i18n } from '../i18n';
 import { SOAP_FIELDS } from '../visits/soapFields';
 import { present, type ClinicBranding } from './ClinicBranding';
-import { ClinicMark } from './ClinicMark';
 import { Code39Barcode } from './Code39Barcode';
-import { ContactBlock } from './ContactBlock';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
-import { FooterBand, HeaderBand, ReportTitle } from './DocumentBands';
-import { formatDocumentDateTime } from './documentDates';
 import { BOLD, PALETTE } from './palette';
+import { ReportFooter } from './ReportFooter';
+import { ReportHeader } from './ReportHeader';
 import { SectionBox } from './SectionBox';
-import { SignatureBlock } from './SignatureBlock';
 import type { VisitSnapshot } from './VisitSnapshot';
 
 const DANGER = '#c50f1f';
@@ -153,22 +150,17 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
   const barcodeValue = clinic.showBarcode === true && patient !== null ? (patient.personalNumber ?? '').trim() : '';
   const vitals = vitalItems(snapshot);
   const vitalLabel = { ...BOLD, fontSize: 8, color: PALETTE.muted, letterSpacing: 0.4 } as const;
-  const savedAt = snapshot.savedAt !== null && !Number.isNaN(snapshot.savedAt.getTime()) ? formatDocumentDateTime(snapshot.savedAt) : '';
   return (
     <Document>
       <DocumentFrame color={PALETTE.text} centered={clinic.pdfLayout === 'centered'}>
-        <HeaderBand
-          ruleColor={PALETTE.border}
-          left={
-            <View>
-              <ClinicMark clinic={clinic} fallback={t('encounter.pdf.visitSummary')} />
-              <DocText style={{ fontSize: 11, marginTop: 22 }}>{snapshot.patientName}</DocText>
-              {barcodeValue !== '' && <Code39Barcode value={barcodeValue} />}
-            </View>
-          }
-          right={<ContactBlock clinic={clinic} label={t('encounter.pdf.contact')} form="report" />}
-          overlay={<ReportTitle text={t('encounter.pdf.reportTitle')} />}
-        />
+        <ReportHeader
+          clinic={clinic}
+          fallbackTitle={t('encounter.pdf.visitSummary')}
+          reportTitle={t('encounter.pdf.reportTitle')}
+          patientName={snapshot.patientName}
+        >
+          {barcodeValue !== '' && <Code39Barcode value={barcodeValue} />}
+        </ReportHeader>
 
         <SectionBox color={PALETTE.border} title={t('encounter.pdf.patient')}>
           {patientRows(snapshot, patient).map(([left, right], i) => (
@@ -200,16 +192,7 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
           </SectionBox>
         )}
 
-        <FooterBand
-          space={28}
-          ruleColor={PALETTE.border}
-          left={
-            <View style={{ width: '50%' }}>
-              <DocText style={{ fontSize: 8, color: PALETTE.muted, marginTop: 3 }}>{savedAt}</DocText>
-            </View>
-          }
-          right={<SignatureBlock clinic={clinic} label={t('encounter.pdf.headDoctor')} form="report" />}
-        />
+        <ReportFooter clinic={clinic} savedAt={snapshot.savedAt} />
       </DocumentFrame>
     </Document>
   );
