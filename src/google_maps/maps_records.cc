@@ -1,8 +1,10 @@
 #include "google_maps/maps_records.hh"
 
-#include "google_maps/reply_reader.hh"
+#include "online/reply_reader.hh"
 
 namespace sanvelora::maps {
+
+namespace reply = online::reply;
 
 namespace {
 

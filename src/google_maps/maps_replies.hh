@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "lib/base/result.hh"
+#include "online/reply_reader.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::maps {
@@ -20,8 +21,7 @@ inline constexpr std::string_view reverse_geocode_prefix = "reverse geocoding fa
 inline constexpr std::string_view place_details_prefix = "place details failed: ";
 inline constexpr std::string_view places_autocomplete_prefix = "places autocomplete failed: ";
 
-// The HTTP client's description of a success body that cannot be decoded, before the reason.
-inline constexpr std::string_view reply_decode_failure = "could not decode the reply body: ";
+using online::reply_decode_failure;
 
 // A GeocodeResult, or null unless the status is "OK" and there is exactly one result located at
 // "ROOFTOP" or "RANGE_INTERPOLATED" precision.

@@ -24,10 +24,6 @@ Result<shell::Json> take_then_unavailable(Takers&&... takers) {
 
 }  // namespace
 
-Result<shell::Json> google_logout(const shell::Invocation&) { return not_available(); }
-Result<shell::Json> google_account_status(const shell::Invocation&) { return not_available(); }
-Result<shell::Json> google_start_login(const shell::Invocation&) { return not_available(); }
-
 Result<shell::Json> google_create_calendar_event(const shell::Invocation& inv) {
   return take_then_unavailable([&] { return args::text(inv, "title"); },
                                [&] { return args::optional_text(inv, "description"); },

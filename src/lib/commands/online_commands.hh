@@ -1,6 +1,6 @@
 #pragma once
-// The online commands whose work needs the Google account, the maker's backend or the credential
-// store. They take their arguments exactly as the dispatcher's rules say; their bodies are not part
+// The online commands whose work needs the Google account's Drive and Calendar or the maker's
+// backend. They take their arguments exactly as the dispatcher's rules say; their bodies are not part
 // of this build, so after the arguments they answer `online_not_available`.
 #include <string_view>
 
@@ -12,9 +12,6 @@ namespace sanvelora::online {
 inline constexpr std::string_view online_not_available =
     "this feature is not available in this build (online services are not included)";
 
-Result<shell::Json> google_logout(const shell::Invocation& inv);
-Result<shell::Json> google_account_status(const shell::Invocation& inv);
-Result<shell::Json> google_start_login(const shell::Invocation& inv);
 Result<shell::Json> google_create_calendar_event(const shell::Invocation& inv);
 Result<shell::Json> google_delete_calendar_event(const shell::Invocation& inv);
 Result<shell::Json> google_upload_drive_backup(const shell::Invocation& inv);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "google/google_commands.hh"
 #include "google_maps/maps_commands.hh"
 #include "lib/base/app_config.hh"
 #include "lib/commands/command_args.hh"
@@ -60,6 +61,9 @@ struct Command {
   std::string_view name;
   Runs runs;
   Reply (*body)(const Invocation&);
+  // Instead of `body`, for a task command that answers its invocation itself, possibly from a
+  // thread of its own.
+  void (*answers)(const Invocation&) = nullptr;
 };
 
 constexpr std::array<Command, 18> command_table{{
@@ -68,9 +72,9 @@ constexpr std::array<Command, 18> command_table{{
     {"read_file_bytes", Runs::AtOnce, read_file},
     {"backup_database_before_migration", Runs::AtOnce, backup_before_migration},
     {"create_desktop_shortcut", Runs::AtOnce, desktop_shortcut},
-    {"google_logout", Runs::AtOnce, json_body<online::google_logout>},
-    {"google_account_status", Runs::AtOnce, json_body<online::google_account_status>},
-    {"google_start_login", Runs::Task, json_body<online::google_start_login>},
+    {"google_logout", Runs::AtOnce, google::google_logout},
+    {"google_account_status", Runs::AtOnce, google::google_account_status},
+    {"google_start_login", Runs::Task, nullptr, google::google_start_login},
     {"google_create_calendar_event", Runs::Task, json_body<online::google_create_calendar_event>},
     {"google_delete_calendar_event", Runs::Task, json_body<online::google_delete_calendar_event>},
     {"google_upload_drive_backup", Runs::Task, json_body<online::google_upload_drive_backup>},
@@ -100,6 +104,14 @@ std::string greeting(const std::string& name) {
 bool invoke_handler(Invocation& inv, const DispatchContext& ctx) {
   const Command* command = find_command(inv.name);
   if (command == nullptr) return false;
+  if (command->answers != nullptr) {
+    if (!ctx.spawn_task) {
+      command->answers(inv);
+    } else {
+      ctx.spawn_task([answers = command->answers, task = std::move(inv)]() { answers(task); });
+    }
+    return true;
+  }
   if (command->runs == Runs::AtOnce || !ctx.spawn_task) {
     inv.respond(command->body(inv));
     return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <vector>
@@ -22,9 +24,19 @@ struct Outcome {
 };
 
 // Dispatches on a context whose tasks run on threads of their own, so that task commands really
-// answer from elsewhere.
+// answer from elsewhere. No session bus is reachable and no default program is known, so the
+// Google commands answer at once with the secret store's or the opener's error.
 class Dispatcher : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    const auto empty = std::filesystem::temp_directory_path() / "sanvelora-dispatch-test-empty";
+    std::filesystem::create_directories(empty);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/sanvelora-test-bus", 1);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+      setenv(name, empty.c_str(), 1);
+    }
+  }
+
   ~Dispatcher() override {
     for (auto& t : tasks_) t.join();
   }
@@ -99,6 +111,21 @@ TEST_F(Dispatcher, TaskCommandsTakeTheirArgumentsInTheTask) {
     EXPECT_EQ(reply.kind, Reply::Kind::Error) << c.name;
     EXPECT_EQ(reply.error, c.error) << c.name;
   }
+}
+
+TEST_F(Dispatcher, GoogleAccountCommandsReachTheStoreAndTheOpener) {
+  for (const char* name : {"google_account_status", "google_logout"}) {
+    auto out = dispatch(name);
+    ASSERT_EQ(out.reply.wait_for(std::chrono::seconds(0)), std::future_status::ready) << name;
+    auto reply = out.reply.get();
+    EXPECT_EQ(reply.kind, Reply::Kind::Error) << name;
+    EXPECT_FALSE(reply.error.empty());
+    EXPECT_EQ(reply.error.find("not available"), std::string::npos) << reply.error;
+  }
+  auto login = dispatch("google_start_login").reply.get();
+  EXPECT_EQ(login.kind, Reply::Kind::Error);
+  EXPECT_FALSE(login.error.empty());
+  EXPECT_EQ(login.error.find("not available"), std::string::npos) << login.error;
 }
 
 TEST_F(Dispatcher, ConcurrentTasksEachGetTheirOwnAnswer) {

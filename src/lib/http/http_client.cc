@@ -149,10 +149,18 @@ Result<Response> perform(const Request& request, const Observer& observer) {
     curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &target);
     return fail("refused a redirect from https to plain http" + (target ? std::string(" (") + target + ")" : ""));
   }
-  if (code != CURLE_OK) return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
-  if (!transfer.start()) return fail(too_large(request.max_body_bytes));
   Response response;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  if (code == CURLE_PARTIAL_FILE && request.keep_status_of_broken_body && response.status != 0) {
+    response.body_complete = false;
+  } else if (code != CURLE_OK) {
+    return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
+  }
+  if (!transfer.start()) return fail(too_large(request.max_body_bytes));
+  char* content_type = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK && content_type != nullptr) {
+    response.content_type = content_type;
+  }
   response.body = std::move(transfer.body);
   return response;
 }

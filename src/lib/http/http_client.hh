@@ -30,11 +30,16 @@ struct Request {
   std::string user_agent{};
   // A PEM file of certificates to trust instead of the system's (for servers of tests).
   std::string trusted_certificates{};
+  // When the body breaks off after the status line arrived (the connection closed early), answer
+  // with that status and `body_complete` false instead of failing the request.
+  bool keep_status_of_broken_body = false;
 };
 
 struct Response {
   long status = 0;
   std::vector<std::uint8_t> body{};
+  std::string content_type{};  // the Content-Type header as sent, empty without one
+  bool body_complete = true;   // false only with keep_status_of_broken_body
   std::string_view text() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };
 

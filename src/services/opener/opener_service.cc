@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "services/opener/default_program.hh"
 #include "shell/gobject_ptr.hh"
 #include "shell/payload_members.hh"
 
@@ -45,13 +46,12 @@ bool names_a_program(const Json& args) {
 }
 
 void launch(const Invocation& inv, const std::string& uri) {
-  GError* raw = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw)) {
+  auto opened = open_with_default_program(uri);
+  if (opened) {
     inv.respond.ok(nullptr);
-    return;
+  } else {
+    inv.respond.fail(opened.error());
   }
-  shell::GErrorPtr error(raw);
-  inv.respond.fail(error ? error->message : "could not open " + uri);
 }
 
 }  // namespace

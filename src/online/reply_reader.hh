@@ -1,5 +1,5 @@
 #pragma once
-// The strict reading of a Maps reply body into records. The body must hold exactly one JSON value,
+// The strict reading of a service's reply body (and of other JSON kept by the host) into records. The body must hold exactly one JSON value,
 // optionally surrounded by spaces, tabs, carriage returns and line feeds. Objects keep every member
 // in the order written, duplicates included, because nlohmann::json would keep only the last of a
 // duplicated key and a record must fail on a listed member that occurs twice.
@@ -7,7 +7,9 @@
 // Failure texts follow the host's decoder wording: "invalid type: <what was found>, expected
 // <what the record wanted>", "missing field `x`", "duplicate field `x`", "trailing characters at
 // line L column C", or the JSON syntax error with its position.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,7 +19,14 @@
 #include "lib/base/result.hh"
 #include "shell/invocation.hh"
 
-namespace sanvelora::maps::reply {
+namespace sanvelora::online {
+
+// The HTTP client's description of a success body that cannot be decoded, before the reason.
+inline constexpr std::string_view reply_decode_failure = "could not decode the reply body: ";
+
+}  // namespace sanvelora::online
+
+namespace sanvelora::online::reply {
 
 // One JSON value of a reply body. Values nested deeper than any record reaches are kept by kind
 // only (their contents are dropped): they are either skipped or reported by their kind.
@@ -36,6 +45,11 @@ Result<Value> read_body(std::string_view body);
 std::string describe(const Value& value);
 
 Result<std::string> read_text(const Value& value);
+// A string, or null for none.
+Result<std::optional<std::string>> read_optional_text(const Value& value);
+// A JSON integer from 0 to 2^64-1 written without a sign, a fraction or an exponent ("5", not
+// "5.0", "5e0" or "-5").
+Result<std::uint64_t> read_u64(const Value& value);
 // Any JSON number, integers included, as a 64-bit float.
 Result<double> read_number(const Value& value);
 
@@ -79,4 +93,4 @@ std::function<Result<void>(const Value&)> into(T& target, Read read) {
 // order, unlisted members skipped, each listed member at most once, required members present.
 Result<void> read_record(const Value& value, std::string_view record_name, const std::vector<Member>& members);
 
-}  // namespace sanvelora::maps::reply
+}  // namespace sanvelora::online::reply

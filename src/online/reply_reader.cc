@@ -1,11 +1,11 @@
-#include "google_maps/reply_reader.hh"
+#include "online/reply_reader.hh"
 
 #include <cstddef>
 #include <cstdint>
 
 #include "lib/commands/command_args.hh"
 
-namespace sanvelora::maps::reply {
+namespace sanvelora::online::reply {
 
 namespace {
 
@@ -150,6 +150,24 @@ Result<std::string> read_text(const Value& value) {
   return value.scalar.get<std::string>();
 }
 
+Result<std::optional<std::string>> read_optional_text(const Value& value) {
+  if (value.kind == Value::Kind::Scalar && value.scalar.is_null()) return std::optional<std::string>{};
+  auto text = read_text(value);
+  if (!text) return Error{text.error()};
+  return std::optional<std::string>(std::move(text).value());
+}
+
+Result<std::uint64_t> read_u64(const Value& value) {
+  // The parser keeps an unsigned integer only for digits without a sign, fraction or exponent.
+  if (value.kind == Value::Kind::Scalar && value.scalar.is_number_unsigned()) {
+    return value.scalar.get<std::uint64_t>();
+  }
+  if (value.kind == Value::Kind::Scalar && value.scalar.is_number_integer()) {
+    return fail("invalid value: " + describe(value) + ", expected u64");
+  }
+  return fail("invalid type: " + describe(value) + ", expected u64");
+}
+
 Result<double> read_number(const Value& value) {
   if (value.kind != Value::Kind::Scalar || !value.scalar.is_number()) {
     return fail("invalid type: " + describe(value) + ", expected f64");
@@ -178,4 +196,4 @@ Result<void> read_record(const Value& value, std::string_view record_name, const
   return {};
 }
 
-}  // namespace sanvelora::maps::reply
+}  // namespace sanvelora::online::reply
