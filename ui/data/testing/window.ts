@@ -27,6 +27,9 @@ export interface WindowOptions {
    *  once the one before has been answered and this has run: other windows can act between any
    *  two statements of this one. */
   betweenRequests?: () => Promise<void>;
+  /** Answers the host commands other than SQL that it knows (the answer's promise), before the
+   *  SQL host sees them; undefined passes the call on. Each call is recorded in `hostCalls`. */
+  answerCommand?: (name: string, args: unknown) => Promise<unknown> | undefined;
 }
 
 async function loadModules() {
@@ -90,6 +93,11 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
   const windowHost: HostBridge = {
     invoke(name, args) {
       if (gone) return new Promise(() => undefined);
+      const answered = name.startsWith('sql.') ? undefined : options.answerCommand?.(name, args);
+      if (answered) {
+        hostCalls.push({ name, args });
+        return answered;
+      }
       if (name === 'backup_database_before_migration') {
         hostCalls.push({ name, args });
         return options.backupFailure === undefined ? Promise.resolve(null) : Promise.reject(options.backupFailure);
