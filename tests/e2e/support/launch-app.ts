@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { Builder, type WebDriver } from 'selenium-webdriver';
 import { inject } from 'vitest';
 import { freePort, getStatus } from './plain-http';
+import { absentBusAddress, startKeyringBus, type KeyringBus } from './session-bus';
 
 const repo = fileURLToPath(new URL('../../..', import.meta.url));
 
@@ -21,6 +22,8 @@ export const loopbackProgramPath =
 /** Where the loopback build looks for its update manifest and sends its analytics batches. */
 export const loopbackUpdatePort = 47791;
 export const loopbackAnalyticsPort = 47792;
+/** Where the loopback build finds Google's OAuth and API endpoints. */
+export const loopbackGooglePort = 47793;
 
 /** The application's data folder below XDG_DATA_HOME. */
 const appIdentifier = 'com.tolmark.sanvelora';
@@ -38,6 +41,9 @@ export interface StartOptions {
   /** Files placed in the temporary home before the start, by path relative to it; a function
    *  is given the home's path. */
   files?: HomeFiles | ((home: string) => HomeFiles);
+  /** A private session bus with an unlocked keyring for the program (see session-bus.ts).
+   *  Without it the program's bus address leads nowhere. */
+  keyring?: boolean;
 }
 
 export type HomeFiles = Record<string, { content: string; mode?: number }>;
@@ -123,6 +129,8 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
     await mkdir(path.dirname(file), { recursive: true });
     await writeFile(file, content, mode === undefined ? undefined : { mode });
   }
+  let keyring: KeyringBus | undefined;
+  if (options.keyring) keyring = await startKeyringBus({ ...process.env, ...homeEnv }, homeEnv.XDG_RUNTIME_DIR!);
   const env: NodeJS.ProcessEnv = {};
   for (const [key, value] of Object.entries(process.env)) {
     if (key.startsWith('SANVELORA_') || key.startsWith('XDG_')) continue;
@@ -136,6 +144,7 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
     // Less memory per window; the pages look the same.
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     SANVELORA_WEBDRIVER_PORT: String(port),
+    DBUS_SESSION_BUS_ADDRESS: keyring?.address ?? absentBusAddress(homeEnv.XDG_RUNTIME_DIR!),
   });
   for (const [key, value] of Object.entries(options.env ?? {})) {
     if (value === undefined) delete env[key];
@@ -196,6 +205,7 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
           await exited;
         }
       }
+      await keyring?.stop();
       await rm(home, { recursive: true, force: true });
     },
   };

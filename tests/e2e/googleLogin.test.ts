@@ -1,0 +1,219 @@
+// The Google sign-in end to end on the loopback build: fake Google servers on its fixed port, a
+// fake browser as the desktop's default for http addresses, and a private keyring.
+import { createHash } from 'node:crypto';
+import { readdir, readFile } from 'node:fs/promises';
+import { createServer, type IncomingMessage, type Server } from 'node:http';
+import net from 'node:net';
+import path from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { fakeBrowser } from './support/fake-browser';
+import { invokeHost } from './support/host-invoke';
+import { launchApp, loopbackGooglePort, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { secretLookup, secretStore } from './support/session-bus';
+
+const clientId = '123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com';
+const clientSecret = 'GOCSPX-TestSecretForLoopbackOnly000';
+const accessToken = 'ya29.e2e-access-token';
+const refreshToken = '1//e2e-refresh-token';
+const scopes = ['openid', 'email', 'https://www.googleapis.com/auth/calendar.events', 'https://www.googleapis.com/auth/drive.file'];
+
+interface Seen {
+  path: string;
+  query: URLSearchParams;
+  body: string;
+  headers: IncomingMessage['headers'];
+}
+
+/** Google's authorisation, token and userinfo endpoints. The authorisation page redirects to the
+ *  attempt's redirect URI as `redirect` says; the token endpoint answers `token`. */
+const google = {
+  redirect: 'code' as 'code' | 'wrong-state' | 'none',
+  token: { status: 200, body: '' },
+  seen: [] as Seen[],
+  server: undefined as Server | undefined,
+  calls(path: string): Seen[] {
+    return this.seen.filter((s) => s.path === path);
+  },
+};
+
+function tokenBody(members: Record<string, unknown>): string {
+  return JSON.stringify({ access_token: accessToken, expires_in: 3599, token_type: 'Bearer', ...members });
+}
+
+function startGoogle(): Promise<Server> {
+  const server = createServer((request, response) => {
+    let body = '';
+    request.on('data', (chunk: Buffer) => (body += chunk.toString()));
+    request.on('end', () => {
+      const url = new URL(request.url ?? '/', 'http://127.0.0.1');
+      google.seen.push({ path: url.pathname, query: url.searchParams, body, headers: request.headers });
+      if (url.pathname === '/o/oauth2/v2/auth') {
+        if (google.redirect === 'none') {
+          response.writeHead(200, { 'Content-Type': 'text/html' }).end('<p>Choose an account</p>');
+          return;
+        }
+        const state = url.searchParams.get('state') ?? '';
+        const back = new URL(url.searchParams.get('redirect_uri') ?? '');
+        back.searchParams.set('state', google.redirect === 'wrong-state' ? state.toLowerCase() + 'x' : state);
+        back.searchParams.set('code', '4/0AeaYSHB e2e');
+        back.searchParams.set('scope', scopes.join(' '));
+        response.writeHead(302, { Location: back.toString() }).end();
+      } else if (url.pathname === '/token') {
+        response.writeHead(google.token.status, { 'Content-Type': 'application/json; charset=utf-8' }).end(google.token.body);
+      } else if (url.pathname === '/oauth2/v3/userinfo') {
+        response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify({ sub: '42', email: 'dr@example.com' }));
+      } else {
+        response.writeHead(404).end();
+      }
+    });
+  });
+  return new Promise((resolve) => server.listen(loopbackGooglePort, '127.0.0.1', () => resolve(server)));
+}
+
+function login(app: LaunchedApp) {
+  return invokeHost(app.driver, 'google_start_login');
+}
+
+/** Every file below `dir`, with its content. */
+async function filesBelow(dir: string): Promise<Map<string, Buffer>> {
+  const found = new Map<string, Buffer>();
+  for (const entry of await readdir(dir, { withFileTypes: true, recursive: true })) {
+    if (!entry.isFile()) continue;
+    const file = path.join(entry.parentPath ?? entry.path, entry.name);
+    try {
+      found.set(file, await readFile(file));
+    } catch {
+      /* gone meanwhile */
+    }
+  }
+  return found;
+}
+
+function refused(port: number): Promise<boolean> {
+  return new Promise((resolve) => {
+    const socket = net.connect(port, '127.0.0.1');
+    socket.once('connect', () => {
+      socket.destroy();
+      resolve(false);
+    });
+    socket.once('error', () => resolve(true));
+  });
+}
+
+beforeAll(async () => {
+  google.server = await startGoogle();
+});
+
+afterAll(async () => {
+  await new Promise((resolve) => google.server?.close(resolve));
+});
+
+describe('Google sign-in with a keyring', () => {
+  let app: LaunchedApp;
+  beforeAll(async () => {
+    app = await launchApp({ program: loopbackProgramPath, keyring: true, files: fakeBrowser });
+  });
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  it('exchanges the code with the PKCE verifier and keeps the compact record in the keyring only', async () => {
+    google.redirect = 'code';
+    google.token = { status: 200, body: tokenBody({ refresh_token: refreshToken, scope: scopes.join(' ') }) };
+    const answer = await login(app);
+    expect(answer).toEqual({ ok: true, value: { email: 'dr@example.com', scopes } });
+
+    const [authorize] = google.calls('/o/oauth2/v2/auth');
+    const redirectUri = authorize.query.get('redirect_uri') ?? '';
+    expect(redirectUri).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/callback$/);
+    expect(authorize.query.get('scope')).toBe(scopes.join(' '));
+    expect(authorize.query.get('scope')).toHaveLength(103);
+    const [exchange] = google.calls('/token');
+    const verifier = new URLSearchParams(exchange.body).get('code_verifier') ?? '';
+    expect(verifier).toMatch(/^[A-Za-z0-9_-]{43}$/);
+    expect(exchange.body).toBe(
+      `client_id=${encodeURIComponent(clientId)}&client_secret=${clientSecret}&code=4%2F0AeaYSHB+e2e` +
+        `&redirect_uri=${encodeURIComponent(redirectUri)}&grant_type=authorization_code&code_verifier=${verifier}`,
+    );
+    expect(createHash('sha256').update(verifier).digest('base64url')).toBe(authorize.query.get('code_challenge'));
+    expect(google.calls('/oauth2/v3/userinfo')[0].headers.authorization).toBe(`Bearer ${accessToken}`);
+
+    const stored = await secretLookup(app.env);
+    expect(stored).toMatch(
+      new RegExp(
+        `^\\{"access_token":"${accessToken}","refresh_token":"1//e2e-refresh-token","expires_at":\\d+,"email":"dr@example.com","scope":"${scopes.join(' ')}"\\}$`,
+      ),
+    );
+    expect(await invokeHost(app.driver, 'google_account_status')).toEqual({ ok: true, value: { email: 'dr@example.com', scopes } });
+
+    for (const [file, content] of await filesBelow(app.home)) {
+      for (const secret of [accessToken, refreshToken, clientSecret]) {
+        expect(content.includes(secret), `${secret} in ${file}`).toBe(false);
+      }
+    }
+    for (const secret of [accessToken, refreshToken, clientSecret]) expect(app.output()).not.toContain(secret);
+  });
+
+  it('aborts on a wrong state before any token request and keeps the earlier connection', async () => {
+    google.redirect = 'wrong-state';
+    const exchanges = google.calls('/token').length;
+    expect(await login(app)).toMatchObject({ ok: false, error: 'state mismatch — login aborted' });
+    expect(google.calls('/token')).toHaveLength(exchanges);
+    expect(await invokeHost(app.driver, 'google_account_status')).toEqual({ ok: true, value: { email: 'dr@example.com', scopes } });
+  });
+
+  it('passes a refused exchange on verbatim, and stops without a refresh token before asking for the e-mail', async () => {
+    google.redirect = 'code';
+    google.token = { status: 400, body: '{\n  "error": "invalid_grant",\n  "error_description": "Malformed auth code."\n}' };
+    expect(await login(app)).toMatchObject({ ok: false, error: `token exchange failed: ${google.token.body}` });
+
+    google.token = { status: 200, body: tokenBody({}) };
+    const userinfoCalls = google.calls('/oauth2/v3/userinfo').length;
+    expect(await login(app)).toMatchObject({
+      ok: false,
+      error:
+        "Google didn't return a refresh token — try disconnecting any prior Sanvelora access at " +
+        `http://127.0.0.1:${loopbackGooglePort}/permissions and reconnecting.`,
+    });
+    expect(google.calls('/oauth2/v3/userinfo')).toHaveLength(userinfoCalls);
+  });
+
+  it('times out when the browser never comes back, and then the port is closed', async () => {
+    google.redirect = 'none';
+    const started = Date.now();
+    expect(await login(app)).toMatchObject({ ok: false, error: 'login timed out — no response from browser' });
+    expect(Date.now() - started).toBeGreaterThanOrEqual(4_500);
+    const last = google.calls('/o/oauth2/v2/auth').at(-1)!;
+    const port = Number(new URL(last.query.get('redirect_uri') ?? '').port);
+    expect(await refused(port)).toBe(true);
+  });
+
+  it('logs out without reading the entry, so an unreadable record goes too', async () => {
+    await secretStore(app.env, '{"access_token":"a","refresh_token":"r","expires_at":1,"email":"e"}');
+    expect(await invokeHost(app.driver, 'google_account_status')).toMatchObject({ ok: false, error: 'missing field `scope`' });
+    for (let i = 0; i < 2; i++) expect(await invokeHost(app.driver, 'google_logout')).toEqual({ ok: true, value: null });
+    expect(await secretLookup(app.env)).toBeNull();
+    expect(await invokeHost(app.driver, 'google_account_status')).toEqual({ ok: true, value: null });
+  });
+});
+
+describe('Google account status without a session bus', () => {
+  let app: LaunchedApp;
+  beforeAll(async () => {
+    app = await launchApp({ program: loopbackProgramPath });
+  });
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  it("answers the secret store's error at once and writes no file", async () => {
+    const before = [...(await filesBelow(app.home)).keys()].sort();
+    const started = Date.now();
+    const answer = await invokeHost(app.driver, 'google_account_status');
+    expect(Date.now() - started).toBeLessThan(2_000);
+    expect(answer).toMatchObject({ ok: false, errorType: 'string' });
+    expect((answer as { error: string }).error).not.toBe('');
+    expect([...(await filesBelow(app.home)).keys()].sort()).toEqual(before);
+  });
+});
