@@ -190,12 +190,17 @@ TEST_F(SignIn, AWrongStateSendsNoTokenRequest) {
 
 TEST_F(SignIn, TheOpenersAndTheStoresErrorsPassUnchanged) {
   auto p = ports();
-  p.open_browser = [](const std::string&) -> Result<void> { return fail("Failed to find default application"); };
+  std::string redirect;
+  p.open_browser = [&](const std::string& url) -> Result<void> {
+    redirect = pair_value(online::parse_form_pairs(url.substr(url.find('?') + 1)), "redirect_uri");
+    return fail("Failed to find default application");
+  };
   std::promise<Result<GoogleAccountStatus>> outcome;
   start_sign_in(p, [&](Result<GoogleAccountStatus> r) { outcome.set_value(std::move(r)); });
   auto opened = outcome.get_future().get();
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(opened.error(), "Failed to find default application");
+  EXPECT_FALSE(http::perform(http::Request{.url = redirect}).ok()) << "the listener is closed";
 
   save_error = "Cannot create an item in a locked collection";
   auto status = sign_in();

@@ -161,6 +161,9 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
   await new Promise<void>((resolve, reject) => {
     child.once('spawn', () => resolve());
     child.once('error', (e) => reject(new Error(`cannot start ${executable}: ${e.message}`)));
+  }).catch(async (e) => {
+    await keyring?.stop();
+    throw e;
   });
 
   const running = () => child.exitCode === null && child.signalCode === null;
