@@ -8,7 +8,8 @@ namespace sanvelora::google {
 namespace {
 
 TEST(Pkce, TheChallengeOfTheWorkedExampleOfRfc7636) {
-  EXPECT_EQ(code_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+  EXPECT_EQ(code_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
 }
 
 TEST(Pkce, Base64urlUsesDashAndUnderscoreWithoutPadding) {

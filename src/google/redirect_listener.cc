@@ -63,9 +63,9 @@ Result<std::string> request_target(std::string_view head) {
 }
 
 void send_page(int fd) {
-  const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                             std::to_string(redirect_page.size()) + "\r\nConnection: close\r\n\r\n" +
-                             std::string(redirect_page);
+  const std::string answer =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(redirect_page.size()) +
+      "\r\nConnection: close\r\n\r\n" + std::string(redirect_page);
   std::size_t sent = 0;
   while (sent < answer.size()) {
     const ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
@@ -102,7 +102,8 @@ Result<RedirectPairs> redirect_pairs(std::string_view target) {
     return fail("the browser's request target is not a valid URL");
   }
   for (const char c : target) {
-    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F) return fail("the browser's request target is not a valid URL");
+    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
+      return fail("the browser's request target is not a valid URL");
   }
   std::string_view query;
   const auto fragment = target.find('#');

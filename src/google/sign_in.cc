@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "google/authorization_url.hh"
@@ -88,7 +89,8 @@ void start_sign_in(SignInPorts ports, SignInDone done) {
   } catch (const std::exception& e) {
     return done(fail(e.what()));
   }
-  auto opened = attempt->ports.open_browser(authorization_url(attempt->ports.settings, attempt->redirect, attempt->pkce));
+  auto opened =
+      attempt->ports.open_browser(authorization_url(attempt->ports.settings, attempt->redirect, attempt->pkce));
   if (!opened) return done(Error{opened.error()});
 
   // The wait holds its thread for up to the whole redirect wait.

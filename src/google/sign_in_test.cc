@@ -124,13 +124,12 @@ TEST_F(SignIn, ExchangesTheCodeAsksForTheEmailAndSavesTheRecord) {
   const auto form = online::parse_form_pairs(token_requests[0].body);
   ASSERT_EQ(form.size(), 6u);
   const std::string verifier = pair_value(form, "code_verifier");
-  EXPECT_EQ(token_requests[0].body,
-            online::form_pairs({{"client_id", ports().settings.google_client_id},
-                                {"client_secret", "GOCSPX-TestSecretForLoopbackOnly000"},
-                                {"code", "4/0Ab"},
-                                {"redirect_uri", pair_value(url_pairs, "redirect_uri")},
-                                {"grant_type", "authorization_code"},
-                                {"code_verifier", verifier}}));
+  EXPECT_EQ(token_requests[0].body, online::form_pairs({{"client_id", ports().settings.google_client_id},
+                                                        {"client_secret", "GOCSPX-TestSecretForLoopbackOnly000"},
+                                                        {"code", "4/0Ab"},
+                                                        {"redirect_uri", pair_value(url_pairs, "redirect_uri")},
+                                                        {"grant_type", "authorization_code"},
+                                                        {"code_verifier", verifier}}));
   EXPECT_EQ(code_challenge(verifier), pair_value(url_pairs, "code_challenge"));
   EXPECT_EQ(pair_value(url_pairs, "redirect_uri").rfind("http://127.0.0.1:", 0), 0u);
 

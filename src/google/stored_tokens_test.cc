@@ -26,7 +26,8 @@ TEST(StoredTokens, ReadsBackWhatWasWrittenAndSkipsOtherMembers) {
   EXPECT_EQ(back.value().scope, record.scope);
 
   auto reordered = read_stored_tokens(
-      " {\"scope\":\"\",\"extra\":{\"a\":[1]},\"email\":\"\",\"expires_at\":0,\"refresh_token\":\"\",\"access_token\":\"\"}\r\n");
+      " {\"scope\":\"\",\"extra\":{\"a\":[1]},\"email\":\"\",\"expires_at\":0,\"refresh_token\":\"\",\"access_token\":"
+      "\"\"}\r\n");
   ASSERT_TRUE(reordered.ok()) << reordered.error();
   EXPECT_EQ(reordered.value().scope, "");
 }

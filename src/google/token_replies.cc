@@ -31,8 +31,8 @@ Result<UserInfoResponse> parse_user_info_response(std::string_view body) {
   auto tree = reply::read_body(body);
   if (!tree) return decode_failure(tree.error());
   UserInfoResponse r;
-  auto read = reply::read_record(tree.value(), "UserInfoResponse",
-                                 {{"email", true, reply::into(r.email, reply::read_text)}});
+  auto read =
+      reply::read_record(tree.value(), "UserInfoResponse", {{"email", true, reply::into(r.email, reply::read_text)}});
   if (!read) return decode_failure(read.error());
   return r;
 }

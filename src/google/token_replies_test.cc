@@ -66,8 +66,8 @@ TEST(TokenReplies, UserInfoNeedsAnEmail) {
   auto many = parse_user_info_response(R"({"sub":"1","email_verified":true,"picture":"p","email":"dr@example.com"})");
   ASSERT_TRUE(many.ok()) << many.error();
   EXPECT_EQ(many.value().email, "dr@example.com");
-  for (const std::string body : {R"({"sub":"1"})", R"({"email":null})", R"({"error":"invalid_token"})",
-                                 R"({"email":"a","email":"b"})"}) {
+  for (const std::string body :
+       {R"({"sub":"1"})", R"({"email":null})", R"({"error":"invalid_token"})", R"({"email":"a","email":"b"})"}) {
     auto r = parse_user_info_response(body);
     ASSERT_FALSE(r.ok()) << body;
     EXPECT_TRUE(is_decode_failure(r.error())) << r.error();

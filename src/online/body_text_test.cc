@@ -20,7 +20,11 @@ TEST(BodyText, FollowsTheCharsetOfTheReply) {
       {"caf\xE9", "text/plain;charset=\"latin1\"", "caf\xC3\xA9"},
       {"\xE9t\xE9", "text/plain; Charset=windows-1252", "\xC3\xA9t\xC3\xA9"},
       // Bytes that do not decode stand as U+FFFD; so does a cut-off sequence at the end.
-      {"a\xFF" "b", "application/json", "a\xEF\xBF\xBD" "b"},
+      {"a\xFF"
+       "b",
+       "application/json",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"a\xED\xA0\x80", "text/plain; charset=utf-8", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"a\xC3", "", "a\xEF\xBF\xBD"},
       {"\x81", "text/plain; charset=shift_jis", "\xEF\xBF\xBD"},

@@ -1,9 +1,9 @@
 #include "online/online_settings.hh"
 
-#if !defined(SANVELORA_GOOGLE_CLIENT_ID) || !defined(SANVELORA_GOOGLE_CLIENT_SECRET) ||         \
+#if !defined(SANVELORA_GOOGLE_CLIENT_ID) || !defined(SANVELORA_GOOGLE_CLIENT_SECRET) ||               \
     !defined(SANVELORA_GOOGLE_AUTHORIZATION_ENDPOINT) || !defined(SANVELORA_GOOGLE_TOKEN_ENDPOINT) || \
-    !defined(SANVELORA_GOOGLE_USERINFO_ENDPOINT) || !defined(SANVELORA_GOOGLE_API_BASE) ||          \
-    !defined(SANVELORA_GOOGLE_PERMISSIONS_PAGE) || !defined(SANVELORA_BACKEND_BASE) ||              \
+    !defined(SANVELORA_GOOGLE_USERINFO_ENDPOINT) || !defined(SANVELORA_GOOGLE_API_BASE) ||            \
+    !defined(SANVELORA_GOOGLE_PERMISSIONS_PAGE) || !defined(SANVELORA_BACKEND_BASE) ||                \
     !defined(SANVELORA_BACKEND_KEY) || !defined(SANVELORA_GOOGLE_REDIRECT_WAIT_SECONDS)
 #error "the online settings must come from the build (sanvelora_online_settings_library)"
 #endif
