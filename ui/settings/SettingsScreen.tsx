@@ -4,7 +4,10 @@
 import { Box, Stack } from '@mantine/core';
 import { Suspense, type ComponentType } from 'react';
 import { BrandingSection } from './BrandingSection';
+import { ClinicSection } from './ClinicSection';
+import { LanguageSection } from './LanguageSection';
 import { LazyManageSection } from './lazy-editors';
+import { ModulesSection } from './ModulesSection';
 import { PdfSection } from './PdfSection';
 import { SectionFrame } from './SectionFrame';
 import { shownSection, type SettingsSectionId } from './sections';
@@ -17,7 +20,8 @@ export interface SettingsScreenProps {
   onSectionChange: (section: string) => void;
 }
 
-function placeholder(titleKey: string): ComponentType<SettingsSectionProps> {
+// The Google and data sections' controls are not built yet: their heading and an empty card.
+function emptySection(titleKey: string): ComponentType<SettingsSectionProps> {
   return () => <SectionFrame titleKey={titleKey} />;
 }
 
@@ -31,14 +35,14 @@ function ManagePane() {
 }
 
 const SECTION_VIEWS: Record<SettingsSectionId, ComponentType<SettingsSectionProps>> = {
-  clinic: placeholder('settings.sections.clinic'),
+  clinic: ClinicSection,
   branding: BrandingSection,
-  app: placeholder('settings.sections.app'),
-  modules: placeholder('settings.sections.modules'),
+  app: LanguageSection,
+  modules: ModulesSection,
   pdf: PdfSection,
   manage: ManagePane,
-  google: placeholder('settings.sections.google'),
-  data: placeholder('settings.sections.data'),
+  google: emptySection('settings.sections.google'),
+  data: emptySection('settings.sections.data'),
 };
 
 export function SettingsScreen({ section, onSectionChange }: SettingsScreenProps) {

@@ -1,13 +1,15 @@
 // The settings screen's record: starts with its initial values and is filled once per mount by
-// the load task; a failing read ends the task, with the error on the console only.
+// the load task; a failing read ends the task, with the error on the console only. Every change
+// keeps the modules tab on a tab that exists.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { loadSettingsScreenState } from './load-settings';
+import { withAvailableModulesTab } from './modules-tab';
 import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settings-state';
 
 export function useSettingsScreenState(): [SettingsScreenState, (change: SettingsStateChange) => void] {
   const [state, setRecord] = useState(initialSettingsState);
   const setState = useCallback((change: SettingsStateChange) => {
-    setRecord((current) => ({ ...current, ...(typeof change === 'function' ? change(current) : change) }));
+    setRecord((current) => withAvailableModulesTab({ ...current, ...(typeof change === 'function' ? change(current) : change) }));
   }, []);
 
   // Once per mount, even where a development render mounts effects twice.
