@@ -127,6 +127,8 @@ it('records a checkup\u2019s weight and doses, shows them on the timeline, and f
   // A vaccine added in the settings window reaches the next pediatric form; then it is deleted.
   await clickTestId(driver, 'nav-sidebar-settings');
   await switchToWindow(driver, 'settings');
+  await clickTestId(driver, 'settings-nav-modules');
+  await clickTestId(driver, 'modules-tab-pediatrics');
   await waitForTestId(driver, 'pediatric-settings-section');
   await clickTestId(driver, 'schedule-add-vaccine');
   await waitForTestId(driver, 'schedule-dialog-name');

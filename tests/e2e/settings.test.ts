@@ -1,0 +1,129 @@
+// The settings window in the real program, opened with Ctrl+comma: the clinic details kept across
+// sections and saved as typed, the hours' defaults after a reload, the language switch, and the
+// pediatrics module with its tab beside the services editor.
+import type { WebDriver } from 'selenium-webdriver';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { pressInMainWindow } from './shell/accelerator';
+import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, reload, start, textOf, waitForTestId } from './shell/page';
+import { display, type LaunchedApp } from './support/launch-app';
+
+let app: LaunchedApp;
+let driver: WebDriver;
+
+beforeAll(async () => {
+  app = await start({ settings: { ...ONBOARDED, clinic_name: 'Old name', clinic_close_time: '18:00' } });
+  driver = app.driver;
+  await waitForTestId(driver, 'nav-sidebar-home');
+  pressInMainWindow(app.process.pid!, display(), 'ctrl+comma');
+  await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
+  await driver.switchTo().window('settings');
+  await waitForTestId(driver, 'settings-screen');
+}, 60_000);
+afterAll(async () => {
+  await app?.stop();
+});
+
+const value = (id: string) => driver.executeScript<string | null>(`return document.querySelector('[data-testid="${id}"]')?.value ?? null`);
+
+/** Replaces an input's text as an edit reaches the page (time inputs take no typed keys here). */
+async function setInput(id: string, text: string): Promise<void> {
+  await driver.executeScript(
+    `const input = document.querySelector('[data-testid="${id}"]');
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[0]);
+     input.dispatchEvent(new Event('input', { bubbles: true }));`,
+    text,
+  );
+}
+
+const navTexts = () =>
+  driver.executeScript<string[]>(`return [...document.querySelectorAll('[data-testid^="settings-nav-"]')].map((b) => b.textContent)`);
+const currentNav = () =>
+  driver.executeScript<string[]>(`return [...document.querySelectorAll('[aria-current="page"]')].map((b) => b.dataset.testid)`);
+
+describe('the settings window', () => {
+  it('opens on the clinic details and keeps typed text across a switch of section, unsaved', async () => {
+    expect(await textOf(driver, 'settings-section-title')).toBe('Të Dhënat e Pravenës');
+    expect(await currentNav()).toEqual(['settings-nav-clinic']);
+    // The load has filled the hours once the stored closing time shows.
+    await driver.wait(async () => (await value('clinic-field-closeTime')) === '18:00', 10_000, 'the stored hours do not show');
+    expect(await value('clinic-field-clinicName')).toBe('Old name');
+
+    await setInput('clinic-field-clinicName', '');
+    await byTestId(driver, 'clinic-field-clinicName').sendKeys('  Klinika Ana ');
+    await clickTestId(driver, 'settings-nav-pdf');
+    await waitForTestId(driver, 'visit-pdf-preview-frame', 30_000);
+    expect(await hasTestId(driver, 'clinic-field-clinicName')).toBe(false);
+    await clickTestId(driver, 'settings-nav-clinic');
+    expect(await value('clinic-field-clinicName')).toBe('  Klinika Ana ');
+    expect(await readSetting(driver, 'clinic_name')).toBe('Old name');
+  });
+
+  it('saves the nine values exactly as typed, and cleared hours read back as the defaults', async () => {
+    const typed: Record<string, string> = {
+      doctorName: '',
+      doctorTitle: 'Dr. ',
+      phone: ' 069 123 ',
+      address: 'Rr. Durrësit 1',
+      city: 'Tirana',
+      email: 'ana-at-klinika',
+      openTime: '',
+      closeTime: '',
+    };
+    for (const [field, text] of Object.entries(typed)) await setInput(`clinic-field-${field}`, text);
+    await clickTestId(driver, 'clinic-save');
+    await driver.wait(async () => (await textOf(driver, 'clinic-saved')) === 'Ruajtur ✓', 10_000, 'no saved mark');
+    const stored: Record<string, string | null> = {};
+    for (const key of ['clinic_name', 'doctor_name', 'doctor_title', 'phone', 'address', 'city', 'email', 'clinic_open_time', 'clinic_close_time']) {
+      stored[key] = await readSetting(driver, key);
+    }
+    expect(stored).toEqual({
+      clinic_name: '  Klinika Ana ',
+      doctor_name: '',
+      doctor_title: 'Dr. ',
+      phone: ' 069 123 ',
+      address: 'Rr. Durrësit 1',
+      city: 'Tirana',
+      email: 'ana-at-klinika',
+      clinic_open_time: '',
+      clinic_close_time: '',
+    });
+
+    await reload(driver);
+    await driver.wait(async () => (await value('clinic-field-clinicName')) === '  Klinika Ana ', 10_000, 'the saved name does not show');
+    await driver.wait(async () => (await value('clinic-field-closeTime')) === '20:00', 10_000, 'the closing time is not the default');
+    expect(await value('clinic-field-openTime')).toBe('07:00');
+  });
+
+  it('relabels the window in English at once, and starts in English after a reload', async () => {
+    await clickTestId(driver, 'settings-nav-app');
+    await clickTestId(driver, 'settings-language-en');
+    await driver.wait(async () => (await driver.getTitle()) === 'Settings', 10_000, 'the window title stays Albanian');
+    expect(await navTexts()).toEqual(['Clinic Details', 'Logo & Signature', 'Language Settings', 'Modules', 'PDF', 'Services', 'Google', 'Data Management']);
+    expect(await textOf(driver, 'settings-section-title')).toBe('Language Settings');
+    expect(await attributeOf(driver, 'settings-language-en', 'data-variant')).toBe('filled');
+    await driver.wait(async () => (await readSetting(driver, 'language')) === 'en', 10_000, 'the language is not stored');
+
+    await reload(driver);
+    await waitForTestId(driver, 'settings-screen');
+    await driver.wait(async () => (await textOf(driver, 'settings-section-title')) === 'Clinic Details', 10_000, 'the reloaded window is not English');
+    expect(await driver.getTitle()).toBe('Settings');
+  });
+
+  it('adds the Pediatrics tab with General still selected, and reaches both editors', async () => {
+    await clickTestId(driver, 'settings-nav-modules');
+    await waitForTestId(driver, 'module-switch-pediatrics');
+    expect(await hasTestId(driver, 'modules-tab-pediatrics')).toBe(false);
+    await clickTestId(driver, 'module-switch-pediatrics');
+    await waitForTestId(driver, 'modules-tab-pediatrics');
+    expect(await attributeOf(driver, 'modules-tab-general', 'aria-selected')).toBe('true');
+    await driver.wait(async () => (await readSetting(driver, 'module_pediatrics')) === 'true', 10_000, 'the module is not stored');
+
+    await clickTestId(driver, 'modules-tab-pediatrics');
+    await waitForTestId(driver, 'pediatric-settings-section');
+    await waitForTestId(driver, 'schedule-card');
+
+    await clickTestId(driver, 'settings-nav-manage');
+    await waitForTestId(driver, 'service-row');
+    expect(await hasTestId(driver, 'settings-section-title')).toBe(false);
+  });
+});

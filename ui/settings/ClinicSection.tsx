@@ -1,0 +1,80 @@
+// The clinic section: the practice's identity, its medical director and its opening hours, kept
+// in the screen's record while typed and written only by Save.
+import { Button, Group, Text, TextInput } from '@mantine/core';
+import { useTranslation } from '../i18n';
+import { saveClinicDetails } from './save-clinic-details';
+import { triggerSavedIndicator } from './saved-indicator';
+import { SectionFrame } from './SectionFrame';
+import type { SettingsScreenState, SettingsSectionProps } from './settings-state';
+import { TwoColumnGrid, WideCell } from './TwoColumnGrid';
+
+type TextField = 'clinicName' | 'doctorName' | 'doctorTitle' | 'phone' | 'address' | 'city' | 'email' | 'openTime' | 'closeTime';
+
+interface FieldSpec {
+  field: TextField;
+  labelKey: string;
+  type?: 'tel' | 'email' | 'time';
+  placeholder?: string;
+  hintKey?: string;
+  wide?: boolean;
+}
+
+const FIELDS: FieldSpec[] = [
+  { field: 'clinicName', labelKey: 'settings.fields.clinicName' },
+  { field: 'doctorName', labelKey: 'settings.fields.doctorName' },
+  { field: 'doctorTitle', labelKey: 'settings.fields.doctorTitle', placeholder: 'Dr., Prof., ...' },
+  { field: 'phone', labelKey: 'settings.fields.phone', type: 'tel' },
+  { field: 'address', labelKey: 'settings.fields.address', hintKey: 'settings.google.locationHint', wide: true },
+  { field: 'city', labelKey: 'settings.fields.city' },
+  // The webview's own e-mail check never runs: there is no form to submit.
+  { field: 'email', labelKey: 'settings.fields.email', type: 'email' },
+  { field: 'openTime', labelKey: 'settings.fields.openTime', type: 'time', hintKey: 'settings.fields.hoursHint' },
+  { field: 'closeTime', labelKey: 'settings.fields.closeTime', type: 'time' },
+];
+
+export function ClinicSection({ state, setState }: SettingsSectionProps) {
+  const { t } = useTranslation();
+
+  const save = async (record: SettingsScreenState) => {
+    try {
+      await saveClinicDetails(record);
+    } catch (error) {
+      console.error('[settings] the clinic details could not be saved:', error);
+      return;
+    }
+    triggerSavedIndicator((saveStatus) => setState({ saveStatus }));
+  };
+
+  return (
+    <SectionFrame titleKey="settings.sections.clinic">
+      <TwoColumnGrid>
+        {FIELDS.map(({ field, labelKey, type, placeholder, hintKey, wide }) => {
+          const input = (
+            <TextInput
+              key={field}
+              data-testid={`clinic-field-${field}`}
+              label={t(labelKey)}
+              description={hintKey ? t(hintKey) : undefined}
+              inputWrapperOrder={['label', 'input', 'description']}
+              type={type ?? 'text'}
+              placeholder={placeholder}
+              value={state[field]}
+              onChange={(event) => setState({ [field]: event.currentTarget.value })}
+            />
+          );
+          return wide ? <WideCell key={field}>{input}</WideCell> : input;
+        })}
+      </TwoColumnGrid>
+      <Group justify="flex-end" mt="lg" gap="sm">
+        {state.saveStatus === 'saved' && (
+          <Text c="green" size="sm" data-testid="clinic-saved">
+            {t('settings.buttons.saved')}
+          </Text>
+        )}
+        <Button data-testid="clinic-save" disabled={state.saveStatus === 'saving'} onClick={() => void save(state)}>
+          {t('settings.buttons.save')}
+        </Button>
+      </Group>
+    </SectionFrame>
+  );
+}

@@ -1,0 +1,63 @@
+// The modules section: the specialty modules' switches under "General", and, while pediatrics is
+// on, its vaccine-schedule editor under its own tab.
+import { Stack, Switch, Tabs, Text } from '@mantine/core';
+import { Suspense } from 'react';
+import { useTranslation } from '../i18n';
+import { SPECIALTY_MODULES } from '../shell/modules';
+import { LazyPediatricSettingsSection } from './lazy-editors';
+import { SectionFrame } from './SectionFrame';
+import type { ModulesTab, SettingsSectionProps } from './settings-state';
+import { toggleModule } from './toggle-module';
+
+export function ModulesSection({ state, setState }: SettingsSectionProps) {
+  const { t } = useTranslation();
+  const pediatrics = state.moduleFlags.pediatrics === true;
+  const tabs = (
+    <Tabs value={state.modulesTab} onChange={(tab) => tab && setState({ modulesTab: tab as ModulesTab })}>
+      <Tabs.List>
+        <Tabs.Tab value="general" data-testid="modules-tab-general">
+          {t('settings.modules.generalTab')}
+        </Tabs.Tab>
+        {pediatrics && (
+          <Tabs.Tab value="pediatrics" data-testid="modules-tab-pediatrics">
+            {t('settings.sections.pediatrics')}
+          </Tabs.Tab>
+        )}
+      </Tabs.List>
+    </Tabs>
+  );
+  return (
+    <SectionFrame titleKey="settings.sections.modules" above={tabs}>
+      {state.modulesTab === 'pediatrics' ? (
+        <Suspense fallback={null}>
+          <LazyPediatricSettingsSection />
+        </Suspense>
+      ) : (
+        <>
+          <Text size="sm" c="dimmed" mb="md">
+            {t('settings.modules.hint')}
+          </Text>
+          <Stack gap="lg">
+            {SPECIALTY_MODULES.map(({ id, labelKey, descKey }) => (
+              <div key={id}>
+                <Switch
+                  data-testid={`module-switch-${id}`}
+                  label={t(labelKey)}
+                  checked={state.moduleFlags[id] === true}
+                  onChange={(event) =>
+                    toggleModule(id, event.currentTarget.checked, setState).catch((error: unknown) => {
+                      console.error('[settings] the module could not be switched:', error);
+                    })
+                  }
+                />
+                <Text size="sm" c="dimmed" pl={44} mt="xs">
+                  {t(descKey)}
+                </Text>
+              </div>
+            ))}
+          </Stack>
+        </>
+      )}
+    </SectionFrame>
+  );
+}

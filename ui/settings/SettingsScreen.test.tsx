@@ -1,0 +1,153 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, renderHook, screen, waitFor } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { i18n } from '../i18n';
+import { setModuleEnabled } from '../shell/modules';
+import { renderInTheme } from '../shell/testing/render';
+import { SettingsScreen } from './SettingsScreen';
+import { useSettingsScreenState } from './useSettingsScreenState';
+
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), reads: [] as string[], writes: [] as string[], failingWrite: '' }));
+vi.mock('../data', () => ({
+  getSetting: async (key: string) => {
+    store.reads.push(key);
+    return store.settings.get(key) ?? null;
+  },
+  setSetting: async (key: string, value: string) => {
+    store.writes.push(`${key}=${value}`);
+    if (key === store.failingWrite) throw new Error('disk full');
+    store.settings.set(key, value);
+  },
+}));
+
+beforeEach(async () => {
+  await i18n.changeLanguage('sq');
+  // The module registry keeps what this window wrote last.
+  await setModuleEnabled('pediatrics', false);
+  store.settings = new Map([['language', 'en']]);
+  store.reads = [];
+  store.writes = [];
+  store.failingWrite = '';
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+/** Until the load has read its last setting (the module flags come from the registry's memory)
+ *  and handed the values on. */
+async function loaded() {
+  await waitFor(() => expect(store.reads).toContain('pdf_show_barcode'));
+  await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+// Keeps the section shown, as the settings window does.
+function Window({ first }: { first: string }) {
+  const [section, setSection] = useState(first);
+  return <SettingsScreen section={section} onSectionChange={setSection} />;
+}
+
+async function open(section: string) {
+  renderInTheme(<Window first={section} />);
+  await loaded();
+}
+
+const heading = () => screen.getByTestId('settings-section-title').textContent;
+const currentNav = () => [...document.querySelectorAll('[aria-current="page"]')].map((element) => element.getAttribute('data-testid'));
+const field = (name: string) => screen.getByTestId(`clinic-field-${name}`) as HTMLInputElement;
+const type = (name: string, value: string) => fireEvent.change(field(name), { target: { value } });
+
+describe('SettingsScreen', () => {
+  it.each([
+    ['clinic', 'Clinic Details', 'settings-nav-clinic'],
+    ['patients', 'Clinic Details', 'settings-nav-clinic'],
+    ['', 'Clinic Details', 'settings-nav-clinic'],
+    ['app', 'Language Settings', 'settings-nav-app'],
+    ['google', 'Google', 'settings-nav-google'],
+  ])('asked for %j shows and highlights %j', async (section, title, nav) => {
+    await open(section);
+    expect(heading()).toBe(title);
+    expect(currentNav()).toEqual([nav]);
+  });
+
+  it('keeps typed clinic details across a switch of section, unsaved', async () => {
+    await open('clinic');
+    type('clinicName', 'Klinika Ana');
+    fireEvent.click(screen.getByTestId('settings-nav-app'));
+    expect(heading()).toBe('Language Settings');
+    fireEvent.click(screen.getByTestId('settings-nav-clinic'));
+    expect(field('clinicName').value).toBe('Klinika Ana');
+    expect(store.writes).toEqual([]);
+  });
+
+  it.each([
+    [
+      'writes the nine values as typed, then shows Saved',
+      '',
+      ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana', 'phone=069', 'email=ana', 'clinic_open_time=', 'clinic_close_time=19:30'],
+      true,
+    ],
+    ['stops at a failed write without a message', 'city', ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana'], false],
+  ])('Save %s', async (_, failingWrite, writes, saved) => {
+    store.failingWrite = failingWrite;
+    store.settings.set('doctor_name', 'Ana');
+    await open('clinic');
+    const typed = { clinicName: ' Klinika ', doctorName: '', doctorTitle: 'Dr.', address: 'Rr. 1', city: 'Tirana', phone: '069', email: 'ana', openTime: '', closeTime: '19:30' };
+    for (const [name, value] of Object.entries(typed)) type(name, value);
+    fireEvent.click(screen.getByTestId('clinic-save'));
+    await waitFor(() => expect(store.writes).toEqual(writes));
+    if (saved) await waitFor(() => expect(screen.getByTestId('clinic-saved').textContent).toBe('Saved ✓'));
+    else {
+      await act(() => new Promise((resolve) => setTimeout(resolve, 700)));
+      expect(screen.queryByTestId('clinic-saved')).toBeNull();
+      expect((screen.getByTestId('clinic-save') as HTMLButtonElement).disabled).toBe(false);
+    }
+  });
+
+  it.each([
+    ['a failed switch writes nothing', true, [] as string[], 'Language Settings'],
+    ['the current language clicked again is written again', false, ['language=sq', 'language=sq'], 'Cilësimet e Gjuhës'],
+  ])('%s', async (_, fails, writes, title) => {
+    await open('app');
+    if (fails) vi.spyOn(i18n, 'changeLanguage').mockRejectedValueOnce(new Error('no such language'));
+    fireEvent.click(screen.getByTestId('settings-language-sq'));
+    if (!fails) {
+      await waitFor(() => expect(store.writes).toEqual(['language=sq']));
+      fireEvent.click(screen.getByTestId('settings-language-sq'));
+    }
+    await waitFor(() => expect(store.writes).toEqual(writes));
+    await act(async () => undefined);
+    expect(screen.getByTestId('settings-language-sq').getAttribute('data-variant')).toBe('filled');
+    expect(screen.getByTestId('settings-language-en').getAttribute('data-variant')).toBe('outline');
+    expect(heading()).toBe(title);
+  });
+
+  it('adds the Pediatrics tab when the module is turned on, leaving General selected', async () => {
+    await open('modules');
+    const tabs = () => screen.getAllByRole('tab').map((tab) => [tab.textContent, tab.getAttribute('aria-selected')]);
+    expect(tabs()).toEqual([['General', 'true']]);
+    fireEvent.click(screen.getByTestId('module-switch-pediatrics'));
+    await waitFor(() => expect(store.writes).toEqual(['module_pediatrics=true']));
+    expect(tabs()).toEqual([
+      ['General', 'true'],
+      ['Pediatrics', 'false'],
+    ]);
+    expect((screen.getByTestId('module-switch-pediatrics') as HTMLInputElement).checked).toBe(true);
+  });
+});
+
+describe('useSettingsScreenState', () => {
+  it.each([
+    ['selecting the tab of a module that is off', [{ modulesTab: 'pediatrics' as const }], 'general'],
+    ['selecting the tab of a module that is on', [{ moduleFlags: { pediatrics: true } }, { modulesTab: 'pediatrics' as const }], 'pediatrics'],
+    ['turning the module off while its tab is selected', [{ moduleFlags: { pediatrics: true }, modulesTab: 'pediatrics' as const }, { moduleFlags: { pediatrics: false } }], 'general'],
+    ['turning the module on', [{ moduleFlags: { pediatrics: true } }], 'general'],
+  ])('%s leaves the modules tab on %j', async (_, changes, tab) => {
+    const { result } = renderHook(() => useSettingsScreenState());
+    await loaded();
+    for (const change of changes) act(() => result.current[1](change));
+    expect(result.current[0].modulesTab).toBe(tab);
+  });
+});

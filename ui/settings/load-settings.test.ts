@@ -1,0 +1,101 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { SettingsScreenState } from './settings-state';
+
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), failing: '', reads: [] as string[], inFlight: 0, overlapped: false }));
+vi.mock('../data', () => ({
+  getSetting: async (key: string) => {
+    store.reads.push(key);
+    if (store.inFlight > 0) store.overlapped = true;
+    store.inFlight += 1;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    store.inFlight -= 1;
+    if (key === store.failing) throw new Error('database is locked');
+    return store.settings.get(key) ?? null;
+  },
+}));
+
+// Each test gets its own translation instance and module cache, as each window has.
+async function load(settings: Record<string, string>) {
+  vi.resetModules();
+  const { initialSettingsState } = await import('./settings-state');
+  const { loadSettingsScreenState } = await import('./load-settings');
+  const { i18n } = await import('../i18n');
+  store.settings = new Map(Object.entries(settings));
+  let state: SettingsScreenState = initialSettingsState();
+  const finished = loadSettingsScreenState((change) => {
+    state = { ...state, ...change };
+  }).then(
+    () => 'done',
+    (error: Error) => error.message,
+  );
+  return { outcome: await finished, state, language: i18n.language, initial: initialSettingsState() };
+}
+
+beforeEach(() => {
+  store.failing = '';
+  store.reads = [];
+  store.inFlight = 0;
+  store.overlapped = false;
+});
+
+describe('loadSettingsScreenState', () => {
+  it('reads every setting strictly one after another, and fills nothing stored with the initial values', async () => {
+    const { outcome, state, initial } = await load({});
+    expect(outcome).toBe('done');
+    expect(store.reads).toEqual([
+      'clinic_name',
+      'doctor_name',
+      'doctor_title',
+      'address',
+      'city',
+      'phone',
+      'email',
+      'clinic_open_time',
+      'clinic_close_time',
+      'clinic_logo',
+      'doctor_signature',
+      'clinic_logo_size',
+      'language',
+      'pdf_layout',
+      'pdf_show_barcode',
+      'module_pediatrics',
+    ]);
+    expect(store.overlapped).toBe(false);
+    expect(state).toEqual({ ...initial, moduleFlags: { pediatrics: false } });
+    expect(state).toMatchObject({ openTime: '07:00', closeTime: '20:00', logoSize: 96, language: 'sq', pdfLayout: 'top', showBarcode: false });
+  });
+
+  it.each<[string, Record<string, string>, Partial<SettingsScreenState>]>([
+    ['texts as stored, blanks included', { clinic_name: ' Klinika ', email: 'no-at-sign' }, { clinicName: ' Klinika ', email: 'no-at-sign' }],
+    ['empty hours as the defaults', { clinic_open_time: '', clinic_close_time: '' }, { openTime: '07:00', closeTime: '20:00' }],
+    ['stored hours unchanged', { clinic_open_time: '08:30', clinic_close_time: '25:99' }, { openTime: '08:30', closeTime: '25:99' }],
+    ['the images', { clinic_logo: 'data:image/png;base64,AA', doctor_signature: 'data:image/png;base64,BB' }, { logo: 'data:image/png;base64,AA', signature: 'data:image/png;base64,BB' }],
+    ['a logo size of 0 as 96', { clinic_logo_size: '0' }, { logoSize: 96 }],
+    ['an empty logo size as 96', { clinic_logo_size: '' }, { logoSize: 96 }],
+    ['a logo size that is no number as 96', { clinic_logo_size: 'wide' }, { logoSize: 96 }],
+    ['a logo size of 120', { clinic_logo_size: '120' }, { logoSize: 120 }],
+    ['a layout differing in case as top', { pdf_layout: 'Centered' }, { pdfLayout: 'top' }],
+    ['the centered layout', { pdf_layout: 'centered' }, { pdfLayout: 'centered' }],
+    ['a barcode of 1 as off', { pdf_show_barcode: '1' }, { showBarcode: false }],
+    ['a barcode of TRUE as off', { pdf_show_barcode: 'TRUE' }, { showBarcode: false }],
+    ['the barcode on', { pdf_show_barcode: 'true' }, { showBarcode: true }],
+    ['the pediatrics module on', { module_pediatrics: 'true' }, { moduleFlags: { pediatrics: true } }],
+    ['the pediatrics module written otherwise as off', { module_pediatrics: 'yes' }, { moduleFlags: { pediatrics: false } }],
+  ])('loads %s', async (_, settings, expected) => {
+    const { state } = await load(settings);
+    expect(state).toMatchObject(expected);
+  });
+
+  it('applies a stored English to the window', async () => {
+    const { state, language } = await load({ language: 'en' });
+    expect([state.language, language]).toEqual(['en', 'en']);
+  });
+
+  it('stops at a failing third read, leaving the fields after it as they started', async () => {
+    store.failing = 'doctor_title';
+    const { outcome, state, initial } = await load({ clinic_name: 'Klinika', doctor_name: 'Ana', doctor_title: 'Dr.', city: 'Tirana', pdf_show_barcode: 'true' });
+    expect(outcome).toBe('database is locked');
+    expect(store.reads).toEqual(['clinic_name', 'doctor_name', 'doctor_title']);
+    expect(state).toEqual({ ...initial, clinicName: 'Klinika', doctorName: 'Ana' });
+  });
+});
