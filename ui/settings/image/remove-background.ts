@@ -1,0 +1,75 @@
+// Removes a picture's plain background so that a logo or a stamp prints cleanly on the page:
+// pixels near the corners' colour vanish (or turn white), with a soft edge of FEATHER_WIDTH in
+// colour distance above the tolerance. Runs on every step of the tolerance slider, on up to
+// 512 × 512 pixels, so the square root is taken only inside the soft edge.
+import { roundHalfUp, type RgbaImage } from './rgba-image';
+import { sampleBackgroundColor } from './sample-background-color';
+
+export const FEATHER_WIDTH = 32;
+export const DEFAULT_TOLERANCE = 48;
+
+export type BackgroundMode = 'transparent' | 'white' | 'keep';
+
+export interface BackgroundOptions {
+  mode: BackgroundMode;
+  /** A colour distance from 0 to 160. */
+  tolerance: number;
+}
+
+/** The smallest rectangle, in whole pixels, that holds every pixel kept even partly. */
+export interface ContentBounds {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+/** Changes the pixels in place; answers the bounds of what is kept, or null when nothing is
+ *  (and always for "keep", which leaves the pixels as they are). */
+export function removeBackground(pixels: RgbaImage, options: BackgroundOptions): ContentBounds | null {
+  if (options.mode === 'keep') return null;
+  const { data, width, height } = pixels;
+  const background = sampleBackgroundColor(data, width, height);
+  const tolerance = options.tolerance;
+  const inside = tolerance * tolerance;
+  const beyond = (tolerance + FEATHER_WIDTH) * (tolerance + FEATHER_WIDTH);
+  const transparent = options.mode === 'transparent';
+  let left = width;
+  let right = -1;
+  let top = height;
+  let bottom = -1;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = (y * width + x) * 4;
+      const dr = data[i] - background.r;
+      const dg = data[i + 1] - background.g;
+      const db = data[i + 2] - background.b;
+      const squared = dr * dr + dg * dg + db * db;
+      // Beyond the soft edge the pixel is kept as it is.
+      if (squared > beyond) {
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+        continue;
+      }
+      const keep = squared <= inside ? 0 : (Math.sqrt(squared) - tolerance) / FEATHER_WIDTH;
+      if (keep > 0) {
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+      }
+      if (keep >= 1) continue;
+      if (transparent) {
+        data[i + 3] = Math.min(data[i + 3], roundHalfUp(keep * 255));
+      } else {
+        const white = 255 * (1 - keep);
+        data[i] = roundHalfUp(data[i] * keep + white);
+        data[i + 1] = roundHalfUp(data[i + 1] * keep + white);
+        data[i + 2] = roundHalfUp(data[i + 2] * keep + white);
+      }
+    }
+  }
+  return right < 0 ? null : { x: left, y: top, w: right - left + 1, h: bottom - top + 1 };
+}
