@@ -72,7 +72,7 @@ it('keeps the catalogue in the settings window, and the booking dialog follows a
   const { driver } = app;
   await clickTestId(driver, 'nav-sidebar-settings');
   await switchToWindow(driver, 'settings');
-  await waitForTestId(driver, 'stand-in-settings-screen');
+  await clickTestId(driver, 'settings-nav-manage');
   await waitForTestId(driver, 'service-row');
   expect(await rows(driver)).toEqual([['Konsultë', 'Consultation', '15 min', null]]);
 

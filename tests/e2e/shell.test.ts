@@ -100,7 +100,7 @@ describe('the window roots and the main window', () => {
     expect(await driver.getCurrentUrl()).toBe('sanvelora://localhost/index.html?view=settings');
     const rect = await driver.manage().window().getRect();
     expect([rect.width, rect.height]).toEqual([960, 700]);
-    await waitForTestId(driver, 'stand-in-settings-screen');
+    await waitForTestId(driver, 'settings-screen');
 
     await driver.switchTo().window('main');
     pressInMainWindow(app!.process.pid!, display(), 'ctrl+comma');
@@ -300,7 +300,7 @@ describe.skipIf(!haveLoopbackBuild)('with the loopback collector and update host
     expect(deviceId).toMatch(/^[0-9a-f-]{36}$/);
     pressInMainWindow(app!.process.pid!, display(), 'ctrl+comma');
     await switchToWindow(driver, 'settings');
-    await waitForTestId(driver, 'stand-in-settings-screen');
+    await waitForTestId(driver, 'settings-screen');
 
     // The first start (the wizard) and the restarted main window each send their pair; the
     // collector gets them with the next batch, at most one flush interval (10 s) later.

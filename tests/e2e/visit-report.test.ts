@@ -117,6 +117,7 @@ describe('the visit report', () => {
     await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
     await driver.switchTo().window('settings');
     try {
+      await clickTestId(driver, 'settings-nav-pdf');
       await waitForTestId(driver, 'visit-pdf-preview-frame', 30_000);
       const shape = await driver.executeScript<{ width: number; height: number; title: string; src: string }>(`
         const page = document.querySelector('[data-testid="visit-pdf-preview-page"]').getBoundingClientRect();

@@ -1,22 +1,56 @@
-// Stand-in until the settings screen is built: it shows the parts of the settings built so far,
-// the services section, the vaccine schedule editor and the visit report's live preview.
-import { ManageSection } from '../visits/ManageSection';
-import { PediatricSettingsSection } from '../pediatric/PediatricSettingsSection';
-import { useModuleEnabled } from '../shell/useModuleEnabled';
-import { StoredBrandingPreview } from './StoredBrandingPreview';
+// The settings window's content: the sub-navigation on the left and the section it shows on the
+// right, every section a view of the one record the screen keeps. The window keeps which section
+// is shown; an unknown one shows the clinic details.
+import { Box, Stack } from '@mantine/core';
+import { Suspense, type ComponentType } from 'react';
+import { BrandingSection } from './BrandingSection';
+import { LazyManageSection } from './lazy-editors';
+import { PdfSection } from './PdfSection';
+import { SectionFrame } from './SectionFrame';
+import { shownSection, type SettingsSectionId } from './sections';
+import type { SettingsSectionProps } from './settings-state';
+import { SettingsNav } from './SettingsNav';
+import { useSettingsScreenState } from './useSettingsScreenState';
 
-export interface SettingsScreenProps { section: string; onSectionChange: (section: string) => void }
-export function SettingsScreen({ section }: SettingsScreenProps) {
-  const pediatrics = useModuleEnabled('pediatrics');
+export interface SettingsScreenProps {
+  section: string;
+  onSectionChange: (section: string) => void;
+}
+
+function placeholder(titleKey: string): ComponentType<SettingsSectionProps> {
+  return () => <SectionFrame titleKey={titleKey} />;
+}
+
+// The services editor brings its own heading and card.
+function ManagePane() {
   return (
-    <div data-testid="stand-in-settings-screen" data-section={section} style={{ height: '100vh', padding: 24, boxSizing: 'border-box', overflowY: 'auto' }}>
-      <ManageSection />
-      {pediatrics && (
-        <div style={{ marginTop: 24 }}>
-          <PediatricSettingsSection />
-        </div>
-      )}
-      <StoredBrandingPreview />
-    </div>
+    <Suspense fallback={null}>
+      <LazyManageSection />
+    </Suspense>
+  );
+}
+
+const SECTION_VIEWS: Record<SettingsSectionId, ComponentType<SettingsSectionProps>> = {
+  clinic: placeholder('settings.sections.clinic'),
+  branding: BrandingSection,
+  app: placeholder('settings.sections.app'),
+  modules: placeholder('settings.sections.modules'),
+  pdf: PdfSection,
+  manage: ManagePane,
+  google: placeholder('settings.sections.google'),
+  data: placeholder('settings.sections.data'),
+};
+
+export function SettingsScreen({ section, onSectionChange }: SettingsScreenProps) {
+  const [state, setState] = useSettingsScreenState();
+  const shown = shownSection(section);
+  const View = SECTION_VIEWS[shown];
+  return (
+    <Box data-testid="settings-screen" data-section={shown} style={{ display: 'flex', height: '100vh', width: '100%' }}>
+      <SettingsNav shown={shown} onSelect={onSectionChange} />
+      <Stack gap="md" p="lg" style={{ flex: 1, minWidth: 0, height: '100%', overflowY: 'auto', boxSizing: 'border-box' }}>
+        <View state={state} setState={setState} />
+      </Stack>
+    </Box>
   );
 }

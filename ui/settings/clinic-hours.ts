@@ -15,13 +15,16 @@ export interface HourBounds {
   end: number;
 }
 
-const DEFAULT_OPEN_TIME = '07:00';
-const DEFAULT_CLOSE_TIME = '20:00';
+export const OPEN_TIME_KEY = 'clinic_open_time';
+export const CLOSE_TIME_KEY = 'clinic_close_time';
+/** What a missing or empty setting stands for. */
+export const DEFAULT_OPEN_TIME = '07:00';
+export const DEFAULT_CLOSE_TIME = '20:00';
 const DEFAULT_BOUNDS: HourBounds = { start: 7, end: 20 };
 
 /** The stored hours, each default when missing or empty; only reads, and a failure rejects. */
 export async function getClinicHours(): Promise<ClinicHours> {
-  const [open, close] = await Promise.all([getSetting('clinic_open_time'), getSetting('clinic_close_time')]);
+  const [open, close] = await Promise.all([getSetting(OPEN_TIME_KEY), getSetting(CLOSE_TIME_KEY)]);
   return { openTime: open || DEFAULT_OPEN_TIME, closeTime: close || DEFAULT_CLOSE_TIME };
 }
 

@@ -31,10 +31,6 @@ vi.mock('../data', async () => ({
     store.calls.push(`getPatientById ${id}`);
     return store.patients.get(id) ?? null;
   },
-  // The settings stand-in shows the services section, which reads the catalogue, and the visit
-  // report preview, which reads the branding.
-  getServices: async () => [],
-  getAllSettings: async () => Object.fromEntries(store.settings),
 }));
 
 beforeEach(async () => {
@@ -85,7 +81,7 @@ describe('SettingsWindow', () => {
     renderInTheme(<SettingsWindow />);
     await waitFor(() => expect(store.calls).toContain('getSetting language'));
     await waitFor(() => expect(document.title).toBe(title));
-    expect(screen.getByTestId('stand-in-settings-screen').getAttribute('data-section')).toBe('clinic');
+    expect(screen.getByTestId('settings-screen').getAttribute('data-section')).toBe('clinic');
   });
 
   it('re-titles itself when the language changes', async () => {

@@ -1,0 +1,144 @@
+// The one record behind every section of the settings screen: what the sections show and edit,
+// so that switching sections loses nothing, typed but unsaved clinic details included.
+import type { BackupFile, ImportCancelToken, ImportProgress } from '../data';
+import { i18n } from '../i18n';
+import { DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME } from './clinic-hours';
+
+export type SaveStatus = 'idle' | 'saving' | 'saved';
+export type LocationStatus = 'unverified' | 'checking' | 'confirmed';
+export type ModulesTab = 'general' | 'pediatrics';
+
+export interface ClinicLocation {
+  formattedAddress: string;
+  lat: number;
+  lng: number;
+}
+
+export interface PlaceSuggestion {
+  placeId: string;
+  description: string;
+}
+
+export interface GoogleAccount {
+  email: string;
+  scopes: string[];
+}
+
+export interface SettingsScreenState {
+  clinicName: string;
+  doctorName: string;
+  doctorTitle: string;
+  address: string;
+  city: string;
+  phone: string;
+  email: string;
+  /** HH:MM, or empty once the time input is cleared. */
+  openTime: string;
+  closeTime: string;
+  saveStatus: SaveStatus;
+
+  clinicLocation: ClinicLocation | null;
+  locationStatus: LocationStatus;
+  suggestions: PlaceSuggestion[];
+  suggestionsBusy: boolean;
+  suggestionPicking: boolean;
+  pickerOpen: boolean;
+
+  /** Image data URLs, or null when none is set. */
+  logo: string | null;
+  signature: string | null;
+  /** The logo's printed width in PDF points. */
+  logoSize: number;
+  pdfLayout: 'top' | 'centered';
+  showBarcode: boolean;
+
+  language: 'sq' | 'en';
+  /** Module id → on; a module without an entry is off. */
+  moduleFlags: Record<string, boolean>;
+  modulesTab: ModulesTab;
+
+  account: GoogleAccount | null;
+  calendarSync: boolean;
+  driveBackup: boolean;
+  backupFrequencyDays: number;
+  lastBackupAt: string | null;
+  connecting: boolean;
+  granting: boolean;
+  disconnecting: boolean;
+  backingUp: boolean;
+
+  exporting: boolean;
+  importing: boolean;
+  rebuilding: boolean;
+  resetting: boolean;
+  importDialogOpen: boolean;
+  resetDialogOpen: boolean;
+  /** An already upgraded backup waiting for the user's confirmation. */
+  pendingBackup: BackupFile | null;
+  pendingVersion: string;
+  importProgress: ImportProgress | null;
+  /** One token for the life of the screen. */
+  cancelToken: ImportCancelToken;
+}
+
+export const DEFAULT_LOGO_SIZE = 96;
+
+/** The record as the screen starts, before anything is read. */
+export function initialSettingsState(): SettingsScreenState {
+  return {
+    clinicName: '',
+    doctorName: '',
+    doctorTitle: '',
+    address: '',
+    city: '',
+    phone: '',
+    email: '',
+    openTime: DEFAULT_OPEN_TIME,
+    closeTime: DEFAULT_CLOSE_TIME,
+    saveStatus: 'idle',
+    clinicLocation: null,
+    locationStatus: 'unverified',
+    suggestions: [],
+    suggestionsBusy: false,
+    suggestionPicking: false,
+    pickerOpen: false,
+    logo: null,
+    signature: null,
+    logoSize: DEFAULT_LOGO_SIZE,
+    pdfLayout: 'top',
+    showBarcode: false,
+    language: i18n.language === 'sq' ? 'sq' : 'en',
+    moduleFlags: {},
+    modulesTab: 'general',
+    account: null,
+    calendarSync: false,
+    driveBackup: false,
+    backupFrequencyDays: 1,
+    lastBackupAt: null,
+    connecting: false,
+    granting: false,
+    disconnecting: false,
+    backingUp: false,
+    exporting: false,
+    importing: false,
+    rebuilding: false,
+    resetting: false,
+    importDialogOpen: false,
+    resetDialogOpen: false,
+    pendingBackup: null,
+    pendingVersion: '',
+    importProgress: null,
+    cancelToken: { cancelled: false },
+  };
+}
+
+/** A change of the record: the fields given, or the fields a function of the latest record gives. */
+export type SettingsStateChange =
+  | Partial<SettingsScreenState>
+  | ((state: SettingsScreenState) => Partial<SettingsScreenState>);
+
+/** What every section is given: the record, and the way to change some of its fields. */
+export interface SettingsSectionProps {
+  state: SettingsScreenState;
+  setState: (change: SettingsStateChange) => void;
+}
