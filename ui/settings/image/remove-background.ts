@@ -29,7 +29,7 @@ export interface ContentBounds {
 export function removeBackground(pixels: RgbaImage, options: BackgroundOptions): ContentBounds | null {
   if (options.mode === 'keep') return null;
   const { data, width, height } = pixels;
-  const background = sampleBackgroundColor(data, width, height);
+  const { r: red, g: green, b: blue } = sampleBackgroundColor(data, width, height);
   const tolerance = options.tolerance;
   const inside = tolerance * tolerance;
   const beyond = (tolerance + FEATHER_WIDTH) * (tolerance + FEATHER_WIDTH);
@@ -41,26 +41,29 @@ export function removeBackground(pixels: RgbaImage, options: BackgroundOptions):
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
       const i = (y * width + x) * 4;
-      const dr = data[i] - background.r;
-      const dg = data[i + 1] - background.g;
-      const db = data[i + 2] - background.b;
+      const dr = data[i] - red;
+      const dg = data[i + 1] - green;
+      const db = data[i + 2] - blue;
       const squared = dr * dr + dg * dg + db * db;
-      // Beyond the soft edge the pixel is kept as it is.
-      if (squared > beyond) {
-        if (x < left) left = x;
-        if (x > right) right = x;
-        if (y < top) top = y;
-        if (y > bottom) bottom = y;
+      if (squared <= inside) {
+        // Background: what the blend below gives for a keep weight of 0.
+        if (transparent) {
+          data[i + 3] = 0;
+        } else {
+          data[i] = 255;
+          data[i + 1] = 255;
+          data[i + 2] = 255;
+        }
         continue;
       }
-      const keep = squared <= inside ? 0 : (Math.sqrt(squared) - tolerance) / FEATHER_WIDTH;
-      if (keep > 0) {
-        if (x < left) left = x;
-        if (x > right) right = x;
-        if (y < top) top = y;
-        if (y > bottom) bottom = y;
-      }
-      if (keep >= 1) continue;
+      // Kept, at least partly.
+      if (x < left) left = x;
+      if (x > right) right = x;
+      if (y < top) top = y;
+      if (y > bottom) bottom = y;
+      // Beyond the soft edge, or at its very end, the pixel stays as it is.
+      if (squared >= beyond) continue;
+      const keep = (Math.sqrt(squared) - tolerance) / FEATHER_WIDTH;
       if (transparent) {
         data[i + 3] = Math.min(data[i + 3], roundHalfUp(keep * 255));
       } else {

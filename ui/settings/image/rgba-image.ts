@@ -6,8 +6,8 @@ export interface RgbaImage {
   height: number;
 }
 
-/** Rounds to the nearest whole number, halves upwards. Storing a fraction into the pixel array
- *  itself would round halves to even (128.5 → 128). */
+/** Rounds a channel value (0 to 255) to the nearest whole number, halves upwards. Storing a
+ *  fraction into the pixel array itself would round halves to even (128.5 → 128). */
 export function roundHalfUp(value: number): number {
-  return Math.floor(value + 0.5);
+  return (value + 0.5) | 0;
 }
