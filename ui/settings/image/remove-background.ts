@@ -2,7 +2,7 @@
 // pixels near the corners' colour vanish (or turn white), with a soft edge of FEATHER_WIDTH in
 // colour distance above the tolerance. Runs on every step of the tolerance slider, on up to
 // 512 × 512 pixels, so the square root is taken only inside the soft edge.
-import { roundHalfUp, type RgbaImage } from './rgba-image';
+import type { RgbaImage } from './rgba-image';
 import { sampleBackgroundColor } from './sample-background-color';
 
 export const FEATHER_WIDTH = 32;
@@ -22,6 +22,13 @@ export interface ContentBounds {
   y: number;
   w: number;
   h: number;
+}
+
+/** Rounds a channel value (0 to 255) to the nearest whole number, halves upwards. Storing a
+ *  fraction into the pixel array itself would round halves to even (128.5 → 128). Kept in this
+ *  module so that the loop calls it directly. */
+function roundHalfUp(value: number): number {
+  return (value + 0.5) | 0;
 }
 
 /** Changes the pixels in place; answers the bounds of what is kept, or null when nothing is

@@ -5,9 +5,3 @@ export interface RgbaImage {
   width: number;
   height: number;
 }
-
-/** Rounds a channel value (0 to 255) to the nearest whole number, halves upwards. Storing a
- *  fraction into the pixel array itself would round halves to even (128.5 → 128). */
-export function roundHalfUp(value: number): number {
-  return (value + 0.5) | 0;
-}
