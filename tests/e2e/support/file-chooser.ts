@@ -29,18 +29,27 @@ async function waitFor<T>(what: string, timeoutMs: number, probe: () => T | unde
 }
 
 /** Runs `open`, which makes the program show its file-open dialog, and chooses `file` in it;
- *  resolves once the dialog has gone. */
+ *  resolves once the dialog has gone. Keys sent before the dialog takes them are lost, so the
+ *  typing is repeated (over the whole entry) while the dialog stays. */
 export async function chooseFile(pid: number, display: string, open: () => Promise<void>, file: string): Promise<void> {
   const before = new Set(visibleWindows(pid, display));
   await open();
   const dialog = await waitFor('no file dialog appeared', 20_000, () => visibleWindows(pid, display).find((id) => !before.has(id)));
-  // The dialog takes keys once it has drawn itself and holds the focus.
-  await sleep(500);
-  xdotool(display, ['windowfocus', '--sync', dialog]);
-  xdotool(display, ['key', '--clearmodifiers', 'ctrl+l']);
-  await sleep(200);
-  xdotool(display, ['type', '--delay', '10', file]);
-  await sleep(200);
-  xdotool(display, ['key', 'Return']);
-  await waitFor('the file dialog did not close', 20_000, () => (visibleWindows(pid, display).includes(dialog) ? undefined : true));
+  const gone = () => (visibleWindows(pid, display).includes(dialog) ? undefined : true);
+  for (let attempt = 1; ; attempt++) {
+    await sleep(500);
+    xdotool(display, ['windowfocus', '--sync', dialog]);
+    xdotool(display, ['key', '--clearmodifiers', 'ctrl+l']);
+    await sleep(200);
+    xdotool(display, ['key', '--clearmodifiers', 'ctrl+a']);
+    xdotool(display, ['type', '--delay', '10', file]);
+    await sleep(200);
+    xdotool(display, ['key', 'Return']);
+    try {
+      await waitFor('the file dialog did not close', 8_000, gone);
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
 }
