@@ -38,6 +38,10 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
       ? () => renderCroppedImage(image, completed, targetWidth, targetHeight, { mode, tolerance })
       : null;
   const preview = useMemo(() => (draw === null ? null : tryRender(draw)), [image, completed, mode, tolerance, targetWidth, targetHeight]);
+  const apply = () => {
+    const result = draw === null ? null : tryRender(draw);
+    if (result !== null) onApply(result);
+  };
 
   const loaded = (element: HTMLImageElement) => {
     const { width, height } = element;
@@ -79,7 +83,7 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
           <Button variant="default" onClick={onCancel} data-testid="image-editor-cancel">
             Cancel
           </Button>
-          <Button disabled={draw === null} onClick={() => draw !== null && onApply(draw())} data-testid="image-editor-apply">
+          <Button disabled={draw === null} onClick={apply} data-testid="image-editor-apply">
             Apply
           </Button>
         </Group>
@@ -88,12 +92,13 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
   );
 }
 
-/** The preview, or none when the drawing surface fails; Apply then reports the failure. */
+/** The drawn result, or none when the drawing surface fails (the error goes to the console);
+ *  Apply then leaves the editor open. */
 function tryRender(render: () => string): string | null {
   try {
     return render();
   } catch (error) {
-    console.error('[settings] the image preview could not be drawn:', error);
+    console.error('[settings] the image could not be drawn:', error);
     return null;
   }
 }

@@ -1,7 +1,7 @@
 // The form control of the clinic logo and the doctor's signature: the current image on the
 // checkerboard, Upload (pick a file, then prepare it in the editor) and Remove. The value is the
-// caller's; the field reports a new PNG data URL after Apply, or null after Remove, and keeps
-// nothing of its own.
+// caller's; the field reports a new PNG data URL after Apply, or null after Remove, and stores
+// nothing itself.
 import { Button, Group, Stack, Text } from '@mantine/core';
 import { useState } from 'react';
 import { TrashIcon, UploadIcon } from '../../shell/icons';
