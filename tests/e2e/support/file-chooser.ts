@@ -14,7 +14,7 @@ function xdotool(display: string, args: string[]): string {
   }
 }
 
-export function visibleWindows(pid: number, display: string): string[] {
+function visibleWindows(pid: number, display: string): string[] {
   return xdotool(display, ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
 }
 
