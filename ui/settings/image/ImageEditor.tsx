@@ -1,0 +1,104 @@
+// "Prepare image": the user crops a newly picked image with a free rectangle and removes its
+// plain background; the preview beside the controls is computed as Apply computes the result.
+// Mounted afresh for each picked image, so that every opening starts from the 5 % inset crop,
+// "transparent" and the default tolerance. Fixed English texts in either interface language.
+import { Box, Button, Group, Modal, Stack, Text } from '@mantine/core';
+import { useMemo, useState } from 'react';
+import ReactCrop, { type Crop, type PixelCrop } from 'react-image-crop';
+import 'react-image-crop/dist/ReactCrop.css';
+import { BackgroundControls } from './BackgroundControls';
+import { ImagePreviewBox } from './ImagePreviewBox';
+import { DEFAULT_TOLERANCE, type BackgroundMode } from './remove-background';
+import { renderCroppedImage } from './render-cropped-image';
+
+const INSET_PERCENT = 5;
+const MIN_CROP_WIDTH = 40;
+
+export interface ImageEditorProps {
+  /** The picked file as a data URL. */
+  source: string;
+  targetWidth: number;
+  targetHeight: number;
+  lockAspect: boolean;
+  onApply: (result: string) => void;
+  onCancel: () => void;
+}
+
+export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onApply, onCancel }: ImageEditorProps) {
+  const [image, setImage] = useState<HTMLImageElement | null>(null);
+  const [crop, setCrop] = useState<Crop | undefined>(undefined);
+  const [completed, setCompleted] = useState<PixelCrop | null>(null);
+  const [mode, setMode] = useState<BackgroundMode>('transparent');
+  const [tolerance, setTolerance] = useState(DEFAULT_TOLERANCE);
+
+  // Apply and the preview draw the same way; without a loaded image and a crop of some width
+  // there is nothing to draw.
+  const draw =
+    image !== null && completed !== null && completed.width > 0
+      ? () => renderCroppedImage(image, completed, targetWidth, targetHeight, { mode, tolerance })
+      : null;
+  const preview = useMemo(() => (draw === null ? null : tryRender(draw)), [image, completed, mode, tolerance, targetWidth, targetHeight]);
+  const apply = () => {
+    const result = draw === null ? null : tryRender(draw);
+    if (result !== null) onApply(result);
+  };
+
+  const loaded = (element: HTMLImageElement) => {
+    const { width, height } = element;
+    const inset = INSET_PERCENT / 100;
+    setCrop({ unit: '%', x: INSET_PERCENT, y: INSET_PERCENT, width: 100 - 2 * INSET_PERCENT, height: 100 - 2 * INSET_PERCENT });
+    setCompleted({ unit: 'px', x: inset * width, y: inset * height, width: (1 - 2 * inset) * width, height: (1 - 2 * inset) * height });
+    setImage(element);
+  };
+
+  return (
+    <Modal opened onClose={onCancel} title="Prepare image" size="min(760px, 92vw)" centered>
+      <Stack gap="sm" data-testid="image-editor">
+        <Text size="xs" c="dimmed">
+          Drag to adjust the crop, then remove the background so the logo prints cleanly.
+        </Text>
+        <Box style={{ maxHeight: '48vh', overflow: 'auto', display: 'flex', justifyContent: 'center' }}>
+          <ReactCrop
+            crop={crop}
+            onChange={(pixels) => setCrop(pixels)}
+            onComplete={(pixels) => setCompleted(pixels)}
+            aspect={lockAspect ? targetWidth / targetHeight : undefined}
+            minWidth={MIN_CROP_WIDTH}
+            keepSelection
+          >
+            <img
+              src={source}
+              alt="crop source"
+              data-testid="image-editor-source"
+              style={{ display: 'block', maxWidth: '100%', maxHeight: '42vh' }}
+              onLoad={(event) => loaded(event.currentTarget)}
+            />
+          </ReactCrop>
+        </Box>
+        <Group align="flex-start" gap="md">
+          <BackgroundControls mode={mode} tolerance={tolerance} onModeChange={setMode} onToleranceChange={setTolerance} />
+          <ImagePreviewBox size={180} src={preview} alt="result preview" testId="image-editor-preview" />
+        </Group>
+        <Group justify="flex-end" gap="xs">
+          <Button variant="default" onClick={onCancel} data-testid="image-editor-cancel">
+            Cancel
+          </Button>
+          <Button disabled={draw === null} onClick={apply} data-testid="image-editor-apply">
+            Apply
+          </Button>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}
+
+/** The drawn result, or none when the drawing surface fails (the error goes to the console);
+ *  Apply then leaves the editor open. */
+function tryRender(render: () => string): string | null {
+  try {
+    return render();
+  } catch (error) {
+    console.error('[settings] the image could not be drawn:', error);
+    return null;
+  }
+}

@@ -1,0 +1,140 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost, type FakeHost } from '../../shell/testing/fake-host';
+import { renderInTheme } from '../../shell/testing/render';
+import { ImageField } from './ImageField';
+
+// The drawing surface is not in jsdom: the result names what it was drawn from.
+const drawn = vi.hoisted(() => ({ calls: [] as unknown[][] }));
+vi.mock('./render-cropped-image', () => ({
+  renderCroppedImage: (...args: unknown[]) => {
+    drawn.calls.push(args);
+    const [, crop, width, height, options] = args as [unknown, { width: number }, number, number, { mode: string; tolerance: number }];
+    return `data:image/png;base64,${options.mode}-${options.tolerance}-${crop.width}-${width}x${height}`;
+  },
+}));
+
+const PICKED = '/home/ana/logo.png';
+let host: FakeHost;
+let changes: Array<string | null>;
+let consoleError: ReturnType<typeof vi.spyOn>;
+beforeEach(() => {
+  changes = [];
+  drawn.calls = [];
+  consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  host = installFakeHost({
+    'dialog.open': () => PICKED,
+    'read_file_bytes': () => new Uint8Array([1, 2, 3]).buffer,
+  });
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  globalThis.__host = undefined;
+});
+
+function show(value: string | null) {
+  return renderInTheme(<ImageField value={value} onChange={(v) => changes.push(v)} targetWidth={512} targetHeight={256} label="Clinic Logo" hint="Wide is best." />);
+}
+
+/** Presses Upload and waits until the pick has been answered and handled. */
+async function upload() {
+  const asked = host.callsOf('dialog.open').length;
+  fireEvent.click(screen.getByTestId('image-field-upload'));
+  // The dialog's module is loaded on the first pick.
+  await waitFor(() => expect(host.callsOf('dialog.open')).toHaveLength(asked + 1));
+  await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+/** Lets the picked image load at a displayed size of 200 × 100. */
+function loadSource() {
+  const source = screen.getByAltText('crop source') as HTMLImageElement;
+  Object.defineProperty(source, 'width', { value: 200 });
+  Object.defineProperty(source, 'height', { value: 100 });
+  fireEvent.load(source);
+}
+
+const editorOpen = () => screen.queryByTestId('image-editor') !== null;
+const pressedMode = () => document.querySelector('[data-testid^="image-editor-mode-"][aria-pressed="true"]')?.textContent;
+const tolerance = () => screen.getByTestId('image-editor-tolerance-label').textContent;
+const apply = () => screen.getByTestId('image-editor-apply') as HTMLButtonElement;
+
+describe('ImageField', () => {
+  it('shows the value on the checkerboard with Remove, which reports none at once', () => {
+    show('data:image/png;base64,AAAA');
+    expect((screen.getByAltText('Clinic Logo') as HTMLImageElement).src).toBe('data:image/png;base64,AAAA');
+    fireEvent.click(screen.getByTestId('image-field-remove'));
+    expect(changes).toEqual([null]);
+    expect(host.calls).toEqual([]);
+  });
+
+  it('shows the icon and no Remove without a value', () => {
+    show(null);
+    expect(screen.getByTestId('image-field-preview').querySelector('img')).toBeNull();
+    expect(screen.queryByTestId('image-field-remove')).toBeNull();
+  });
+
+  it('opens the editor on the picked file, and Apply reports what the preview shows', async () => {
+    show(null);
+    await upload();
+    expect((screen.getByAltText('crop source') as HTMLImageElement).src).toBe('data:image/png;base64,AQID');
+    expect(apply().disabled).toBe(true);
+    loadSource();
+    // The 5 % inset crop, in displayed pixels, drawn for the target box.
+    const preview = (screen.getByAltText('result preview') as HTMLImageElement).src;
+    expect(preview).toBe('data:image/png;base64,transparent-48-180-512x256');
+    expect(drawn.calls[0][1]).toEqual({ unit: 'px', x: 10, y: 5, width: 180, height: 90 });
+    fireEvent.click(screen.getByTestId('image-editor-mode-keep'));
+    expect(screen.queryByTestId('image-editor-tolerance-label')).toBeNull();
+    expect((screen.getByAltText('result preview') as HTMLImageElement).src).toBe('data:image/png;base64,keep-48-180-512x256');
+    fireEvent.click(apply());
+    expect(changes).toEqual(['data:image/png;base64,keep-48-180-512x256']);
+    expect(editorOpen()).toBe(false);
+  });
+
+  it.each([
+    ['Cancel', () => fireEvent.click(screen.getByTestId('image-editor-cancel'))],
+    ['Escape', () => fireEvent.keyDown(screen.getByTestId('image-editor'), { key: 'Escape' })],
+  ])('closes on %s without reporting anything', async (_, close) => {
+    show('data:image/png;base64,AAAA');
+    await upload();
+    loadSource();
+    close();
+    await act(async () => undefined);
+    expect(editorOpen()).toBe(false);
+    expect(changes).toEqual([]);
+  });
+
+  it('stays closed, the value unchanged, when nothing is picked or the file cannot be read', async () => {
+    show('data:image/png;base64,AAAA');
+    host.handle('dialog.open', () => null);
+    await upload();
+    expect(editorOpen()).toBe(false);
+    host.handle('dialog.open', () => PICKED);
+    host.handle('read_file_bytes', () => {
+      throw 'No such file or directory (os error 2)';
+    });
+    await upload();
+    expect(editorOpen()).toBe(false);
+    expect(changes).toEqual([]);
+    expect(consoleError).toHaveBeenCalledWith(expect.any(String), 'No such file or directory (os error 2)');
+    expect((screen.getByAltText('Clinic Logo') as HTMLImageElement).src).toBe('data:image/png;base64,AAAA');
+  });
+
+  it('opens a second pick on "transparent" and 48 after an edit with "white" and 100', async () => {
+    show(null);
+    await upload();
+    loadSource();
+    fireEvent.click(screen.getByTestId('image-editor-mode-white'));
+    const thumb = screen.getByRole('slider');
+    for (let step = 0; step < 13; step++) fireEvent.keyDown(thumb, { key: 'ArrowRight' });
+    expect([pressedMode(), tolerance()]).toEqual(['White', 'Edge tolerance: 100']);
+    expect((screen.getByAltText('result preview') as HTMLImageElement).src).toBe('data:image/png;base64,white-100-180-512x256');
+    fireEvent.click(apply());
+
+    await upload();
+    expect([pressedMode(), tolerance()]).toEqual(['Transparent', 'Edge tolerance: 48']);
+    expect(screen.getByTestId('image-editor-preview').querySelector('img')).toBeNull();
+  });
+});
