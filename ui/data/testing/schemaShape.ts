@@ -159,6 +159,7 @@ export const EXPECTED_INDEXES = [
   'idx_pediatric_vaccinations_patient_id on pediatric_vaccinations(patient_id)',
   'idx_pediatric_vaccine_schedule_sort on pediatric_vaccine_schedule(sort_order, dose_number)',
   'idx_services_sync_id on services(sync_id) unique',
+  'idx_session_services_created on session_services(deleted_at, null)',
   'idx_session_services_session_id on session_services(session_id)',
   'idx_session_services_session_sync_id on session_services(session_sync_id)',
   'idx_session_services_sync_id on session_services(sync_id) unique',
