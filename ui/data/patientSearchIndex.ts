@@ -59,12 +59,28 @@ export function searchIndexServes(text: string): boolean {
   return text.split(/[%_]/).some((run) => [...run].length >= 3);
 }
 
-/** The rows the index picks for the LIKE pattern in `pattern`, to be joined to `patients` by id. */
-export function searchIndexPicks(pattern: string): string {
-  return `SELECT rowid AS id FROM ${PATIENT_SEARCH_TABLE} WHERE searched LIKE ${pattern}`;
+/** The patients the index picks for the LIKE pattern in $1, read once per statement, and no more
+ *  than decide between the two ways. */
+const PICKED = `picked AS MATERIALIZED (SELECT rowid AS id FROM ${PATIENT_SEARCH_TABLE} WHERE searched LIKE $1
+  LIMIT ${FEW_SEARCH_CANDIDATES})`;
+
+/** True (1) when the index picks fewer than `FEW_SEARCH_CANDIDATES` rows, which are then all. */
+const FEW_PICKED = `((SELECT COUNT(*) FROM picked) < ${FEW_SEARCH_CANDIDATES})`;
+
+const PICKED_PATIENTS = 'picked CROSS JOIN patients ON patients.id = picked.id';
+
+/** One statement reading its rows from the patients the index picks for $1 when it picks few, and
+ *  along `patients` and its own indexes otherwise: `rows` gives the select from a FROM clause with
+ *  a limit, and the limit of the way not taken is 0, so that way reads nothing. */
+export function pickedOrAll(rows: (from: string, limit: string) => string, limit: string): string {
+  return `WITH ${PICKED}
+   SELECT * FROM (${rows(PICKED_PATIENTS, `CASE WHEN ${FEW_PICKED} THEN ${limit} ELSE 0 END`)})
+   UNION ALL
+   SELECT * FROM (${rows('patients', `CASE WHEN ${FEW_PICKED} THEN 0 ELSE ${limit} END`)})`;
 }
 
-/** True (1) when the index picks fewer than `FEW_SEARCH_CANDIDATES` rows for the pattern. */
-export function fewSearchPicks(pattern: string): string {
-  return `((SELECT COUNT(*) FROM (${searchIndexPicks(pattern)} LIMIT ${FEW_SEARCH_CANDIDATES})) < ${FEW_SEARCH_CANDIDATES})`;
+/** The same for a count: `count` gives it from a FROM clause. */
+export function pickedOrAllCount(count: (from: string) => string): string {
+  return `WITH ${PICKED}
+   SELECT CASE WHEN ${FEW_PICKED} THEN (${count(PICKED_PATIENTS)}) ELSE (${count('patients')}) END AS count`;
 }

@@ -6,7 +6,7 @@ import type { SqlValue } from './connection';
 import { execute, initDatabase, select } from './db';
 import { getDeviceId } from './device';
 import { syncIdForEdit } from './entitySyncId';
-import { fewSearchPicks, searchIndexPicks, searchIndexServes } from './patientSearchIndex';
+import { pickedOrAll, pickedOrAllCount, searchIndexServes } from './patientSearchIndex';
 import { rebuildProjectionForEntity } from './projections';
 import type { PatientRow } from './rows';
 import { getSetting } from './settings';
@@ -202,18 +202,12 @@ const LIST_ORDER = 'changed DESC, created DESC, first_name, last_name, personal_
 const QUICK_ORDER = 'first_name, last_name, phone, personal_number, patients.id';
 
 /** The ids of one page of the rows of `where` in the list's order: read along the list's index,
- *  or, for a text the search index finds few times, from the rows that index picks. Both ways
- *  sit in one statement; the limit of the way not taken is 0, so it reads nothing. */
+ *  or, for a text the search index finds few times, from the rows that index picks. */
 function listPageIds(where: string, text: string, limit: string, offset: string): string {
-  const keys = 'patients.id AS id, julianday(updated_at) AS changed, created_at AS created';
-  const alongIndex = (rowLimit: string) =>
-    `SELECT ${keys} FROM patients WHERE ${where} ORDER BY ${LIST_ORDER} LIMIT ${rowLimit} OFFSET ${offset}`;
-  if (!searchIndexServes(text)) return alongIndex(limit);
-  const few = fewSearchPicks('$1');
-  return `SELECT * FROM (SELECT ${keys} FROM (${searchIndexPicks('$1')}) AS picked CROSS JOIN patients ON patients.id = picked.id
-             WHERE ${where} ORDER BY ${LIST_ORDER} LIMIT CASE WHEN ${few} THEN ${limit} ELSE 0 END OFFSET ${offset})
-          UNION ALL
-          SELECT * FROM (${alongIndex(`CASE WHEN ${few} THEN 0 ELSE ${limit} END`)})`;
+  const rows = (from: string, rowLimit: string) =>
+    `SELECT patients.id AS id, julianday(updated_at) AS changed, created_at AS created FROM ${from}
+      WHERE ${where} ORDER BY ${LIST_ORDER} LIMIT ${rowLimit} OFFSET ${offset}`;
+  return searchIndexServes(text) ? pickedOrAll(rows, limit) : rows('patients', limit);
 }
 
 /** The statement behind `getPatientsPage` (the benchmark runs it on the C API too). The page is
@@ -235,31 +229,19 @@ export function patientsPageStatement(page: number, pageSize: number, search?: s
  *  stops at the tenth match, never a whole row but the ten it answers; a text the search index
  *  finds few times is tested on the rows that index picks instead. */
 export function searchPatientsStatement(text: string): Statement {
-  const where = `deleted_at IS NULL AND (${nameMatch(text)} OR phone LIKE $1 OR personal_number LIKE $1)`;
-  const columns = 'patients.id AS id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber';
-  const alongIndex = (limit: string) => `SELECT ${columns} FROM patients WHERE ${where} ORDER BY ${QUICK_ORDER} LIMIT ${limit}`;
-  if (!searchIndexServes(text)) return { query: alongIndex('10'), values: [`%${text}%`] };
-  const few = fewSearchPicks('$1');
-  return {
-    query: `SELECT * FROM (SELECT ${columns} FROM (${searchIndexPicks('$1')}) AS picked CROSS JOIN patients ON patients.id = picked.id
-                WHERE ${where} ORDER BY ${QUICK_ORDER} LIMIT CASE WHEN ${few} THEN 10 ELSE 0 END)
-            UNION ALL
-            SELECT * FROM (${alongIndex(`CASE WHEN ${few} THEN 0 ELSE 10 END`)})`,
-    values: [`%${text}%`],
-  };
+  const rows = (from: string, limit: string) =>
+    `SELECT patients.id AS id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
+       FROM ${from}
+      WHERE deleted_at IS NULL AND (${nameMatch(text)} OR phone LIKE $1 OR personal_number LIKE $1)
+      ORDER BY ${QUICK_ORDER} LIMIT ${limit}`;
+  return { query: searchIndexServes(text) ? pickedOrAll(rows, '10') : rows('patients', '10'), values: [`%${text}%`] };
 }
 
 /** The statement behind `getPatientsCount` (the patient list's benchmark runs it on its own). */
 export function patientsCountStatement(search?: string | null): Statement {
   const { where, values, text } = listFilter(search);
-  const all = `SELECT COUNT(*) AS count FROM patients WHERE ${where}`;
-  if (!searchIndexServes(text)) return { query: all, values };
-  return {
-    query: `SELECT CASE WHEN ${fewSearchPicks('$1')}
-              THEN (SELECT COUNT(*) FROM (${searchIndexPicks('$1')}) AS picked CROSS JOIN patients ON patients.id = picked.id WHERE ${where})
-              ELSE (${all}) END AS count`,
-    values,
-  };
+  const count = (from: string) => `SELECT COUNT(*) AS count FROM ${from} WHERE ${where}`;
+  return { query: searchIndexServes(text) ? pickedOrAllCount(count) : count('patients'), values };
 }
 
 export async function getPatientsCount(search?: string | null): Promise<number> {
