@@ -141,6 +141,18 @@ describe('the patient search index', () => {
     await store.db.execute("DELETE FROM patients WHERE personal_number = 'K2001'");
     await store.db.execute("UPDATE patients SET phone = '0699999' WHERE personal_number = 'K1002'");
     await store.patients.addPatient(patientInput({ firstName: 'Krasniqi', lastName: 'Besa', personalNumber: 'K9001' }));
+    // A REPLACE removes the holder of the number without a delete trigger; a later row taking
+    // that id through an INSERT OR IGNORE must still be indexed as itself.
+    const [holder] = await store.db.select<{ id: number }>("SELECT id FROM patients WHERE personal_number = 'K3001'");
+    await store.db.execute(
+      `INSERT OR REPLACE INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city)
+       VALUES ('Taken', 'Over', 'K3001', '2000-01-01', 'male', '', '')`,
+    );
+    await store.db.execute(
+      `INSERT OR IGNORE INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender, phone, city)
+       VALUES ($1, 'Vjosa', 'Lleshi', 'K3002', '2000-01-01', 'female', '0670000', 'Fier')`,
+      [holder.id],
+    );
 
     await expectIndexAgrees(store);
     expect((await store.patients.searchPatients('Arta Rama')).map((p) => p.id)).toEqual([arta.id]);

@@ -2,10 +2,10 @@
 // patient searches test, kept by triggers on `patients`, so that a search finding few patients
 // reads only the few whose text holds every piece of it instead of testing every patient. It is
 // only ever a pre-selection: each statement still tests its full match rules on the rows it
-// picks, and a row the index holds too many (a stale one, a deleted patient) changes no answer.
+// picks, so an entry that no longer matches (a deleted patient, a stale one) changes no answer.
 import type { Database } from './connection';
 
-export const PATIENT_SEARCH_TABLE = 'patients_search';
+const PATIENT_SEARCH_TABLE = 'patients_search';
 
 /** Up to this many rows the index picks are read one by one; a text the index finds at least
  *  this often in the register is searched along the list's own index instead, which meets the
@@ -25,15 +25,19 @@ function searchedText(row: string): string {
   ].join(" || char(31) || ");
 }
 
+// A row's entry is deleted before it is written: a patient removed by a REPLACE fires no delete
+// trigger, so its id may still hold an entry, and an insert into the index would inherit the
+// conflict handling of the statement that fired it (IGNORE would keep the old entry).
 const TRIGGERS = [
   `CREATE TRIGGER IF NOT EXISTS patients_search_insert AFTER INSERT ON patients BEGIN
-     INSERT OR REPLACE INTO ${PATIENT_SEARCH_TABLE} (rowid, searched) VALUES (new.id, ${searchedText('new')});
+     DELETE FROM ${PATIENT_SEARCH_TABLE} WHERE rowid = new.id;
+     INSERT INTO ${PATIENT_SEARCH_TABLE} (rowid, searched) VALUES (new.id, ${searchedText('new')});
    END`,
   `CREATE TRIGGER IF NOT EXISTS patients_search_update
      AFTER UPDATE OF id, first_name, last_name, personal_number, phone, city ON patients
      WHEN old.id IS NOT new.id OR (${searchedText('old')}) IS NOT (${searchedText('new')}) BEGIN
-     DELETE FROM ${PATIENT_SEARCH_TABLE} WHERE rowid = old.id;
-     INSERT OR REPLACE INTO ${PATIENT_SEARCH_TABLE} (rowid, searched) VALUES (new.id, ${searchedText('new')});
+     DELETE FROM ${PATIENT_SEARCH_TABLE} WHERE rowid IN (old.id, new.id);
+     INSERT INTO ${PATIENT_SEARCH_TABLE} (rowid, searched) VALUES (new.id, ${searchedText('new')});
    END`,
   `CREATE TRIGGER IF NOT EXISTS patients_search_delete AFTER DELETE ON patients BEGIN
      DELETE FROM ${PATIENT_SEARCH_TABLE} WHERE rowid = old.id;
