@@ -74,7 +74,8 @@ describe('the gate', () => {
       "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'",
     );
     await win.db.execute('PRAGMA foreign_keys = OFF');
-    for (const { name } of tables) await win.db.execute(`DROP TABLE ${name}`);
+    // A virtual table takes its own storage tables with it.
+    for (const { name } of tables) await win.db.execute(`DROP TABLE IF EXISTS ${name}`);
     await win.db.execute('PRAGMA foreign_keys = ON');
     win.db.forgetDatabaseHandle();
     await win.db.initDatabase();

@@ -75,7 +75,8 @@ describe('the factory reset', () => {
     await store.factoryReset.resetDatabase();
 
     const tables = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    expect(tables.map((t) => t.name)).toEqual([...TABLE_ORDER, 'sqlite_sequence'].sort());
+    const searchIndex = ['', '_config', '_content', '_data', '_docsize', '_idx'].map((part) => `patients_search${part}`);
+    expect(tables.map((t) => t.name)).toEqual([...TABLE_ORDER, ...searchIndex, 'sqlite_sequence'].sort());
     expect(await db.select('SELECT COUNT(*) AS n FROM patients')).toEqual([{ n: 0 }]);
     expect(await db.select("SELECT COUNT(*) AS n FROM text_suggestions WHERE term = 'Old remedy'")).toEqual([{ n: 0 }]);
   });

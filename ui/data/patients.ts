@@ -6,6 +6,7 @@ import type { SqlValue } from './connection';
 import { execute, initDatabase, select } from './db';
 import { getDeviceId } from './device';
 import { syncIdForEdit } from './entitySyncId';
+import { pickedOrAll, pickedOrAllCount, searchIndexServes } from './patientSearchIndex';
 import { rebuildProjectionForEntity } from './projections';
 import type { PatientRow } from './rows';
 import { getSetting } from './settings';
@@ -177,12 +178,13 @@ function nameMatch(text: string): string {
 /** The list filter: live patients, and when the trimmed search is not empty, those whose first
  *  name, last name, both names in either order, personal number, phone or city contain it under
  *  LIKE. */
-function listFilter(search: string | null | undefined): { where: string; values: SqlValue[] } {
+function listFilter(search: string | null | undefined): { where: string; values: SqlValue[]; text: string } {
   const text = typeof search === 'string' ? search.trim() : '';
-  if (text === '') return { where: 'deleted_at IS NULL', values: [] };
+  if (text === '') return { where: 'deleted_at IS NULL', values: [], text };
   return {
     where: `deleted_at IS NULL AND (${nameMatch(text)} OR personal_number LIKE $1 OR phone LIKE $1 OR city LIKE $1)`,
     values: [`%${text}%`],
+    text,
   };
 }
 
@@ -191,17 +193,30 @@ export interface Statement {
   values: SqlValue[];
 }
 
+/** The list's order, as its index holds it: the latest change compared as the instant it
+ *  denotes, whichever stored form it has, then the creation stamp (always the database's own form)
+ *  as text, then the index's further columns and the row id, which settle rows alike in both. */
+const LIST_ORDER = 'changed DESC, created DESC, first_name, last_name, personal_number, phone, city, patients.id';
+
+/** The quick search's order, as its index holds it. */
+const QUICK_ORDER = 'first_name, last_name, phone, personal_number, patients.id';
+
+/** The ids of one page of the rows of `where` in the list's order: read along the list's index,
+ *  or, for a text the search index finds few times, from the rows that index picks. */
+function listPageIds(where: string, text: string, limit: string, offset: string): string {
+  const rows = (from: string, rowLimit: string) =>
+    `SELECT patients.id AS id, julianday(updated_at) AS changed, created_at AS created FROM ${from}
+      WHERE ${where} ORDER BY ${LIST_ORDER} LIMIT ${rowLimit} OFFSET ${offset}`;
+  return searchIndexServes(text) ? pickedOrAll(rows, limit) : rows('patients', limit);
+}
+
 /** The statement behind `getPatientsPage` (the benchmark runs it on the C API too). The page is
- *  picked by sorting only row ids with their keys, then the whole rows of that page are read.
- *  The latest change is compared as the instant it denotes, whichever stored form it has; the
- *  creation stamp, always the database's own form, breaks ties as text. */
+ *  picked by sorting only row ids with their keys, then the whole rows of that page are read. */
 export function patientsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
-  const { where, values } = listFilter(search);
+  const { where, values, text } = listFilter(search);
   const n = values.length;
   return {
-    query: `SELECT p.* FROM (
-              SELECT id, julianday(updated_at) AS changed, created_at AS created FROM patients WHERE ${where}
-               ORDER BY changed DESC, created DESC LIMIT $${n + 1} OFFSET $${n + 2}) AS chosen
+    query: `SELECT p.* FROM (${listPageIds(where, text, `$${n + 1}`, `$${n + 2}`)}) AS chosen
               JOIN patients p ON p.id = chosen.id
              ORDER BY chosen.changed DESC, chosen.created DESC`,
     values: [...values, pageSize, page * pageSize],
@@ -211,21 +226,22 @@ export function patientsPageStatement(page: number, pageSize: number, search?: s
 /** The statement behind `searchPatients`. Like the list filter it tests the single names where
  *  the joined ones would answer the same. The quick-search index holds the live patients in the
  *  order asked for with every column tested, so the search reads index entries in that order and
- *  stops at the tenth match, never a whole row but the ten it answers. */
+ *  stops at the tenth match, never a whole row but the ten it answers; a text the search index
+ *  finds few times is tested on the rows that index picks instead. */
 export function searchPatientsStatement(text: string): Statement {
-  return {
-    query: `SELECT id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
-              FROM patients
-             WHERE deleted_at IS NULL AND (${nameMatch(text)} OR phone LIKE $1 OR personal_number LIKE $1)
-             ORDER BY first_name, last_name LIMIT 10`,
-    values: [`%${text}%`],
-  };
+  const rows = (from: string, limit: string) =>
+    `SELECT patients.id AS id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
+       FROM ${from}
+      WHERE deleted_at IS NULL AND (${nameMatch(text)} OR phone LIKE $1 OR personal_number LIKE $1)
+      ORDER BY ${QUICK_ORDER} LIMIT ${limit}`;
+  return { query: searchIndexServes(text) ? pickedOrAll(rows, '10') : rows('patients', '10'), values: [`%${text}%`] };
 }
 
 /** The statement behind `getPatientsCount` (the patient list's benchmark runs it on its own). */
 export function patientsCountStatement(search?: string | null): Statement {
-  const { where, values } = listFilter(search);
-  return { query: `SELECT COUNT(*) AS count FROM patients WHERE ${where}`, values };
+  const { where, values, text } = listFilter(search);
+  const count = (from: string) => `SELECT COUNT(*) AS count FROM ${from} WHERE ${where}`;
+  return { query: searchIndexServes(text) ? pickedOrAllCount(count) : count('patients'), values };
 }
 
 export async function getPatientsCount(search?: string | null): Promise<number> {

@@ -7,7 +7,7 @@ import { openRawDatabase, openWindow } from './testing/window';
 const host = useSqlHost();
 
 describe('a fresh database', () => {
-  it('has the fourteen tables with their columns in order, the indexes and the references', async () => {
+  it('has the fourteen tables and the patient search index with their columns in order, the indexes and the references', async () => {
     const win = await openWindow(host.current);
     await win.db.initDatabase();
     const shape = await readShape(await openRawDatabase(host.current));
@@ -28,6 +28,7 @@ describe('a fresh database', () => {
       'general_consultation_service',
       'pediatric_consultation_service',
       'activities',
+      'patients_search',
     ]);
     expect(shape.indexes).toEqual(EXPECTED_INDEXES);
     expect(shape.constraintIndexes).toEqual([

@@ -348,6 +348,9 @@ export const VISIT_INDEXES: readonly IndexDefinition[] = [
   index('idx_sessions_scheduled_at', 'sessions', 'scheduled_at'),
   index('idx_session_services_session_id', 'session_services', 'session_id'),
   index('idx_session_services_session_sync_id', 'session_services', 'session_sync_id'),
+  // The reports read the services of a date range by the instant each was added, through
+  // datetime() as their statement compares it, so that both stored time forms are found.
+  index('idx_session_services_created', 'session_services', 'deleted_at, datetime(created_at)'),
 ];
 
 export const ACTIVITY_INDEXES: readonly IndexDefinition[] = [

@@ -67,6 +67,7 @@ describe('the set-up of a fresh file', () => {
     const filled = await db.select<{ name: string }>(
       `SELECT name FROM sqlite_master m WHERE type = 'table'
          AND name NOT IN ('settings', 'text_suggestions', 'services', 'pediatric_vaccine_schedule', 'sqlite_sequence')
+         AND NOT EXISTS (SELECT 1 FROM pragma_table_list l WHERE l.name = m.name AND l.type = 'shadow')
          AND EXISTS (SELECT 1 FROM pragma_table_info(m.name))`,
     );
     for (const { name } of filled) {

@@ -18,6 +18,7 @@ import {
   migrateLegacyVisitSubjects,
   renameLegacyVisitTimes,
 } from './legacy';
+import { ensurePatientSearchIndex } from './patientSearchIndex';
 import {
   ACTIVITY_INDEXES,
   ADDED_COLUMNS,
@@ -67,6 +68,7 @@ export async function runSetupSteps(db: Database): Promise<void> {
   await addMissingColumns(db, ADDED_COLUMNS);
   await createIndexes(db, PATIENT_SEARCH_INDEXES);
   await createIndexes(db, PATIENT_LIST_INDEXES);
+  await ensurePatientSearchIndex(db);
   for (const table of SYNCED_TABLES) await ensureUniqueSyncIdIndex(db, SYNC_ID_INDEXES[table]);
   await createIndexes(db, VISIT_INDEXES);
   await ensureUniqueSyncIdIndex(db, SYNC_ID_INDEXES.activities);

@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,24 +33,23 @@ std::mutex output_mutex;
 
 std::string encode(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-void write_line(const std::string& line) {
+// Writes the pieces of one answer line one after the other under the lock, so that a large reply
+// is never copied into a line of its own: the host then holds a reply's text once, as the shell's
+// bridge does.
+void write_pieces(std::initializer_list<std::string_view> pieces) {
   std::lock_guard lock(output_mutex);
-  std::string text = line + "\n";
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // the reader went away; nothing is left to tell
+  for (std::string_view piece : pieces) {
+    while (!piece.empty()) {
+      const ssize_t written = ::write(STDOUT_FILENO, piece.data(), piece.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return;  // the reader went away; nothing is left to tell
+      }
+      piece.remove_prefix(static_cast<std::size_t>(written));
     }
-    data += written;
-    left -= static_cast<std::size_t>(written);
   }
 }
 
-// `json` with every \u escape of a lone surrogate replaced by \ufffd, so that the rest of a
-// request that cannot be decoded can still be read (for its id).
 std::string with_lone_surrogates_replaced(const std::string& json) {
   auto unit_at = [&](std::size_t i) -> int {
     if (i + 6 > json.size() || json[i] != '\\' || json[i + 1] != 'u') return -1;
@@ -88,22 +89,17 @@ std::string with_lone_surrogates_replaced(const std::string& json) {
 }
 
 void answer(const Json& id, const Reply& reply) {
-  std::string line = "{\"id\":" + encode(id);
+  const std::string head = "{\"id\":" + encode(id);
   switch (reply.kind) {
     case Reply::Kind::Value:
-      line += ",\"ok\":" + encode(reply.value);
-      break;
+      return write_pieces({head, ",\"ok\":", encode(reply.value), "}\n"});
     case Reply::Kind::JsonText:
-      line += ",\"ok\":" + reply.json_text;
-      break;
+      return write_pieces({head, ",\"ok\":", reply.json_text, "}\n"});
     case Reply::Kind::Bytes:
-      line += ",\"ok\":" + encode(Json(reply.bytes));
-      break;
+      return write_pieces({head, ",\"ok\":", encode(Json(reply.bytes)), "}\n"});
     case Reply::Kind::Error:
-      line += ",\"error\":" + encode(Json(reply.error));
-      break;
+      return write_pieces({head, ",\"error\":", encode(Json(reply.error)), "}\n"});
   }
-  write_line(line + "}");
 }
 
 }  // namespace

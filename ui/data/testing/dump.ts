@@ -12,7 +12,9 @@ export async function dumpDatabase(db: Database): Promise<string> {
   for (const object of schema) {
     if (object.type !== 'table') continue;
     const quoted = `"${object.name.replaceAll('"', '""')}"`;
-    tables[object.name] = await db.select(`SELECT * FROM ${quoted} ORDER BY rowid`);
+    const [listed] = await db.select<{ wr: number }>('SELECT wr FROM pragma_table_list WHERE name = $1', [object.name]);
+    // A table without row ids is read in its key's order.
+    tables[object.name] = await db.select(`SELECT * FROM ${quoted}${listed?.wr ? '' : ' ORDER BY rowid'}`);
   }
   return JSON.stringify({ schema, schemaVersion: version.schema_version, tables }, null, 1);
 }

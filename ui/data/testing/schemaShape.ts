@@ -25,6 +25,7 @@ export const EXPECTED_COLUMNS: Record<string, string[]> = {
     ...text('deleted_at', 'parent_name'),
   ],
   settings: ['key TEXT PK', 'value TEXT NOT NULL'],
+  patients_search: ['searched '],
   services: [
     'id INTEGER PK',
     'name TEXT NOT NULL',
@@ -158,6 +159,7 @@ export const EXPECTED_INDEXES = [
   'idx_pediatric_vaccinations_patient_id on pediatric_vaccinations(patient_id)',
   'idx_pediatric_vaccine_schedule_sort on pediatric_vaccine_schedule(sort_order, dose_number)',
   'idx_services_sync_id on services(sync_id) unique',
+  'idx_session_services_created on session_services(deleted_at, null)',
   'idx_session_services_session_id on session_services(session_id)',
   'idx_session_services_session_sync_id on session_services(session_sync_id)',
   'idx_session_services_sync_id on session_services(sync_id) unique',
@@ -189,7 +191,11 @@ export interface Shape {
 }
 
 export async function readShape(db: Database): Promise<Shape> {
-  const tables = await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+  // A virtual table's own storage tables are its module's business, not the schema's.
+  const tables = await db.select<{ name: string }>(
+    `SELECT name FROM sqlite_master m WHERE type = 'table'
+        AND NOT EXISTS (SELECT 1 FROM pragma_table_list l WHERE l.name = m.name AND l.type = 'shadow') ORDER BY rowid`,
+  );
   const shape: Shape = { columns: {}, indexes: [], constraintIndexes: [], references: [] };
   for (const { name } of tables) {
     const columns = await db.select<{ name: string; type: string; notnull: number; dflt_value: string | null; pk: number }>(
