@@ -2,13 +2,13 @@
 // answered through the X server; a PNG, a JPEG and an SVG of a dark disc on white go through the
 // "Prepare image" editor and are stored as PNG data URLs that fit 512 × 512, trimmed to the disc
 // with see-through corners; the preview draws the logo at the chosen width; Remove deletes the row;
-// "Centered" is written at once.
+// "Centered" is written at once; the preview draws a clinic name typed and not yet saved.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ONBOARDED, clickTestId, readSetting, selectRows, start, waitForTestId } from './shell/page';
+import { ONBOARDED, byTestId, clickTestId, readSetting, selectRows, start, waitForTestId } from './shell/page';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 import { decodePng, type DecodedPng } from './support/png';
@@ -174,5 +174,16 @@ describe('the PDF section', () => {
     await driver.wait(async () => (await readSetting(driver, 'pdf_layout')) === 'centered', 2_000, 'the layout was not written at once');
     await waitForTestId(driver, 'visit-pdf-preview-frame', 30_000);
     await driver.wait(async () => (await previewPage()).text.includes('Klinika Drita'), 30_000, 'the preview does not show the clinic');
+  });
+
+  it('draws a clinic name typed in the clinic details and not saved', async () => {
+    await clickTestId(driver, 'settings-nav-clinic');
+    const field = byTestId(driver, 'clinic-field-clinicName');
+    await driver.wait(async () => (await field.getAttribute('value')) === 'Klinika Drita', 10_000, 'the stored name does not show');
+    await field.sendKeys(' e Re');
+    await clickTestId(driver, 'settings-nav-pdf');
+    await waitForTestId(driver, 'visit-pdf-preview-frame', 30_000);
+    await driver.wait(async () => (await previewPage()).text.includes('Klinika Drita e Re'), 30_000, 'the preview does not show the unsaved name');
+    expect(await readSetting(driver, 'clinic_name')).toBe('Klinika Drita');
   });
 });
