@@ -64,7 +64,8 @@ TEST(ConsentCommand, PostsTheRecordAndTellsSuccessByTheStatusAlone) {
   EXPECT_EQ(requests[0].headers.at("apikey"), "test-key");
   EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
   EXPECT_EQ(requests[0].headers.count("authorization"), 0u);
-  EXPECT_EQ(requests[0].body, R"({"app":"sanvelora","device_id":"d-1","clinic_name":"Drita","email":null,"phone":"069"})");
+  EXPECT_EQ(requests[0].body,
+            R"({"app":"sanvelora","device_id":"d-1","clinic_name":"Drita","email":null,"phone":"069"})");
 }
 
 TEST(ConsentCommand, AnUnreachableBackendFailsWithTheClientsTextWithoutAPrefix) {

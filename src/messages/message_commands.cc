@@ -26,8 +26,9 @@ shell::Reply send_message(const shell::Invocation& inv) {
   if (!phone) return shell::Reply::fail(phone.error());
   auto body = args::text(inv, "body");
   if (!body) return shell::Reply::fail(body.error());
-  auto sent = send_support_message(online::online_settings(), {std::move(device_id).value(), std::move(contact_name).value(),
-                                                               std::move(phone).value(), std::move(body).value()});
+  auto sent =
+      send_support_message(online::online_settings(), {std::move(device_id).value(), std::move(contact_name).value(),
+                                                       std::move(phone).value(), std::move(body).value()});
   return sent ? shell::Reply::ok(nullptr) : shell::Reply::fail(sent.error());
 }
 

@@ -34,12 +34,13 @@ Result<MessagesThread> parse_messages_thread(std::string_view body) {
   if (!tree) return decode_failure(tree.error());
   MessagesThread thread;
   auto read_messages = [](const reply::Value& value) { return reply::read_list(value, read_message); };
-  auto read = reply::read_record(tree.value(), "MessagesThread",
-                                 {
-                                     {"contactName", false, reply::into(thread.contact_name, reply::read_optional_text)},
-                                     {"phone", false, reply::into(thread.phone, reply::read_optional_text)},
-                                     {"messages", true, reply::into(thread.messages, read_messages)},
-                                 });
+  auto read =
+      reply::read_record(tree.value(), "MessagesThread",
+                         {
+                             {"contactName", false, reply::into(thread.contact_name, reply::read_optional_text)},
+                             {"phone", false, reply::into(thread.phone, reply::read_optional_text)},
+                             {"messages", true, reply::into(thread.messages, read_messages)},
+                         });
   if (!read) return decode_failure(read.error());
   return thread;
 }
