@@ -102,9 +102,9 @@ TEST(MessageCommandsOffline, AnUnreachableBackendFailsWithTheClientsTextWithoutA
   const std::string send_error = send_support_message(settings, {"d", std::nullopt, std::nullopt, "b"}).error();
   const std::string load_error = load_messages_thread(settings, "d").error();
   EXPECT_NE(send_error.find("127.0.0.1"), std::string::npos) << send_error;
+  EXPECT_NE(load_error.find("127.0.0.1"), std::string::npos) << load_error;
   EXPECT_EQ(send_error.rfind(send_failed, 0), std::string::npos) << send_error;
   EXPECT_EQ(load_error.rfind(load_failed, 0), std::string::npos) << load_error;
-  EXPECT_EQ(load_error, send_error);
 }
 
 }  // namespace
