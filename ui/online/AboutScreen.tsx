@@ -32,16 +32,15 @@ function SiteLink({ href, testId }: { href: string; testId: string }) {
  *  version. */
 export function AboutScreen() {
   const { t } = useTranslation();
-  const brandIcon = (icon: (p: { size: number; color: string }) => ReactNode) => icon({ size: 24, color: BRAND_COLOR });
   return (
     <Stack maw={860} mx="auto" mih="100vh" py="lg" px="xl" gap="lg" data-testid="about-screen">
       <PageHeader title={t('about.title')} subtitle={t('about.subtitle')} />
-      <AboutCard icon={brandIcon(PulseIcon)} title={t('about.builtFor.title')}>
+      <AboutCard icon={<PulseIcon size={24} color={BRAND_COLOR} />} title={t('about.builtFor.title')}>
         <Text fz="sm" c="dimmed">
           {t('about.builtFor.sanvelora')}
         </Text>
       </AboutCard>
-      <AboutCard icon={brandIcon(MailIcon)} title={t('about.contact.title')}>
+      <AboutCard icon={<MailIcon size={24} color={BRAND_COLOR} />} title={t('about.contact.title')}>
         <Text fz="sm" c="dimmed">
           {t('about.contact.siblingPravena')}
         </Text>
