@@ -1,5 +1,114 @@
-// Stand-in until the consent dialog is built: names the dialog so the shell's order of start-up
-// dialogs can be shown working; closing it stores nothing, as closing the real one without a choice.
-import { Modal } from '@mantine/core';
-export interface ConsentDialogProps { clinicName: string; email: string; phone: string; onClose: () => void }
-export function ConsentDialog({ onClose }: ConsentDialogProps) { return <Modal opened onClose={onClose} title="ConsentDialog" data-testid="stand-in-consent-dialog">ConsentDialog</Modal>; }
+import { Button, Group, Modal, Stack, Text, TextInput } from '@mantine/core';
+import { useState } from 'react';
+import { getDeviceId, setSetting } from '../data';
+import { invoke } from '../host';
+import { useTranslation } from '../i18n';
+import { consentArguments, isAcceptAllowed, isContactMissing } from './consent-rules';
+
+export interface ConsentDialogProps {
+  clinicName: string;
+  email: string;
+  phone: string;
+  onClose: () => void;
+}
+
+const CONSENT_SETTING = 'data_sharing_consent';
+
+/** Asks once whether the maker may keep the clinic's contact details. Accept stores "accepted"
+ *  even when the record could not be sent; Reject stores "rejected" and sends nothing; a dismissal
+ *  stores nothing, so the question comes back at the next start. A failed store keeps the dialog
+ *  open. */
+export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDialogProps) {
+  const { t } = useTranslation();
+  const [typedPhone, setTypedPhone] = useState('');
+  const [submitting, setSubmitting] = useState(false);
+  const details = { clinicName, email, phone };
+  const contactMissing = isContactMissing(details);
+
+  const store = async (answer: 'accepted' | 'rejected') => {
+    await setSetting(CONSENT_SETTING, answer);
+    onClose();
+  };
+
+  const accept = async () => {
+    setSubmitting(true);
+    try {
+      try {
+        await invoke('submit_consent', { ...consentArguments(getDeviceId(), details, typedPhone) });
+      } catch (error) {
+        console.warn('[consent] submission failed:', error);
+      }
+      await store('accepted');
+    } catch (error) {
+      console.warn('[consent] could not store the answer:', error);
+    } finally {
+      setSubmitting(false);
+    }
+  };
+
+  const reject = async () => {
+    try {
+      await store('rejected');
+    } catch (error) {
+      console.warn('[consent] could not store the answer:', error);
+    }
+  };
+
+  const lines = [
+    { label: t('settings.fields.clinicName'), value: clinicName },
+    { label: t('settings.fields.email'), value: email },
+    { label: t('settings.fields.phone'), value: phone },
+  ].filter((line) => line.value.trim() !== '');
+
+  return (
+    <Modal
+      opened
+      onClose={() => {
+        if (!submitting) onClose();
+      }}
+      title={t('consent.title')}
+      size="440px"
+      centered
+      data-testid="consent-dialog"
+    >
+      <Text fz="sm" display="block" mb="md">
+        {t('consent.body')}
+      </Text>
+      <Stack gap="xs" mb="md">
+        {lines.map((line) => (
+          <Text key={line.label} fz="sm" data-testid="consent-detail">
+            <Text span fw={600}>
+              {line.label}
+            </Text>
+            {': '}
+            {line.value}
+          </Text>
+        ))}
+      </Stack>
+      {contactMissing && (
+        <TextInput
+          type="tel"
+          label={t('consent.fields.typedPhone')}
+          placeholder={t('consent.fields.typedPhonePlaceholder')}
+          required
+          data-autofocus
+          value={typedPhone}
+          onChange={(e) => setTypedPhone(e.currentTarget.value)}
+          data-testid="consent-typed-phone"
+        />
+      )}
+      <Group justify="flex-end" gap="sm" mt="md">
+        <Button variant="default" disabled={submitting} onClick={() => void reject()} data-testid="consent-reject">
+          {t('consent.reject')}
+        </Button>
+        <Button
+          disabled={submitting || !isAcceptAllowed(details, typedPhone)}
+          onClick={() => void accept()}
+          data-testid="consent-accept"
+        >
+          {submitting ? t('consent.accepting') : t('consent.accept')}
+        </Button>
+      </Group>
+    </Modal>
+  );
+}

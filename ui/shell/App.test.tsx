@@ -146,9 +146,9 @@ describe('start-up', () => {
     fireEvent.click(screen.getByTestId('update-later'));
     fireEvent.click(screen.getByTestId('finish-onboarding'));
     expect(await screen.findByTestId('home-screen')).toBeTruthy();
-    await screen.findByTestId('stand-in-consent-dialog');
+    await screen.findByTestId('consent-dialog');
     expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
-    fireEvent.keyDown(screen.getByTestId('stand-in-consent-dialog'), { key: 'Escape' });
+    fireEvent.keyDown(screen.getByTestId('consent-dialog'), { key: 'Escape' });
     expect(await screen.findByTestId('shortcut-prompt')).toBeTruthy();
     expect(tracked().filter(([name]) => name === 'screen_view')).toEqual([['screen_view', { name: 'home' }]]);
   });
@@ -252,10 +252,10 @@ describe('start-up dialogs', () => {
   it('shows the consent dialog first and the shortcut prompt once it has closed', async () => {
     store.settings = new Map([['onboarding_completed', 'true'], ['clinic_name', 'Drita']]);
     await startMainWindow();
-    await screen.findByTestId('stand-in-consent-dialog');
+    await screen.findByTestId('consent-dialog');
     await settle();
     expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
-    fireEvent.keyDown(screen.getByTestId('stand-in-consent-dialog'), { key: 'Escape' });
+    fireEvent.keyDown(screen.getByTestId('consent-dialog'), { key: 'Escape' });
     expect(await screen.findByTestId('shortcut-prompt')).toBeTruthy();
     fireEvent.keyDown(screen.getByTestId('shortcut-prompt'), { key: 'Escape' });
     await waitFor(() => expect(screen.queryByTestId('shortcut-prompt')).toBeNull());
@@ -273,7 +273,7 @@ describe('start-up dialogs', () => {
     await screen.findByTestId('nav-sidebar-home');
     await settle();
     expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
-    expect(screen.queryByTestId('stand-in-consent-dialog')).toBeNull();
+    expect(screen.queryByTestId('consent-dialog')).toBeNull();
   });
 
   it('counts an empty stored prompt setting as not prompted', async () => {

@@ -41,22 +41,4 @@ Result<shell::Json> google_upload_drive_backup(const shell::Invocation& inv) {
                                [&] { return args::byte_list(inv, "jsonBytes"); });
 }
 
-Result<shell::Json> send_message(const shell::Invocation& inv) {
-  return take_then_unavailable([&] { return args::text(inv, "deviceId"); },
-                               [&] { return args::optional_text(inv, "contactName"); },
-                               [&] { return args::optional_text(inv, "phone"); },
-                               [&] { return args::text(inv, "body"); });
-}
-
-Result<shell::Json> list_messages(const shell::Invocation& inv) {
-  return take_then_unavailable([&] { return args::text(inv, "deviceId"); });
-}
-
-Result<shell::Json> submit_consent(const shell::Invocation& inv) {
-  return take_then_unavailable([&] { return args::text(inv, "deviceId"); },
-                               [&] { return args::optional_text(inv, "clinicName"); },
-                               [&] { return args::optional_text(inv, "email"); },
-                               [&] { return args::optional_text(inv, "phone"); });
-}
-
 }  // namespace sanvelora::online

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "consent/consent_command.hh"
 #include "google/google_commands.hh"
 #include "google_maps/maps_commands.hh"
 #include "lib/base/app_config.hh"
@@ -10,6 +11,7 @@
 #include "lib/commands/host_commands.hh"
 #include "lib/commands/online_commands.hh"
 #include "lib/commands/read_file_bytes.hh"
+#include "messages/message_commands.hh"
 
 namespace sanvelora {
 
@@ -82,9 +84,9 @@ constexpr std::array<Command, 18> command_table{{
     {"google_place_details", Runs::Task, json_body<maps::google_place_details>},
     {"google_geocode_address", Runs::Task, json_body<maps::google_geocode_address>},
     {"google_reverse_geocode", Runs::Task, json_body<maps::google_reverse_geocode>},
-    {"send_message", Runs::Task, json_body<online::send_message>},
-    {"list_messages", Runs::Task, json_body<online::list_messages>},
-    {"submit_consent", Runs::Task, json_body<online::submit_consent>},
+    {"send_message", Runs::Task, messages::send_message},
+    {"list_messages", Runs::Task, messages::list_messages},
+    {"submit_consent", Runs::Task, consent::submit_consent},
 }};
 
 const Command* find_command(std::string_view name) {

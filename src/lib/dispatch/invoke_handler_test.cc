@@ -103,6 +103,16 @@ TEST_F(Dispatcher, TaskCommandsTakeTheirArgumentsInTheTask) {
        "invalid args `query` for command `google_places_autocomplete`: command google_places_autocomplete missing required key query"},
       {"google_upload_drive_backup", {{"filename", "b.json"}, {"jsonBytes", {1, 256}}},
        "invalid args `jsonBytes` for command `google_upload_drive_backup`: invalid value: integer `256`, expected u8"},
+      {"send_message", {{"deviceId", "d"}, {"contactName", 5}, {"body", "b"}},
+       "invalid args `contactName` for command `send_message`: invalid type: integer `5`, expected a string"},
+      {"send_message", {{"deviceId", "d"}, {"phone", nullptr}},
+       "invalid args `body` for command `send_message`: command send_message missing required key body"},
+      {"list_messages", {{"deviceId", nullptr}},
+       "invalid args `deviceId` for command `list_messages`: invalid type: null, expected a string"},
+      {"submit_consent", {{"clinicName", "x"}},
+       "invalid args `deviceId` for command `submit_consent`: command submit_consent missing required key deviceId"},
+      {"submit_consent", {{"deviceId", "d"}, {"clinicName", nullptr}, {"email", true}},
+       "invalid args `email` for command `submit_consent`: invalid type: boolean `true`, expected a string"},
   };
   for (const auto& c : cases) {
     auto out = dispatch(c.name, c.payload);

@@ -1,0 +1,178 @@
+// The About screen's support thread and the consent dialog end to end on the loopback build, with
+// a fake backend on its backend port.
+import { until, type WebDriver } from 'selenium-webdriver';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { pressInMainWindow } from './shell/accelerator';
+import { ONBOARDED, clickTestId, hasTestId, readSetting, reload, runSql, start, textOf, waitForTestId } from './shell/page';
+import { loopbackBackendKey, startFakeBackend, type BackendRequest, type FakeBackend } from './support/fake-backend';
+import { invokeHost } from './support/host-invoke';
+import { display, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { setInput } from './support/set-input';
+
+const MESSAGE_FUNCTION = '/functions/v1/sanvelora-message';
+const CONSENT_FUNCTION = '/functions/v1/sanvelora-consent';
+
+let backend: FakeBackend;
+let app: LaunchedApp | undefined;
+
+beforeAll(async () => {
+  backend = await startFakeBackend();
+});
+afterAll(async () => {
+  await backend.close();
+});
+afterEach(async () => {
+  await app?.stop();
+  app = undefined;
+  backend.requests = [];
+});
+
+async function launch(settings: Record<string, string>): Promise<WebDriver> {
+  app = await start({ program: loopbackProgramPath, settings, language: 'en' });
+  return app.driver;
+}
+
+function expectBackendHeaders(request: BackendRequest) {
+  expect(request.method).toBe('POST');
+  expect(request.headers.apikey).toBe(loopbackBackendKey);
+  expect(request.headers['content-type']).toBe('application/json');
+  expect(request.headers.authorization).toBeUndefined();
+}
+
+async function waitUntil(check: () => boolean | Promise<boolean>, what: string, driver: WebDriver) {
+  await driver.wait(async () => await check(), 10_000, what);
+}
+
+describe('the support thread', () => {
+  it('lists, sends a first message with the contact and shows the reloaded thread; a failing backend keeps the text', async () => {
+    let thread: unknown = { contactName: null, phone: null, messages: [] };
+    backend.answer = (request) => {
+      if (request.path !== MESSAGE_FUNCTION) return { status: 404, body: '' };
+      if (JSON.parse(request.body).action === 'send') {
+        thread = {
+          contactName: 'Ana Hoxha',
+          phone: '069 123',
+          messages: [
+            { sender: 'clinic', body: 'Hello there', created_at: '2026-03-01T09:00:00Z' },
+            { sender: 'tolmark', body: 'Hi Ana', created_at: '2026-03-01T09:05:00Z' },
+          ],
+        };
+        return { status: 201, body: '' };
+      }
+      return { status: 200, body: JSON.stringify(thread) };
+    };
+    const driver = await launch(ONBOARDED);
+    const deviceId = await readSetting(driver, 'device_id');
+    expect(deviceId).toMatch(/^[0-9a-f-]{36}$/);
+    await clickTestId(driver, 'nav-sidebar-about');
+    await waitForTestId(driver, 'support-thread-empty');
+    const [list] = backend.of(MESSAGE_FUNCTION);
+    expectBackendHeaders(list);
+    expect(list.body).toBe(`{"action":"list","app":"sanvelora","device_id":"${deviceId}"}`);
+
+    await setInput(driver, 'support-name', '  Ana Hoxha ');
+    await setInput(driver, 'support-phone', ' 069 123 ');
+    await setInput(driver, 'support-message-input', '\n Hello there  ');
+    await clickTestId(driver, 'support-send');
+    await waitForTestId(driver, 'support-message');
+    const sends = backend.of(MESSAGE_FUNCTION).filter((r) => JSON.parse(r.body).action === 'send');
+    expect(sends.map((r) => r.body)).toEqual([
+      `{"action":"send","app":"sanvelora","device_id":"${deviceId}","contactName":"Ana Hoxha","phone":"069 123","body":"Hello there"}`,
+    ]);
+    expectBackendHeaders(sends[0]);
+    const senders = await driver.executeScript<string[]>(
+      `return [...document.querySelectorAll('[data-testid="support-message-sender"]')].map((e) => e.innerText)`,
+    );
+    expect(senders).toEqual(['You', 'Tolmark']);
+    expect(await hasTestId(driver, 'support-name')).toBe(false);
+    expect(await hasTestId(driver, 'support-phone')).toBe(false);
+
+    backend.answer = () => ({ status: 500, body: 'x' });
+    expect(await invokeHost(driver, 'send_message', { deviceId, body: 'b' })).toEqual({
+      ok: false,
+      error: 'failed to send message: x',
+      errorType: 'string',
+    });
+    expect(await invokeHost(driver, 'list_messages', { deviceId })).toEqual({
+      ok: false,
+      error: 'failed to load messages: x',
+      errorType: 'string',
+    });
+    await setInput(driver, 'support-message-input', 'Still there?');
+    await clickTestId(driver, 'support-send');
+    await driver.wait(until.alertIsPresent(), 10_000, 'no message box');
+    expect(await driver.switchTo().alert().getText()).toBe('Could not send your message. Please try again.');
+    await driver.switchTo().alert().accept();
+    expect(await driver.executeScript(`return document.querySelector('[data-testid="support-message-input"]').value`)).toBe(
+      'Still there?',
+    );
+    expect(await textOf(driver, 'about-screen')).not.toContain('failed to');
+  });
+});
+
+describe('the consent dialog', () => {
+  const FIRST_ASK = { onboarding_completed: 'true', desktop_shortcut_prompted: 'true', clinic_name: 'Drita', email: 'info@drita.example' };
+
+  async function askAgain(driver: WebDriver) {
+    await runSql(driver, "DELETE FROM settings WHERE key = 'data_sharing_consent'");
+    await reload(driver);
+    await waitForTestId(driver, 'consent-dialog');
+  }
+
+  async function acceptAndWaitForClose(driver: WebDriver) {
+    await clickTestId(driver, 'consent-accept');
+    await waitUntil(async () => !(await hasTestId(driver, 'consent-dialog')), 'the dialog stays open', driver);
+  }
+
+  it('sends the record on Accept and stores "accepted", also when the backend fails or is down', async () => {
+    backend.answer = () => ({ status: 200, body: '{}' });
+    const driver = await launch(FIRST_ASK);
+    const deviceId = await readSetting(driver, 'device_id');
+    await waitForTestId(driver, 'consent-dialog');
+    await acceptAndWaitForClose(driver);
+    const [record] = backend.of(CONSENT_FUNCTION);
+    expectBackendHeaders(record);
+    expect(record.body).toBe(`{"app":"sanvelora","device_id":"${deviceId}","clinic_name":"Drita","email":"info@drita.example","phone":null}`);
+    expect(await readSetting(driver, 'data_sharing_consent')).toBe('accepted');
+
+    backend.answer = () => ({ status: 500, body: 'not now' });
+    await askAgain(driver);
+    expect(await invokeHost(driver, 'submit_consent', { deviceId })).toEqual({
+      ok: false,
+      error: 'consent submission failed: not now',
+      errorType: 'string',
+    });
+    await acceptAndWaitForClose(driver);
+    expect(await readSetting(driver, 'data_sharing_consent')).toBe('accepted');
+
+    await backend.close();
+    try {
+      await askAgain(driver);
+      const down = await invokeHost(driver, 'submit_consent', { deviceId });
+      expect(down.ok).toBe(false);
+      expect(String((down as { error: unknown }).error)).toContain('127.0.0.1');
+      expect(String((down as { error: unknown }).error)).not.toContain('consent submission failed');
+      await acceptAndWaitForClose(driver);
+      expect(await readSetting(driver, 'data_sharing_consent')).toBe('accepted');
+    } finally {
+      backend = await startFakeBackend();
+    }
+  });
+
+  it('stores "rejected" and sends nothing on Reject; Escape stores nothing and the dialog comes back', async () => {
+    const driver = await launch(FIRST_ASK);
+    await waitForTestId(driver, 'consent-dialog');
+    await clickTestId(driver, 'consent-reject');
+    await waitUntil(async () => !(await hasTestId(driver, 'consent-dialog')), 'the dialog stays open', driver);
+    expect(await readSetting(driver, 'data_sharing_consent')).toBe('rejected');
+    expect(backend.of(CONSENT_FUNCTION)).toEqual([]);
+
+    await askAgain(driver);
+    pressInMainWindow(app!.process.pid!, display(), 'Escape');
+    await waitUntil(async () => !(await hasTestId(driver, 'consent-dialog')), 'Escape did not close the dialog', driver);
+    expect(await readSetting(driver, 'data_sharing_consent')).toBeNull();
+    await reload(driver);
+    await waitForTestId(driver, 'consent-dialog');
+    expect(backend.of(CONSENT_FUNCTION)).toEqual([]);
+  });
+});

@@ -1,0 +1,115 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { i18n } from '../i18n';
+import { installFakeHost, type FakeHost } from '../shell/testing/fake-host';
+import { renderInTheme } from '../shell/testing/render';
+import { ConsentDialog } from './ConsentDialog';
+
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), failWrites: false }));
+vi.mock('../data', () => ({
+  getDeviceId: () => 'device-1',
+  setSetting: async (key: string, value: string) => {
+    if (store.failWrites) throw 'database is locked';
+    store.settings.set(key, value);
+  },
+}));
+
+let host: FakeHost;
+let submission: { resolve: () => void; reject: (error: string) => void } | null;
+let onClose: ReturnType<typeof vi.fn<() => void>>;
+
+const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+const button = (id: string) => screen.getByTestId(id) as HTMLButtonElement;
+const escape = () => fireEvent.keyDown(screen.getByTestId('consent-dialog'), { key: 'Escape' });
+
+function open(details: { clinicName?: string; email?: string; phone?: string } = {}) {
+  renderInTheme(
+    <ConsentDialog clinicName={details.clinicName ?? ''} email={details.email ?? ''} phone={details.phone ?? ''} onClose={onClose} />,
+  );
+}
+
+beforeEach(async () => {
+  store.settings = new Map();
+  store.failWrites = false;
+  submission = null;
+  onClose = vi.fn<() => void>();
+  host = installFakeHost({
+    submit_consent: () =>
+      new Promise((resolve, reject) => {
+        submission = { resolve: () => resolve(null), reject };
+      }),
+  });
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+  await i18n.changeLanguage('en');
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+describe('the consent dialog', () => {
+  it('shows the stored details that are not blank, as passed, and no phone field while a contact is on file', () => {
+    open({ clinicName: ' Drita ', email: '  ', phone: '069 ' });
+    expect(screen.getAllByTestId('consent-detail').map((e) => e.textContent)).toEqual(['Clinic Name:  Drita ', 'Phone: 069 ']);
+    expect(screen.queryByTestId('consent-typed-phone')).toBeNull();
+    expect(button('consent-accept').disabled).toBe(false);
+  });
+
+  it('asks for a phone, focused, when neither e-mail nor phone is on file, and sends it trimmed', async () => {
+    open({ clinicName: 'Drita', email: ' ', phone: '' });
+    await flush();
+    const typed = screen.getByTestId('consent-typed-phone') as HTMLInputElement;
+    expect(typed.type).toBe('tel');
+    expect(document.activeElement).toBe(typed);
+    expect(button('consent-accept').disabled).toBe(true);
+    fireEvent.change(typed, { target: { value: '   ' } });
+    expect(button('consent-accept').disabled).toBe(true);
+    fireEvent.change(typed, { target: { value: ' 044 12 ' } });
+    fireEvent.click(button('consent-accept'));
+    expect(host.callsOf('submit_consent')).toEqual([{ deviceId: 'device-1', clinicName: 'Drita', email: null, phone: '044 12' }]);
+  });
+
+  it.each([
+    ['the record is sent', (s: NonNullable<typeof submission>) => s.resolve()],
+    ['the submission fails', (s: NonNullable<typeof submission>) => s.reject('consent submission failed: x')],
+  ])('stores "accepted" and closes when %s, ignoring dismissal meanwhile', async (_case, settle) => {
+    open({ email: 'a@b.example' });
+    fireEvent.click(button('consent-accept'));
+    expect(button('consent-accept').textContent).toBe('Saving…');
+    expect(button('consent-reject').disabled).toBe(true);
+    escape();
+    await flush();
+    expect(onClose).not.toHaveBeenCalled();
+    await act(async () => settle(submission!));
+    await flush();
+    expect(store.settings.get('data_sharing_consent')).toBe('accepted');
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(host.callsOf('submit_consent')).toEqual([{ deviceId: 'device-1', clinicName: null, email: 'a@b.example', phone: null }]);
+  });
+
+  it('stores "rejected" and sends nothing on Reject; a dismissal stores nothing', async () => {
+    open({ email: 'a@b.example' });
+    escape();
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(store.settings.size).toBe(0);
+    fireEvent.click(button('consent-reject'));
+    await flush();
+    expect(store.settings.get('data_sharing_consent')).toBe('rejected');
+    expect(onClose).toHaveBeenCalledTimes(2);
+    expect(host.callsOf('submit_consent')).toEqual([]);
+  });
+
+  it('stays open with both buttons usable when the answer cannot be stored', async () => {
+    store.failWrites = true;
+    open({ phone: '069' });
+    fireEvent.click(button('consent-reject'));
+    await flush();
+    fireEvent.click(button('consent-accept'));
+    await act(async () => submission!.resolve());
+    await flush();
+    expect(onClose).not.toHaveBeenCalled();
+    expect([button('consent-accept').disabled, button('consent-reject').disabled]).toEqual([false, false]);
+    expect(button('consent-accept').textContent).toBe('Accept');
+  });
+});

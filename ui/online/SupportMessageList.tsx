@@ -1,0 +1,44 @@
+import { Box, Group, Stack, Text } from '@mantine/core';
+import { useTranslation } from '../i18n';
+import { BRAND_COLOR } from './brand-color';
+import { formatMessageTime } from './message-time';
+import type { SupportMessage } from './supportMessages';
+
+/** The thread box: at most 360 px high, scrolling inside itself; it opens at its top and never
+ *  scrolls by itself. */
+export function SupportMessageList({ messages }: { messages: SupportMessage[] }) {
+  const { t } = useTranslation();
+  return (
+    <Stack gap={0} mah={360} style={{ overflowY: 'auto' }} data-testid="support-thread-box">
+      {messages.length === 0 ? (
+        <Text c="dimmed" py="md" data-testid="support-thread-empty">
+          {t('about.support.empty')}
+        </Text>
+      ) : (
+        messages.map((message, index) => {
+          const fromMaker = message.sender === 'tolmark';
+          return (
+            <Box
+              key={index}
+              py="md"
+              style={index > 0 ? { borderTop: '1px solid var(--mantine-color-gray-3)' } : undefined}
+              data-testid="support-message"
+            >
+              <Group gap="sm" mb="xs">
+                <Text fz={13} fw={600} c={fromMaker ? BRAND_COLOR : undefined} data-testid="support-message-sender">
+                  {fromMaker ? t('about.support.senderTolmark') : t('about.support.senderYou')}
+                </Text>
+                <Text fz={12} c="dimmed" data-testid="support-message-time">
+                  {formatMessageTime(message.created_at)}
+                </Text>
+              </Group>
+              <Text fz={14} style={{ whiteSpace: 'pre-wrap' }} data-testid="support-message-body">
+                {message.body}
+              </Text>
+            </Box>
+          );
+        })
+      )}
+    </Stack>
+  );
+}

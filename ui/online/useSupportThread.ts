@@ -1,0 +1,72 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { getDeviceId } from '../data';
+import { i18n } from '../i18n';
+import { canSend, sendArguments, type SupportFormInputs } from './support-form';
+import { listMessages, sendMessage, type MessagesThread } from './supportMessages';
+
+const NO_THREAD: MessagesThread = { contactName: null, phone: null, messages: [] };
+
+export interface SupportThreadState {
+  loading: boolean;
+  thread: MessagesThread;
+  inputs: SupportFormInputs;
+  setInput: (field: keyof SupportFormInputs, value: string) => void;
+  sending: boolean;
+  sendable: boolean;
+  send: () => Promise<void>;
+}
+
+/** The support thread: loaded on mount (with the spinner) and again after each successful send
+ *  (without it). Nothing is kept once the page is left; answers arriving later change nothing. */
+export function useSupportThread(): SupportThreadState {
+  const [loading, setLoading] = useState(true);
+  const [thread, setThread] = useState<MessagesThread>(NO_THREAD);
+  const [inputs, setInputs] = useState<SupportFormInputs>({ name: '', phone: '', message: '' });
+  const [sending, setSending] = useState(false);
+  const mounted = useRef(true);
+  const sendingNow = useRef(false);
+
+  const reload = useCallback(async () => {
+    try {
+      const loaded = await listMessages(getDeviceId());
+      if (mounted.current) setThread(loaded);
+    } catch (error) {
+      console.warn('[support] failed to load thread:', error);
+    }
+  }, []);
+
+  useEffect(() => {
+    mounted.current = true;
+    void reload().finally(() => {
+      if (mounted.current) setLoading(false);
+    });
+    return () => {
+      mounted.current = false;
+    };
+  }, [reload]);
+
+  const setInput = useCallback((field: keyof SupportFormInputs, value: string) => {
+    setInputs((current) => ({ ...current, [field]: value }));
+  }, []);
+
+  const sendable = canSend(thread, inputs);
+
+  const send = async () => {
+    if (!sendable || sendingNow.current) return;
+    sendingNow.current = true;
+    setSending(true);
+    try {
+      await sendMessage(sendArguments(getDeviceId(), thread, inputs));
+      if (mounted.current) setInputs((current) => ({ ...current, message: '' }));
+      await reload();
+    } catch (error) {
+      console.warn('[support] failed to send message:', error);
+      if (mounted.current) window.alert(i18n.t('about.support.sendFailed'));
+    } finally {
+      sendingNow.current = false;
+      if (mounted.current) setSending(false);
+    }
+  };
+
+  return { loading, thread, inputs, setInput, sending, sendable, send };
+}
