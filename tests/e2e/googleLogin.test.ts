@@ -7,6 +7,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
+import { start } from './shell/page';
 import { fakeBrowser } from './support/fake-browser';
 import { invokeHost } from './support/host-invoke';
 import { launchApp, loopbackGooglePort, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
@@ -201,7 +202,8 @@ describe('Google sign-in with a keyring', () => {
 describe('Google account status without a session bus', () => {
   let app: LaunchedApp;
   beforeAll(async () => {
-    app = await launchApp({ program: loopbackProgramPath });
+    // Started like the other tests, so the page has created its database before the files are listed.
+    app = await start({ program: loopbackProgramPath });
   });
   afterAll(async () => {
     await app?.stop();
