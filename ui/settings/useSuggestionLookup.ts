@@ -18,16 +18,15 @@ export function useSuggestionLookup(address: string, locationStatus: LocationSta
     }
     setState({ suggestionsBusy: true });
     let current = true;
-    const timer = setTimeout(() => {
-      placesAutocomplete(text).then(
-        (suggestions) => {
-          if (current) setState({ suggestions, suggestionsBusy: false });
-        },
-        (error: unknown) => {
-          console.error('[settings] no place suggestions for the address:', error);
-          if (current) setState({ suggestionsBusy: false });
-        },
-      );
+    const timer = setTimeout(async () => {
+      try {
+        const suggestions = await placesAutocomplete(text);
+        if (current) setState({ suggestions });
+      } catch (error) {
+        console.error('[settings] no place suggestions for the address:', error);
+      } finally {
+        if (current) setState({ suggestionsBusy: false });
+      }
     }, SUGGESTION_DELAY_MS);
     return () => {
       current = false;
