@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 import { installFakeHost, type FakeHost } from '../shell/testing/fake-host';
 import { renderInTheme } from '../shell/testing/render';
 import type { LocationPickerDialogProps } from './LocationPickerDialog';
@@ -56,8 +56,8 @@ const confirmButton = () => screen.getByTestId('location-picker-confirm') as HTM
 const STORED = { formattedAddress: 'Rr. 1, Tirana', lat: 41.3275, lng: 19.8187 };
 
 let host: FakeHost;
-let onClose: ReturnType<typeof vi.fn>;
-let onConfirm: ReturnType<typeof vi.fn>;
+let onClose: Mock<() => void>;
+let onConfirm: Mock<LocationPickerDialogProps['onConfirm']>;
 
 beforeEach(async () => {
   vi.resetModules();
