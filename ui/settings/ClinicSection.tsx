@@ -74,15 +74,13 @@ export function ClinicSection({ state, setState }: SettingsSectionProps) {
               }
             />
           );
-          if (field === 'address') {
-            return (
-              <WideCell key={field}>
-                {input}
-                <ClinicLocationBlock state={state} setState={setState} />
-              </WideCell>
-            );
-          }
-          return wide ? <WideCell key={field}>{input}</WideCell> : input;
+          if (!wide) return input;
+          return (
+            <WideCell key={field}>
+              {input}
+              {field === 'address' && <ClinicLocationBlock state={state} setState={setState} />}
+            </WideCell>
+          );
         })}
       </TwoColumnGrid>
       <Group justify="flex-end" mt="lg" gap="sm">

@@ -1,7 +1,7 @@
 // The settings screen's one read of the stored settings when it opens: each step read strictly
-// after the one before and handed on as soon as it arrives (only the clinic location's three rows
-// and the module flags are read together). A failing read rejects there, so the
-// fields after it keep their initial values.
+// after the one before and handed on as soon as it arrives (the clinic location's three rows and
+// the module flags are each read together). A failing read rejects there, so the fields after it
+// keep their initial values.
 import { getSetting } from '../data';
 import { applyStoredLanguage, i18n } from '../i18n';
 import { getClinicLocation } from '../online/mapsClient';
