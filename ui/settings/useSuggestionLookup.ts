@@ -5,7 +5,7 @@ import { useEffect } from 'react';
 import { placesAutocomplete } from '../online/mapsClient';
 import type { LocationStatus, SettingsSectionProps } from './settings-state';
 
-export const SUGGESTION_DELAY_MS = 350;
+const SUGGESTION_DELAY_MS = 350;
 const MIN_QUERY_LENGTH = 3;
 
 export function useSuggestionLookup(address: string, locationStatus: LocationStatus, setState: SettingsSectionProps['setState']): void {
