@@ -49,10 +49,10 @@ describe('the clinic location without a Maps key', () => {
       window.__locationRows = [];
       new MutationObserver(() => {
         const list = document.querySelector('[data-testid="location-suggestions"]');
-        window.__locationRows.push(list ? list.innerText : null);
+        window.__locationRows.push(list ? list.innerText.trim() : null);
       }).observe(document.body, { childList: true, subtree: true, characterData: true });`);
     await byTestId(driver, 'clinic-field-address').sendKeys('u');
-    await driver.wait(async () => (await textOf(driver, 'location-suggestions')) === 'Checking…', 1000, 'no busy row at once');
+    await driver.wait(async () => (await textOf(driver, 'location-suggestions'))?.trim() === 'Checking…', 1000, 'no busy row at once');
     await driver.wait(async () => !(await hasTestId(driver, 'location-suggestions')), 5000, 'the busy row stays after the lookup');
     const rows = await driver.executeScript<Array<string | null>>('return window.__locationRows');
     expect(new Set(rows)).toEqual(new Set(['Checking…', null]));
