@@ -2,10 +2,12 @@
 // in the screen's record while typed and written only by Save.
 import { Button, Group, Text, TextInput } from '@mantine/core';
 import { useTranslation } from '../i18n';
+import { ClinicLocationBlock } from './ClinicLocationBlock';
 import { saveClinicDetails } from './save-clinic-details';
 import { triggerSavedIndicator } from './saved-indicator';
 import { SectionFrame } from './SectionFrame';
 import type { SettingsScreenState, SettingsSectionProps } from './settings-state';
+import { SuggestionList } from './SuggestionList';
 import { TwoColumnGrid, WideCell } from './TwoColumnGrid';
 
 type TextField = 'clinicName' | 'doctorName' | 'doctorTitle' | 'phone' | 'address' | 'city' | 'email' | 'openTime' | 'closeTime';
@@ -60,9 +62,25 @@ export function ClinicSection({ state, setState }: SettingsSectionProps) {
               placeholder={placeholder}
               value={state[field]}
               onChange={(event) => setState({ [field]: event.currentTarget.value })}
+              inputContainer={
+                field === 'address'
+                  ? (children) => (
+                      <div style={{ position: 'relative' }}>
+                        {children}
+                        <SuggestionList state={state} setState={setState} />
+                      </div>
+                    )
+                  : undefined
+              }
             />
           );
-          return wide ? <WideCell key={field}>{input}</WideCell> : input;
+          if (!wide) return input;
+          return (
+            <WideCell key={field}>
+              {input}
+              {field === 'address' && <ClinicLocationBlock state={state} setState={setState} />}
+            </WideCell>
+          );
         })}
       </TwoColumnGrid>
       <Group justify="flex-end" mt="lg" gap="sm">

@@ -1,14 +1,14 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { SettingsScreenState } from './settings-state';
 
-const store = vi.hoisted(() => ({ settings: new Map<string, string>(), failing: '', reads: [] as string[], inFlight: 0, overlapped: false }));
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), failing: '', reads: [] as string[], inFlight: new Set<string>(), overlaps: [] as string[] }));
 vi.mock('../data', () => ({
   getSetting: async (key: string) => {
     store.reads.push(key);
-    if (store.inFlight > 0) store.overlapped = true;
-    store.inFlight += 1;
+    if (store.inFlight.size > 0) store.overlaps.push(`${key} during ${[...store.inFlight].join('+')}`);
+    store.inFlight.add(key);
     await new Promise((resolve) => setTimeout(resolve, 0));
-    store.inFlight -= 1;
+    store.inFlight.delete(key);
     if (key === store.failing) throw new Error('database is locked');
     return store.settings.get(key) ?? null;
   },
@@ -34,12 +34,12 @@ async function load(settings: Record<string, string>) {
 beforeEach(() => {
   store.failing = '';
   store.reads = [];
-  store.inFlight = 0;
-  store.overlapped = false;
+  store.inFlight = new Set();
+  store.overlaps = [];
 });
 
 describe('loadSettingsScreenState', () => {
-  it('reads every setting strictly one after another, and fills nothing stored with the initial values', async () => {
+  it('reads every step strictly after the one before, the location rows together, and fills nothing stored with the initial values', async () => {
     const { outcome, state, initial } = await load({});
     expect(outcome).toBe('done');
     expect(store.reads).toEqual([
@@ -58,9 +58,12 @@ describe('loadSettingsScreenState', () => {
       'language',
       'pdf_layout',
       'pdf_show_barcode',
+      'clinic_location_lat',
+      'clinic_location_lng',
+      'clinic_location_formatted_address',
       'module_pediatrics',
     ]);
-    expect(store.overlapped).toBe(false);
+    expect(store.overlaps).toEqual(['clinic_location_lng during clinic_location_lat', 'clinic_location_formatted_address during clinic_location_lat+clinic_location_lng']);
     expect(state).toEqual({ ...initial, moduleFlags: { pediatrics: false } });
     expect(state).toMatchObject({ openTime: '07:00', closeTime: '20:00', logoSize: 96, language: 'sq', pdfLayout: 'top', showBarcode: false });
   });
@@ -81,6 +84,12 @@ describe('loadSettingsScreenState', () => {
     ['the barcode on', { pdf_show_barcode: 'true' }, { showBarcode: true }],
     ['the pediatrics module on', { module_pediatrics: 'true' }, { moduleFlags: { pediatrics: true } }],
     ['the pediatrics module written otherwise as off', { module_pediatrics: 'yes' }, { moduleFlags: { pediatrics: false } }],
+    [
+      'a stored clinic location as confirmed',
+      { clinic_location_lat: '42.6629', clinic_location_lng: '21.1655', clinic_location_formatted_address: 'Rr. 1, Tirana' },
+      { clinicLocation: { formattedAddress: 'Rr. 1, Tirana', lat: 42.6629, lng: 21.1655 }, locationStatus: 'confirmed' },
+    ],
+    ['a clinic location without its address as unverified', { clinic_location_lat: '42.6629', clinic_location_lng: '21.1655' }, { clinicLocation: null, locationStatus: 'unverified' }],
   ])('loads %s', async (_, settings, expected) => {
     const { state } = await load(settings);
     expect(state).toMatchObject(expected);

@@ -1,8 +1,10 @@
-// The settings screen's one read of the stored settings when it opens: each value read strictly
-// after the one before and handed on as soon as it arrives. A failing read rejects there, so the
-// fields after it keep their initial values.
+// The settings screen's one read of the stored settings when it opens: each step read strictly
+// after the one before and handed on as soon as it arrives (the clinic location's three rows and
+// the module flags are each read together). A failing read rejects there, so the fields after it
+// keep their initial values.
 import { getSetting } from '../data';
 import { applyStoredLanguage, i18n } from '../i18n';
+import { getClinicLocation } from '../online/mapsClient';
 import { isModuleEnabled, SPECIALTY_MODULES } from '../shell/modules';
 import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from './clinic-hours';
 import { DEFAULT_LOGO_SIZE, type SettingsScreenState } from './settings-state';
@@ -43,6 +45,9 @@ export async function loadSettingsScreenState(apply: Apply): Promise<void> {
 
   apply({ pdfLayout: (await getSetting('pdf_layout')) === 'centered' ? 'centered' : 'top' });
   apply({ showBarcode: (await getSetting('pdf_show_barcode')) === 'true' });
+
+  const location = await getClinicLocation();
+  if (location) apply({ clinicLocation: location, locationStatus: 'confirmed' });
 
   const flags = await Promise.all(SPECIALTY_MODULES.map(async (module) => [module.id, await isModuleEnabled(module.id)] as const));
   apply({ moduleFlags: Object.fromEntries(flags) });

@@ -2,22 +2,12 @@
 // so that switching sections loses nothing, typed but unsaved clinic details included.
 import type { BackupFile, ImportCancelToken, ImportProgress } from '../data';
 import { i18n } from '../i18n';
+import type { GeocodeResult, PlaceSuggestion } from '../online/mapsClient';
 import { DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME } from './clinic-hours';
 
 export type SaveStatus = 'idle' | 'saving' | 'saved';
 export type LocationStatus = 'unverified' | 'checking' | 'confirmed';
 export type ModulesTab = 'general' | 'pediatrics';
-
-export interface ClinicLocation {
-  formattedAddress: string;
-  lat: number;
-  lng: number;
-}
-
-export interface PlaceSuggestion {
-  placeId: string;
-  description: string;
-}
 
 export interface GoogleAccount {
   email: string;
@@ -37,7 +27,7 @@ export interface SettingsScreenState {
   closeTime: string;
   saveStatus: SaveStatus;
 
-  clinicLocation: ClinicLocation | null;
+  clinicLocation: GeocodeResult | null;
   locationStatus: LocationStatus;
   suggestions: PlaceSuggestion[];
   suggestionsBusy: boolean;
