@@ -119,27 +119,40 @@ describe('the visit report', () => {
     try {
       await clickTestId(driver, 'settings-nav-pdf');
       await waitForTestId(driver, 'visit-pdf-preview-frame', 30_000);
-      const shape = await driver.executeScript<{ width: number; height: number; title: string; src: string }>(`
-        const page = document.querySelector('[data-testid="visit-pdf-preview-page"]').getBoundingClientRect();
-        const frame = document.querySelector('[data-testid="visit-pdf-preview-frame"]');
-        frame.scrollIntoView();
-        return { width: page.width, height: page.height, title: frame.title, src: frame.src };`);
+      // The settings arrive one after another and the preview follows each, so the frame may first
+      // show a page drawn before the barcode setting was read: wait for the one with every setting.
+      const pdf = path.join(app.home, 'preview.pdf');
+      let shape = { width: 0, height: 1, title: '', src: '' };
+      let barcodes: string[] = [];
+      const expected = [`CODE-39:${sampleVisitSnapshot().fullLinkedPatient!.personalNumber}`];
+      await driver.wait(
+        async () => {
+          shape = await driver.executeScript<typeof shape>(`
+            const page = document.querySelector('[data-testid="visit-pdf-preview-page"]').getBoundingClientRect();
+            const frame = document.querySelector('[data-testid="visit-pdf-preview-frame"]');
+            frame.scrollIntoView();
+            return { width: page.width, height: page.height, title: frame.title, src: frame.src };`);
+          // The frame's document, read back in the page.
+          const base64 = await driver.executeAsyncScript<string>(`
+            const done = arguments[arguments.length - 1];
+            fetch(arguments[0]).then((r) => r.arrayBuffer()).then((buffer) => {
+              let binary = '';
+              for (const byte of new Uint8Array(buffer)) binary += String.fromCharCode(byte);
+              done(btoa(binary));
+            }, (e) => done('failed: ' + e));`, shape.src);
+          if (base64.startsWith('failed')) return false;
+          writeFileSync(pdf, Buffer.from(base64, 'base64'));
+          barcodes = barcodesIn(pdf);
+          return barcodes.length > 0;
+        },
+        30_000,
+        'the preview never showed the barcode',
+      );
       expect(shape.width / shape.height).toBeCloseTo(210 / 297, 2);
       expect(shape.title).toBe('Visit report preview');
       expect(shape.src).toMatch(/^blob:/);
-
-      // The frame's document, read back in the page.
-      const base64 = await driver.executeAsyncScript<string>(`
-        const done = arguments[arguments.length - 1];
-        fetch(arguments[0]).then((r) => r.arrayBuffer()).then((buffer) => {
-          let binary = '';
-          for (const byte of new Uint8Array(buffer)) binary += String.fromCharCode(byte);
-          done(btoa(binary));
-        }, (e) => done('failed: ' + e));`, shape.src);
-      const pdf = path.join(app.home, 'preview.pdf');
-      writeFileSync(pdf, Buffer.from(base64, 'base64'));
       expect(execFileSync('pdftotext', ['-layout', pdf, '-']).toString()).toContain('Cefale tensionale.');
-      expect(barcodesIn(pdf)).toEqual([`CODE-39:${sampleVisitSnapshot().fullLinkedPatient!.personalNumber}`]);
+      expect(barcodes).toEqual(expected);
 
       // The viewer draws the white page with dark text on it.
       await driver.wait(
