@@ -19,6 +19,17 @@ export interface ClinicBranding {
   showBarcode?: boolean;
 }
 
+/** The clinic's texts and the settings that hold them, in the order the settings screen reads them. */
+export const CLINIC_TEXT_SETTINGS = [
+  ['clinicName', 'clinic_name'],
+  ['doctorName', 'doctor_name'],
+  ['doctorTitle', 'doctor_title'],
+  ['address', 'address'],
+  ['city', 'city'],
+  ['phone', 'phone'],
+  ['email', 'email'],
+] as const;
+
 /** The branding of the settings given. Texts are taken as stored; only "centered" and "true",
  *  written exactly so, switch the layout and the barcode. */
 export function clinicBrandingFromSettings(settings: Readonly<Record<string, string>>): ClinicBranding {
@@ -28,16 +39,7 @@ export function clinicBrandingFromSettings(settings: Readonly<Record<string, str
     pdfLayout: settings.pdf_layout === 'centered' ? 'centered' : 'top',
     showBarcode: settings.pdf_show_barcode === 'true',
   };
-  const texts = [
-    ['clinicName', 'clinic_name'],
-    ['doctorName', 'doctor_name'],
-    ['doctorTitle', 'doctor_title'],
-    ['address', 'address'],
-    ['city', 'city'],
-    ['phone', 'phone'],
-    ['email', 'email'],
-  ] as const;
-  for (const [field, key] of texts) if (settings[key] !== undefined) branding[field] = settings[key];
+  for (const [field, key] of CLINIC_TEXT_SETTINGS) if (settings[key] !== undefined) branding[field] = settings[key];
   // A size that is empty or no number is left unset, so that no NaN reaches a layout.
   const size = settings.clinic_logo_size;
   if (size !== undefined && size.trim() !== '' && Number.isFinite(Number(size))) branding.logoSize = Number(size);

@@ -3,6 +3,7 @@
 // the module flags are each read together). A failing read rejects there, so the fields after it
 // keep their initial values.
 import { getSetting } from '../data';
+import { CLINIC_TEXT_SETTINGS } from '../documents/ClinicBranding';
 import { applyStoredLanguage, i18n } from '../i18n';
 import { getClinicLocation } from '../online/mapsClient';
 import { isModuleEnabled, SPECIALTY_MODULES } from '../shell/modules';
@@ -11,16 +12,6 @@ import { DEFAULT_LOGO_SIZE, type SettingsScreenState } from './settings-state';
 
 type Apply = (change: Partial<SettingsScreenState>) => void;
 
-const CLINIC_TEXTS = [
-  ['clinicName', 'clinic_name'],
-  ['doctorName', 'doctor_name'],
-  ['doctorTitle', 'doctor_title'],
-  ['address', 'address'],
-  ['city', 'city'],
-  ['phone', 'phone'],
-  ['email', 'email'],
-] as const;
-
 /** The stored logo width: a number other than zero, else the default. */
 export function storedLogoSize(stored: string | null): number {
   const size = Number(stored ?? '');
@@ -28,7 +19,7 @@ export function storedLogoSize(stored: string | null): number {
 }
 
 export async function loadSettingsScreenState(apply: Apply): Promise<void> {
-  for (const [field, key] of CLINIC_TEXTS) apply({ [field]: (await getSetting(key)) ?? '' });
+  for (const [field, key] of CLINIC_TEXT_SETTINGS) apply({ [field]: (await getSetting(key)) ?? '' });
 
   apply({ openTime: (await getSetting(OPEN_TIME_KEY)) || DEFAULT_OPEN_TIME });
   apply({ closeTime: (await getSetting(CLOSE_TIME_KEY)) || DEFAULT_CLOSE_TIME });
