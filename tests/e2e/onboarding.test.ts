@@ -59,7 +59,8 @@ describe.skipIf(!haveLoopbackBuild)('the onboarding wizard on the loopback build
     const { driver } = app;
     const layout = await driver.executeScript<{ children: string[]; height: number; window: number }>(`
       const wizard = document.querySelector('[data-testid="onboarding-wizard"]');
-      return { children: [...document.getElementById('root').children].map((c) => c.dataset.testid),
+      // The toolkit puts its style sheets first.
+      return { children: [...document.querySelectorAll('#root > :not(style)')].map((c) => c.dataset.testid),
                height: wizard.getBoundingClientRect().height, window: window.innerHeight };`);
     expect(layout.children).toEqual(['onboarding-wizard']);
     expect(layout.height).toBeGreaterThanOrEqual(layout.window);

@@ -70,7 +70,8 @@ describe('the window roots and the main window', () => {
     const driver = await launch();
     expect(await driver.getTitle()).toBe('Sanvelora');
     expect(await hasTestId(driver, 'nav-sidebar-home')).toBe(false);
-    const rootChildren = 'return [...document.getElementById("root").children].map((child) => child.dataset.testid)';
+    // The toolkit puts its style sheets first.
+    const rootChildren = 'return [...document.querySelectorAll("#root > :not(style)")].map((child) => child.dataset.testid)';
     expect(await driver.executeScript(rootChildren)).toEqual(['onboarding-wizard']);
   });
 
