@@ -291,6 +291,7 @@ describe('OnboardingWizard Finish', () => {
       expect(store.tracked).toEqual([]);
       expect(store.writes.at(-1)!.split('=')[0]).toBe(failing);
       expect(store.settings.has('onboarding_completed')).toBe(false);
+      expect(store.settings.get('clinic_name')).toBe('Klinika Drita');
 
       store.failingWrite = '';
       const before = store.writes.length;
