@@ -66,11 +66,13 @@ async function switchToWindow(driver: WebDriver, label: string): Promise<void> {
 }
 
 describe('the window roots and the main window', () => {
-  it('shows the onboarding stand-in alone on a first start', async () => {
+  it('shows the onboarding wizard alone on a first start', async () => {
     const driver = await launch();
     expect(await driver.getTitle()).toBe('Sanvelora');
     expect(await hasTestId(driver, 'nav-sidebar-home')).toBe(false);
-    expect(await driver.executeScript('return document.getElementById("root").innerText')).toBe('OnboardingWizard');
+    // The toolkit puts its style sheets first.
+    const rootChildren = 'return [...document.querySelectorAll("#root > :not(style)")].map((child) => child.dataset.testid)';
+    expect(await driver.executeScript(rootChildren)).toEqual(['onboarding-wizard']);
   });
 
   it('shows the shell once onboarding is done, its first frame already in the stored language', async () => {
@@ -88,7 +90,7 @@ describe('the window roots and the main window', () => {
       }`);
     await waitForShell(driver);
     expect(await driver.executeScript('return window.__firstHomeLabel')).toBe('Home');
-    expect(await hasTestId(driver, 'stand-in-onboarding')).toBe(false);
+    expect(await hasTestId(driver, 'onboarding-wizard')).toBe(false);
   });
 
   it('opens the settings window on Ctrl+comma, and brings the same window forward on the next press', async () => {

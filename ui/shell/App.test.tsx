@@ -73,15 +73,17 @@ vi.mock('../patients/PatientRegistration', () => ({
 // The wizard only needs to report that it finished, after storing what the real one stores.
 vi.mock('../onboarding/OnboardingWizard', () => ({
   default: (props: { onComplete: () => void }) => (
-    <button
-      data-testid="finish-onboarding"
-      onClick={() => {
-        store.settings.set('onboarding_completed', 'true');
-        props.onComplete();
-      }}
-    >
-      wizard
-    </button>
+    <div data-testid="onboarding-wizard">
+      <button
+        data-testid="finish-onboarding"
+        onClick={() => {
+          store.settings.set('onboarding_completed', 'true');
+          props.onComplete();
+        }}
+      >
+        wizard
+      </button>
+    </div>
   ),
 }));
 
@@ -157,7 +159,7 @@ describe('start-up', () => {
     onboarded({ onboarding_completed: 'false' });
     await startMainWindow();
     expect(await screen.findByTestId('nav-sidebar-home')).toBeTruthy();
-    expect(screen.queryByTestId('stand-in-onboarding')).toBeNull();
+    expect(screen.queryByTestId('onboarding-wizard')).toBeNull();
   });
 
   it('draws the first frame of the shell in the stored language', async () => {

@@ -75,7 +75,7 @@ export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
   try {
     const { driver } = app;
     // The first start shows the wizard once the data store has set up the database.
-    await waitForTestId(driver, 'stand-in-onboarding');
+    await waitForTestId(driver, 'onboarding-wizard');
     const settings = options.language ? { ...options.settings, language: options.language } : options.settings;
     if (settings) {
       await storeSettings(driver, settings);
