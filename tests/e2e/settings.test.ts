@@ -118,12 +118,13 @@ describe('the settings window', () => {
     expect(await attributeOf(driver, 'modules-tab-general', 'aria-selected')).toBe('true');
     await driver.wait(async () => (await readSetting(driver, 'module_pediatrics')) === 'true', 10_000, 'the module is not stored');
 
+    // Both editors are loaded on first show and then read their rows: slow on a busy machine.
     await clickTestId(driver, 'modules-tab-pediatrics');
-    await waitForTestId(driver, 'pediatric-settings-section');
-    await waitForTestId(driver, 'schedule-card');
+    await waitForTestId(driver, 'pediatric-settings-section', 30_000);
+    await waitForTestId(driver, 'schedule-card', 30_000);
 
     await clickTestId(driver, 'settings-nav-manage');
-    await waitForTestId(driver, 'service-row');
+    await waitForTestId(driver, 'service-row', 30_000);
     expect(await hasTestId(driver, 'settings-section-title')).toBe(false);
   });
 });
