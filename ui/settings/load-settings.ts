@@ -9,7 +9,7 @@ import { DEFAULT_LOGO_SIZE, type SettingsScreenState } from './settings-state';
 
 type Apply = (change: Partial<SettingsScreenState>) => void;
 
-const CLINIC_TEXTS = [
+export const CLINIC_TEXTS = [
   ['clinicName', 'clinic_name'],
   ['doctorName', 'doctor_name'],
   ['doctorTitle', 'doctor_title'],
