@@ -10,7 +10,7 @@ import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { buildPractice } from '../../ui/data/fixtures/backup/practice';
 import { startSqlHost } from '../../ui/test-support/sqlHost';
 import { pressInMainWindow } from './shell/accelerator';
-import { ONBOARDED, clickTestId, hasTestId, reload, runSql, selectRows, sleep, start, storeSettings, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, sleep, start, textOf, waitForTestId } from './shell/page';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 
@@ -155,8 +155,9 @@ describe('the data section', () => {
     expect(settings.map(({ key }) => key)).toEqual(['activities_backfill_done_v1', 'clinical_detail_backfill_done_v1', 'device_id', 'guardian_backfill_done_v1']);
     expect(settings.find(({ key }) => key === 'device_id')!.value).not.toBe(deviceBefore);
     // The rest speaks English again.
-    await storeSettings(driver, { language: 'en' });
-    await reload(driver);
+    await clickTestId(driver, 'settings-nav-app');
+    await clickTestId(driver, 'settings-language-en');
+    await driver.wait(async () => (await textOf(driver, 'settings-section-title')) === 'Language Settings', 15_000, 'still not in English');
     await openDataSection();
   });
 
@@ -193,7 +194,8 @@ describe('the data section', () => {
     await driver.wait(async () => (await done()) > 0, 60_000, 'no progress shown');
     const first = await done();
     await driver.wait(async () => (await done()) > first, 60_000, 'the progress does not rise');
-    expect(await counts()).toMatch(/ \/ 10,000 \(\d+%\)$/);
+    // Grouped by the webview's default locale, which may group no digits.
+    expect(await counts()).toMatch(/ \/ 10,?000 \(\d+%\)$/);
     await clickTestId(driver, 'data-import-stop');
     await driver.wait(async () => !(await hasTestId(driver, 'data-import-progress')), 60_000, 'the progress stays');
     expect(await noMessageWithin(1000)).toBe(true);
