@@ -5,6 +5,7 @@ import { Box, Stack } from '@mantine/core';
 import { Suspense, type ComponentType } from 'react';
 import { BrandingSection } from './BrandingSection';
 import { ClinicSection } from './ClinicSection';
+import { DataSection } from './DataSection';
 import { LanguageSection } from './LanguageSection';
 import { LazyManageSection } from './lazy-editors';
 import { ModulesSection } from './ModulesSection';
@@ -20,7 +21,7 @@ export interface SettingsScreenProps {
   onSectionChange: (section: string) => void;
 }
 
-// The Google and data sections' controls are not built yet: their heading and an empty card.
+// The Google section's controls are not built yet: its heading and an empty card.
 function emptySection(titleKey: string): ComponentType<SettingsSectionProps> {
   return () => <SectionFrame titleKey={titleKey} />;
 }
@@ -42,7 +43,7 @@ const SECTION_VIEWS: Record<SettingsSectionId, ComponentType<SettingsSectionProp
   pdf: PdfSection,
   manage: ManagePane,
   google: emptySection('settings.sections.google'),
-  data: emptySection('settings.sections.data'),
+  data: DataSection,
 };
 
 export function SettingsScreen({ section, onSectionChange }: SettingsScreenProps) {

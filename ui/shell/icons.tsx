@@ -265,3 +265,12 @@ export const SaveIcon = (p: IconProps) => (
     <path d="M8 4v5h7V4M8 20v-6h8v6" />
   </Icon>
 );
+
+export const RefreshIcon = (p: IconProps) => (
+  <Icon {...p}>
+    <path d="M20 11a8 8 0 0 0-14.5-4.5L4 8" />
+    <path d="M4 3v5h5" />
+    <path d="M4 13a8 8 0 0 0 14.5 4.5L20 16" />
+    <path d="M20 21v-5h-5" />
+  </Icon>
+);

@@ -1,0 +1,225 @@
+// The settings window's data section in the real program, on a practice built by the data store
+// itself: export to the download folder, factory reset with its message, import of the exported
+// file back to the same rows, a large import cancelled part-way, and files refused before writing.
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { until, type WebDriver } from 'selenium-webdriver';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { BackupFile } from '../../ui/data';
+import { openBackupStore } from '../../ui/data/fixtures/backup/store';
+import { buildPractice } from '../../ui/data/fixtures/backup/practice';
+import { startSqlHost } from '../../ui/test-support/sqlHost';
+import { pressInMainWindow } from './shell/accelerator';
+import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, sleep, start, textOf, waitForTestId } from './shell/page';
+import { chooseFile } from './support/file-chooser';
+import { display, type LaunchedApp } from './support/launch-app';
+
+const TABLES = [
+  'patients',
+  'services',
+  'sessions',
+  'session_services',
+  'activities',
+  'text_suggestions',
+  'pediatric_vaccinations',
+  'pediatric_vaccine_schedule',
+  'general_service',
+  'general_consultation_service',
+  'pediatric_consultation_service',
+  'patient_guardians',
+];
+
+let app: LaunchedApp;
+let driver: WebDriver;
+let practice: BackupFile;
+
+/** The practice as the data store writes it, exported from a database of its own. */
+async function buildPracticeBackup(): Promise<BackupFile> {
+  const host = await startSqlHost();
+  try {
+    const store = await openBackupStore(host);
+    await buildPractice(store, 'E2E');
+    return await store.backupExport.exportAllData();
+  } finally {
+    await host.stop();
+  }
+}
+
+/** Puts the practice's rows into the program's database as they are, seeded rows replaced. */
+async function seed(backup: BackupFile): Promise<void> {
+  for (const table of TABLES) {
+    for (const row of backup.data[table as keyof BackupFile['data']] as Array<Record<string, unknown>>) {
+      const columns = Object.keys(row);
+      const marks = columns.map((_, i) => `$${i + 1}`).join(', ');
+      await runSql(driver, `INSERT OR REPLACE INTO ${table} (${columns.join(', ')}) VALUES (${marks})`, Object.values(row));
+    }
+  }
+}
+
+/** Every row of every backed-up table, keyed by its sync id where the table has one. */
+async function dump(): Promise<Record<string, Record<string, unknown>>> {
+  const all: Record<string, Record<string, unknown>> = {};
+  for (const table of TABLES) {
+    const rows = await selectRows<Record<string, unknown>>(driver, `SELECT * FROM ${table}`);
+    for (const row of rows) all[`${table}/${row.sync_id ?? `id ${row.id}`}`] = row;
+  }
+  return all;
+}
+
+const count = async (table: string) => (await selectRows<{ n: number }>(driver, `SELECT COUNT(*) AS n FROM ${table}`))[0].n;
+
+async function openDataSection(): Promise<void> {
+  await waitForTestId(driver, 'settings-screen');
+  await clickTestId(driver, 'settings-nav-data');
+  await waitForTestId(driver, 'data-import');
+}
+
+async function message(): Promise<string> {
+  await driver.wait(until.alertIsPresent(), 20_000, 'no message box');
+  const alert = await driver.switchTo().alert();
+  const text = await alert.getText();
+  await alert.accept();
+  return text;
+}
+
+async function noMessageWithin(ms: number): Promise<boolean> {
+  try {
+    await driver.wait(until.alertIsPresent(), ms);
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+const chooseBackup = (file: string) => chooseFile(app.process.pid!, display(), () => clickTestId(driver, 'data-import'), file);
+
+function writeBackup(name: string, content: string): string {
+  const file = path.join(app.home, name);
+  writeFileSync(file, content);
+  return file;
+}
+
+beforeAll(async () => {
+  practice = await buildPracticeBackup();
+  app = await start({ settings: ONBOARDED, language: 'en' });
+  driver = app.driver;
+  await waitForTestId(driver, 'nav-sidebar-home');
+  pressInMainWindow(app.process.pid!, display(), 'ctrl+comma');
+  await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
+  await driver.switchTo().window('settings');
+  await seed(practice);
+  await openDataSection();
+}, 120_000);
+afterAll(async () => {
+  await app?.stop();
+});
+
+describe('the data section', () => {
+  let original: Record<string, Record<string, unknown>>;
+  let exported: string;
+  let deviceBefore: string;
+
+  it('exports the practice into the download folder under the UTC date', async () => {
+    original = await dump();
+    expect(Object.keys(original).filter((key) => key.startsWith('patient_guardians/')).length).toBeGreaterThan(0);
+    const day = new Date().toISOString().slice(0, 10);
+    exported = path.join(app.home, 'Downloads', `sanvelora-backup-${day}.json`);
+    await clickTestId(driver, 'data-export');
+    await driver.wait(() => {
+      try {
+        return JSON.parse(readFileSync(exported, 'utf8')).app === 'sanvelora-v2';
+      } catch {
+        return false;
+      }
+    }, 30_000, 'no backup file in the download folder');
+    const file = JSON.parse(readFileSync(exported, 'utf8')) as BackupFile;
+    expect(file.data.patients).toHaveLength(practice.data.patients!.length);
+    expect(await noMessageWithin(500)).toBe(true);
+  });
+
+  it('resets after Delete All and reloads only once its message is closed', async () => {
+    deviceBefore = (await selectRows<{ value: string }>(driver, "SELECT value FROM settings WHERE key = 'device_id'"))[0].value;
+    await driver.executeScript('window.__beforeReset = true');
+    await clickTestId(driver, 'data-reset');
+    await waitForTestId(driver, 'data-reset-confirm');
+    await clickTestId(driver, 'data-reset-confirm');
+    await driver.wait(until.alertIsPresent(), 30_000, 'no message box');
+    const alert = await driver.switchTo().alert();
+    expect(await alert.getText()).toBe('Database reset successfully. The app will now reload.');
+    await sleep(1000);
+    await alert.accept();
+    await driver.wait(async () => (await driver.executeScript('return window.__beforeReset === undefined')) === true, 15_000, 'no reload');
+    await waitForTestId(driver, 'settings-screen');
+    expect(await count('patients')).toBe(0);
+    const settings = await selectRows<{ key: string; value: string }>(driver, 'SELECT key, value FROM settings ORDER BY key');
+    expect(settings.map(({ key }) => key)).toEqual(['activities_backfill_done_v1', 'clinical_detail_backfill_done_v1', 'device_id', 'guardian_backfill_done_v1']);
+    expect(settings.find(({ key }) => key === 'device_id')!.value).not.toBe(deviceBefore);
+    // The rest speaks English again.
+    await clickTestId(driver, 'settings-nav-app');
+    await clickTestId(driver, 'settings-language-en');
+    await driver.wait(async () => (await textOf(driver, 'settings-section-title')) === 'Language Settings', 15_000, 'still not in English');
+    await openDataSection();
+  });
+
+  it('imports the exported file back to the same rows, every column', async () => {
+    await chooseBackup(exported);
+    await waitForTestId(driver, 'data-import-count');
+    const sessions = practice.data.sessions!.length;
+    expect(await textOf(driver, 'data-import-count')).toBe(`Backup contains: ${practice.data.patients!.length} patients, ${sessions} sessions.`);
+    expect(await textOf(driver, 'data-import-version')).toBe('Format version: 5.0');
+    await clickTestId(driver, 'data-import-confirm');
+    expect(await message()).toBe('Import complete.');
+    expect(await dump()).toEqual(original);
+  });
+
+  it('shows a large import rising and keeps what it wrote when cancelled, without a message', async () => {
+    const patients = Array.from({ length: 10_000 }, (_, i) => ({
+      id: 100 + i,
+      first_name: `Pacient ${i}`,
+      last_name: 'Test',
+      personal_number: `BIG-${i}`,
+      date_of_birth: '1990-01-01',
+      gender: 'female',
+      phone: '0690000000',
+      city: 'Tiranë',
+      sync_id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
+    }));
+    const file = writeBackup('large.json', JSON.stringify({ version: '5.0', app: 'sanvelora-v2', exportedAt: new Date().toISOString(), data: { patients } }));
+    const before = await count('patients');
+    await chooseBackup(file);
+    await waitForTestId(driver, 'data-import-confirm');
+    await clickTestId(driver, 'data-import-confirm');
+    const counts = async () => (await textOf(driver, 'progress-row-counts')) ?? '';
+    const done = async () => Number((await counts()).split(' / ')[0].replace(/\D/g, '') || '0');
+    await driver.wait(async () => (await done()) > 0, 60_000, 'no progress shown');
+    const first = await done();
+    await driver.wait(async () => (await done()) > first, 60_000, 'the progress does not rise');
+    // Grouped by the webview's default locale, which may group no digits.
+    expect(await counts()).toMatch(/ \/ 10,?000 \(\d+%\)$/);
+    await clickTestId(driver, 'data-import-stop');
+    await driver.wait(async () => !(await hasTestId(driver, 'data-import-progress')), 60_000, 'the progress stays');
+    expect(await noMessageWithin(1000)).toBe(true);
+    const written = (await count('patients')) - before;
+    expect(written).toBeGreaterThan(first);
+    expect(written).toBeLessThan(10_000);
+  });
+
+  it.each([
+    ['a version 1.0 file', { version: '1.0' }, 'Invalid backup file.'],
+    ['a version 2.0 file', { version: '2.0' }, 'Invalid backup file.'],
+    ['a version 4.5 file', { version: '4.5' }, 'Invalid backup file.'],
+    ['a version 6.0 file', { version: '6.0' }, 'This backup was created by a newer version of the app. Please update the app before importing it.'],
+    ['a file that is not JSON', null, 'Could not parse backup file.'],
+    ['a file of another app', { version: '5.0', app: 'other-app' }, 'Invalid backup file.'],
+  ])('refuses %s with its message and writes nothing', async (_, fields, expected) => {
+    const rows = await count('patients');
+    const content =
+      fields === null
+        ? '{"app": "sanvelora-v2", "data": {"patients": ['
+        : JSON.stringify({ app: 'sanvelora-v2', data: { patients: [{ id: 90_000, first_name: 'X', last_name: 'Y', personal_number: 'REFUSED', date_of_birth: '1990-01-01', gender: 'male', phone: '1', city: 'Z' }] }, ...fields });
+    await chooseBackup(writeBackup('refused.json', content));
+    expect(await message()).toBe(expected);
+    expect(await hasTestId(driver, 'data-import-dialog')).toBe(false);
+    expect(await count('patients')).toBe(rows);
+  });
+});

@@ -1,0 +1,244 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { BackupFile, ImportCancelToken, ImportProgress } from '../data';
+import { i18n } from '../i18n';
+import { renderInTheme } from '../shell/testing/render';
+import { DataSection } from './DataSection';
+import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settings-state';
+
+const fake = vi.hoisted(() => ({
+  file: null as string | null,
+  settings: {} as Record<string, string>,
+  settingsReads: 0,
+  importRun: null as null | ((token: ImportCancelToken, report: (progress: ImportProgress) => void) => Promise<{ cancelled: boolean }>),
+  reset: async () => undefined as void,
+  rebuild: async () => undefined as void,
+  messageClosed: Promise.resolve(),
+  events: [] as string[],
+}));
+vi.mock('../data', async (original) => ({
+  ...(await original<typeof import('../data')>()),
+  saveBackupFile: async () => {
+    fake.events.push('export');
+    return true;
+  },
+  importAllData: (_: BackupFile, token: ImportCancelToken, report: (progress: ImportProgress) => void) => fake.importRun!(token, report),
+  getAllSettings: async () => {
+    fake.settingsReads += 1;
+    return fake.settings;
+  },
+  rebuildProjections: () => fake.rebuild(),
+  resetDatabase: () => fake.reset(),
+}));
+vi.mock('./picking/file-pickers', () => ({ pickTextFile: async () => fake.file }));
+
+let alerts: string[];
+let record: SettingsScreenState;
+const reload = vi.fn();
+
+beforeEach(async () => {
+  await i18n.changeLanguage('en');
+  Object.assign(fake, { file: null, settings: {}, settingsReads: 0, importRun: null, events: [] });
+  fake.reset = async () => undefined;
+  fake.rebuild = async () => undefined;
+  fake.messageClosed = Promise.resolve();
+  alerts = [];
+  window.alert = (message?: unknown) => void alerts.push(String(message));
+  globalThis.__host = {
+    invoke: async (name: string, args?: unknown) => {
+      fake.events.push(`${name}: ${(args as { message: string }).message}`);
+      await fake.messageClosed;
+      fake.events.push('message closed');
+      return true;
+    },
+  };
+  reload.mockReset().mockImplementation(() => fake.events.push('reload'));
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  globalThis.__host = undefined;
+});
+
+function Harness() {
+  const [state, setRecord] = useState(initialSettingsState);
+  record = state;
+  const setState = (change: SettingsStateChange) => setRecord((current) => ({ ...current, ...(typeof change === 'function' ? change(current) : change) }));
+  return <DataSection state={state} setState={setState} />;
+}
+
+const backup = (fields: Record<string, unknown> = {}) =>
+  JSON.stringify({ app: 'sanvelora-v2', version: '5.0', exportedAt: '2024-05-01T10:00:00.000Z', data: { patients: [{ id: 1 }, { id: 2 }], sessions: [{ id: 1 }] }, ...fields });
+const click = (id: string) => fireEvent.click(screen.getByTestId(id));
+const text = (id: string) => screen.getByTestId(id).textContent;
+
+async function chooseFile(file: string) {
+  fake.file = file;
+  click('data-import');
+  await waitFor(() => expect(screen.queryByTestId('data-import-dialog')).not.toBeNull());
+}
+
+/** An import that reports what it is given and then waits until the test lets it end. */
+function heldImport() {
+  let finish!: (result: { cancelled: boolean }) => void;
+  const seen: { token?: ImportCancelToken; report?: (progress: ImportProgress) => void } = {};
+  fake.importRun = (token, report) => {
+    Object.assign(seen, { token, report });
+    return new Promise((resolve) => (finish = resolve));
+  };
+  return { seen, finish: (cancelled: boolean) => act(async () => finish({ cancelled })) };
+}
+
+const progress = (patients: number, totalPatients: number, sessions: number, totalSessions: number): ImportProgress => ({
+  patients,
+  totalPatients,
+  sessions,
+  totalSessions,
+  activities: 0,
+  totalActivities: 0,
+});
+
+describe('the data section', () => {
+  it('exports without a message and enables the button again', async () => {
+    renderInTheme(<Harness />);
+    click('data-export');
+    await waitFor(() => expect(fake.events).toEqual(['export']));
+    await waitFor(() => expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false));
+    expect(alerts).toEqual([]);
+  });
+
+  it.each([
+    ['not JSON', '{', 'Could not parse backup file.'],
+    ['a foreign app', backup({ app: 'other' }), 'Invalid backup file.'],
+    ['version 2.0', backup({ version: '2.0' }), 'Invalid backup file.'],
+    ['version 6.0', backup({ version: '6.0' }), 'This backup was created by a newer version of the app. Please update the app before importing it.'],
+  ])('refuses a file that is %s with its message and opens nothing', async (_, file, message) => {
+    renderInTheme(<Harness />);
+    fake.file = file;
+    click('data-import');
+    await waitFor(() => expect(alerts).toEqual([message]));
+    expect(screen.queryByTestId('data-import-dialog')).toBeNull();
+    expect(record.pendingBackup).toBeNull();
+  });
+
+  it('shows the date as "—" without an export time, the counts after the upgrade and the version before it', async () => {
+    renderInTheme(<Harness />);
+    await chooseFile(backup({ version: '3.0', exportedAt: undefined, data: { patients: [{ id: 1, parent_name: 'Drita' }] } }));
+    expect(text('data-import-body')).toContain('dated — will');
+    expect(text('data-import-count')).toBe('Backup contains: 1 patients, 0 sessions.');
+    expect(text('data-import-version')).toBe('Format version: 3.0');
+  });
+
+  it('drops the file when the confirmation is closed with Escape, and Import asks for a file again', async () => {
+    renderInTheme(<Harness />);
+    await chooseFile(backup());
+    fireEvent.keyDown(screen.getByTestId('data-import-dialog'), { key: 'Escape' });
+    await waitFor(() => expect(record.importDialogOpen).toBe(false));
+    expect(record.pendingBackup).toBeNull();
+    fake.file = null;
+    click('data-import');
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    expect(record.importDialogOpen).toBe(false);
+  });
+
+  it('shows the rows rising, Sessions only once there are any, and a cancel ends without a message', async () => {
+    renderInTheme(<Harness />);
+    await chooseFile(backup());
+    const run = heldImport();
+    record.cancelToken.cancelled = true; // left over from an earlier import
+    click('data-import-confirm');
+    await waitFor(() => expect(run.seen.token).toBe(record.cancelToken));
+    expect(run.seen.token!.cancelled).toBe(false);
+    await waitFor(() => expect(screen.queryByTestId('data-import-dialog')).toBeNull());
+    expect(screen.getByTestId('data-import-progress')).not.toBeNull();
+    expect(screen.queryAllByTestId('progress-row')).toHaveLength(0);
+
+    act(() => run.seen.report!(progress(50, 120, 0, 0)));
+    expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['50 / 120 (42%)']);
+    act(() => run.seen.report!(progress(120, 120, 50, 300)));
+    expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['120 / 120 (100%)', '50 / 300 (17%)']);
+
+    fireEvent.keyDown(screen.getByTestId('data-import-progress'), { key: 'Escape' });
+    click('data-import-stop');
+    expect(run.seen.token!.cancelled).toBe(true);
+    expect(screen.getByTestId('data-import-progress')).not.toBeNull();
+
+    await run.finish(true);
+    await waitFor(() => expect(screen.queryByTestId('data-import-progress')).toBeNull());
+    expect(alerts).toEqual([]);
+    expect(fake.settingsReads).toBe(0);
+    expect(record.pendingBackup).toBeNull();
+  });
+
+  it('after a completed import reads the settings once, applies the stored language, then reports', async () => {
+    fake.settings = { clinic_name: 'Klinika Ana', clinic_open_time: '', clinic_logo_size: '0', language: 'sq', pdf_layout: 'centered' };
+    renderInTheme(<Harness />);
+    await chooseFile(backup());
+    const run = heldImport();
+    click('data-import-confirm');
+    await waitFor(() => expect(run.seen.token).toBeDefined());
+    await run.finish(false);
+    await waitFor(() => expect(alerts).toEqual(['Importimi u krye me sukses.']));
+    expect(fake.settingsReads).toBe(1);
+    expect(i18n.language).toBe('sq');
+    expect(record).toMatchObject({ clinicName: 'Klinika Ana', doctorName: '', openTime: '07:00', logoSize: 96, language: 'sq', pdfLayout: 'top', importing: false });
+  });
+
+  it('reports a failed import and closes the progress', async () => {
+    renderInTheme(<Harness />);
+    await chooseFile(backup());
+    fake.importRun = async () => {
+      throw new Error('Invalid backup file: a row of "patients" is not an object');
+    };
+    click('data-import-confirm');
+    await waitFor(() => expect(alerts).toEqual(['Import failed.']));
+    expect(screen.queryByTestId('data-import-progress')).toBeNull();
+    expect(record.pendingBackup).toBeNull();
+  });
+
+  it.each([
+    ['succeeds', async () => undefined, 'Rebuild complete.'],
+    ['fails', async () => Promise.reject(new Error('disk I/O error')), 'Rebuild failed. Please try again.'],
+  ])('reports a rebuild that %s', async (_, rebuild, message) => {
+    fake.rebuild = rebuild;
+    renderInTheme(<Harness />);
+    click('data-rebuild');
+    await waitFor(() => expect(alerts).toEqual([message]));
+    expect(record.rebuilding).toBe(false);
+  });
+});
+
+describe('the factory reset', () => {
+  it('reloads only once the message is closed, with the button busy until then', async () => {
+    const { confirmFactoryReset } = await import('./data/data-actions');
+    let close!: () => void;
+    fake.messageClosed = new Promise((resolve) => (close = resolve));
+    renderInTheme(<Harness />);
+    click('data-reset');
+    await waitFor(() => expect(screen.queryByTestId('data-reset-dialog')).not.toBeNull());
+    // The dialog's own button reloads the real window; the operation is driven with a stand-in.
+    const setState = (change: SettingsStateChange) => act(() => void Object.assign(record, typeof change === 'function' ? change(record) : change));
+    const done = confirmFactoryReset(setState, reload);
+    await waitFor(() => expect(fake.events).toEqual(['dialog.message: Database reset successfully. The app will now reload.']));
+    expect(reload).not.toHaveBeenCalled();
+    expect(record.resetting).toBe(true);
+    close();
+    await done;
+    expect(fake.events.slice(1)).toEqual(['message closed', 'reload']);
+    expect(record.resetting).toBe(true);
+  });
+
+  it('reports a failed reset and enables the button again', async () => {
+    fake.reset = async () => Promise.reject(new Error('database is locked'));
+    renderInTheme(<Harness />);
+    click('data-reset');
+    await waitFor(() => expect(screen.queryByTestId('data-reset-confirm')).not.toBeNull());
+    click('data-reset-confirm');
+    await waitFor(() => expect(alerts).toEqual(['Reset failed.']));
+    expect(record.resetting).toBe(false);
+    expect((screen.getByTestId('data-reset') as HTMLButtonElement).disabled).toBe(false);
+  });
+});

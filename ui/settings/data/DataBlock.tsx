@@ -1,0 +1,43 @@
+// One block of the data section: a label, a hint, and its one outline button with a tooltip,
+// disabled with a busy label while its operation runs.
+import { Box, Button, Stack, Text, Tooltip } from '@mantine/core';
+import type { ReactNode } from 'react';
+
+export interface DataBlockProps {
+  id: string;
+  label: string;
+  hint: string;
+  button: string;
+  busyLabel: string;
+  busy: boolean;
+  tooltip: string;
+  icon: ReactNode;
+  danger?: boolean;
+  first?: boolean;
+  onClick: () => void;
+}
+
+export function DataBlock({ id, label, hint, button, busyLabel, busy, tooltip, icon, danger, first, onClick }: DataBlockProps) {
+  return (
+    <Box pt={first ? 0 : 'md'} pb="md" style={first ? undefined : { borderTop: '1px solid var(--mantine-color-default-border)' }}>
+      <Stack gap={6} align="flex-start">
+        <Text fw={600}>{label}</Text>
+        <Text size="sm" c="dimmed">
+          {hint}
+        </Text>
+        <Tooltip label={tooltip}>
+          <Button
+            data-testid={`data-${id}`}
+            variant="outline"
+            color={danger ? 'red' : undefined}
+            leftSection={icon}
+            disabled={busy}
+            onClick={onClick}
+          >
+            {busy ? busyLabel : button}
+          </Button>
+        </Tooltip>
+      </Stack>
+    </Box>
+  );
+}

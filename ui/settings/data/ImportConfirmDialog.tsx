@@ -1,0 +1,60 @@
+// The confirmation of an import: the backup's date, its counts after the upgrade and the format
+// version it had. Every way of closing it but Import drops the file.
+import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
+import type { BackupFile } from '../../data';
+import { useTranslation } from '../../i18n';
+import { WarningIcon } from '../../shell/icons';
+
+export interface ImportConfirmDialogProps {
+  opened: boolean;
+  backup: BackupFile | null;
+  version: string;
+  onDismiss: () => void;
+  onConfirm: () => void;
+}
+
+function exportDate(backup: BackupFile | null): string {
+  const at = backup?.exportedAt;
+  return at ? new Date(at).toLocaleString() : '—';
+}
+
+const rowCount = (rows: unknown) => (Array.isArray(rows) ? rows.length : 0);
+
+export function ImportConfirmDialog({ opened, backup, version, onDismiss, onConfirm }: ImportConfirmDialogProps) {
+  const { t } = useTranslation();
+  return (
+    <Modal opened={opened} onClose={onDismiss} size={400} title={t('settings.data.importDialogTitle')} centered>
+      <Stack gap="sm" data-testid="data-import-dialog">
+        <Group gap="sm" wrap="nowrap" align="flex-start">
+          <Text c="yellow.7" component="span">
+            <WarningIcon size={20} />
+          </Text>
+          <Text size="sm" data-testid="data-import-body">
+            {t('settings.data.importDialogBody', { date: exportDate(backup) })}
+          </Text>
+        </Group>
+        <Text size="sm" c="dimmed" data-testid="data-import-count">
+          {t('settings.data.importDialogCount', {
+            patients: rowCount(backup?.data.patients),
+            sessions: rowCount(backup?.data.sessions),
+          })}
+        </Text>
+        {version !== '' && (
+          <Text size="sm" c="dimmed" data-testid="data-import-version">
+            {t('settings.data.importDialogVersion', { version })}
+          </Text>
+        )}
+        <Group justify="flex-end" gap="sm" mt="sm">
+          <Button variant="default" data-testid="data-import-cancel" onClick={onDismiss}>
+            {t('settings.data.cancel')}
+          </Button>
+          <Tooltip label={t('settings.data.dataTooltips.importDialogConfirm')}>
+            <Button data-testid="data-import-confirm" onClick={onConfirm}>
+              {t('settings.data.importDialogConfirm')}
+            </Button>
+          </Tooltip>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}

@@ -1,0 +1,30 @@
+// The confirmation of a factory reset: Delete All on the left, Cancel on the right.
+import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
+import { useTranslation } from '../../i18n';
+import { WarningIcon } from '../../shell/icons';
+
+export function ResetDialog({ opened, onClose, onConfirm }: { opened: boolean; onClose: () => void; onConfirm: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <Modal opened={opened} onClose={onClose} size={380} title={t('settings.data.clearDialogTitle')} centered>
+      <Stack gap="md" data-testid="data-reset-dialog">
+        <Group gap="sm" wrap="nowrap" align="flex-start">
+          <Text c="red.7" component="span">
+            <WarningIcon size={20} />
+          </Text>
+          <Text size="sm">{t('settings.data.clearDialogBody')}</Text>
+        </Group>
+        <Group justify="space-between">
+          <Tooltip label={t('settings.data.dataTooltips.clearDialogConfirm')}>
+            <Button variant="outline" color="red" data-testid="data-reset-confirm" onClick={onConfirm}>
+              {t('settings.data.clearDialogConfirm')}
+            </Button>
+          </Tooltip>
+          <Button variant="default" data-testid="data-reset-cancel" onClick={onClose}>
+            {t('settings.data.cancel')}
+          </Button>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+}

@@ -1,0 +1,110 @@
+// The data section's operations, one per control. Messages go to the host's message box; the
+// errors themselves to the console. Nothing here guards against another operation running: each
+// busy flag disables only its own button.
+import { importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
+import { invoke } from '../../host';
+import { i18n } from '../../i18n';
+import { pickTextFile } from '../picking/file-pickers';
+import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
+import { checkBackupText } from './check-backup-text';
+import { settingsAfterImport } from './settings-after-import';
+
+type SetState = (change: SettingsStateChange) => void;
+
+/** `alert` returns at once; the box stays until the user closes it. */
+const showMessage = (key: string) => window.alert(i18n.t(key));
+
+/** The download needs no answer of the user, so neither outcome shows a message. */
+export async function exportData(setState: SetState): Promise<void> {
+  setState({ exporting: true });
+  try {
+    await saveBackupFile();
+  } catch (error) {
+    console.error('[settings] the backup could not be exported:', error);
+  } finally {
+    setState({ exporting: false });
+  }
+}
+
+/** Reads and checks a file; only a file that passes opens the confirmation. Nothing is written. */
+export async function chooseImportFile(setState: SetState): Promise<void> {
+  let text: string | null;
+  try {
+    text = await pickTextFile();
+  } catch (error) {
+    console.error('[settings] the backup file could not be read:', error);
+    showMessage('settings.data.parseError');
+    return;
+  }
+  if (text === null) return;
+  const check = checkBackupText(text);
+  if (!check.ok) {
+    showMessage(check.message);
+    return;
+  }
+  setState({ pendingVersion: check.version, pendingBackup: check.backup, importDialogOpen: true });
+}
+
+/** Any way of closing the confirmation drops the file. */
+export function dismissImport(setState: SetState): void {
+  setState({ importDialogOpen: false, pendingBackup: null });
+}
+
+export async function confirmImport(state: SettingsScreenState, setState: SetState): Promise<void> {
+  const backup = state.pendingBackup;
+  if (!backup) return;
+  const token = state.cancelToken;
+  token.cancelled = false;
+  setState({ importProgress: null, importDialogOpen: false, importing: true });
+  try {
+    const result = await importAllData(backup, token, (progress) => setState({ importProgress: { ...progress } }));
+    setState({ pendingBackup: null });
+    if (!result.cancelled) {
+      setState(await settingsAfterImport());
+      showMessage('settings.data.importComplete');
+    }
+  } catch (error) {
+    console.error('[settings] the import failed:', error);
+    setState({ pendingBackup: null });
+    showMessage('settings.data.importFailed');
+  } finally {
+    setState({ importing: false });
+  }
+}
+
+/** Only asks: the import stops at its next check of the token and then returns. */
+export function cancelImport(state: SettingsScreenState): void {
+  state.cancelToken.cancelled = true;
+}
+
+export async function rebuildFromActivityLog(setState: SetState): Promise<void> {
+  setState({ rebuilding: true });
+  try {
+    await rebuildProjections();
+    showMessage('settings.data.rebuildComplete');
+  } catch (error) {
+    console.error('[settings] the rebuild failed:', error);
+    showMessage('settings.data.rebuildFailed');
+  } finally {
+    setState({ rebuilding: false });
+  }
+}
+
+/** After a reset the window starts again, but only once the user has closed the message, which
+ *  the host's message box answers. `resetting` stays set until then. */
+export async function confirmFactoryReset(setState: SetState, reload: () => void = () => window.location.reload()): Promise<void> {
+  setState({ resetDialogOpen: false, resetting: true });
+  try {
+    await resetDatabase();
+  } catch (error) {
+    console.error('[settings] the factory reset failed:', error);
+    showMessage('settings.data.clearFailed');
+    setState({ resetting: false });
+    return;
+  }
+  try {
+    await invoke('dialog.message', { message: i18n.t('settings.data.clearComplete') });
+  } finally {
+    reload();
+  }
+}
