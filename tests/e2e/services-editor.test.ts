@@ -124,7 +124,10 @@ it('keeps the catalogue in the settings window, and the booking dialog follows a
 
   await clickInRow(driver, 'Abdominal ultrasound', 'service-row-delete');
   await waitForTestId(driver, 'delete-service-dialog');
-  expect(await driver.executeScript('return document.querySelector(".mantine-Modal-title").innerText')).toBe('Delete service?');
+  // The edit dialog may still be closing beside it: wait until the confirmation's title is the only one.
+  const titles = () => driver.executeScript<string[]>('return [...document.querySelectorAll(".mantine-Modal-title")].map((t) => t.innerText)');
+  await driver.wait(async () => (await titles()).length === 1, 10_000, 'the edit dialog did not close');
+  expect(await titles()).toEqual(['Delete service?']);
   await clickTestId(driver, 'delete-service-confirm');
   await driver.wait(async () => (await rows(driver)).length === 1, 10_000, 'the deleted service is still listed');
   expect((await stored(driver))[1].deleted_at).not.toBeNull();
