@@ -4,9 +4,9 @@
 // without fetching the map script.
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pressInMainWindow } from './shell/accelerator';
 import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, start, textOf, waitForTestId } from './shell/page';
-import { display, type LaunchedApp } from './support/launch-app';
+import { openSettingsWindow } from './shell/settings-window';
+import type { LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp;
 let driver: WebDriver;
@@ -15,10 +15,7 @@ beforeAll(async () => {
   app = await start({ language: 'en', settings: { ...ONBOARDED, clinic_name: 'Klinika Ana', address: 'Rr', city: 'Tirana' } });
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
-  pressInMainWindow(app.process.pid!, display(), 'ctrl+comma');
-  await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
-  await driver.switchTo().window('settings');
-  await waitForTestId(driver, 'settings-screen');
+  await openSettingsWindow(app);
   await driver.wait(
     async () => (await driver.executeScript<string>(`return document.querySelector('[data-testid="clinic-field-address"]').value`)) === 'Rr',
     10_000,

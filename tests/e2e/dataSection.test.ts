@@ -6,28 +6,17 @@ import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BackupFile } from '../../ui/data';
+import { BACKUP_TABLES } from '../../ui/data/backupFormat';
 import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { buildPractice } from '../../ui/data/fixtures/backup/practice';
 import { startSqlHost } from '../../ui/test-support/sqlHost';
-import { pressInMainWindow } from './shell/accelerator';
 import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, sleep, start, textOf, waitForTestId } from './shell/page';
+import { openSettingsWindow } from './shell/settings-window';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 
-const TABLES = [
-  'patients',
-  'services',
-  'sessions',
-  'session_services',
-  'activities',
-  'text_suggestions',
-  'pediatric_vaccinations',
-  'pediatric_vaccine_schedule',
-  'general_service',
-  'general_consultation_service',
-  'pediatric_consultation_service',
-  'patient_guardians',
-];
+// Every table a backup carries, compared row for row after the round trip.
+const TABLES = BACKUP_TABLES;
 
 let app: LaunchedApp;
 let driver: WebDriver;
@@ -104,9 +93,7 @@ beforeAll(async () => {
   app = await start({ settings: ONBOARDED, language: 'en' });
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
-  pressInMainWindow(app.process.pid!, display(), 'ctrl+comma');
-  await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
-  await driver.switchTo().window('settings');
+  await openSettingsWindow(app);
   await seed(practice);
   await openDataSection();
 }, 120_000);

@@ -3,9 +3,9 @@
 // pediatrics module with its tab beside the services editor.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { pressInMainWindow } from './shell/accelerator';
 import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, reload, start, textOf, waitForTestId } from './shell/page';
-import { display, type LaunchedApp } from './support/launch-app';
+import { openSettingsWindow } from './shell/settings-window';
+import type { LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp;
 let driver: WebDriver;
@@ -14,10 +14,7 @@ beforeAll(async () => {
   app = await start({ settings: { ...ONBOARDED, clinic_name: 'Old name', clinic_close_time: '18:00' } });
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
-  pressInMainWindow(app.process.pid!, display(), 'ctrl+comma');
-  await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
-  await driver.switchTo().window('settings');
-  await waitForTestId(driver, 'settings-screen');
+  await openSettingsWindow(app);
 }, 60_000);
 afterAll(async () => {
   await app?.stop();
