@@ -30,6 +30,11 @@ export function SettingsNav({ shown, onSelect }: { shown: SettingsSectionId; onS
               radius={8}
               fz={14}
               fw={current ? 600 : 400}
+              // Longer labels (in Albanian) wrap inside the fixed column instead of being cut.
+              h="auto"
+              mih={36}
+              py={6}
+              styles={{ label: { whiteSpace: 'normal', textAlign: 'left', overflow: 'visible', lineHeight: 1.3 } }}
               onClick={() => onSelect(id)}
             >
               {t(labelKey)}
