@@ -1,0 +1,209 @@
+// Drive backup benchmark (a script, not a test): the export of the data store benchmark's
+// practice (10,000 patients, 50,000 visits, each with a consultation and its findings, and the
+// events they leave in the log) uploaded through the real program's bridge, as the interface
+// sends it: `google_upload_drive_backup` with the file name and the export's UTF-8 bytes as a list
+// of numbers, to a fake Drive on the loopback build's Google port, with a stored token that needs
+// no refresh. Prints the time of the call and the peak resident memory of the host and of its web
+// process during it (each process's peak is reset just before the call), beside the backup's size.
+// Aim: the host's peak within 3× the backup. Checks only that Drive got the bytes.
+// Run (the fake Drive listens on a fixed port):
+//   unshare -n bash -c 'ip link set lo up && xvfb-run -a npx vitest run --config tools/bench/vitest.config.ts tools/bench/driveUpload.bench.ts'
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer, type Server } from 'node:http';
+import { expect, it } from 'vitest';
+
+import { launchApp, loopbackGooglePort, loopbackProgramPath } from '../../tests/e2e/support/launch-app';
+import { secretStore } from '../../tests/e2e/support/session-bus';
+import type { Database } from '../../ui/data/connection';
+import { openBackupStore } from '../../ui/data/fixtures/backup/store';
+import { openRawDatabase } from '../../ui/data/testing/window';
+import { startSqlHost } from '../../ui/test-support/sqlHost';
+
+const PATIENTS = 10_000;
+const VISITS = 50_000;
+/** How much of the export one WebDriver call hands to the page. */
+const CHUNK = 4 << 20;
+
+/** The practice of the data store's backup benchmark (ui/data/bench/backup.bench.ts), row for row. */
+async function fill(db: Database, deviceId: string): Promise<void> {
+  const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})`;
+  await db.execute('BEGIN');
+  await db.execute(
+    `${numbers(PATIENTS)}
+     INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
+                           allergies, sync_id, device_id, needs_sync)
+     SELECT 'Emri ' || i, 'Mbiemri ' || (i % 500), printf('J%08d', i), '1990-01-01', 'female', 'a' || i || '@example.com',
+            '069' || i, 'Tiranë', 'Asnjë', printf('p-%08d', i), $1, 1 FROM n`,
+    [deviceId],
+  );
+  await db.execute(
+    `INSERT INTO patient_guardians (patient_id, name, relationship, phone, is_primary) SELECT id, 'Prind ' || id, 'mother', '068', 1 FROM patients`,
+  );
+  await db.execute(
+    `${numbers(VISITS)}
+     INSERT INTO sessions (status, scheduled_at, started_at, ended_at, sync_id, device_id, patient_id, patient_sync_id, scheduled_service_id)
+     SELECT 'active', '2024-01-01T09:00', '2024-01-01T09:00:00.000Z', '2024-01-01T09:20:00.000Z', printf('s-%08d', i), $1,
+            1 + (i % ${PATIENTS}), printf('p-%08d', 1 + (i % ${PATIENTS})), 1 FROM n`,
+    [deviceId],
+  );
+  await db.execute(
+    `INSERT INTO session_services (session_id, session_sync_id, service_id, name, price, kind, status, sync_id, device_id)
+     SELECT id, sync_id, 1, 'Konsultë', 20, 'consultation', 'final', 'ss' || substr(sync_id, 2), $1 FROM sessions`,
+    [deviceId],
+  );
+  await db.execute(
+    `INSERT INTO general_consultation_service (session_service_id, session_id, service_id, subjective, plan, bp, heart_rate)
+     SELECT id, session_id, 1, 'Kollë prej tre ditësh', 'Pushim dhe lëngje', '120/80', '72' FROM session_services`,
+  );
+  await db.execute(
+    `INSERT INTO pediatric_vaccinations (patient_id, vaccine_key, dose_number, administered_at)
+     SELECT id, 'Hepatiti B (HepB)', 1, '2023-01-01' FROM patients WHERE id % 4 = 0`,
+  );
+  const events: Array<[string, string, string, string | null]> = [
+    ['patient', 'patients', 'patient.created', null],
+    ['session', 'sessions', 'session.created', '{"status":"scheduled","scheduled_at":"2024-01-01T09:00","scheduled_service_id":1,"scheduled_duration_minutes":15}'],
+    ['session', 'sessions', 'session.checked_in', '{"checked_in_at":"2024-01-01T09:00:00.000Z"}'],
+    ['session', 'sessions', 'session.checked_out', '{"checked_out_at":"2024-01-01T09:20:00.000Z"}'],
+    ['session_service', 'session_services', 'session_service.added', '{"service_id":1,"name":"Konsultë","kind":"consultation","price":20}'],
+    ['session_service', 'session_services', 'session_service.finalized', '{"name":"Konsultë","price":20}'],
+  ];
+  for (const [entity, table, type, payload] of events) {
+    await db.execute(
+      `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, seq, payload, sync_id, device_id, needs_sync)
+       SELECT $1, sync_id, $2, '2024-01-01T09:00:00.000Z', id, $4, sync_id || '-' || $2, $3, 1 FROM ${table}`,
+      [entity, type, deviceId, payload],
+    );
+  }
+  await db.execute('COMMIT');
+}
+
+/** The practice's export as the interface writes it for Drive: compact JSON. */
+async function practiceExport(): Promise<string> {
+  const host = await startSqlHost();
+  try {
+    const store = await openBackupStore(host);
+    await store.db.initDatabase();
+    await fill(await openRawDatabase(host), store.device.getDeviceId());
+    return store.backupExport.backupText(await store.backupExport.exportAllData());
+  } finally {
+    await host.stop();
+  }
+}
+
+/** Drive's multipart upload: counts what arrives and answers a new file's id. */
+function startFakeDrive(): Promise<{ server: Server; received: () => number }> {
+  let received = 0;
+  const server = createServer((request, response) => {
+    let size = 0;
+    request.on('data', (chunk: Buffer) => (size += chunk.length));
+    request.on('end', () => {
+      if (request.method === 'POST' && request.url === '/upload/drive/v3/files?uploadType=multipart') {
+        received = size;
+        response.writeHead(200, { 'Content-Type': 'application/json' }).end('{"id":"bench-file"}');
+      } else {
+        response.writeHead(404).end();
+      }
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(loopbackGooglePort, '127.0.0.1', () => resolve({ server, received: () => received }));
+  });
+}
+
+function statusOf(pid: number): string {
+  return readFileSync(`/proc/${pid}/status`, 'utf8');
+}
+
+function kilobytes(status: string, field: string): number {
+  return Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(status)?.[1] ?? 0) * 1024;
+}
+
+/** The web processes the host started (its children of that name). */
+function webProcesses(host: number): number[] {
+  return readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .map(Number)
+    .filter((pid) => {
+      try {
+        const status = statusOf(pid);
+        return new RegExp(`^PPid:\\s+${host}$`, 'm').test(status) && /^Name:\s+WebKitWebProces/m.test(status);
+      } catch {
+        return false;
+      }
+    });
+}
+
+/** Starts the peak resident size of `pid` again from its present size. */
+function resetPeak(pid: number): void {
+  writeFileSync(`/proc/${pid}/clear_refs`, '5');
+}
+
+const mb = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
+const began = performance.now();
+const step = (what: string) => console.info(`${((performance.now() - began) / 1000).toFixed(0)} s: ${what}`);
+
+it('uploads the large practice export through the bridge', async () => {
+  const text = await practiceExport();
+  const size = Buffer.byteLength(text, 'utf8');
+  step(`export made, ${mb(size)}`);
+  const drive = await startFakeDrive();
+  const app = await launchApp({ program: loopbackProgramPath, keyring: true });
+  try {
+    const { driver } = app;
+    await secretStore(
+      app.env,
+      JSON.stringify({
+        access_token: 'ya29.bench',
+        refresh_token: '1//bench',
+        expires_at: Math.floor(Date.now() / 1000) + 3600,
+        email: 'dr@example.com',
+        scope: 'openid email https://www.googleapis.com/auth/drive.file',
+      }),
+    );
+    await driver.wait(async () => (await driver.executeScript('return !!window.__host')) === true, 30_000);
+    step('program started');
+    await driver.executeScript('window.__benchParts = [];');
+    for (let at = 0; at < text.length; at += CHUNK) {
+      await driver.executeScript('window.__benchParts.push(arguments[0]);', text.slice(at, at + CHUNK));
+    }
+    // The interface's hand-off: the text's UTF-8 bytes as a list of numbers.
+    await driver.executeScript(
+      `window.__benchBytes = Array.from(new TextEncoder().encode(window.__benchParts.join('')));
+       window.__benchParts = undefined;`,
+    );
+
+    step('bytes in the page');
+    const host = app.process.pid!;
+    const web = webProcesses(host);
+    const before = [host, ...web].map((pid) => kilobytes(statusOf(pid), 'VmRSS'));
+    for (const pid of [host, ...web]) resetPeak(pid);
+    const answer = (await driver.executeAsyncScript(
+      `const done = arguments[0];
+       const started = performance.now();
+       window.__host.invoke('google_upload_drive_backup', { filename: 'sanvelora-backup-bench.json', jsonBytes: window.__benchBytes })
+         .then((id) => done({ id, ms: performance.now() - started }), (error) => done({ error: String(error) }));`,
+    )) as { id?: string; ms?: number; error?: string };
+    step('upload answered');
+    const peaks = [host, ...web].map((pid) => kilobytes(statusOf(pid), 'VmHWM'));
+    expect(answer.error).toBeUndefined();
+    expect(answer.id).toBe('bench-file');
+    expect(drive.received()).toBeGreaterThan(size);
+
+    const webLines = web.map(
+      (pid, i) => `web process ${pid}: peak ${mb(peaks[i + 1])} (${mb(peaks[i + 1] - before[i + 1])} above its ${mb(before[i + 1])} before the call)`,
+    );
+    console.info(
+      [
+        `backup: ${mb(size)} (${PATIENTS} patients, ${VISITS} visits)`,
+        `google_upload_drive_backup through the bridge: ${((answer.ms ?? 0) / 1000).toFixed(2)} s`,
+        `host: peak ${mb(peaks[0])}, ${mb(peaks[0] - before[0])} above its ${mb(before[0])} before the call = ${((peaks[0] - before[0]) / size).toFixed(1)}× the backup (aim: at most 3×)`,
+        ...webLines,
+      ].join('\n'),
+    );
+  } finally {
+    await app.stop();
+    drive.server.closeAllConnections();
+    await new Promise((resolve) => drive.server.close(resolve));
+  }
+}, 3_600_000);
