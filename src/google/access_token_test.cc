@@ -33,8 +33,8 @@ TEST_F(AccessToken, ReusesTheStoredTokenOnlyWhileItHasMoreThanSixtySecondsLeft) 
     std::int64_t left;
     bool refreshes;
   };
-  for (const Case c : {Case{3600, false}, Case{61, false}, Case{60, true}, Case{1, true}, Case{0, true},
-                       Case{-100, true}}) {
+  for (const Case c :
+       {Case{3600, false}, Case{61, false}, Case{60, true}, Case{1, true}, Case{0, true}, Case{-100, true}}) {
     const std::uint64_t before = store_.now;
     store_.stored = MemoryTokenStore::valid(before);
     store_.stored->expires_at = static_cast<std::uint64_t>(static_cast<std::int64_t>(before) + c.left);
@@ -97,7 +97,8 @@ TEST_F(AccessToken, FailuresLeaveTheStoredRecordAsItWas) {
   };
   const Case cases[] = {
       {json_reply(400, ""), "", "token refresh failed: "},
-      {json_reply(400, "{\n  \"error\": \"invalid_grant\"\n}"), "", "token refresh failed: {\n  \"error\": \"invalid_grant\"\n}"},
+      {json_reply(400, "{\n  \"error\": \"invalid_grant\"\n}"), "",
+       "token refresh failed: {\n  \"error\": \"invalid_grant\"\n}"},
       {broken_reply(401), "", "token refresh failed: "},
       {json_reply(200, R"({"access_token":"ya29.new"})"), "", std::string(online::reply_decode_failure) + "…"},
       {json_reply(200, R"({"access_token":"ya29.new","expires_in":1.0})"), "",
@@ -137,7 +138,8 @@ TEST(AccessTokenTransport, AnUnreachableEndpointGivesTheClientsOwnText) {
   MemoryTokenStore store;
   store.stored = MemoryTokenStore::valid(0);
   TokenPorts ports = store.ports(LoopbackHttpServer([](const HttpRequest&) { return HttpResponse{}; }));
-  ports.settings.google_token_endpoint = "http://127.0.0.1:" + std::to_string(testing::unused_loopback_port()) + "/token";
+  ports.settings.google_token_endpoint =
+      "http://127.0.0.1:" + std::to_string(testing::unused_loopback_port()) + "/token";
   auto got = get_valid_access_token(ports);
   ASSERT_FALSE(got.ok());
   EXPECT_FALSE(got.error().empty());

@@ -63,16 +63,16 @@ TEST_F(CalendarEvents, CreatesOneEventInThePrimaryCalendar) {
   EXPECT_EQ(sent.target, "/calendar/v3/calendars/primary/events");
   EXPECT_EQ(sent.headers.at("authorization"), "Bearer ya29.stored");
   EXPECT_EQ(sent.headers.at("content-type"), "application/json");
-  EXPECT_EQ(sent.body,
-            R"({"summary":"Provë Testi — Kontroll","location":"Rruga e Elbasanit, Tiranë, 41.3275,19.8187",)"
-            R"("start":{"dateTime":"2026-12-17T08:30:00.000Z","timeZone":"Europe/Tirane"},)"
-            R"("end":{"dateTime":"2026-12-17T09:00:00.000Z","timeZone":"Europe/Tirane"}})");
+  EXPECT_EQ(sent.body, R"({"summary":"Provë Testi — Kontroll","location":"Rruga e Elbasanit, Tiranë, 41.3275,19.8187",)"
+                       R"("start":{"dateTime":"2026-12-17T08:30:00.000Z","timeZone":"Europe/Tirane"},)"
+                       R"("end":{"dateTime":"2026-12-17T09:00:00.000Z","timeZone":"Europe/Tirane"}})");
 }
 
 TEST_F(CalendarEvents, CreateFailuresComeAsTheReplySaidThem) {
   const std::string decode = std::string(online::reply_decode_failure);
   const std::pair<HttpResponse, std::string> cases[] = {
-      {json_reply(400, "{\n \"error\": \"Bad Request\"\n}"), "failed to create calendar event: {\n \"error\": \"Bad Request\"\n}"},
+      {json_reply(400, "{\n \"error\": \"Bad Request\"\n}"),
+       "failed to create calendar event: {\n \"error\": \"Bad Request\"\n}"},
       {broken_reply(500), "failed to create calendar event: "},
       {json_reply(200, R"({"status":"confirmed"})"), decode},
       {json_reply(200, R"(["ev"])"), decode},

@@ -19,8 +19,7 @@ std::string drive_metadata(const std::string& filename);
 
 // The new file's id, or the token's failure (nothing sent), the HTTP client's error, the reply's
 // decode failure, or "drive upload failed: " + the reply text.
-Result<std::string> upload_drive_backup(const TokenPorts& ports, const std::string& filename,
-                                        std::string_view content);
+Result<std::string> upload_drive_backup(const TokenPorts& ports, const std::string& filename, std::string_view content);
 
 // The `id` of a created file's or event's reply: an object holding `id` once, as a string.
 Result<std::string> parse_created_id(std::string_view body, std::string_view record_name);

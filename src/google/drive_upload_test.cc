@@ -49,7 +49,8 @@ class DriveUpload : public ::testing::Test {
     return upload_drive_backup(store_.ports(google_), filename, content);
   }
 
-  HttpResponse reply = json_reply(200, R"({"kind":"drive#file","id":"1AbC","name":"x.json","mimeType":"application/json"})");
+  HttpResponse reply =
+      json_reply(200, R"({"kind":"drive#file","id":"1AbC","name":"x.json","mimeType":"application/json"})");
   MemoryTokenStore store_;
   LoopbackHttpServer google_;
 };

@@ -71,8 +71,8 @@ class ByteListCollector {
     bytes_ = {};
   }
 
-  std::vector<bool> open_;          // per open container: true for an object
-  std::vector<std::string> keys_;   // the last member name seen at each depth
+  std::vector<bool> open_;         // per open container: true for an object
+  std::vector<std::string> keys_;  // the last member name seen at each depth
   bool in_list_ = false;
   bool compact_ = false;
   Bytes bytes_;

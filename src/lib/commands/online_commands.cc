@@ -22,9 +22,10 @@ bool take(Result<T> taken, T& target, std::string& error) {
 Result<CalendarEventArgs> calendar_event_args(const shell::Invocation& inv) {
   CalendarEventArgs a;
   std::string error;
-  if (take(args::text(inv, "title"), a.title, error) && take(args::optional_text(inv, "description"), a.description, error) &&
-      take(args::optional_text(inv, "location"), a.location, error) && take(args::text(inv, "startIso"), a.start_iso, error) &&
-      take(args::text(inv, "endIso"), a.end_iso, error)) {
+  if (take(args::text(inv, "title"), a.title, error) &&
+      take(args::optional_text(inv, "description"), a.description, error) &&
+      take(args::optional_text(inv, "location"), a.location, error) &&
+      take(args::text(inv, "startIso"), a.start_iso, error) && take(args::text(inv, "endIso"), a.end_iso, error)) {
     return a;
   }
   return fail(error);
@@ -35,7 +36,8 @@ Result<std::string> event_id_arg(const shell::Invocation& inv) { return args::te
 Result<DriveBackupArgs> drive_backup_args(const shell::Invocation& inv) {
   DriveBackupArgs a;
   std::string error;
-  if (take(args::text(inv, "filename"), a.filename, error) && take(args::byte_list(inv, "jsonBytes"), a.json_bytes, error)) {
+  if (take(args::text(inv, "filename"), a.filename, error) &&
+      take(args::byte_list(inv, "jsonBytes"), a.json_bytes, error)) {
     return a;
   }
   return fail(error);
