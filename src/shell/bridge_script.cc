@@ -6,9 +6,9 @@ namespace {
 
 // Invocations go through the message handler with a reply; errors come back as Error objects,
 // which are turned into the plain one-line text that callers expect. A message travels as its
-// JSON text and an answer comes back as JSON text: one string is handed between the processes
-// at a fraction of the cost of a tree of values, and the host reads and writes JSON anyway. Host events arrive through
-// __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
+// JSON text and an answer comes back as JSON text: one string is handed between the processes at
+// a fraction of the cost of a tree of values, and the host reads and writes JSON anyway. Host
+// events arrive through __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
 // (half an emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always
 // decode the message. The page's own functions are taken before any of its scripts can replace
 // them.
