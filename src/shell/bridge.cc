@@ -30,8 +30,9 @@ struct PendingReply {
   }
 };
 
+// The answer travels as its JSON text, which the bridge script parses in the page.
 void return_json(PendingReply& pending, const std::string& json) {
-  GObjectPtr<JSCValue> value(jsc_value_new_from_json(pending.js, json.c_str()));
+  GObjectPtr<JSCValue> value(jsc_value_new_string(pending.js, json.c_str()));
   webkit_script_message_reply_return_value(pending.reply, value.get());
 }
 
@@ -47,11 +48,6 @@ void answer(PendingReply& pending, const Reply& reply) {
     case Reply::Kind::JsonText:
       return return_json(pending, reply.json_text);
     case Reply::Kind::Value:
-      if (reply.value.is_null()) {
-        GObjectPtr<JSCValue> null(jsc_value_new_null(pending.js));
-        webkit_script_message_reply_return_value(pending.reply, null.get());
-        return;
-      }
       return return_json(pending, reply.value.dump(-1, ' ', false, Json::error_handler_t::replace));
   }
 }
@@ -107,11 +103,12 @@ void end_handling(std::shared_ptr<PendingReply> pending) {
   answer_on_main(std::move(pending), std::move(*early));
 }
 
-// Decodes the value's JSON text where JavaScriptCore wrote it, without a copy (a backup's bytes
-// make a large text).
+// The bridge script posts the message as its JSON text; a value posted past it is written as JSON.
+// The text is decoded where JavaScriptCore wrote it, without a copy (a backup's bytes make a large
+// text).
 template <class Decoded>
 Decoded decode_json_of(JSCValue* value, Decoded (*decode)(std::string_view)) {
-  GCharPtr text(jsc_value_to_json(value, 0));
+  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
   return decode(text ? std::string_view(text.get()) : std::string_view("null"));
 }
 

@@ -5,8 +5,10 @@ namespace sanvelora::shell {
 namespace {
 
 // Invocations go through the message handler with a reply; errors come back as Error objects,
-// which are turned into the plain one-line text that callers expect. Host events arrive through
-// __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
+// which are turned into the plain one-line text that callers expect. A message travels as its
+// JSON text and an answer comes back as JSON text: one string is handed between the processes at
+// a fraction of the cost of a tree of values, and the host reads and writes JSON anyway. Host
+// events arrive through __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
 // (half an emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always
 // decode the message. The page's own functions are taken before any of its scripts can replace
 // them.
@@ -23,6 +25,7 @@ constexpr const char* script = R"JS((function () {
   var postOneWay = oneWay ? oneWay.postMessage.bind(oneWay) : null;
   var isArray = Array.isArray, keys = Object.keys, getPrototypeOf = Object.getPrototypeOf;
   var isWellFormed = String.prototype.isWellFormed, toWellFormed = String.prototype.toWellFormed;
+  var stringify = JSON.stringify, parse = JSON.parse;
   var listeners = new Map();
   var nextListener = 1;
   function text(error) {
@@ -72,8 +75,9 @@ constexpr const char* script = R"JS((function () {
       if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.bytes = bytesOf(args);
       else message.args = args === undefined ? {} : wellFormed(args);
       var sent;
-      try { sent = post(message); } catch (e) { return Promise.reject(text(e)); }
-      return Promise.resolve(sent).then(function (value) {
+      try { sent = post(stringify(message)); } catch (e) { return Promise.reject(text(e)); }
+      return Promise.resolve(sent).then(function (reply) {
+        var value = typeof reply === 'string' ? parse(reply) : reply;
         if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
         return value === undefined ? null : value;
       },

@@ -122,6 +122,29 @@ describe('host services across windows', () => {
     expect(typed).toEqual({ ok: true, value: [{ t: 'integer' }] });
   });
 
+  it('hands texts, numbers, column order and every kind of answer to the page unchanged', async () => {
+    const { driver } = app;
+    valueOf(await invokeHost(driver, 'sql.load', { db }));
+    // Quotes, a backslash, control characters, a NUL, the two line separators JavaScript once
+    // refused in string literals, accents and an emoji outside the first plane.
+    const text = 'a "quoted" \\ back\tslash\n\u0000 \u2028\u2029 Ëndrit ß 😀 end';
+    const answer = await driver.executeAsyncScript<{ rows?: unknown; keys?: string[]; error?: string }>(
+      `const [db, text, done] = arguments;
+       window.__host.invoke('sql.select', { db, query: 'SELECT $1 AS text, 9007199254740991 AS big, -0.5 AS r, NULL AS z, 1 AS a', values: [text] })
+         .then((rows) => done({ rows, keys: Object.keys(rows[0]) }), (e) => done({ error: String(e) }));`,
+      db,
+      text,
+    );
+    expect(answer.error).toBeUndefined();
+    expect(answer.rows).toEqual([{ text, big: 9007199254740991, r: -0.5, z: null, a: 1 }]);
+    expect(answer.keys).toEqual(['text', 'big', 'r', 'z', 'a']);
+    expect(await invokeHost(driver, 'is_windows')).toEqual({ ok: true, value: true });
+    expect(await invokeHost(driver, 'greet', { name: text })).toEqual({
+      ok: true,
+      value: `Hello, ${text}! You've been greeted from the Sanvelora host.`,
+    });
+  });
+
   it('lets two windows write to the database at the same time', async () => {
     const { driver } = app;
     valueOf(await invokeHost(driver, 'sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS busy (w TEXT, n INTEGER)', values: [] }));

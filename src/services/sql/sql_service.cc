@@ -9,12 +9,21 @@
 
 namespace sanvelora::sql {
 
+namespace {
+
+// A page's statements come one after another, each once the answer to the one before has reached
+// it (a round trip of a few hundred microseconds): the connection's worker stays awake that long
+// for the next one.
+constexpr std::chrono::microseconds stay_awake_for_next{1000};
+
+}  // namespace
+
 struct SqlService::Connection {
   explicit Connection(ConnectionTarget t) : target(std::move(t)) {}
 
   ConnectionTarget target;
   std::optional<Database> database;  // touched only on the worker; empty until opened
-  SerialWorker worker{"sql-worker"};  // last: joined before the database closes
+  SerialWorker worker{"sql-worker", stay_awake_for_next};  // last: joined before the database closes
 };
 
 namespace {
