@@ -38,3 +38,8 @@ export function setDriveBackupFrequencyDays(days: number): Promise<void> {
 export function getLastDriveBackupAt(): Promise<string | null> {
   return getSetting(LAST_BACKUP);
 }
+
+/** Stamps a successful Drive backup (ISO 8601 UTC with milliseconds). */
+export function setLastDriveBackupAt(instant: string): Promise<void> {
+  return setSetting(LAST_BACKUP, instant);
+}
