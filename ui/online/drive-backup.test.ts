@@ -65,7 +65,7 @@ describe('runDueDriveBackupIfNeeded', () => {
     const { window, google, uploads } = await backupWindow({}, { ...ON, google_last_drive_backup_at: LAST });
     await window.settings.setSetting('clinic_name', 'Klinika Shëndeti');
     const db = await window.db.getDb();
-    await db.execute(`INSERT INTO patients (first_name, last_name, personal_number) VALUES ('Provë', 'Testi', 'P-1')`);
+    await db.execute(`INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city) VALUES ('Provë', 'Testi', 'P-1', '1990-05-06', 'female', '069', 'Tiranë')`);
     const { exportAllData } = await import('../data');
     const expected = JSON.stringify(await exportAllData());
 
