@@ -107,13 +107,16 @@ void end_handling(std::shared_ptr<PendingReply> pending) {
   answer_on_main(std::move(pending), std::move(*early));
 }
 
-std::string json_of(JSCValue* value) {
+// Decodes the value's JSON text where JavaScriptCore wrote it, without a copy (a backup's bytes
+// make a large text).
+template <class Decoded>
+Decoded decode_json_of(JSCValue* value, Decoded (*decode)(std::string_view)) {
   GCharPtr text(jsc_value_to_json(value, 0));
-  return text ? text.get() : "null";
+  return decode(text ? std::string_view(text.get()) : std::string_view("null"));
 }
 
 void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* value, Responder respond) {
-  auto envelope = decode_envelope(json_of(value));
+  auto envelope = decode_json_of(value, decode_envelope);
   if (!envelope) {
     respond.fail(envelope.error());
     return;
@@ -141,7 +144,7 @@ gboolean on_script_message_with_reply(WebKitUserContentManager* ucm, JSCValue* v
 
 void on_one_way_message(WebKitUserContentManager* ucm, WebKitJavascriptResult* result, gpointer data) {
   auto* impl = static_cast<Shell::Impl*>(data);
-  auto message = decode_one_way(json_of(webkit_javascript_result_get_js_value(result)));
+  auto message = decode_json_of(webkit_javascript_result_get_js_value(result), decode_one_way);
   if (!message) return;
   const Window* window = impl->find_by_token(message.value().token, ucm);
   if (window == nullptr) return;

@@ -27,6 +27,12 @@ struct OneWayMessage {
   Json message;
 };
 
+// The argument that carries a file's content as a list of byte values. Taken out of the text as
+// bytes (a JSON binary value) instead of a tree of numbers, which would cost about 16 bytes a byte;
+// a list holding anything but integers from 0 to 255 stays an ordinary array, so its reader can
+// name the first wrong element.
+inline constexpr std::string_view byte_list_argument = "jsonBytes";
+
 // `json` is the message as JSON text. Text that cannot be decoded (a lone UTF-16 surrogate, for
 // one) fails with "the host could not decode the request: <reason>"; a message without a token
 // or a name fails with not_from_bridge; bytes outside 0 to 255 fail naming that.

@@ -39,6 +39,35 @@ TEST(Envelope, RefusesWhatTheBridgeDidNotSendAndSaysWhenTheTextCannotBeDecoded) 
   EXPECT_NE(lone.error().find("surrogate"), std::string::npos) << lone.error();
 }
 
+TEST(Envelope, KeepsTheByteListArgumentAsBytesAndAnyOtherListAsItCame) {
+  auto upload = decode_envelope(
+      R"({"token":"t","name":"google_upload_drive_backup","args":{"filename":"b.json","jsonBytes":[123,0,255,34]}})");
+  ASSERT_TRUE(upload.ok()) << upload.error();
+  const Json& args = std::get<Json>(upload.value().payload);
+  ASSERT_TRUE(args.at("jsonBytes").is_binary());
+  EXPECT_EQ(static_cast<const Bytes&>(args.at("jsonBytes").get_binary()), (Bytes{123, 0, 255, 34}));
+  EXPECT_EQ(args.at("filename"), "b.json");
+  auto empty = decode_envelope(R"({"token":"t","name":"u","args":{"jsonBytes":[]}})");
+  EXPECT_TRUE(std::get<Json>(empty.value().payload).at("jsonBytes").is_binary());
+
+  // Anything but a list of bytes directly under the arguments is parsed as usual, element for element.
+  const char* unchanged[] = {
+      R"({"token":"t","name":"u","args":{"jsonBytes":[1,2,256,3,"x",[4],{"a":[5]}]}})",
+      R"({"token":"t","name":"u","args":{"jsonBytes":[7,-1]}})",
+      R"({"token":"t","name":"u","args":{"jsonBytes":[1.5,2]}})",
+      R"({"token":"t","name":"u","args":{"jsonBytes":[[1,2],3]}})",
+      R"({"token":"t","name":"u","args":{"jsonBytes":"abc"}})",
+      R"({"token":"t","name":"u","args":{"other":{"jsonBytes":[1,2]},"values":[1,2]}})",
+      R"({"token":"t","name":"u","args":[{"jsonBytes":[1]}],"jsonBytes":[1]})",
+      R"({"token":"t","name":"u","jsonBytes":[1],"args":{"list":[[1],{"jsonBytes":[2]}]}})",
+  };
+  for (const char* text : unchanged) {
+    auto decoded = decode_envelope(text);
+    ASSERT_TRUE(decoded.ok()) << text;
+    EXPECT_EQ(std::get<Json>(decoded.value().payload), Json::parse(text).at("args")) << text;
+  }
+}
+
 TEST(Envelope, ReadsOneWayMessages) {
   auto post = decode_one_way(R"({"token":"t","handler":"console","message":{"level":"log"}})");
   ASSERT_TRUE(post.ok());

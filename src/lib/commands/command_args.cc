@@ -42,7 +42,9 @@ std::string describe(const shell::Json& value) {
       return "integer `" + value.dump() + "`";
     case shell::Json::value_t::number_float: return "floating point `" + value.dump() + "`";
     case shell::Json::value_t::string: return "string " + value.dump();
-    case shell::Json::value_t::array: return "sequence";
+    case shell::Json::value_t::array:
+    case shell::Json::value_t::binary:  // a list of byte values, kept compact by the envelope
+      return "sequence";
     case shell::Json::value_t::object: return "map";
     default: return "value";
   }
@@ -77,6 +79,7 @@ Result<std::vector<std::uint8_t>> byte_list(const shell::Invocation& inv, std::s
   if (!m) return Error{m.error()};
   if (m.value() == nullptr) return missing(inv, key);
   const shell::Json& list = *m.value();
+  if (list.is_binary()) return static_cast<const std::vector<std::uint8_t>&>(list.get_binary());
   if (!list.is_array()) return mismatch(inv, key, list, "a sequence");
   std::vector<std::uint8_t> bytes;
   bytes.reserve(list.size());

@@ -18,7 +18,7 @@ Result<std::string> text(const shell::Invocation& inv, std::string_view key);
 Result<std::optional<std::string>> optional_text(const shell::Invocation& inv, std::string_view key);
 // Any JSON number, integers included, read as a 64-bit floating-point value.
 Result<double> number(const shell::Invocation& inv, std::string_view key);
-// A JSON array of integers from 0 to 255.
+// A JSON array of integers from 0 to 255 (or the binary value the envelope makes of one).
 Result<std::vector<std::uint8_t>> byte_list(const shell::Invocation& inv, std::string_view key);
 
 // The decoder's description of a JSON value, as used in type-mismatch reasons

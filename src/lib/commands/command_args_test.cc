@@ -73,6 +73,12 @@ TEST(CommandArgs, ByteListsHoldOnlyIntegersFrom0To255) {
     }
   }
   EXPECT_FALSE(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", "abc"}}), "jsonBytes").ok());
+  // The compact form the envelope gives a list of bytes.
+  EXPECT_EQ(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", Json::binary({0, 34, 255})}}), "jsonBytes")
+                .value(),
+            (std::vector<std::uint8_t>{0, 34, 255}));
+  EXPECT_EQ(args::text(call("google_upload_drive_backup", {{"jsonBytes", Json::binary({1})}}), "jsonBytes").error(),
+            "invalid args `jsonBytes` for command `google_upload_drive_backup`: invalid type: sequence, expected a string");
 }
 
 }  // namespace

@@ -6,39 +6,39 @@ namespace sanvelora::online {
 
 namespace {
 
-Error not_available() { return fail(std::string(online_not_available)); }
-
-// Takes each argument in order and stops at the first that fails.
-template <class... Takers>
-Result<shell::Json> take_then_unavailable(Takers&&... takers) {
-  std::string error;
-  auto take = [&](auto&& taker) {
-    if (!error.empty()) return;
-    auto r = taker();
-    if (!r) error = r.error();
-  };
-  (take(takers), ...);
-  if (!error.empty()) return fail(error);
-  return not_available();
+// Moves a taken argument into `target`; false (with `error` set) when it failed.
+template <class T>
+bool take(Result<T> taken, T& target, std::string& error) {
+  if (!taken) {
+    error = taken.error();
+    return false;
+  }
+  target = std::move(taken).value();
+  return true;
 }
 
 }  // namespace
 
-Result<shell::Json> google_create_calendar_event(const shell::Invocation& inv) {
-  return take_then_unavailable([&] { return args::text(inv, "title"); },
-                               [&] { return args::optional_text(inv, "description"); },
-                               [&] { return args::optional_text(inv, "location"); },
-                               [&] { return args::text(inv, "startIso"); },
-                               [&] { return args::text(inv, "endIso"); });
+Result<CalendarEventArgs> calendar_event_args(const shell::Invocation& inv) {
+  CalendarEventArgs a;
+  std::string error;
+  if (take(args::text(inv, "title"), a.title, error) && take(args::optional_text(inv, "description"), a.description, error) &&
+      take(args::optional_text(inv, "location"), a.location, error) && take(args::text(inv, "startIso"), a.start_iso, error) &&
+      take(args::text(inv, "endIso"), a.end_iso, error)) {
+    return a;
+  }
+  return fail(error);
 }
 
-Result<shell::Json> google_delete_calendar_event(const shell::Invocation& inv) {
-  return take_then_unavailable([&] { return args::text(inv, "eventId"); });
-}
+Result<std::string> event_id_arg(const shell::Invocation& inv) { return args::text(inv, "eventId"); }
 
-Result<shell::Json> google_upload_drive_backup(const shell::Invocation& inv) {
-  return take_then_unavailable([&] { return args::text(inv, "filename"); },
-                               [&] { return args::byte_list(inv, "jsonBytes"); });
+Result<DriveBackupArgs> drive_backup_args(const shell::Invocation& inv) {
+  DriveBackupArgs a;
+  std::string error;
+  if (take(args::text(inv, "filename"), a.filename, error) && take(args::byte_list(inv, "jsonBytes"), a.json_bytes, error)) {
+    return a;
+  }
+  return fail(error);
 }
 
 }  // namespace sanvelora::online

@@ -1,19 +1,34 @@
 #pragma once
-// The online commands whose work needs the Google account's Drive and Calendar. They take their
-// arguments exactly as the dispatcher's rules say; their bodies are not part of this build, so
-// after the arguments they answer `online_not_available`.
-#include <string_view>
+// The arguments of the Drive and Calendar commands, taken exactly as the dispatcher's rules say:
+// in order, the first failing one ending the invocation before the command runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lib/base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::online {
 
-inline constexpr std::string_view online_not_available =
-    "this feature is not available in this build (online services are not included)";
+struct CalendarEventArgs {
+  std::string title;
+  std::optional<std::string> description;  // null or absent: none
+  std::optional<std::string> location;
+  std::string start_iso;
+  std::string end_iso;
+};
 
-Result<shell::Json> google_create_calendar_event(const shell::Invocation& inv);
-Result<shell::Json> google_delete_calendar_event(const shell::Invocation& inv);
-Result<shell::Json> google_upload_drive_backup(const shell::Invocation& inv);
+struct DriveBackupArgs {
+  std::string filename;
+  std::vector<std::uint8_t> json_bytes;
+};
+
+// `title`, `description`, `location`, `startIso`, `endIso`.
+Result<CalendarEventArgs> calendar_event_args(const shell::Invocation& inv);
+// `eventId`.
+Result<std::string> event_id_arg(const shell::Invocation& inv);
+// `filename`, `jsonBytes`.
+Result<DriveBackupArgs> drive_backup_args(const shell::Invocation& inv);
 
 }  // namespace sanvelora::online

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "consent/consent_command.hh"
+#include "google/drive_calendar_commands.hh"
 #include "google/google_commands.hh"
 #include "google_maps/maps_commands.hh"
 #include "lib/base/app_config.hh"
 #include "lib/commands/command_args.hh"
 #include "lib/commands/host_commands.hh"
-#include "lib/commands/online_commands.hh"
 #include "lib/commands/read_file_bytes.hh"
 #include "messages/message_commands.hh"
 
@@ -77,9 +77,9 @@ constexpr std::array<Command, 18> command_table{{
     {"google_logout", Runs::AtOnce, google::google_logout},
     {"google_account_status", Runs::AtOnce, google::google_account_status},
     {"google_start_login", Runs::Task, nullptr, google::google_start_login},
-    {"google_create_calendar_event", Runs::Task, json_body<online::google_create_calendar_event>},
-    {"google_delete_calendar_event", Runs::Task, json_body<online::google_delete_calendar_event>},
-    {"google_upload_drive_backup", Runs::Task, json_body<online::google_upload_drive_backup>},
+    {"google_create_calendar_event", Runs::Task, google::google_create_calendar_event},
+    {"google_delete_calendar_event", Runs::Task, google::google_delete_calendar_event},
+    {"google_upload_drive_backup", Runs::Task, google::google_upload_drive_backup},
     {"google_places_autocomplete", Runs::Task, json_body<maps::google_places_autocomplete>},
     {"google_place_details", Runs::Task, json_body<maps::google_place_details>},
     {"google_geocode_address", Runs::Task, json_body<maps::google_geocode_address>},

@@ -123,7 +123,7 @@ TEST_F(Dispatcher, TaskCommandsTakeTheirArgumentsInTheTask) {
   }
 }
 
-TEST_F(Dispatcher, GoogleAccountCommandsReachTheStoreAndTheOpener) {
+TEST_F(Dispatcher, GoogleCommandsReachTheStoreAndTheOpener) {
   for (const char* name : {"google_account_status", "google_logout"}) {
     auto out = dispatch(name);
     ASSERT_EQ(out.reply.wait_for(std::chrono::seconds(0)), std::future_status::ready) << name;
@@ -131,6 +131,20 @@ TEST_F(Dispatcher, GoogleAccountCommandsReachTheStoreAndTheOpener) {
     EXPECT_EQ(reply.kind, Reply::Kind::Error) << name;
     EXPECT_FALSE(reply.error.empty());
     EXPECT_EQ(reply.error.find("not available"), std::string::npos) << reply.error;
+  }
+  // The Drive and Calendar commands, arguments taken (the byte list as the envelope keeps it),
+  // ask the store for the token.
+  const std::pair<const char*, Json> online[] = {
+      {"google_upload_drive_backup", {{"filename", "b.json"}, {"jsonBytes", Json::binary({123, 125})}}},
+      {"google_create_calendar_event", {{"title", "T"}, {"startIso", "s"}, {"endIso", "e"}}},
+      {"google_delete_calendar_event", {{"eventId", "ev"}}},
+  };
+  for (const auto& [name, payload] : online) {
+    auto reply = dispatch(name, payload).reply.get();
+    EXPECT_EQ(reply.kind, Reply::Kind::Error) << name;
+    EXPECT_FALSE(reply.error.empty()) << name;
+    EXPECT_EQ(reply.error.find("not available"), std::string::npos) << reply.error;
+    EXPECT_EQ(reply.error.find("invalid args"), std::string::npos) << reply.error;
   }
   auto login = dispatch("google_start_login").reply.get();
   EXPECT_EQ(login.kind, Reply::Kind::Error);
