@@ -18,7 +18,7 @@ function scheduledInstant(text: string): number | null {
 }
 
 /** "Name — Service" with one blank around the em dash, or the name alone without a service. */
-export function calendarEventTitle(patientName: string, serviceName: string | null): string {
+function calendarEventTitle(patientName: string, serviceName: string | null): string {
   return typeof serviceName === 'string' && serviceName !== '' ? `${patientName} — ${serviceName}` : patientName;
 }
 

@@ -4,7 +4,7 @@ import { getSetting, setSetting } from '../data/settings';
 const CALENDAR_SYNC = 'google_calendar_sync_enabled';
 const DRIVE_BACKUP = 'google_drive_backup_enabled';
 const BACKUP_FREQUENCY = 'google_drive_backup_frequency_days';
-const LAST_BACKUP = 'google_last_drive_backup_at';
+export const LAST_BACKUP = 'google_last_drive_backup_at';
 
 export async function isCalendarSyncEnabled(): Promise<boolean> {
   return (await getSetting(CALENDAR_SYNC)) === 'true';

@@ -4,11 +4,10 @@ import { exportAllData, setSetting } from '../data';
 import { nowIso } from '../data/time';
 import { i18n } from '../i18n';
 import { googleModule } from '../online/googleModule';
+import { LAST_BACKUP } from '../online/googleSettings';
 import type { SettingsStateChange } from './settings-state';
 
 type SetState = (change: SettingsStateChange) => void;
-
-export const LAST_DRIVE_BACKUP_KEY = 'google_last_drive_backup_at';
 
 async function signIn(busy: 'connecting' | 'granting', setState: SetState): Promise<void> {
   setState({ [busy]: true });
@@ -63,7 +62,7 @@ export async function backupNow(setState: SetState): Promise<void> {
     const backup = await exportAllData();
     await googleModule.uploadDriveBackup(JSON.stringify(backup));
     const at = nowIso();
-    await setSetting(LAST_DRIVE_BACKUP_KEY, at);
+    await setSetting(LAST_BACKUP, at);
     setState({ lastBackupAt: at });
   } catch (error) {
     console.error('[settings] the Drive backup failed:', error);
