@@ -1,7 +1,7 @@
 // Backups to the practice's Google Drive: the upload of one backup text as a new file named after
 // today's UTC date, and the scheduled backup that the main window runs once per start. The data
 // store's backup functions are loaded when first used, so loading this module needs no more of the
-// data store than the settings.
+// data store than its settings and its clock.
 import { now, toIsoInstant } from '../data/time';
 import { invoke } from '../host';
 import { isDriveBackupDue } from './drive-backup-due';
