@@ -1,2 +1,38 @@
-// Stand-in until the scheduled Drive backup is built: decides that no backup is due.
-export async function runDueDriveBackupIfNeeded(): Promise<void> {}
+// Backups to the practice's Google Drive: the upload of one backup text as a new file named after
+// today's UTC date, and the scheduled backup that the main window runs once per start. The data
+// store's backup functions are loaded when first used, so loading this module needs no more of the
+// data store than its settings and its clock.
+import { now, toIsoInstant } from '../data/time';
+import { invoke } from '../host';
+import { isDriveBackupDue } from './drive-backup-due';
+import { googleAccountStatus } from './googleAccount';
+import { hasDriveScope } from './googleScopes';
+import { getDriveBackupFrequencyDays, getLastDriveBackupAt, isDriveBackupEnabled, setLastDriveBackupAt } from './googleSettings';
+
+/** Uploads the text, as UTF-8, as a new Drive file; answers the file's id or rejects with the
+ *  host's text. A second upload on one day makes a second file of the same name. */
+export async function uploadDriveBackup(jsonText: string): Promise<string> {
+  const { backupFileName } = await import('../data');
+  return invoke<string>('google_upload_drive_backup', {
+    filename: backupFileName(now()),
+    jsonBytes: Array.from(new TextEncoder().encode(jsonText)),
+  });
+}
+
+/** Uploads the whole data set when the Drive backup is on, the account may write to Drive and the
+ *  frequency's interval has passed; then stamps the time. Never fails: a failure is logged and
+ *  leaves the last time as it was, so the next start tries again. */
+export async function runDueDriveBackupIfNeeded(): Promise<void> {
+  try {
+    if (!(await isDriveBackupEnabled())) return;
+    if (!hasDriveScope(await googleAccountStatus())) return;
+    const last = await getLastDriveBackupAt();
+    const days = await getDriveBackupFrequencyDays();
+    if (!isDriveBackupDue(last, days, now())) return;
+    const { exportAllData } = await import('../data');
+    await uploadDriveBackup(JSON.stringify(await exportAllData()));
+    await setLastDriveBackupAt(toIsoInstant(now()));
+  } catch (error) {
+    console.warn('[google] scheduled Drive backup failed:', error);
+  }
+}

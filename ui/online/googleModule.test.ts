@@ -23,12 +23,14 @@ async function moduleIn(answers: Record<string, unknown> = {}, options: WindowOp
 }
 
 describe('the Google module', () => {
-  it('is one frozen namespace with the account functions, the options and the scope tests', async () => {
+  it('is one frozen namespace with the account, calendar and Drive functions, the options and the scope tests', async () => {
     const { google } = await moduleIn();
     expect(Object.isFrozen(google)).toBe(true);
     expect(Object.keys(google)).toEqual([
       'CALENDAR_SCOPE',
       'DRIVE_SCOPE',
+      'createCalendarEventForSession',
+      'deleteCalendarEvent',
       'getDriveBackupFrequencyDays',
       'getLastDriveBackupAt',
       'googleAccountStatus',
@@ -38,9 +40,11 @@ describe('the Google module', () => {
       'hasDriveScope',
       'isCalendarSyncEnabled',
       'isDriveBackupEnabled',
+      'runDueDriveBackupIfNeeded',
       'setCalendarSyncEnabled',
       'setDriveBackupEnabled',
       'setDriveBackupFrequencyDays',
+      'uploadDriveBackup',
     ]);
   });
 

@@ -1,5 +1,7 @@
 // The interface's one namespace for everything Google. It keeps no state: the connection lives in
 // the host's secret store and the options in the settings table.
+import { createCalendarEventForSession, deleteCalendarEvent } from './calendarEvents';
+import { runDueDriveBackupIfNeeded, uploadDriveBackup } from './drive-backup';
 import { googleAccountStatus, googleLogin, googleLogout } from './googleAccount';
 import { CALENDAR_SCOPE, DRIVE_SCOPE, hasCalendarScope, hasDriveScope } from './googleScopes';
 import {
@@ -17,6 +19,8 @@ export type { GoogleAccountStatus } from './googleAccount';
 export const googleModule = Object.freeze({
   CALENDAR_SCOPE,
   DRIVE_SCOPE,
+  createCalendarEventForSession,
+  deleteCalendarEvent,
   getDriveBackupFrequencyDays,
   getLastDriveBackupAt,
   googleAccountStatus,
@@ -26,7 +30,9 @@ export const googleModule = Object.freeze({
   hasDriveScope,
   isCalendarSyncEnabled,
   isDriveBackupEnabled,
+  runDueDriveBackupIfNeeded,
   setCalendarSyncEnabled,
   setDriveBackupEnabled,
   setDriveBackupFrequencyDays,
+  uploadDriveBackup,
 });

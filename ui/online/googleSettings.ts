@@ -4,7 +4,7 @@ import { getSetting, setSetting } from '../data/settings';
 const CALENDAR_SYNC = 'google_calendar_sync_enabled';
 const DRIVE_BACKUP = 'google_drive_backup_enabled';
 const BACKUP_FREQUENCY = 'google_drive_backup_frequency_days';
-const LAST_BACKUP = 'google_last_drive_backup_at';
+export const LAST_BACKUP = 'google_last_drive_backup_at';
 
 export async function isCalendarSyncEnabled(): Promise<boolean> {
   return (await getSetting(CALENDAR_SYNC)) === 'true';
@@ -37,4 +37,9 @@ export function setDriveBackupFrequencyDays(days: number): Promise<void> {
 /** The instant of the last successful Drive backup as stored, or null when there was none. */
 export function getLastDriveBackupAt(): Promise<string | null> {
   return getSetting(LAST_BACKUP);
+}
+
+/** Stamps a successful Drive backup (ISO 8601 UTC with milliseconds). */
+export function setLastDriveBackupAt(instant: string): Promise<void> {
+  return setSetting(LAST_BACKUP, instant);
 }

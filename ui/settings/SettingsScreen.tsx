@@ -6,11 +6,11 @@ import { Suspense, type ComponentType } from 'react';
 import { BrandingSection } from './BrandingSection';
 import { ClinicSection } from './ClinicSection';
 import { DataSection } from './DataSection';
+import { GoogleSection } from './GoogleSection';
 import { LanguageSection } from './LanguageSection';
 import { LazyManageSection } from './lazy-editors';
 import { ModulesSection } from './ModulesSection';
 import { PdfSection } from './PdfSection';
-import { SectionFrame } from './SectionFrame';
 import { shownSection, type SettingsSectionId } from './sections';
 import type { SettingsSectionProps } from './settings-state';
 import { SettingsNav } from './SettingsNav';
@@ -19,11 +19,6 @@ import { useSettingsScreenState } from './useSettingsScreenState';
 export interface SettingsScreenProps {
   section: string;
   onSectionChange: (section: string) => void;
-}
-
-// The Google section's controls are not built yet: its heading and an empty card.
-function emptySection(titleKey: string): ComponentType<SettingsSectionProps> {
-  return () => <SectionFrame titleKey={titleKey} />;
 }
 
 // The services editor brings its own heading and card.
@@ -42,7 +37,7 @@ const SECTION_VIEWS: Record<SettingsSectionId, ComponentType<SettingsSectionProp
   modules: ModulesSection,
   pdf: PdfSection,
   manage: ManagePane,
-  google: emptySection('settings.sections.google'),
+  google: GoogleSection,
   data: DataSection,
 };
 

@@ -1,16 +1,34 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { SettingsScreenState } from './settings-state';
 
-const store = vi.hoisted(() => ({ settings: new Map<string, string>(), failing: '', reads: [] as string[], inFlight: new Set<string>(), overlaps: [] as string[] }));
-vi.mock('../data', () => ({
-  getSetting: async (key: string) => {
-    store.reads.push(key);
-    if (store.inFlight.size > 0) store.overlaps.push(`${key} during ${[...store.inFlight].join('+')}`);
-    store.inFlight.add(key);
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    store.inFlight.delete(key);
-    if (key === store.failing) throw new Error('database is locked');
-    return store.settings.get(key) ?? null;
+const store = vi.hoisted(() => {
+  const store = {
+    settings: new Map<string, string>(),
+    account: null as unknown,
+    failing: '',
+    reads: [] as string[],
+    inFlight: new Set<string>(),
+    overlaps: [] as string[],
+    async getSetting(key: string) {
+      store.reads.push(key);
+      if (store.inFlight.size > 0) store.overlaps.push(`${key} during ${[...store.inFlight].join('+')}`);
+      store.inFlight.add(key);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      store.inFlight.delete(key);
+      if (key === store.failing) throw new Error('database is locked');
+      return store.settings.get(key) ?? null;
+    },
+  };
+  return store;
+});
+vi.mock('../data', () => ({ getSetting: store.getSetting }));
+vi.mock('../data/settings', () => ({ getSetting: store.getSetting }));
+// The Google account status is a host command; the credential entry's reader fails by name.
+vi.mock('../host', () => ({
+  invoke: async (name: string) => {
+    store.reads.push(name);
+    if (name === store.failing) throw new Error('missing field `scope`');
+    return store.account;
   },
 }));
 
@@ -33,6 +51,7 @@ async function load(settings: Record<string, string>) {
 
 beforeEach(() => {
   store.failing = '';
+  store.account = null;
   store.reads = [];
   store.inFlight = new Set();
   store.overlaps = [];
@@ -62,6 +81,11 @@ describe('loadSettingsScreenState', () => {
       'clinic_location_lng',
       'clinic_location_formatted_address',
       'module_pediatrics',
+      'google_account_status',
+      'google_calendar_sync_enabled',
+      'google_drive_backup_enabled',
+      'google_drive_backup_frequency_days',
+      'google_last_drive_backup_at',
     ]);
     expect(store.overlaps).toEqual(['clinic_location_lng during clinic_location_lat', 'clinic_location_formatted_address during clinic_location_lat+clinic_location_lng']);
     expect(state).toEqual({ ...initial, moduleFlags: { pediatrics: false } });
@@ -89,6 +113,13 @@ describe('loadSettingsScreenState', () => {
       { clinic_location_lat: '42.6629', clinic_location_lng: '21.1655', clinic_location_formatted_address: 'Rr. 1, Tirana' },
       { clinicLocation: { formattedAddress: 'Rr. 1, Tirana', lat: 42.6629, lng: 21.1655 }, locationStatus: 'confirmed' },
     ],
+    [
+      'the Google switches, frequency and last backup as stored',
+      { google_calendar_sync_enabled: 'true', google_drive_backup_enabled: 'true', google_drive_backup_frequency_days: '7', google_last_drive_backup_at: '2026-03-05T09:30:00.000Z' },
+      { calendarSync: true, driveBackup: true, backupFrequencyDays: 7, lastBackupAt: '2026-03-05T09:30:00.000Z' },
+    ],
+    ['a frequency of 3 days as 3 and a switch written otherwise as off', { google_drive_backup_frequency_days: '3', google_drive_backup_enabled: 'yes' }, { backupFrequencyDays: 3, driveBackup: false }],
+    ['a frequency that is no number as one day', { google_drive_backup_frequency_days: 'weekly' }, { backupFrequencyDays: 1 }],
     ['a clinic location without its address as unverified', { clinic_location_lat: '42.6629', clinic_location_lng: '21.1655' }, { clinicLocation: null, locationStatus: 'unverified' }],
   ])('loads %s', async (_, settings, expected) => {
     const { state } = await load(settings);
@@ -106,5 +137,18 @@ describe('loadSettingsScreenState', () => {
     expect(outcome).toBe('database is locked');
     expect(store.reads).toEqual(['clinic_name', 'doctor_name', 'doctor_title']);
     expect(state).toEqual({ ...initial, clinicName: 'Klinika', doctorName: 'Ana' });
+  });
+
+  it('takes the connected account, then stops at an unreadable credential entry before the Google settings', async () => {
+    const account = { email: 'dr@example.com', scopes: ['https://www.googleapis.com/auth/drive.file'] };
+    store.account = account;
+    expect((await load({ google_calendar_sync_enabled: 'true' })).state.account).toEqual(account);
+
+    store.reads = [];
+    store.failing = 'google_account_status';
+    const { outcome, state, initial } = await load({ google_calendar_sync_enabled: 'true', clinic_name: 'Klinika' });
+    expect(outcome).toBe('missing field `scope`');
+    expect(store.reads.at(-1)).toBe('google_account_status');
+    expect(state).toEqual({ ...initial, clinicName: 'Klinika', moduleFlags: { pediatrics: false } });
   });
 });

@@ -5,6 +5,7 @@
 import { getSetting } from '../data';
 import { CLINIC_TEXT_SETTINGS } from '../documents/ClinicBranding';
 import { applyStoredLanguage, i18n } from '../i18n';
+import { googleModule } from '../online/googleModule';
 import { getClinicLocation } from '../online/mapsClient';
 import { isModuleEnabled, SPECIALTY_MODULES } from '../shell/modules';
 import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from './clinic-hours';
@@ -42,4 +43,11 @@ export async function loadSettingsScreenState(apply: Apply): Promise<void> {
 
   const flags = await Promise.all(SPECIALTY_MODULES.map(async (module) => [module.id, await isModuleEnabled(module.id)] as const));
   apply({ moduleFlags: Object.fromEntries(flags) });
+
+  // An unreadable credential entry fails the status and so ends the load here.
+  apply({ account: await googleModule.googleAccountStatus() });
+  apply({ calendarSync: await googleModule.isCalendarSyncEnabled() });
+  apply({ driveBackup: await googleModule.isDriveBackupEnabled() });
+  apply({ backupFrequencyDays: await googleModule.getDriveBackupFrequencyDays() });
+  apply({ lastBackupAt: await googleModule.getLastDriveBackupAt() });
 }

@@ -30,6 +30,15 @@ vi.mock('../data', () => ({
   getTodaySessions: async () => [],
 }));
 
+// The scheduled Drive backup is the Google module's; here it only has to be started.
+const driveBackup = vi.hoisted(() => ({ runs: 0 }));
+vi.mock('../online/drive-backup', async (original) => ({
+  ...(await original<typeof import('../online/drive-backup')>()),
+  runDueDriveBackupIfNeeded: async () => {
+    driveBackup.runs += 1;
+  },
+}));
+
 // The schedule and the registration page only need to raise the callbacks the shell gives them;
 // the patient list only needs to show where the shell went.
 vi.mock('../schedule/ScheduleScreen', () => ({
@@ -178,11 +187,16 @@ describe('start-up', () => {
 
   it('does the one-time work once, though effects run twice, and sends screen_view before app_started', async () => {
     onboarded();
+    driveBackup.runs = 0;
     await startMainWindow();
     await screen.findByTestId('nav-sidebar-home');
     await settle();
     expect(store.reads.filter((k) => k === 'onboarding_completed')).toHaveLength(1);
     expect(host.callsOf('updater.check')).toHaveLength(1);
+    expect(driveBackup.runs).toBe(1);
+    // The data store reaches the calendar through the Google module, loaded when first asked for.
+    const calendar = await (await import('../data/calendarSeam')).obtainCalendarFunctions();
+    expect(calendar).toBe((await import('../online/googleModule')).googleModule);
     expect(tracked()).toEqual([
       ['screen_view', { name: 'home' }],
       ['app_started', { deviceId: 'device-1' }],

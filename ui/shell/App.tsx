@@ -1,8 +1,9 @@
 // The main window's root: start-up work, the onboarding gate, the pages and the start-up dialogs.
-import { Suspense, useReducer } from 'react';
+import { Suspense, useEffect, useReducer } from 'react';
 import { createSession } from '../data';
 import { runDueDriveBackupIfNeeded } from '../online/drive-backup';
 import { ConsentDialog } from '../online/ConsentDialog';
+import { registerGoogleCalendar } from '../online/register-calendar';
 import type { RegistrationValues } from '../patients/PatientRegistration';
 import { i18n } from '../i18n';
 import { trackEvent } from './analytics';
@@ -36,6 +37,8 @@ export function App() {
 
   useScreenViews(state.page);
   useOnceWhen('start', runDueDriveBackupIfNeeded, () => undefined);
+  // Only the main window books and cancels visits, so only it reaches the calendar.
+  useEffect(registerGoogleCalendar, []);
   useHostEvent('open-settings', showSettingsWindow);
 
   const navigate = (target: NavTarget) => {

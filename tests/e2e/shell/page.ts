@@ -19,6 +19,8 @@ export interface StartOptions {
   program?: string;
   /** Files placed in the program's home before it starts. */
   files?: LaunchOptions['files'];
+  /** A private session bus with an unlocked keyring for the program. */
+  keyring?: boolean;
 }
 
 // Elements are reached by page scripts rather than element references, which the automation
@@ -71,7 +73,12 @@ export async function reload(driver: WebDriver): Promise<void> {
  *  main window's interface again, as the next start of the application would. A start that fails
  *  part-way stops the program. */
 export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
-  const app = await launchApp({ program: options.program, files: options.files, env: options.tz ? { TZ: options.tz } : undefined });
+  const app = await launchApp({
+    program: options.program,
+    files: options.files,
+    keyring: options.keyring,
+    env: options.tz ? { TZ: options.tz } : undefined,
+  });
   try {
     const { driver } = app;
     // The first start shows the wizard once the data store has set up the database.

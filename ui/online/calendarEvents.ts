@@ -1,0 +1,55 @@
+// Calendar events for booked visits. Both functions never fail their caller (the data store's
+// background calendar work): a failure is logged as a warning and gives the neutral answer.
+import type { SessionCalendarInput } from '../data/calendarSeam';
+import { parseLocalDateTime } from '../data/localDates';
+import { parseInstant } from '../data/time';
+import { invoke } from '../host';
+import { calendarLocationText } from './calendar-location';
+import { googleAccountStatus } from './googleAccount';
+import { hasCalendarScope } from './googleScopes';
+import { isCalendarSyncEnabled } from './googleSettings';
+
+const DEFAULT_DURATION_MINUTES = 30;
+const ZONED = /(Z|[+-]\d{2}:?\d{2})$/;
+
+/** A booking's time: a text without a zone is the computer's local wall-clock time. */
+function scheduledInstant(text: string): number | null {
+  return ZONED.test(text.trim()) ? parseInstant(text) : parseLocalDateTime(text);
+}
+
+/** "Name — Service" with one blank around the em dash, or the name alone without a service. */
+function calendarEventTitle(patientName: string, serviceName: string | null): string {
+  return typeof serviceName === 'string' && serviceName !== '' ? `${patientName} — ${serviceName}` : patientName;
+}
+
+/** Makes the visit's event and answers its id; null while calendar events are off, the account
+ *  lacks the calendar scope, the time does not read, or anything fails. */
+export async function createCalendarEventForSession(input: SessionCalendarInput): Promise<string | null> {
+  try {
+    if (!(await isCalendarSyncEnabled())) return null;
+    if (!hasCalendarScope(await googleAccountStatus())) return null;
+    const start = scheduledInstant(input.scheduledAt);
+    if (start === null) return null;
+    const end = start + (input.durationMinutes ?? DEFAULT_DURATION_MINUTES) * 60_000;
+    const location = await calendarLocationText().catch(() => null);
+    return await invoke<string>('google_create_calendar_event', {
+      title: calendarEventTitle(input.patientName, input.serviceName),
+      description: null,
+      location,
+      startIso: new Date(start).toISOString(),
+      endIso: new Date(end).toISOString(),
+    });
+  } catch (error) {
+    console.warn('[google] failed to create calendar event:', error);
+    return null;
+  }
+}
+
+/** Removes the event; asks neither the calendar switch nor the scope. */
+export async function deleteCalendarEvent(eventId: string): Promise<void> {
+  try {
+    await invoke<null>('google_delete_calendar_event', { eventId });
+  } catch (error) {
+    console.warn('[google] failed to delete calendar event:', error);
+  }
+}

@@ -1,0 +1,73 @@
+// The Google section's operations, one per control. Each busy flag disables only its own buttons;
+// failures go to the console, and a failed sign-in or backup also to the host's message box.
+import { exportAllData, setSetting } from '../data';
+import { nowIso } from '../data/time';
+import { i18n } from '../i18n';
+import { googleModule } from '../online/googleModule';
+import { LAST_BACKUP } from '../online/googleSettings';
+import type { SettingsStateChange } from './settings-state';
+
+type SetState = (change: SettingsStateChange) => void;
+
+async function signIn(busy: 'connecting' | 'granting', setState: SetState): Promise<void> {
+  setState({ [busy]: true });
+  try {
+    setState({ account: await googleModule.googleLogin() });
+  } catch (error) {
+    console.error('[settings] the Google sign-in failed:', error);
+    window.alert(i18n.t('settings.google.connectFailed'));
+  } finally {
+    setState({ [busy]: false });
+  }
+}
+
+export const connectGoogle = (setState: SetState) => signIn('connecting', setState);
+
+/** The same sign-in again: the scopes granted now replace the account's. */
+export const grantGoogleAccess = (setState: SetState) => signIn('granting', setState);
+
+/** The switches and the last backup time stay as they are. */
+export async function disconnectGoogle(setState: SetState): Promise<void> {
+  setState({ disconnecting: true });
+  try {
+    await googleModule.googleLogout();
+    setState({ account: null });
+  } catch (error) {
+    console.error('[settings] the Google account could not be disconnected:', error);
+  } finally {
+    setState({ disconnecting: false });
+  }
+}
+
+export async function toggleCalendarSync(on: boolean, setState: SetState): Promise<void> {
+  setState({ calendarSync: on });
+  await googleModule.setCalendarSyncEnabled(on);
+}
+
+export async function toggleDriveBackup(on: boolean, setState: SetState): Promise<void> {
+  setState({ driveBackup: on });
+  await googleModule.setDriveBackupEnabled(on);
+}
+
+export async function selectBackupFrequency(days: number, setState: SetState): Promise<void> {
+  setState({ backupFrequencyDays: days });
+  await googleModule.setDriveBackupFrequencyDays(days);
+}
+
+/** Uploads the whole data set now; only a successful upload is stamped, which also postpones the
+ *  next scheduled backup. */
+export async function backupNow(setState: SetState): Promise<void> {
+  setState({ backingUp: true });
+  try {
+    const backup = await exportAllData();
+    await googleModule.uploadDriveBackup(JSON.stringify(backup));
+    const at = nowIso();
+    await setSetting(LAST_BACKUP, at);
+    setState({ lastBackupAt: at });
+  } catch (error) {
+    console.error('[settings] the Drive backup failed:', error);
+    window.alert(i18n.t('settings.google.backupNowFailed'));
+  } finally {
+    setState({ backingUp: false });
+  }
+}
