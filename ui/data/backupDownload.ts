@@ -6,11 +6,6 @@
 /** How long the content stays readable after the click. */
 export const DOWNLOAD_RELEASE_DELAY_MS = 30_000;
 
-export function downloadText(page: Document, text: string, fileName: string, mediaType: string): void {
-  const view = page.defaultView ?? globalThis;
-  downloadBlob(page, new view.Blob([text], { type: mediaType }), fileName);
-}
-
 export function downloadBlob(page: Document, blob: Blob, fileName: string): void {
   const view = page.defaultView ?? globalThis;
   const url = view.URL.createObjectURL(blob);

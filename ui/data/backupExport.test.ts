@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { BACKUP_TABLES, type BackupFile } from './backupFormat';
 import { backupText } from './backupExport';
-import { DOWNLOAD_RELEASE_DELAY_MS, downloadText } from './backupDownload';
+import { DOWNLOAD_RELEASE_DELAY_MS, downloadBlob } from './backupDownload';
 import { buildPractice } from './fixtures/backup/practice';
 import { openBackupStore } from './fixtures/backup/store';
 import { dumpDatabase } from './testing/dump';
@@ -201,7 +201,7 @@ describe('saving the file', () => {
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {
       throw new Error('blocked');
     });
-    expect(() => downloadText(document, '{}', 'x.json', 'application/json')).toThrow('blocked');
+    expect(() => downloadBlob(document, new Blob(['{}']), 'x.json')).toThrow('blocked');
     expect(document.querySelectorAll('a')).toHaveLength(0);
     vi.advanceTimersByTime(DOWNLOAD_RELEASE_DELAY_MS);
     expect(revoke).toHaveBeenCalledTimes(1);

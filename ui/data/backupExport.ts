@@ -1,8 +1,9 @@
 // Exporting: every row of the twelve backup tables, read as stored, in one document; and saving
 // that document as a file. Apart from opening the database, the export only reads.
 import { APP_VERSION } from './appVersion';
-import { BACKUP_APP_TAG, BACKUP_TABLES, BACKUP_VERSION, type BackupData, type BackupFile } from './backupFormat';
-import { downloadText } from './backupDownload';
+import { BACKUP_APP_TAG, BACKUP_TABLES, BACKUP_VERSION, type BackupData, type BackupFile, type BackupRow } from './backupFormat';
+import { downloadBlob } from './backupDownload';
+import { backupFileParts } from './backupFileParts';
 import { getDb } from './db';
 import { now, toIsoInstant } from './time';
 
@@ -18,23 +19,39 @@ import { now, toIsoInstant } from './time';
  *  anything but the reads, as they would be without it. Each result goes under its table's name
  *  whatever the order of the answers. */
 export async function exportAllData(): Promise<BackupFile> {
+  const reads = await readTables();
+  const data: BackupData = {};
+  for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await reads.next(i);
+  await reads.ended;
+  return { ...documentHead(), data };
+}
+
+/** The reads of the snapshot, sent together; `next(i)` gives table i's rows once and lets go of
+ *  them, so that a caller taking the tables one by one holds one table's rows at a time. The
+ *  first failure in table order is thrown by `next` (the others are marked handled), a failed
+ *  BEGIN or COMMIT by `ended`. */
+async function readTables(): Promise<{ next(i: number): Promise<BackupRow[]>; ended: Promise<unknown> }> {
   const db = await getDb();
   const begun = db.execute('BEGIN DEFERRED');
-  const reads = BACKUP_TABLES.map((table) => db.select(`SELECT * FROM ${table} ORDER BY id ASC`));
+  const reads: Array<Promise<BackupRow[]> | null> = BACKUP_TABLES.map((table) =>
+    db.select<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC`),
+  );
   // The COMMIT ends the transaction also when a read fails; a read-only one loses nothing.
-  const ended = db.execute('COMMIT');
-  const [, results] = await Promise.all([begun, Promise.all(reads), ended]);
-  const data: BackupData = {};
-  BACKUP_TABLES.forEach((table, i) => {
-    data[table] = results[i];
-  });
+  const ended = Promise.all([begun, db.execute('COMMIT')]);
+  for (const read of reads) read?.catch(() => undefined);
+  ended.catch(() => undefined);
   return {
-    version: BACKUP_VERSION,
-    appVersion: APP_VERSION,
-    exportedAt: toIsoInstant(now()),
-    app: BACKUP_APP_TAG,
-    data,
+    next(i) {
+      const read = reads[i]!;
+      reads[i] = null;
+      return read;
+    },
+    ended,
   };
+}
+
+function documentHead(): Pick<BackupFile, 'version' | 'appVersion' | 'exportedAt' | 'app'> {
+  return { version: BACKUP_VERSION, appVersion: APP_VERSION, exportedAt: toIsoInstant(now()), app: BACKUP_APP_TAG };
 }
 
 /** "sanvelora-backup-" and the UTC calendar date of the instant, then ".json". */
@@ -54,11 +71,17 @@ export function backupText(backup: BackupFile): string {
 
 export const BACKUP_MEDIA_TYPE = 'application/json';
 
-/** Exports and hands the text to the webview as a download named after today's UTC date. The
- *  webview offers no save-file picker, so there is no dialog to cancel: the result is true once
- *  the download has been handed over. A failing export reaches the caller and starts nothing. */
+/** Exports and hands the file to the webview as a download named after today's UTC date: the
+ *  text of `backupText` for the document `exportAllData` reads, written table by table as each
+ *  table's rows arrive (see backupFileParts.ts), so the page never holds the whole document and
+ *  its text at once. The webview offers no save-file picker, so there is no dialog to cancel: the
+ *  result is true once the download has been handed over. A failing export reaches the caller and
+ *  starts nothing. */
 export async function saveBackupFile(page: Document = globalThis.document): Promise<boolean> {
-  const backup = await exportAllData();
-  downloadText(page, backupText(backup), backupFileName(now()), BACKUP_MEDIA_TYPE);
+  const view = page.defaultView ?? globalThis;
+  const reads = await readTables();
+  const parts = await backupFileParts(BACKUP_TABLES, reads.next, documentHead, (text) => new view.Blob([text]));
+  await reads.ended;
+  downloadBlob(page, new view.Blob(parts, { type: BACKUP_MEDIA_TYPE }), backupFileName(now()));
   return true;
 }

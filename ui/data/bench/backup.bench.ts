@@ -1,8 +1,9 @@
 // How long export and import take for a practice of 10,000 patients with 50,000 visits, each with
 // a consultation and its findings, and the events they leave in the log; beside `sqlite3 -json`
-// reading the same twelve tables from the same file. The aims: export (rows read and the text
-// written) within three times the command-line read, and memory that stays within a few times
-// the file's size. Prints the figures; it checks nothing but that the import gave every row back.
+// reading the same twelve tables from the same file. The aims: the saved file (rows read, text
+// written, bytes made) within 2.5 times the command-line read, memory within 3 times the file, and
+// the import, its final rebuild included, within 60 s. Prints the figures; it checks nothing but
+// that the saved file is the text of the whole document and that the import gave every row back.
 //   npx vitest run --config ui/data/bench/vitest.config.ts backup
 import { execFile } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -11,13 +12,11 @@ import { promisify } from 'node:util';
 import { afterAll, expect, it } from 'vitest';
 
 import { BACKUP_TABLES } from '../backupFormat';
-import type { Database } from '../connection';
 import { openBackupStore } from '../fixtures/backup/store';
 import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
 import { openRawDatabase } from '../testing/window';
+import { fillPractice, PATIENTS, VISITS } from './largePractice';
 
-const PATIENTS = 10_000;
-const VISITS = 50_000;
 const RUNS = 3;
 const run = promisify(execFile);
 
@@ -26,59 +25,6 @@ let host: SqlHost | undefined;
 afterAll(async () => {
   await host?.stop();
 });
-
-async function fill(db: Database, deviceId: string): Promise<void> {
-  const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})`;
-  await db.execute('BEGIN');
-  await db.execute(
-    `${numbers(PATIENTS)}
-     INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
-                           allergies, sync_id, device_id, needs_sync)
-     SELECT 'Emri ' || i, 'Mbiemri ' || (i % 500), printf('J%08d', i), '1990-01-01', 'female', 'a' || i || '@example.com',
-            '069' || i, 'Tiranë', 'Asnjë', printf('p-%08d', i), $1, 1 FROM n`,
-    [deviceId],
-  );
-  await db.execute(
-    `INSERT INTO patient_guardians (patient_id, name, relationship, phone, is_primary) SELECT id, 'Prind ' || id, 'mother', '068', 1 FROM patients`,
-  );
-  await db.execute(
-    `${numbers(VISITS)}
-     INSERT INTO sessions (status, scheduled_at, started_at, ended_at, sync_id, device_id, patient_id, patient_sync_id, scheduled_service_id)
-     SELECT 'active', '2024-01-01T09:00', '2024-01-01T09:00:00.000Z', '2024-01-01T09:20:00.000Z', printf('s-%08d', i), $1,
-            1 + (i % ${PATIENTS}), printf('p-%08d', 1 + (i % ${PATIENTS})), 1 FROM n`,
-    [deviceId],
-  );
-  await db.execute(
-    `INSERT INTO session_services (session_id, session_sync_id, service_id, name, price, kind, status, sync_id, device_id)
-     SELECT id, sync_id, 1, 'Konsultë', 20, 'consultation', 'final', 'ss' || substr(sync_id, 2), $1 FROM sessions`,
-    [deviceId],
-  );
-  await db.execute(
-    `INSERT INTO general_consultation_service (session_service_id, session_id, service_id, subjective, plan, bp, heart_rate)
-     SELECT id, session_id, 1, 'Kollë prej tre ditësh', 'Pushim dhe lëngje', '120/80', '72' FROM session_services`,
-  );
-  await db.execute(
-    `INSERT INTO pediatric_vaccinations (patient_id, vaccine_key, dose_number, administered_at)
-     SELECT id, 'Hepatiti B (HepB)', 1, '2023-01-01' FROM patients WHERE id % 4 = 0`,
-  );
-  const events: Array<[string, string, string, string | null]> = [
-    ['patient', 'patients', 'patient.created', null],
-    ['session', 'sessions', 'session.created', '{"status":"scheduled","scheduled_at":"2024-01-01T09:00","scheduled_service_id":1,"scheduled_duration_minutes":15}'],
-    ['session', 'sessions', 'session.checked_in', '{"checked_in_at":"2024-01-01T09:00:00.000Z"}'],
-    ['session', 'sessions', 'session.checked_out', '{"checked_out_at":"2024-01-01T09:20:00.000Z"}'],
-    ['session_service', 'session_services', 'session_service.added', '{"service_id":1,"name":"Konsultë","kind":"consultation","price":20}'],
-    ['session_service', 'session_services', 'session_service.finalized', '{"name":"Konsultë","price":20}'],
-  ];
-  for (const [entity, table, type, payload] of events) {
-    await db.execute(
-      `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, seq, payload, sync_id, device_id, needs_sync)
-       SELECT $1, sync_id, $2, '2024-01-01T09:00:00.000Z', id, $4, sync_id || '-' || $2, $3, 1 FROM ${table}`,
-      [entity, type, deviceId, payload],
-    );
-  }
-  await db.execute('COMMIT');
-  await db.execute('PRAGMA wal_checkpoint(TRUNCATE)');
-}
 
 /** Peak resident memory of the SQL host, the child of this process, in bytes (0 when unknown). */
 function hostPeakMemory(): number {
@@ -95,6 +41,24 @@ function hostPeakMemory(): number {
   return 0;
 }
 
+/** Just enough of a page for the download to be handed over: the saved Blob is kept. */
+function downloadPage(): { page: Document; saved(): Blob } {
+  let saved: Blob | null = null;
+  const view = {
+    Blob,
+    URL: {
+      createObjectURL: (blob: Blob) => {
+        saved = blob;
+        return 'blob:bench';
+      },
+      revokeObjectURL: () => undefined,
+    },
+    setTimeout: () => 0,
+  };
+  const page = { defaultView: view, body: { appendChild: () => undefined }, createElement: () => ({ style: {}, click: () => undefined, remove: () => undefined }) };
+  return { page: page as unknown as Document, saved: () => saved! };
+}
+
 const mb = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -109,7 +73,7 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
   const store = await openBackupStore(host);
   await store.db.initDatabase();
   const raw = await openRawDatabase(host);
-  await fill(raw, store.device.getDeviceId());
+  await fillPractice(raw, store.device.getDeviceId());
   const file = path.join(host.appDataDir, 'patients.db');
   const fileSize = statSync(file).size;
   const counts = await raw.select<Record<string, number>>(
@@ -117,12 +81,18 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
   );
   const rows = Object.values(counts[0]).reduce((sum, n) => sum + n, 0);
 
-  // One export first, for the memory: the interface's peak resident size grows by what one
-  // export holds at once (rows, document and text).
+  // One save first, for the memory: the interface's peak resident size grows by what one save
+  // holds at once (here the file's bytes too, which a webview keeps in another process).
   const rssBefore = process.memoryUsage().rss;
+  const download = downloadPage();
+  await store.backupExport.saveBackupFile(download.page);
+  const savedPeak = process.resourceUsage().maxRSS * 1024 - rssBefore;
+  const savedSize = download.saved().size;
   let backup = await store.backupExport.exportAllData();
-  const text = store.backupExport.backupText(backup);
-  const interfacePeak = process.resourceUsage().maxRSS * 1024 - rssBefore;
+  let text: string | null = store.backupExport.backupText(backup);
+  const textLength = text.length;
+  expect(await download.saved().text()).toBe(text.replace(/"exportedAt": "[^"]*"/, `"exportedAt": "${backup.exportedAt}"`));
+  text = null;
   const hostPeak = hostPeakMemory();
 
   const cliQuery = BACKUP_TABLES.map((t) => `SELECT * FROM ${t} ORDER BY id ASC;`).join(' ');
@@ -136,12 +106,14 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
 
   const exportTimes: number[] = [];
   const readTimes: number[] = [];
+  const saveTimes: number[] = [];
   for (let i = 0; i < RUNS; i++) {
     const [document, readMs] = await timed(() => store.backupExport.exportAllData());
-    const [, writeMs] = await timed(async () => store.backupExport.backupText(document));
+    const [, writeMs] = await timed(async () => new Blob([store.backupExport.backupText(document)]));
     backup = document;
     readTimes.push(readMs);
     exportTimes.push(readMs + writeMs);
+    saveTimes.push((await timed(() => store.backupExport.saveBackupFile(downloadPage().page)))[1]);
   }
 
   // The rebuild as the import's last step meets it: the rows as the file holds them, before any
@@ -160,13 +132,15 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
 
   const cliMs = median(cliTimes);
   const exportMs = median(exportTimes);
+  const saveMs = median(saveTimes);
   console.info(
     [
       `practice: ${PATIENTS} patients, ${VISITS} visits and services, ${rows} rows in the twelve tables; file ${mb(fileSize)}`,
       `sqlite3 -json, the twelve tables: ${cliMs.toFixed(0)} ms (median of ${RUNS}), ${mb(cliBytes)} of text`,
-      `exportAllData: ${median(readTimes).toFixed(0)} ms; with the saved text: ${exportMs.toFixed(0)} ms, ${mb(text.length)} (median of ${RUNS})`,
-      `export / sqlite3 -json: ${(exportMs / cliMs).toFixed(2)} (aim: at most 3)`,
-      `memory: interface peak ${mb(interfacePeak)} above its resident size before the first export (${(interfacePeak / fileSize).toFixed(1)}× the file); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
+      `exportAllData: ${median(readTimes).toFixed(0)} ms; with the whole text and its bytes: ${exportMs.toFixed(0)} ms, ${mb(textLength)} (median of ${RUNS})`,
+      `saveBackupFile, written table by table: ${saveMs.toFixed(0)} ms, ${mb(savedSize)} (median of ${RUNS})`,
+      `save / sqlite3 -json: ${(saveMs / cliMs).toFixed(2)}; the whole document and text / sqlite3 -json: ${(exportMs / cliMs).toFixed(2)} (aim: at most 2.5)`,
+      `memory: interface peak above its resident size before, saving ${mb(savedPeak)} (${(savedPeak / fileSize).toFixed(1)}× the file, ${(savedPeak / savedSize).toFixed(1)}× the saved backup); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
       `importAllData after a factory reset: ${(importMs / 1000).toFixed(1)} s for ${rows} rows (${((importMs * 1000) / rows).toFixed(0)} µs a row, the final rebuild included; aim: at most 60 s), cancelled: ${result.cancelled}`,
       `  of which the final rebuild: ${(importRebuildMs / 1000).toFixed(1)} s (timed on the same rows before the import); without it: ${((importMs - importRebuildMs) / 1000).toFixed(1)} s (${(((importMs - importRebuildMs) * 1000) / rows).toFixed(0)} µs a row)`,
       `rebuildProjections alone afterwards, nothing left to change: ${(rebuildMs / 1000).toFixed(1)} s`,

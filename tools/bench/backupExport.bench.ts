@@ -1,0 +1,128 @@
+// Backup export in the real program (a script, not a test): the practice of the data store's
+// backup benchmark (10,000 patients, 50,000 visits, 432,580 rows) written into the program's
+// database, then "Export" in the settings' data section until the file is complete in the download
+// folder; beside `sqlite3 -json` reading the same twelve tables. Prints the time, and the peak
+// resident size the export adds to each web process and to the network process (which holds a
+// download's Blob), measured from the peak reset just before the click. Aims: the time within
+// 2.5× `sqlite3 -json`, the web process's peak within 3× the file.
+// Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/backupExport.bench.ts
+import { execFile } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { expect, it } from 'vitest';
+
+import { BACKUP_TABLES } from '../../ui/data/backupFormat';
+import { fillPractice } from '../../ui/data/bench/largePractice';
+import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
+import { openSettingsWindow } from '../../tests/e2e/shell/settings-window';
+
+const RUNS = 3;
+const run = promisify(execFile);
+const mb = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** The program's process and every process below it, with their names. */
+function processTree(root: number): Array<{ pid: number; name: string }> {
+  const children = new Map<number, number[]>();
+  const names = new Map<number, string>();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
+      const parent = Number(/^PPid:\s+(\d+)$/m.exec(status)?.[1]);
+      names.set(Number(entry), /^Name:\s+(.*)$/m.exec(status)?.[1] ?? '');
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const found: Array<{ pid: number; name: string }> = [];
+  const visit = (pid: number) => {
+    found.push({ pid, name: names.get(pid) ?? '' });
+    for (const child of children.get(pid) ?? []) visit(child);
+  };
+  visit(root);
+  return found;
+}
+
+const statusOf = (pid: number, field: string) =>
+  Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
+
+it('measures the export of a large practice in the program beside sqlite3 -json', async () => {
+  const app = await start({ settings: ONBOARDED, language: 'en' });
+  try {
+    const { driver } = app;
+    await waitForTestId(driver, 'nav-sidebar-home');
+    const execute = async (query: string, values: unknown[] = []) => {
+      await runSql(driver, query, values);
+      return { rowsAffected: 0, lastInsertId: 0 };
+    };
+    await fillPractice({ execute }, 'bench-device');
+    const [{ events }] = (await runSql(driver, 'SELECT COUNT(*) AS events FROM activities')) as Array<{ events: number }>;
+    const file = path.join(app.dataDir, 'patients.db');
+    const fileSize = statSync(file).size;
+
+    const cliQuery = BACKUP_TABLES.map((t) => `SELECT * FROM ${t} ORDER BY id ASC;`).join(' ');
+    const cliTimes: number[] = [];
+    for (let i = 0; i < RUNS; i++) {
+      const started = performance.now();
+      await run('sqlite3', ['-json', file, cliQuery], { maxBuffer: 2 ** 31 });
+      cliTimes.push(performance.now() - started);
+    }
+
+    await openSettingsWindow(app);
+    await clickTestId(driver, 'settings-nav-data');
+    await waitForTestId(driver, 'data-export');
+    const downloads = path.join(app.home, 'Downloads');
+    const lines: string[] = [];
+    const times: number[] = [];
+    let savedSize = 0;
+    for (let i = 0; i < RUNS; i++) {
+      const tree = processTree(app.process.pid!).filter(({ name }) => /^WebKit(Web|Network)Proces/.test(name));
+      const before = new Map(tree.map(({ pid }) => [pid, statusOf(pid, 'VmRSS')]));
+      for (const { pid } of tree) writeFileSync(`/proc/${pid}/clear_refs`, '5'); // resets the peak to the present size
+      const known = new Set(readdirSync(downloads));
+      const started = performance.now();
+      await clickTestId(driver, 'data-export');
+      let saved = '';
+      await driver.wait(
+        () => {
+          const added = readdirSync(downloads).filter((name) => !known.has(name) && name.endsWith('.json'));
+          if (added.length !== 1) return false;
+          saved = path.join(downloads, added[0]);
+          // The download is written under another name and renamed once complete.
+          return existsSync(saved) && readdirSync(downloads).every((name) => known.has(name) || name === added[0]);
+        },
+        300_000,
+        'no complete backup file in the download folder',
+      ).catch((error: unknown) => {
+        throw new Error(`${String(error)}; the folder holds ${readdirSync(downloads).join(', ')}; the program wrote: ${app.output().slice(-2000)}`);
+      });
+      times.push(performance.now() - started);
+      savedSize = statSync(saved).size;
+      expect(JSON.parse(readFileSync(saved, 'utf8')).data.activities).toHaveLength(events);
+      lines.push(
+        `export ${i + 1}: ${(times[i] / 1000).toFixed(1)} s; peak above the size before: ` +
+          tree
+            .map(({ pid, name }) => {
+              const peak = statusOf(pid, 'VmHWM') - before.get(pid)!;
+              return `${name} ${pid} ${mb(peak)} (${(peak / fileSize).toFixed(1)}× the file)`;
+            })
+            .join(', '),
+      );
+    }
+    const cliMs = median(cliTimes);
+    const exportMs = median(times);
+    console.info(
+      [
+        `file ${mb(fileSize)}; saved backup ${mb(savedSize)}`,
+        `sqlite3 -json, the twelve tables: ${cliMs.toFixed(0)} ms (median of ${RUNS})`,
+        ...lines,
+        `export, click to complete file: ${exportMs.toFixed(0)} ms (median of ${RUNS}), ${(exportMs / cliMs).toFixed(2)}× sqlite3 -json (aim: at most 2.5)`,
+      ].join('\n'),
+    );
+  } finally {
+    await app.stop();
+  }
+});
