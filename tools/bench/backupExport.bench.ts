@@ -59,7 +59,11 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
       return { rowsAffected: 0, lastInsertId: 0 };
     };
     await fillPractice({ execute }, 'bench-device');
-    const [{ events }] = (await runSql(driver, 'SELECT COUNT(*) AS events FROM activities')) as Array<{ events: number }>;
+    const counts: Record<string, number> = {};
+    for (const table of BACKUP_TABLES) {
+      const [{ n }] = (await runSql(driver, `SELECT COUNT(*) AS n FROM ${table}`)) as Array<{ n: number }>;
+      counts[table] = n;
+    }
     const file = path.join(app.dataDir, 'patients.db');
     const fileSize = statSync(file).size;
 
@@ -86,22 +90,35 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
       const started = performance.now();
       await clickTestId(driver, 'data-export');
       let saved = '';
+      // The file can appear under its own name before all of it is written: it counts as complete
+      // once nothing else is in the folder and its size has not changed for two seconds, and its
+      // time is that of its last change.
+      let lastSize = -1;
+      let lastChange = 0;
       await driver.wait(
         () => {
           const added = readdirSync(downloads).filter((name) => !known.has(name) && name.endsWith('.json'));
           if (added.length !== 1) return false;
           saved = path.join(downloads, added[0]);
-          // The download is written under another name and renamed once complete.
-          return existsSync(saved) && readdirSync(downloads).every((name) => known.has(name) || name === added[0]);
+          if (!existsSync(saved) || !readdirSync(downloads).every((name) => known.has(name) || name === added[0])) return false;
+          const size = statSync(saved).size;
+          if (size !== lastSize) {
+            lastSize = size;
+            lastChange = performance.now();
+            return false;
+          }
+          return performance.now() - lastChange >= 2000;
         },
         300_000,
         'no complete backup file in the download folder',
       ).catch((error: unknown) => {
         throw new Error(`${String(error)}; the folder holds ${readdirSync(downloads).join(', ')}; the program wrote: ${app.output().slice(-2000)}`);
       });
-      times.push(performance.now() - started);
+      times.push(lastChange - started);
       savedSize = statSync(saved).size;
-      expect(JSON.parse(readFileSync(saved, 'utf8')).data.activities).toHaveLength(events);
+      // The saved file holds every row of every table.
+      const data = JSON.parse(readFileSync(saved, 'utf8')).data as Record<string, unknown[]>;
+      expect(Object.fromEntries(BACKUP_TABLES.map((table) => [table, data[table]?.length]))).toEqual(counts);
       lines.push(
         `export ${i + 1}: ${(times[i] / 1000).toFixed(1)} s; peak above the size before: ` +
           tree
