@@ -112,8 +112,50 @@ Decoded decode_json_of(JSCValue* value, Decoded (*decode)(std::string_view)) {
   return decode(text ? std::string_view(text.get()) : std::string_view("null"));
 }
 
+GObjectPtr<JSCValue> property(JSCValue* object, const char* name) {
+  return GObjectPtr<JSCValue>(jsc_value_object_get_property(object, name));
+}
+
+// The bytes of a typed array or an ArrayBuffer, copied once out of JavaScriptCore's memory.
+std::optional<Bytes> bytes_of(JSCValue* value) {
+  gsize size = 0;
+  const void* data = nullptr;
+  if (jsc_value_is_typed_array(value)) {
+    data = jsc_value_typed_array_get_data(value, nullptr);
+    size = jsc_value_typed_array_get_size(value);
+  } else if (jsc_value_is_array_buffer(value)) {
+    data = jsc_value_array_buffer_get_data(value, &size);
+  } else {
+    return std::nullopt;
+  }
+  const auto* first = static_cast<const std::uint8_t*>(data);
+  return size == 0 ? Bytes() : Bytes(first, first + size);
+}
+
+// When the arguments hold bytes, the bridge script posts {json: <the message's text>, bytes:
+// {<member>: Uint8Array, ...}}: the typed arrays cross as raw bytes instead of a list of numbers.
+// Anything else posted is decoded as JSON, as before.
+Result<Envelope> envelope_of(JSCValue* value) {
+  if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return decode_json_of(value, decode_envelope);
+  auto text = property(value, "json");
+  auto bytes = property(value, "bytes");
+  if (!jsc_value_is_string(text.get()) || !jsc_value_is_object(bytes.get()) || jsc_value_is_array(bytes.get())) {
+    return decode_json_of(value, decode_envelope);
+  }
+  auto envelope = decode_json_of(text.get(), decode_envelope);
+  if (!envelope) return envelope;
+  std::unique_ptr<char*, decltype(&g_strfreev)> names(jsc_value_object_enumerate_properties(bytes.get()), g_strfreev);
+  for (char** name = names.get(); name && *name; ++name) {
+    auto member = bytes_of(property(bytes.get(), *name).get());
+    if (!member) return fail(std::string(not_from_bridge));
+    auto added = add_byte_argument(envelope.value(), *name, std::move(*member));
+    if (!added) return fail(added.error());
+  }
+  return envelope;
+}
+
 void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* value, Responder respond) {
-  auto envelope = decode_json_of(value, decode_envelope);
+  auto envelope = envelope_of(value);
   if (!envelope) {
     respond.fail(envelope.error());
     return;

@@ -6,12 +6,12 @@ namespace {
 
 // Invocations go through the message handler with a reply; errors come back as Error objects,
 // which are turned into the plain one-line text that callers expect. A message travels as its
-// JSON text and an answer comes back as JSON text: one string is handed between the processes at
-// a fraction of the cost of a tree of values, and the host reads and writes JSON anyway. Host
-// events arrive through __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
-// (half an emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always
-// decode the message. The page's own functions are taken before any of its scripts can replace
-// them.
+// JSON text (byte members of the arguments beside it, see splitBytes) and an answer comes back
+// as JSON text: one string is handed between the processes at a fraction of the cost of a tree
+// of values, and the host reads and writes JSON anyway. Host events arrive through __dispatch,
+// called by the shell. Texts are sent well-formed: a lone half of a surrogate pair (half an
+// emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always decode the
+// message. The page's own functions are taken before any of its scripts can replace them.
 constexpr const char* script = R"JS((function () {
   'use strict';
   if (window.__host || window.top !== window) return;
@@ -62,6 +62,26 @@ constexpr const char* script = R"JS((function () {
       : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
     return Array.prototype.slice.call(view);
   }
+  function isBytes(value) { return value instanceof ArrayBuffer || ArrayBuffer.isView(value); }
+  // A Uint8Array over exactly the value's bytes: a view of part of a buffer is copied, as the
+  // message would otherwise carry the whole buffer.
+  function exactBytes(value) {
+    if (value instanceof ArrayBuffer) return new Uint8Array(value);
+    var view = new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    return view.byteLength === value.buffer.byteLength ? view : view.slice();
+  }
+  // The arguments' top-level byte members go beside the message's text as typed arrays, which the
+  // message carries as raw bytes (a list of numbers would cost the host many times its size).
+  function splitBytes(args) {
+    if (args === null || typeof args !== 'object' || isArray(args)) return null;
+    var names = keys(args), bytes = null, rest = {};
+    for (var i = 0; i < names.length; i++) {
+      var value = args[names[i]];
+      if (isBytes(value)) { bytes = bytes || {}; bytes[wellFormed(names[i])] = exactBytes(value); }
+      else rest[names[i]] = value;
+    }
+    return bytes && { rest: rest, bytes: bytes };
+  }
   // Raw replies arrive as base64 (see the shell's reply path).
   function bufferOf(base64) {
     var decoded = atob(base64);
@@ -72,10 +92,14 @@ constexpr const char* script = R"JS((function () {
   var host = {
     invoke: function (name, args) {
       var message = { token: token, name: wellFormed(String(name)) };
-      if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.bytes = bytesOf(args);
+      var split = null;
+      if (isBytes(args)) message.bytes = bytesOf(args);
+      else if ((split = splitBytes(args))) message.args = wellFormed(split.rest);
       else message.args = args === undefined ? {} : wellFormed(args);
       var sent;
-      try { sent = post(stringify(message)); } catch (e) { return Promise.reject(text(e)); }
+      try {
+        sent = post(split ? { json: stringify(message), bytes: split.bytes } : stringify(message));
+      } catch (e) { return Promise.reject(text(e)); }
       return Promise.resolve(sent).then(function (reply) {
         var value = typeof reply === 'string' ? parse(reply) : reply;
         if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);

@@ -120,6 +120,13 @@ Result<Envelope> decode_envelope(std::string_view json) {
   return envelope;
 }
 
+Result<void> add_byte_argument(Envelope& envelope, std::string name, Bytes bytes) {
+  Json* args = std::get_if<Json>(&envelope.payload);
+  if (args == nullptr || !args->is_object()) return fail(std::string(not_from_bridge));
+  (*args)[std::move(name)] = Json::binary(std::move(bytes));
+  return {};
+}
+
 Result<OneWayMessage> decode_one_way(std::string_view json) {
   auto decoded = decode_object(json);
   if (!decoded) return fail(decoded.error());

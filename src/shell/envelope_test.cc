@@ -76,5 +76,31 @@ TEST(Envelope, ReadsOneWayMessages) {
   EXPECT_EQ(decode_one_way(R"({"handler":"console"})").error(), not_from_bridge);
 }
 
+TEST(Envelope, TakesBytesPostedBesideTheTextAsTheCompactByteValue) {
+  auto upload = decode_envelope(R"({"token":"t","name":"google_upload_drive_backup","args":{"filename":"b.json"}})");
+  ASSERT_TRUE(upload.ok());
+  ASSERT_TRUE(add_byte_argument(upload.value(), "jsonBytes", Bytes{123, 0, 255}).ok());
+  ASSERT_TRUE(add_byte_argument(upload.value(), "empty", Bytes{}).ok());
+  const Json& args = std::get<Json>(upload.value().payload);
+  EXPECT_EQ(args.at("filename"), "b.json");
+  // The value a list of bytes in the text becomes, so that its reader cannot tell the two apart.
+  EXPECT_EQ(args.at("jsonBytes"), std::get<Json>(decode_envelope(R"({"token":"t","name":"u","args":{"jsonBytes":[123,0,255]}})")
+                                                     .value()
+                                                     .payload)
+                                      .at("jsonBytes"));
+  EXPECT_TRUE(args.at("empty").is_binary());
+  EXPECT_TRUE(args.at("empty").get_binary().empty());
+
+  // Only arguments that are an object take a member.
+  for (const char* text : {R"({"token":"t","name":"x","bytes":[1]})", R"({"token":"t","name":"x","args":[1]})",
+                           R"({"token":"t","name":"x","args":"a"})"}) {
+    auto other = decode_envelope(text);
+    ASSERT_TRUE(other.ok()) << text;
+    auto added = add_byte_argument(other.value(), "jsonBytes", Bytes{1});
+    ASSERT_FALSE(added.ok()) << text;
+    EXPECT_EQ(added.error(), not_from_bridge);
+  }
+}
+
 }  // namespace
 }  // namespace sanvelora::shell
