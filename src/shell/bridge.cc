@@ -116,25 +116,35 @@ GObjectPtr<JSCValue> property(JSCValue* object, const char* name) {
   return GObjectPtr<JSCValue>(jsc_value_object_get_property(object, name));
 }
 
-// The bytes of a typed array or an ArrayBuffer, copied once out of JavaScriptCore's memory.
-std::optional<Bytes> bytes_of(JSCValue* value) {
-  gsize size = 0;
-  const void* data = nullptr;
-  if (jsc_value_is_typed_array(value)) {
-    data = jsc_value_typed_array_get_data(value, nullptr);
-    size = jsc_value_typed_array_get_size(value);
-  } else if (jsc_value_is_array_buffer(value)) {
-    data = jsc_value_array_buffer_get_data(value, &size);
-  } else {
-    return std::nullopt;
+// The bytes of a text of one character per byte, read a slice at a time so that no copy of the
+// whole text is made beside them; nullopt for anything else.
+std::optional<Bytes> bytes_of(JSCValue* text) {
+  if (!jsc_value_is_string(text)) return std::nullopt;
+  JSCContext* js = jsc_value_get_context(text);
+  GObjectPtr<JSCValue> length_of(jsc_context_evaluate(js, "(function (s) { return s.length; })", -1));
+  GObjectPtr<JSCValue> slice_of(jsc_context_evaluate(js, "(function (s, a, b) { return s.substring(a, b); })", -1));
+  GObjectPtr<JSCValue> length_value(jsc_value_function_call(length_of.get(), JSC_TYPE_VALUE, text, G_TYPE_NONE));
+  const double length = jsc_value_to_double(length_value.get());
+  constexpr double slice = 1 << 20;
+  Bytes bytes;
+  bytes.reserve(static_cast<std::size_t>(length));
+  for (double at = 0; at < length; at += slice) {
+    GObjectPtr<JSCValue> part(jsc_value_function_call(slice_of.get(), JSC_TYPE_VALUE, text, G_TYPE_DOUBLE, at,
+                                                      G_TYPE_DOUBLE, at + slice, G_TYPE_NONE));
+    // As bytes, with their length: a NUL byte is a character of the text.
+    std::unique_ptr<GBytes, decltype(&g_bytes_unref)> utf8(jsc_value_to_string_as_bytes(part.get()), g_bytes_unref);
+    if (!utf8) return std::nullopt;
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(utf8.get(), &size));
+    if (!append_byte_text(std::string_view(data, size), bytes)) return std::nullopt;
   }
-  const auto* first = static_cast<const std::uint8_t*>(data);
-  return size == 0 ? Bytes() : Bytes(first, first + size);
+  return bytes;
 }
 
 // When the arguments hold bytes, the bridge script posts {json: <the message's text>, bytes:
-// {<member>: Uint8Array, ...}}: the typed arrays cross as raw bytes instead of a list of numbers.
-// Anything else posted is decoded as JSON, as before.
+// {<member>: <a text of one character per byte>, ...}}: the bytes cross in one piece instead of as
+// a list of numbers (a typed array would arrive as an empty object). Anything else posted is
+// decoded as JSON, as before.
 Result<Envelope> envelope_of(JSCValue* value) {
   if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return decode_json_of(value, decode_envelope);
   auto text = property(value, "json");

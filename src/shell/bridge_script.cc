@@ -25,7 +25,7 @@ constexpr const char* script = R"JS((function () {
   var postOneWay = oneWay ? oneWay.postMessage.bind(oneWay) : null;
   var isArray = Array.isArray, keys = Object.keys, getPrototypeOf = Object.getPrototypeOf;
   var isWellFormed = String.prototype.isWellFormed, toWellFormed = String.prototype.toWellFormed;
-  var stringify = JSON.stringify, parse = JSON.parse;
+  var stringify = JSON.stringify, parse = JSON.parse, fromCharCode = String.fromCharCode;
   var listeners = new Map();
   var nextListener = 1;
   function text(error) {
@@ -63,21 +63,22 @@ constexpr const char* script = R"JS((function () {
     return Array.prototype.slice.call(view);
   }
   function isBytes(value) { return value instanceof ArrayBuffer || ArrayBuffer.isView(value); }
-  // A Uint8Array over exactly the value's bytes: a view of part of a buffer is copied, as the
-  // message would otherwise carry the whole buffer.
-  function exactBytes(value) {
-    if (value instanceof ArrayBuffer) return new Uint8Array(value);
-    var view = new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
-    return view.byteLength === value.buffer.byteLength ? view : view.slice();
+  // The bytes as a text of one character per byte: a message carries a typed array as an empty
+  // object, but a text whole and at a fraction of the cost of a list of numbers.
+  function byteText(value) {
+    var view = value instanceof ArrayBuffer ? new Uint8Array(value)
+      : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    var parts = [];
+    for (var i = 0; i < view.length; i += 0x8000) parts.push(fromCharCode.apply(null, view.subarray(i, i + 0x8000)));
+    return parts.join('');
   }
-  // The arguments' top-level byte members go beside the message's text as typed arrays, which the
-  // message carries as raw bytes (a list of numbers would cost the host many times its size).
+  // The arguments' top-level byte members go beside the message's text, each as its byteText.
   function splitBytes(args) {
     if (args === null || typeof args !== 'object' || isArray(args)) return null;
     var names = keys(args), bytes = null, rest = {};
     for (var i = 0; i < names.length; i++) {
       var value = args[names[i]];
-      if (isBytes(value)) { bytes = bytes || {}; bytes[wellFormed(names[i])] = exactBytes(value); }
+      if (isBytes(value)) { bytes = bytes || {}; bytes[wellFormed(names[i])] = byteText(value); }
       else rest[names[i]] = value;
     }
     return bytes && { rest: rest, bytes: bytes };
