@@ -102,5 +102,31 @@ TEST(Envelope, TakesBytesPostedBesideTheTextAsTheCompactByteValue) {
   }
 }
 
+TEST(Envelope, ReadsATextOfOneCharacterPerByte) {
+  struct Case {
+    std::string utf8;
+    bool ok;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"", true, {}},
+      {std::string("{\0\x7f", 3), true, {0x7B, 0x00, 0x7F}},
+      {"\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF", true, {0x80, 0xBF, 0xC0, 0xFF}},  // U+0080, U+00BF, U+00C0, U+00FF
+      {"a\xC4\x80", false, {'a'}},                                             // U+0100 is no byte
+      {"\xE2\x82\xAC", false, {}},                                            // nor is €
+      {"\xC3", false, {}},                                                    // cut short
+      {"\xC3(", false, {}},                                                   // no continuation byte
+      {"\x80", false, {}},                                                    // a lone continuation byte
+  };
+  for (const auto& c : cases) {
+    Bytes bytes;
+    EXPECT_EQ(append_byte_text(c.utf8, bytes), c.ok) << testing::PrintToString(c.utf8);
+    EXPECT_EQ(bytes, c.bytes) << testing::PrintToString(c.utf8);
+  }
+  Bytes appended{1};
+  ASSERT_TRUE(append_byte_text("\xC3\xAB", appended));
+  EXPECT_EQ(appended, (Bytes{1, 0xEB}));
+}
+
 }  // namespace
 }  // namespace sanvelora::shell
