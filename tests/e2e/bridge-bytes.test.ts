@@ -4,7 +4,7 @@
 import { createServer, type Server } from 'node:http';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 
-import { launchApp, loopbackGooglePort, loopbackProgramPath, type RunningProgram } from './support/launch-app';
+import { launchApp, loopbackGooglePort, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
 import { secretStore } from './support/session-bus';
 
 /** Bytes that are not text: a NUL, a byte no UTF-8 text holds, and "ë". */
@@ -39,7 +39,7 @@ function startFakeDrive(): Promise<{ server: Server; uploads: Upload[] }> {
 }
 
 describe('byte arguments through the bridge', () => {
-  let app: RunningProgram;
+  let app: LaunchedApp;
   let drive: Awaited<ReturnType<typeof startFakeDrive>>;
 
   beforeAll(async () => {
