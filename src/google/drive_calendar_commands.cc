@@ -39,7 +39,7 @@ shell::Reply google_delete_calendar_event(const shell::Invocation& inv) {
 shell::Reply google_upload_drive_backup(const shell::Invocation& inv) {
   auto args = online::drive_backup_args(inv);
   if (!args) return shell::Reply::fail(args.error());
-  const auto& bytes = args.value().json_bytes;
+  const auto bytes = args.value().json_bytes.bytes();
   return reply_of(upload_drive_backup(system_token_ports(), args.value().filename,
                                       {reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
 }

@@ -31,12 +31,13 @@ Result<std::string> upload_drive_backup(const TokenPorts& ports, const std::stri
   if (!token) return Error{token.error()};
 
   const std::string metadata = drive_metadata(filename);
-  MultipartForm form = multipart_form(
-      {{"metadata", "application/json", metadata}, {"file", "application/json", content}}, random_form_boundary());
+  const std::vector<FormPart> parts{{"metadata", "application/json", metadata}, {"file", "application/json", content}};
+  const MultipartForm form = multipart_form(parts, random_form_boundary());
   auto request = online::online_request("POST", ports.settings.google_api_base + std::string(drive_upload_path));
   // "Expect:" keeps libcurl from announcing a large body and waiting for a 100 Continue.
   request.headers = {"Authorization: Bearer " + token.value(), "Content-Type: " + form.content_type, "Expect:"};
-  request.body = std::move(form.body);
+  // The backup is sent from where it lies: no second copy of it for the body.
+  request.body_pieces = body_pieces(form, parts);
   auto answer = online::send(request);
   if (!answer) return Error{answer.error()};
   if (!online::is_success(answer.value().status)) return fail(std::string(drive_upload_failed) + answer.value().text);

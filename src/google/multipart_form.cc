@@ -14,23 +14,24 @@ std::string part_head(const FormPart& part, const std::string& boundary) {
 }  // namespace
 
 MultipartForm multipart_form(const std::vector<FormPart>& parts, const std::string& boundary) {
-  const std::string closing = "--" + boundary + "--\r\n";
-  std::vector<std::string> heads;
-  std::size_t size = closing.size();
-  for (const auto& part : parts) {
-    heads.push_back(part_head(part, boundary));
-    size += heads.back().size() + part.content.size() + 2;
-  }
-  // One allocation: a backup's content is copied once, into the body.
   MultipartForm form{"multipart/form-data; boundary=" + boundary, {}};
-  form.body.reserve(size);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    form.body += heads[i];
-    form.body += parts[i].content;
-    form.body += "\r\n";
+  std::string before;
+  for (const auto& part : parts) {
+    form.framing.push_back(before + part_head(part, boundary));
+    before = "\r\n";
   }
-  form.body += closing;
+  form.framing.push_back(before + "--" + boundary + "--\r\n");
   return form;
+}
+
+std::vector<std::string_view> body_pieces(const MultipartForm& form, const std::vector<FormPart>& parts) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    pieces.push_back(form.framing[i]);
+    pieces.push_back(parts[i].content);
+  }
+  pieces.push_back(form.framing.back());
+  return pieces;
 }
 
 std::string random_form_boundary() { return "sanvelora-" + random_hex(32); }

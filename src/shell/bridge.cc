@@ -112,8 +112,60 @@ Decoded decode_json_of(JSCValue* value, Decoded (*decode)(std::string_view)) {
   return decode(text ? std::string_view(text.get()) : std::string_view("null"));
 }
 
+GObjectPtr<JSCValue> property(JSCValue* object, const char* name) {
+  return GObjectPtr<JSCValue>(jsc_value_object_get_property(object, name));
+}
+
+// The bytes of a text of one character per byte, read a slice at a time so that no copy of the
+// whole text is made beside them; nullopt for anything else.
+std::optional<Bytes> bytes_of(JSCValue* text) {
+  if (!jsc_value_is_string(text)) return std::nullopt;
+  JSCContext* js = jsc_value_get_context(text);
+  GObjectPtr<JSCValue> length_of(jsc_context_evaluate(js, "(function (s) { return s.length; })", -1));
+  GObjectPtr<JSCValue> slice_of(jsc_context_evaluate(js, "(function (s, a, b) { return s.substring(a, b); })", -1));
+  GObjectPtr<JSCValue> length_value(jsc_value_function_call(length_of.get(), JSC_TYPE_VALUE, text, G_TYPE_NONE));
+  const double length = jsc_value_to_double(length_value.get());
+  constexpr double slice = 1 << 20;
+  Bytes bytes;
+  bytes.reserve(static_cast<std::size_t>(length));
+  for (double at = 0; at < length; at += slice) {
+    GObjectPtr<JSCValue> part(jsc_value_function_call(slice_of.get(), JSC_TYPE_VALUE, text, G_TYPE_DOUBLE, at,
+                                                      G_TYPE_DOUBLE, at + slice, G_TYPE_NONE));
+    // As bytes, with their length: a NUL byte is a character of the text.
+    std::unique_ptr<GBytes, decltype(&g_bytes_unref)> utf8(jsc_value_to_string_as_bytes(part.get()), g_bytes_unref);
+    if (!utf8) return std::nullopt;
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(utf8.get(), &size));
+    if (!append_byte_text(std::string_view(data, size), bytes)) return std::nullopt;
+  }
+  return bytes;
+}
+
+// When the arguments hold bytes, the bridge script posts {json: <the message's text>, bytes:
+// {<member>: <a text of one character per byte>, ...}}: the bytes cross in one piece instead of as
+// a list of numbers (a typed array would arrive as an empty object). Anything else posted is
+// decoded as JSON, as before.
+Result<Envelope> envelope_of(JSCValue* value) {
+  if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return decode_json_of(value, decode_envelope);
+  auto text = property(value, "json");
+  auto bytes = property(value, "bytes");
+  if (!jsc_value_is_string(text.get()) || !jsc_value_is_object(bytes.get()) || jsc_value_is_array(bytes.get())) {
+    return decode_json_of(value, decode_envelope);
+  }
+  auto envelope = decode_json_of(text.get(), decode_envelope);
+  if (!envelope) return envelope;
+  std::unique_ptr<char*, decltype(&g_strfreev)> names(jsc_value_object_enumerate_properties(bytes.get()), g_strfreev);
+  for (char** name = names.get(); name && *name; ++name) {
+    auto member = bytes_of(property(bytes.get(), *name).get());
+    if (!member) return fail(std::string(not_from_bridge));
+    auto added = add_byte_argument(envelope.value(), *name, std::move(*member));
+    if (!added) return fail(added.error());
+  }
+  return envelope;
+}
+
 void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* value, Responder respond) {
-  auto envelope = decode_json_of(value, decode_envelope);
+  auto envelope = envelope_of(value);
   if (!envelope) {
     respond.fail(envelope.error());
     return;

@@ -6,12 +6,12 @@ namespace {
 
 // Invocations go through the message handler with a reply; errors come back as Error objects,
 // which are turned into the plain one-line text that callers expect. A message travels as its
-// JSON text and an answer comes back as JSON text: one string is handed between the processes at
-// a fraction of the cost of a tree of values, and the host reads and writes JSON anyway. Host
-// events arrive through __dispatch, called by the shell. Texts are sent well-formed: a lone half of a surrogate pair
-// (half an emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always
-// decode the message. The page's own functions are taken before any of its scripts can replace
-// them.
+// JSON text (byte members of the arguments beside it, see splitBytes) and an answer comes back
+// as JSON text: one string is handed between the processes at a fraction of the cost of a tree
+// of values, and the host reads and writes JSON anyway. Host events arrive through __dispatch,
+// called by the shell. Texts are sent well-formed: a lone half of a surrogate pair (half an
+// emoji, as a cut or a broken paste leaves it) becomes U+FFFD, so the host can always decode the
+// message. The page's own functions are taken before any of its scripts can replace them.
 constexpr const char* script = R"JS((function () {
   'use strict';
   if (window.__host || window.top !== window) return;
@@ -25,7 +25,7 @@ constexpr const char* script = R"JS((function () {
   var postOneWay = oneWay ? oneWay.postMessage.bind(oneWay) : null;
   var isArray = Array.isArray, keys = Object.keys, getPrototypeOf = Object.getPrototypeOf;
   var isWellFormed = String.prototype.isWellFormed, toWellFormed = String.prototype.toWellFormed;
-  var stringify = JSON.stringify, parse = JSON.parse;
+  var stringify = JSON.stringify, parse = JSON.parse, fromCharCode = String.fromCharCode;
   var listeners = new Map();
   var nextListener = 1;
   function text(error) {
@@ -62,6 +62,27 @@ constexpr const char* script = R"JS((function () {
       : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
     return Array.prototype.slice.call(view);
   }
+  function isBytes(value) { return value instanceof ArrayBuffer || ArrayBuffer.isView(value); }
+  // The bytes as a text of one character per byte: a message carries a typed array as an empty
+  // object, but a text whole and at a fraction of the cost of a list of numbers.
+  function byteText(value) {
+    var view = value instanceof ArrayBuffer ? new Uint8Array(value)
+      : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    var parts = [];
+    for (var i = 0; i < view.length; i += 0x8000) parts.push(fromCharCode.apply(null, view.subarray(i, i + 0x8000)));
+    return parts.join('');
+  }
+  // The arguments' top-level byte members go beside the message's text, each as its byteText.
+  function splitBytes(args) {
+    if (args === null || typeof args !== 'object' || isArray(args)) return null;
+    var names = keys(args), bytes = null, rest = {};
+    for (var i = 0; i < names.length; i++) {
+      var value = args[names[i]];
+      if (isBytes(value)) { bytes = bytes || {}; bytes[wellFormed(names[i])] = byteText(value); }
+      else rest[names[i]] = value;
+    }
+    return bytes && { rest: rest, bytes: bytes };
+  }
   // Raw replies arrive as base64 (see the shell's reply path).
   function bufferOf(base64) {
     var decoded = atob(base64);
@@ -72,10 +93,14 @@ constexpr const char* script = R"JS((function () {
   var host = {
     invoke: function (name, args) {
       var message = { token: token, name: wellFormed(String(name)) };
-      if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.bytes = bytesOf(args);
+      var split = null;
+      if (isBytes(args)) message.bytes = bytesOf(args);
+      else if ((split = splitBytes(args))) message.args = wellFormed(split.rest);
       else message.args = args === undefined ? {} : wellFormed(args);
       var sent;
-      try { sent = post(stringify(message)); } catch (e) { return Promise.reject(text(e)); }
+      try {
+        sent = post(split ? { json: stringify(message), bytes: split.bytes } : stringify(message));
+      } catch (e) { return Promise.reject(text(e)); }
       return Promise.resolve(sent).then(function (reply) {
         var value = typeof reply === 'string' ? parse(reply) : reply;
         if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);

@@ -120,6 +120,29 @@ Result<Envelope> decode_envelope(std::string_view json) {
   return envelope;
 }
 
+Result<void> add_byte_argument(Envelope& envelope, std::string name, Bytes bytes) {
+  Json* args = std::get_if<Json>(&envelope.payload);
+  if (args == nullptr || !args->is_object()) return fail(std::string(not_from_bridge));
+  (*args)[std::move(name)] = Json::binary(std::move(bytes));
+  return {};
+}
+
+bool append_byte_text(std::string_view utf8, Bytes& bytes) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<std::uint8_t>(utf8[i]);
+    if (lead < 0x80) {
+      bytes.push_back(lead);
+      continue;
+    }
+    // U+0080 to U+00FF are written 0xC2 or 0xC3 and one continuation byte.
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 == utf8.size()) return false;
+    const auto next = static_cast<std::uint8_t>(utf8[++i]);
+    if ((next & 0xC0) != 0x80) return false;
+    bytes.push_back(static_cast<std::uint8_t>(((lead & 0x03) << 6) | (next & 0x3F)));
+  }
+  return true;
+}
+
 Result<OneWayMessage> decode_one_way(std::string_view json) {
   auto decoded = decode_object(json);
   if (!decoded) return fail(decoded.error());

@@ -2,6 +2,7 @@
 // Decoding what the bridge script posts: the message of an invocation,
 //   {"token": <the view's bridge token>, "name": <command or operation>, "args": {...}}
 // or, for raw bytes, {"token": ..., "name": ..., "bytes": [0-255, ...]},
+// with byte members of the arguments posted beside the text (see add_byte_argument),
 // and the one-way message {"token": ..., "handler": <name>, "message": <any>}.
 // Display-free; the shell ties the token to the view it gave it to.
 #include <string>
@@ -38,5 +39,15 @@ inline constexpr std::string_view byte_list_argument = "jsonBytes";
 // or a name fails with not_from_bridge; bytes outside 0 to 255 fail naming that.
 Result<Envelope> decode_envelope(std::string_view json);
 Result<OneWayMessage> decode_one_way(std::string_view json);
+
+// Puts `bytes`, posted beside the message's text, into the invocation's arguments as the member
+// `name`: the compact byte value a byte list in the text becomes, so that readers of the argument
+// see no difference. Arguments that are not an object (raw bytes, or a value posted past the
+// bridge script) fail with not_from_bridge.
+Result<void> add_byte_argument(Envelope& envelope, std::string name, Bytes bytes);
+
+// Appends to `bytes` the bytes of a text of one character per byte, given as UTF-8: each character
+// from U+0000 to U+00FF is one byte. False, with `bytes` left part-filled, at any other character.
+bool append_byte_text(std::string_view utf8, Bytes& bytes);
 
 }  // namespace sanvelora::shell

@@ -76,5 +76,57 @@ TEST(Envelope, ReadsOneWayMessages) {
   EXPECT_EQ(decode_one_way(R"({"handler":"console"})").error(), not_from_bridge);
 }
 
+TEST(Envelope, TakesBytesPostedBesideTheTextAsTheCompactByteValue) {
+  auto upload = decode_envelope(R"({"token":"t","name":"google_upload_drive_backup","args":{"filename":"b.json"}})");
+  ASSERT_TRUE(upload.ok());
+  ASSERT_TRUE(add_byte_argument(upload.value(), "jsonBytes", Bytes{123, 0, 255}).ok());
+  ASSERT_TRUE(add_byte_argument(upload.value(), "empty", Bytes{}).ok());
+  const Json& args = std::get<Json>(upload.value().payload);
+  EXPECT_EQ(args.at("filename"), "b.json");
+  // The value a list of bytes in the text becomes, so that its reader cannot tell the two apart.
+  EXPECT_EQ(args.at("jsonBytes"), std::get<Json>(decode_envelope(R"({"token":"t","name":"u","args":{"jsonBytes":[123,0,255]}})")
+                                                     .value()
+                                                     .payload)
+                                      .at("jsonBytes"));
+  EXPECT_TRUE(args.at("empty").is_binary());
+  EXPECT_TRUE(args.at("empty").get_binary().empty());
+
+  // Only arguments that are an object take a member.
+  for (const char* text : {R"({"token":"t","name":"x","bytes":[1]})", R"({"token":"t","name":"x","args":[1]})",
+                           R"({"token":"t","name":"x","args":"a"})"}) {
+    auto other = decode_envelope(text);
+    ASSERT_TRUE(other.ok()) << text;
+    auto added = add_byte_argument(other.value(), "jsonBytes", Bytes{1});
+    ASSERT_FALSE(added.ok()) << text;
+    EXPECT_EQ(added.error(), not_from_bridge);
+  }
+}
+
+TEST(Envelope, ReadsATextOfOneCharacterPerByte) {
+  struct Case {
+    std::string utf8;
+    bool ok;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"", true, {}},
+      {std::string("{\0\x7f", 3), true, {0x7B, 0x00, 0x7F}},
+      {"\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF", true, {0x80, 0xBF, 0xC0, 0xFF}},  // U+0080, U+00BF, U+00C0, U+00FF
+      {"a\xC4\x80", false, {'a'}},                                             // U+0100 is no byte
+      {"\xE2\x82\xAC", false, {}},                                            // nor is €
+      {"\xC3", false, {}},                                                    // cut short
+      {"\xC3(", false, {}},                                                   // no continuation byte
+      {"\x80", false, {}},                                                    // a lone continuation byte
+  };
+  for (const auto& c : cases) {
+    Bytes bytes;
+    EXPECT_EQ(append_byte_text(c.utf8, bytes), c.ok) << testing::PrintToString(c.utf8);
+    EXPECT_EQ(bytes, c.bytes) << testing::PrintToString(c.utf8);
+  }
+  Bytes appended{1};
+  ASSERT_TRUE(append_byte_text("\xC3\xAB", appended));
+  EXPECT_EQ(appended, (Bytes{1, 0xEB}));
+}
+
 }  // namespace
 }  // namespace sanvelora::shell

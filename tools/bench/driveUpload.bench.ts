@@ -1,8 +1,8 @@
 // Drive backup benchmark (a script, not a test): the export of the data store benchmark's
 // practice (10,000 patients, 50,000 visits, each with a consultation and its findings, and the
 // events they leave in the log) uploaded through the real program's bridge, as the interface
-// sends it: `google_upload_drive_backup` with the file name and the export's UTF-8 bytes as a list
-// of numbers, to a fake Drive on the loopback build's Google port, with a stored token that needs
+// sends it: `google_upload_drive_backup` with the file name and the export's UTF-8 bytes as a
+// Uint8Array (DRIVE_BENCH_AS=numbers: as a list of numbers, the earlier hand-off), to a fake Drive on the loopback build's Google port, with a stored token that needs
 // no refresh. Prints the time of the call and the peak resident memory of the host and of its web
 // process during it (each process's peak is reset just before the call), beside the backup's size.
 // Aim: the host's peak within 3× the backup. Checks only that Drive got the bytes.
@@ -22,6 +22,7 @@ import { startSqlHost } from '../../ui/test-support/sqlHost';
 // DRIVE_BENCH_PATIENTS makes a smaller practice of the same shape (five visits a patient): the full
 // one's export (about 260 MB) sent as a list of numbers took the web process past 11 GB.
 const PATIENTS = Number(process.env.DRIVE_BENCH_PATIENTS ?? 10_000);
+const AS_NUMBERS = process.env.DRIVE_BENCH_AS === 'numbers';
 const VISITS = 5 * PATIENTS;
 /** How much of the export one WebDriver call hands to the page. */
 const CHUNK = 4 << 20;
@@ -169,10 +170,12 @@ it('uploads the large practice export through the bridge', async () => {
     for (let at = 0; at < text.length; at += CHUNK) {
       await driver.executeScript('window.__benchParts.push(arguments[0]);', text.slice(at, at + CHUNK));
     }
-    // The interface's hand-off: the text's UTF-8 bytes as a list of numbers.
+    // The interface's hand-off: the text's UTF-8 bytes (or, for the earlier figure, a list of their numbers).
     await driver.executeScript(
-      `window.__benchBytes = Array.from(new TextEncoder().encode(window.__benchParts.join('')));
+      `const bytes = new TextEncoder().encode(window.__benchParts.join(''));
+       window.__benchBytes = arguments[0] ? Array.from(bytes) : bytes;
        window.__benchParts = undefined;`,
+      AS_NUMBERS,
     );
 
     step('bytes in the page');
@@ -198,7 +201,7 @@ it('uploads the large practice export through the bridge', async () => {
     );
     console.info(
       [
-        `backup: ${mb(size)} (${PATIENTS} patients, ${VISITS} visits)`,
+        `backup: ${mb(size)} (${PATIENTS} patients, ${VISITS} visits), sent as ${AS_NUMBERS ? 'a list of numbers' : 'a Uint8Array'}`,
         `google_upload_drive_backup through the bridge: ${((answer.ms ?? 0) / 1000).toFixed(2)} s`,
         `host: peak ${mb(peaks[0])}, ${mb(peaks[0] - before[0])} above its ${mb(before[0])} before the call = ${((peaks[0] - before[0]) / size).toFixed(1)}× the backup (aim: at most 3×)`,
         ...webLines,

@@ -97,4 +97,14 @@ Result<std::vector<std::uint8_t>> byte_list(const shell::Invocation& inv, std::s
   return bytes;
 }
 
+Result<ByteArgument> byte_argument(const shell::Invocation& inv, std::string_view key) {
+  auto m = member(inv, key);
+  if (m && m.value() != nullptr && m.value()->is_binary()) {
+    return ByteArgument{&static_cast<const std::vector<std::uint8_t>&>(m.value()->get_binary()), {}};
+  }
+  auto list = byte_list(inv, key);
+  if (!list) return Error{list.error()};
+  return ByteArgument{nullptr, std::move(list).value()};
+}
+
 }  // namespace sanvelora::args

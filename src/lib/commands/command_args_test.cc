@@ -81,5 +81,25 @@ TEST(CommandArgs, ByteListsHoldOnlyIntegersFrom0To255) {
             "invalid args `jsonBytes` for command `google_upload_drive_backup`: invalid type: sequence, expected a string");
 }
 
+TEST(CommandArgs, AByteArgumentViewsTheCompactBytesAndDecodesAListAsByteListDoes) {
+  const auto compact = call("google_upload_drive_backup", {{"jsonBytes", Json::binary({0, 34, 255})}});
+  auto viewed = args::byte_argument(compact, "jsonBytes");
+  ASSERT_TRUE(viewed.ok()) << viewed.error();
+  const auto& held = std::get<Json>(compact.payload).at("jsonBytes").get_binary();
+  EXPECT_EQ(viewed.value().bytes().data(), held.data());  // no copy of the invocation's bytes
+  EXPECT_EQ(viewed.value().bytes().size(), 3u);
+
+  auto decoded = args::byte_argument(call("google_upload_drive_backup", {{"jsonBytes", {0, 7, 255}}}), "jsonBytes");
+  ASSERT_TRUE(decoded.ok());
+  const auto bytes = decoded.value().bytes();
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), (std::vector<std::uint8_t>{0, 7, 255}));
+  for (Json bad : {Json{0, 256}, Json("abc")}) {
+    const auto inv = call("google_upload_drive_backup", {{"jsonBytes", bad}});
+    EXPECT_EQ(args::byte_argument(inv, "jsonBytes").error(), args::byte_list(inv, "jsonBytes").error()) << bad.dump();
+  }
+  EXPECT_EQ(args::byte_argument(call("google_upload_drive_backup", Json::object()), "jsonBytes").error(),
+            args::byte_list(call("google_upload_drive_backup", Json::object()), "jsonBytes").error());
+}
+
 }  // namespace
 }  // namespace sanvelora

@@ -37,7 +37,7 @@ Result<DriveBackupArgs> drive_backup_args(const shell::Invocation& inv) {
   DriveBackupArgs a;
   std::string error;
   if (take(args::text(inv, "filename"), a.filename, error) &&
-      take(args::byte_list(inv, "jsonBytes"), a.json_bytes, error)) {
+      take(args::byte_argument(inv, "jsonBytes"), a.json_bytes, error)) {
     return a;
   }
   return fail(error);

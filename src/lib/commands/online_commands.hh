@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/base/result.hh"
+#include "lib/commands/command_args.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::online {
@@ -21,7 +22,7 @@ struct CalendarEventArgs {
 
 struct DriveBackupArgs {
   std::string filename;
-  std::vector<std::uint8_t> json_bytes;
+  args::ByteArgument json_bytes;  // views the invocation's bytes: used while it lives
 };
 
 // `title`, `description`, `location`, `startIso`, `endIso`.

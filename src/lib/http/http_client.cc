@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -56,6 +57,40 @@ struct Transfer {
     return true;
   }
 };
+
+// Where the upload of Request::body_pieces has come to.
+struct PieceReader {
+  const std::vector<std::string_view>& pieces;
+  std::size_t piece = 0;
+  std::size_t offset = 0;
+};
+
+size_t read_pieces(char* buffer, size_t size, size_t count, void* user) {
+  auto* r = static_cast<PieceReader*>(user);
+  const std::size_t room = size * count;
+  std::size_t written = 0;
+  while (written < room && r->piece < r->pieces.size()) {
+    std::string_view rest = r->pieces[r->piece].substr(r->offset);
+    const std::size_t n = std::min(rest.size(), room - written);
+    std::memcpy(buffer + written, rest.data(), n);
+    written += n;
+    r->offset += n;
+    if (r->offset == r->pieces[r->piece].size()) {
+      ++r->piece;
+      r->offset = 0;
+    }
+  }
+  return written;
+}
+
+// A redirect that keeps the method sends the body again from its start.
+int rewind_pieces(void* user, curl_off_t offset, int origin) {
+  if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  auto* r = static_cast<PieceReader*>(user);
+  r->piece = 0;
+  r->offset = 0;
+  return CURL_SEEKFUNC_OK;
+}
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -123,7 +158,17 @@ Result<Response> perform(const Request& request, const Observer& observer) {
   if (!request.user_agent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, request.user_agent.c_str());
   if (!request.trusted_certificates.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.trusted_certificates.c_str());
   if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  if (request.method == "POST") {
+  PieceReader reader{request.body_pieces};
+  if (request.method == "POST" && !request.body_pieces.empty()) {
+    curl_off_t size = 0;
+    for (std::string_view piece : request.body_pieces) size += static_cast<curl_off_t>(piece.size());
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, size);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, read_pieces);
+    curl_easy_setopt(c, CURLOPT_READDATA, &reader);
+    curl_easy_setopt(c, CURLOPT_SEEKFUNCTION, rewind_pieces);
+    curl_easy_setopt(c, CURLOPT_SEEKDATA, &reader);
+  } else if (request.method == "POST") {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   } else if (request.method != "GET") {

@@ -21,6 +21,9 @@ struct Request {
   std::string url{};
   std::vector<std::string> headers{};  // "Name: value"
   std::string body{};
+  // When not empty, a POST sends these one after another instead of `body`, handed to libcurl as
+  // it reads them: a large body is sent from where its pieces lie, without a joined copy.
+  std::vector<std::string_view> body_pieces{};
   // The answer's body may hold at most this many bytes; more fails the request (see too_large).
   std::uint64_t max_body_bytes = 16u << 20;
   int max_redirects = 10;  // 0: a redirect is answered as it is, not followed

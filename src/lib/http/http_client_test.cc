@@ -50,6 +50,20 @@ TEST(HttpClient, AnswersEveryStatusWithItsBodyAndSendsTheRequestAsGiven) {
   EXPECT_EQ(missing.value().text(), "no such thing");
 }
 
+TEST(HttpClient, PostsTheBodyPiecesOneAfterAnother) {
+  LoopbackHttpServer server([](const testing::HttpRequest& request) { return text(200, request.body); });
+  const std::string large(300'000, 'x');  // more than libcurl reads at once
+  Request post;
+  post.method = "POST";
+  post.url = server.url("/echo");
+  post.body = "not sent";
+  post.body_pieces = {"head|", "", large, "|", "tail"};
+  auto answer = perform(post);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(answer.value().text(), "head|" + large + "|tail");
+  EXPECT_EQ(server.requests().front().headers.at("content-length"), std::to_string(large.size() + 10));
+}
+
 TEST(HttpClient, FollowsRedirectsButNeverFromHttpsToPlainHttp) {
   LoopbackHttpServer plain([](const testing::HttpRequest& request) {
     return request.target == "/final" ? text(200, "final") : text(200, "elsewhere");
