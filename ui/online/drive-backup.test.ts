@@ -58,7 +58,7 @@ async function backupWindow(answers: GoogleAnswers, settings: Record<string, str
   return { ...opened, uploads };
 }
 
-const decoded = (args: unknown) => new TextDecoder().decode(new Uint8Array((args as { jsonBytes: number[] }).jsonBytes));
+const decoded = (args: unknown) => new TextDecoder().decode((args as { jsonBytes: Uint8Array }).jsonBytes);
 
 describe('runDueDriveBackupIfNeeded', () => {
   it('uploads the compact export named after the UTC date, then stamps the time taken after the upload', async () => {
@@ -123,8 +123,8 @@ describe('uploadDriveBackup', () => {
     expect(await google.uploadDriveBackup('')).toBe('file-1');
     expect(googleCalls().map((call) => call.name)).toEqual(['google_upload_drive_backup', 'google_upload_drive_backup']);
     expect(uploads).toEqual([
-      { filename: 'sanvelora-backup-2026-03-05.json', jsonBytes: [123, 34, 97, 34, 58, 34, 0xc3, 0xab, 0xe2, 0x80, 0x94, 34, 125] },
-      { filename: 'sanvelora-backup-2026-03-05.json', jsonBytes: [] },
+      { filename: 'sanvelora-backup-2026-03-05.json', jsonBytes: new Uint8Array([123, 34, 97, 34, 58, 34, 0xc3, 0xab, 0xe2, 0x80, 0x94, 34, 125]) },
+      { filename: 'sanvelora-backup-2026-03-05.json', jsonBytes: new Uint8Array() },
     ]);
     expect(await window.settings.getSetting('google_last_drive_backup_at')).toBeNull();
 

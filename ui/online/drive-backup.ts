@@ -10,12 +10,14 @@ import { hasDriveScope } from './googleScopes';
 import { getDriveBackupFrequencyDays, getLastDriveBackupAt, isDriveBackupEnabled, setLastDriveBackupAt } from './googleSettings';
 
 /** Uploads the text, as UTF-8, as a new Drive file; answers the file's id or rejects with the
- *  host's text. A second upload on one day makes a second file of the same name. */
+ *  host's text. A second upload on one day makes a second file of the same name. The bytes go as
+ *  a typed array, which the bridge carries as bytes: a backup of a large practice as a list of
+ *  numbers would cost the page and the host many times its size. */
 export async function uploadDriveBackup(jsonText: string): Promise<string> {
   const { backupFileName } = await import('../data');
   return invoke<string>('google_upload_drive_backup', {
     filename: backupFileName(now()),
-    jsonBytes: Array.from(new TextEncoder().encode(jsonText)),
+    jsonBytes: new TextEncoder().encode(jsonText),
   });
 }
 
