@@ -14,7 +14,7 @@ import { expect, it } from 'vitest';
 
 import { launchApp, loopbackGooglePort, loopbackProgramPath } from '../../tests/e2e/support/launch-app';
 import { secretStore } from '../../tests/e2e/support/session-bus';
-import type { Database } from '../../ui/data/connection';
+import { fillPractice } from '../../ui/data/bench/largePractice';
 import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { openRawDatabase } from '../../ui/data/testing/window';
 import { startSqlHost } from '../../ui/test-support/sqlHost';
@@ -27,66 +27,13 @@ const VISITS = 5 * PATIENTS;
 /** How much of the export one WebDriver call hands to the page. */
 const CHUNK = 4 << 20;
 
-/** The practice of the data store's backup benchmark (ui/data/bench/backup.bench.ts), row for row. */
-async function fill(db: Database, deviceId: string): Promise<void> {
-  const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})`;
-  await db.execute('BEGIN');
-  await db.execute(
-    `${numbers(PATIENTS)}
-     INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
-                           allergies, sync_id, device_id, needs_sync)
-     SELECT 'Emri ' || i, 'Mbiemri ' || (i % 500), printf('J%08d', i), '1990-01-01', 'female', 'a' || i || '@example.com',
-            '069' || i, 'Tiranë', 'Asnjë', printf('p-%08d', i), $1, 1 FROM n`,
-    [deviceId],
-  );
-  await db.execute(
-    `INSERT INTO patient_guardians (patient_id, name, relationship, phone, is_primary) SELECT id, 'Prind ' || id, 'mother', '068', 1 FROM patients`,
-  );
-  await db.execute(
-    `${numbers(VISITS)}
-     INSERT INTO sessions (status, scheduled_at, started_at, ended_at, sync_id, device_id, patient_id, patient_sync_id, scheduled_service_id)
-     SELECT 'active', '2024-01-01T09:00', '2024-01-01T09:00:00.000Z', '2024-01-01T09:20:00.000Z', printf('s-%08d', i), $1,
-            1 + (i % ${PATIENTS}), printf('p-%08d', 1 + (i % ${PATIENTS})), 1 FROM n`,
-    [deviceId],
-  );
-  await db.execute(
-    `INSERT INTO session_services (session_id, session_sync_id, service_id, name, price, kind, status, sync_id, device_id)
-     SELECT id, sync_id, 1, 'Konsultë', 20, 'consultation', 'final', 'ss' || substr(sync_id, 2), $1 FROM sessions`,
-    [deviceId],
-  );
-  await db.execute(
-    `INSERT INTO general_consultation_service (session_service_id, session_id, service_id, subjective, plan, bp, heart_rate)
-     SELECT id, session_id, 1, 'Kollë prej tre ditësh', 'Pushim dhe lëngje', '120/80', '72' FROM session_services`,
-  );
-  await db.execute(
-    `INSERT INTO pediatric_vaccinations (patient_id, vaccine_key, dose_number, administered_at)
-     SELECT id, 'Hepatiti B (HepB)', 1, '2023-01-01' FROM patients WHERE id % 4 = 0`,
-  );
-  const events: Array<[string, string, string, string | null]> = [
-    ['patient', 'patients', 'patient.created', null],
-    ['session', 'sessions', 'session.created', '{"status":"scheduled","scheduled_at":"2024-01-01T09:00","scheduled_service_id":1,"scheduled_duration_minutes":15}'],
-    ['session', 'sessions', 'session.checked_in', '{"checked_in_at":"2024-01-01T09:00:00.000Z"}'],
-    ['session', 'sessions', 'session.checked_out', '{"checked_out_at":"2024-01-01T09:20:00.000Z"}'],
-    ['session_service', 'session_services', 'session_service.added', '{"service_id":1,"name":"Konsultë","kind":"consultation","price":20}'],
-    ['session_service', 'session_services', 'session_service.finalized', '{"name":"Konsultë","price":20}'],
-  ];
-  for (const [entity, table, type, payload] of events) {
-    await db.execute(
-      `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, seq, payload, sync_id, device_id, needs_sync)
-       SELECT $1, sync_id, $2, '2024-01-01T09:00:00.000Z', id, $4, sync_id || '-' || $2, $3, 1 FROM ${table}`,
-      [entity, type, deviceId, payload],
-    );
-  }
-  await db.execute('COMMIT');
-}
-
 /** The practice's export as the interface writes it for Drive: compact JSON. */
 async function practiceExport(): Promise<string> {
   const host = await startSqlHost();
   try {
     const store = await openBackupStore(host);
     await store.db.initDatabase();
-    await fill(await openRawDatabase(host), store.device.getDeviceId());
+    await fillPractice(await openRawDatabase(host), store.device.getDeviceId(), { patients: PATIENTS, visits: VISITS });
     return store.backupExport.backupText(await store.backupExport.exportAllData());
   } finally {
     await host.stop();

@@ -6,11 +6,17 @@ import type { Database } from '../connection';
 export const PATIENTS = 10_000;
 export const VISITS = 50_000;
 
-export async function fillPractice(db: Pick<Database, 'execute'>, deviceId: string): Promise<void> {
+/** A smaller practice of the same shape can be asked for (`size`). */
+export async function fillPractice(
+  db: Pick<Database, 'execute'>,
+  deviceId: string,
+  size: { patients: number; visits: number } = { patients: PATIENTS, visits: VISITS },
+): Promise<void> {
+  const { patients, visits } = size;
   const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})`;
   await db.execute('BEGIN');
   await db.execute(
-    `${numbers(PATIENTS)}
+    `${numbers(patients)}
      INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
                            allergies, sync_id, device_id, needs_sync)
      SELECT 'Emri ' || i, 'Mbiemri ' || (i % 500), printf('J%08d', i), '1990-01-01', 'female', 'a' || i || '@example.com',
@@ -21,10 +27,10 @@ export async function fillPractice(db: Pick<Database, 'execute'>, deviceId: stri
     `INSERT INTO patient_guardians (patient_id, name, relationship, phone, is_primary) SELECT id, 'Prind ' || id, 'mother', '068', 1 FROM patients`,
   );
   await db.execute(
-    `${numbers(VISITS)}
+    `${numbers(visits)}
      INSERT INTO sessions (status, scheduled_at, started_at, ended_at, sync_id, device_id, patient_id, patient_sync_id, scheduled_service_id)
      SELECT 'active', '2024-01-01T09:00', '2024-01-01T09:00:00.000Z', '2024-01-01T09:20:00.000Z', printf('s-%08d', i), $1,
-            1 + (i % ${PATIENTS}), printf('p-%08d', 1 + (i % ${PATIENTS})), 1 FROM n`,
+            1 + (i % ${patients}), printf('p-%08d', 1 + (i % ${patients})), 1 FROM n`,
     [deviceId],
   );
   await db.execute(
