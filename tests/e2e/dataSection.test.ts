@@ -11,6 +11,7 @@ import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { buildPractice } from '../../ui/data/fixtures/backup/practice';
 import { startSqlHost } from '../../ui/test-support/sqlHost';
 import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, sleep, start, textOf, waitForTestId } from './shell/page';
+import { acceptMessageBox } from './shell/message-box';
 import { openSettingsWindow } from './shell/settings-window';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
@@ -61,14 +62,6 @@ async function openDataSection(): Promise<void> {
   await waitForTestId(driver, 'settings-screen');
   await clickTestId(driver, 'settings-nav-data');
   await waitForTestId(driver, 'data-import');
-}
-
-async function message(): Promise<string> {
-  await driver.wait(until.alertIsPresent(), 20_000, 'no message box');
-  const alert = await driver.switchTo().alert();
-  const text = await alert.getText();
-  await alert.accept();
-  return text;
 }
 
 async function noMessageWithin(ms: number): Promise<boolean> {
@@ -155,7 +148,7 @@ describe('the data section', () => {
     expect(await textOf(driver, 'data-import-count')).toBe(`Backup contains: ${practice.data.patients!.length} patients, ${sessions} sessions.`);
     expect(await textOf(driver, 'data-import-version')).toBe('Format version: 5.0');
     await clickTestId(driver, 'data-import-confirm');
-    expect(await message()).toBe('Import complete.');
+    expect(await acceptMessageBox(driver)).toBe('Import complete.');
     expect(await dump()).toEqual(original);
   });
 
@@ -205,7 +198,7 @@ describe('the data section', () => {
         ? '{"app": "sanvelora-v2", "data": {"patients": ['
         : JSON.stringify({ app: 'sanvelora-v2', data: { patients: [{ id: 90_000, first_name: 'X', last_name: 'Y', personal_number: 'REFUSED', date_of_birth: '1990-01-01', gender: 'male', phone: '1', city: 'Z' }] }, ...fields });
     await chooseBackup(writeBackup('refused.json', content));
-    expect(await message()).toBe(expected);
+    expect(await acceptMessageBox(driver)).toBe(expected);
     expect(await hasTestId(driver, 'data-import-dialog')).toBe(false);
     expect(await count('patients')).toBe(rows);
   });

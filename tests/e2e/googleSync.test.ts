@@ -1,10 +1,11 @@
 // Calendar events and Drive backups end to end on the loopback build: fake Google servers on its
 // fixed port, a private keyring holding a connection whose access token has expired, and the
 // program in a time zone east of UTC.
-import { Key, until, type WebDriver } from 'selenium-webdriver';
+import { Key, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { byTestId, clickTestId, hasTestId, ONBOARDED, reload, runSql, selectRows, sleep, start, storeSettings, textOf, waitForTestId, readSetting } from './shell/page';
+import { acceptMessageBox } from './shell/message-box';
 import { openSettingsWindow } from './shell/settings-window';
 import { REFRESHED_ACCESS_TOKEN, startFakeGoogle, type FakeGoogle, type RecordedRequest } from './support/fake-google';
 import { invokeHost } from './support/host-invoke';
@@ -46,14 +47,6 @@ afterAll(async () => {
 });
 
 const waitUntil = (what: string, test: () => Promise<boolean>, ms = 15_000) => driver.wait(test, ms, what);
-
-async function message(): Promise<string> {
-  await driver.wait(until.alertIsPresent(), 20_000, 'no message box');
-  const alert = await driver.switchTo().alert();
-  const text = await alert.getText();
-  await alert.accept();
-  return text;
-}
 
 /** Tomorrow's local date as the program's clock and zone see it, and the UTC instant of a wall-clock
  *  time on it. */
@@ -207,7 +200,7 @@ describe('calendar events and Drive backups with an expired token', () => {
 
     google.script('upload', { status: 401, body: '{\n  "error": {\n    "code": 401,\n    "message": "Invalid Credentials"\n  }\n}' });
     await clickTestId(driver, 'google-backup-now');
-    expect(await message()).toBe('Backup to Google Drive failed. Please try again.');
+    expect(await acceptMessageBox(driver)).toBe('Backup to Google Drive failed. Please try again.');
     expect(google.requestsTo('upload')).toHaveLength(2);
     expect(await readSetting(driver, 'google_last_drive_backup_at')).toBe(stamped);
     expect(await textOf(driver, 'google-last-backup')).toMatch(/^Last backup: /);
