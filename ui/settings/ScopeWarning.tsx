@@ -9,10 +9,11 @@ export function ScopeWarning({ feature, granting, onGrant }: { feature: 'calenda
   return (
     <Group gap="sm" align="center" wrap="nowrap" data-testid={`google-scope-warning-${feature}`}>
       <WarningIcon size={16} color="var(--mantine-color-yellow-7)" />
-      <Text size="sm" c="yellow.7">
+      <Text size="sm" c="yellow.7" style={{ flex: 1 }}>
         {t('settings.google.scopeMissing')}
       </Text>
-      <Button size="xs" variant="outline" data-testid={`google-grant-${feature}`} disabled={granting} onClick={onGrant}>
+      {/* The text wraps; the button keeps its whole label. */}
+      <Button size="xs" variant="outline" style={{ flexShrink: 0 }} data-testid={`google-grant-${feature}`} disabled={granting} onClick={onGrant}>
         {granting ? t('settings.google.grantingAccess') : t('settings.google.grantAccessButton')}
       </Button>
     </Group>
