@@ -178,6 +178,7 @@ void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* 
   Invocation inv;
   inv.name = std::move(envelope.value().name);
   inv.payload = std::move(envelope.value().payload);
+  inv.others_in_flight = envelope.value().others_in_flight;
   inv.caller = impl->caller_of(*window);
   inv.respond = std::move(respond);
   impl->self->dispatch(std::move(inv));

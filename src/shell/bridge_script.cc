@@ -28,6 +28,9 @@ constexpr const char* script = R"JS((function () {
   var stringify = JSON.stringify, parse = JSON.parse, fromCharCode = String.fromCharCode;
   var listeners = new Map();
   var nextListener = 1;
+  // Calls posted and not yet answered. A message says how many others were under way when it was
+  // sent, so that the host does not hold its main loop for one statement while more are queued.
+  var unanswered = 0;
   function text(error) {
     if (typeof error === 'string') return error;
     if (error && typeof error.message === 'string') return error.message;
@@ -93,6 +96,7 @@ constexpr const char* script = R"JS((function () {
   var host = {
     invoke: function (name, args) {
       var message = { token: token, name: wellFormed(String(name)) };
+      if (unanswered > 0) message.inFlight = unanswered;
       var split = null;
       if (isBytes(args)) message.bytes = bytesOf(args);
       else if ((split = splitBytes(args))) message.args = wellFormed(split.rest);
@@ -101,12 +105,14 @@ constexpr const char* script = R"JS((function () {
       try {
         sent = post(split ? { json: stringify(message), bytes: split.bytes } : stringify(message));
       } catch (e) { return Promise.reject(text(e)); }
+      unanswered++;
       return Promise.resolve(sent).then(function (reply) {
+        unanswered--;
         var value = typeof reply === 'string' ? parse(reply) : reply;
         if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
         return value === undefined ? null : value;
       },
-        function (error) { throw text(error); });
+        function (error) { unanswered--; throw text(error); });
     },
     addListener: function (event, handler) {
       var id = nextListener++;

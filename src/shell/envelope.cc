@@ -104,6 +104,9 @@ Result<Envelope> decode_envelope(std::string_view json) {
   const std::string* name = text_of(message, "name");
   if (token == nullptr || name == nullptr) return fail(std::string(not_from_bridge));
   Envelope envelope{*token, *name, Json::object()};
+  if (auto in_flight = message.find("inFlight"); in_flight != message.end() && in_flight->is_number()) {
+    envelope.others_in_flight = in_flight->get<double>() > 0;
+  }
   if (auto bytes = message.find("bytes"); bytes != message.end() && bytes->is_array()) {
     Bytes raw;
     raw.reserve(bytes->size());

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding what the bridge script posts: the message of an invocation,
-//   {"token": <the view's bridge token>, "name": <command or operation>, "args": {...}}
+//   {"token": <the view's bridge token>, "name": <command or operation>, "args": {...},
+//    "inFlight": <how many of the page's calls were unanswered when it was sent, when any>}
 // or, for raw bytes, {"token": ..., "name": ..., "bytes": [0-255, ...]},
 // with byte members of the arguments posted beside the text (see add_byte_argument),
 // and the one-way message {"token": ..., "handler": <name>, "message": <any>}.
@@ -20,6 +21,7 @@ struct Envelope {
   std::string token;
   std::string name;
   Payload payload;
+  bool others_in_flight = false;
 };
 
 struct OneWayMessage {

@@ -1,5 +1,7 @@
 #include "shell/envelope.hh"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace sanvelora::shell {
@@ -19,6 +21,23 @@ TEST(Envelope, TakesTheNameAndTheArgumentsOrTheRawBytes) {
   auto raw = decode_envelope(R"({"token":"t","name":"x","bytes":[0,1,255]})");
   ASSERT_TRUE(raw.ok());
   EXPECT_EQ(std::get<Bytes>(raw.value().payload), (Bytes{0, 1, 255}));
+}
+
+TEST(Envelope, TellsWhetherThePageHadOtherCallsUnanswered) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"({"token":"t","name":"greet"})", false},
+      {R"({"token":"t","name":"greet","inFlight":0})", false},
+      {R"({"token":"t","name":"greet","inFlight":1})", true},
+      {R"({"token":"t","name":"greet","inFlight":31})", true},
+      {R"({"token":"t","name":"greet","inFlight":"3"})", false},
+      {R"({"token":"t","name":"greet","inFlight":-2})", false},
+      {R"({"token":"t","name":"x","bytes":[1],"inFlight":2})", true},
+  };
+  for (const auto& [text, others] : cases) {
+    auto decoded = decode_envelope(text);
+    ASSERT_TRUE(decoded.ok()) << text;
+    EXPECT_EQ(decoded.value().others_in_flight, others) << text;
+  }
 }
 
 TEST(Envelope, RefusesWhatTheBridgeDidNotSendAndSaysWhenTheTextCannotBeDecoded) {

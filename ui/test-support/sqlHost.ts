@@ -185,10 +185,12 @@ class RunningSqlHost implements SqlHost {
     if (this.exited !== null) return Promise.reject(this.exited);
     if (this.stopping !== null) return Promise.reject('the SQL test host is stopping');
     const id = this.nextId++;
+    // Like the page bridge, a request says how many were still unanswered when it was sent.
+    const inFlight = this.pending.size;
     return new Promise((resolve, reject) => {
       this.pending.set(id, { resolve, reject });
       this.holdProcess(true);
-      this.child.stdin!.write(`${JSON.stringify({ id, ...message })}\n`);
+      this.child.stdin!.write(`${JSON.stringify(inFlight > 0 ? { id, ...message, inFlight } : { id, ...message })}\n`);
     });
   }
 

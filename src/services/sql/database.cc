@@ -31,7 +31,27 @@ Result<void> exec(sqlite3* db, const char* sql) {
   return fail(std::move(text));
 }
 
+// Called by SQLite after each commit to the write-ahead log, in place of its own checkpoint rule.
+int on_log_commit(void* log_pages, sqlite3* db, const char* /*schema*/, int pages) {
+  *static_cast<int*>(log_pages) = pages;
+  if (pages >= log_checkpoint_now_pages) {
+    (void)sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    *static_cast<int*>(log_pages) = 0;
+  }
+  return SQLITE_OK;
+}
+
 }  // namespace
+
+bool Database::checkpoint_due() const { return *log_pages_ >= log_checkpoint_pages; }
+
+void Database::checkpoint_if_due() {
+  if (!checkpoint_due()) return;
+  // A checkpoint that readers keep from finishing leaves the rest for the next one, as SQLite's
+  // own does; the next commit reports the log's length again.
+  (void)sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  *log_pages_ = 0;
+}
 
 void Database::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
@@ -51,6 +71,7 @@ Result<Database> Database::open_path(const char* path) {
   const int rc = sqlite3_open_v2(path, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database database(raw);  // owns the handle also when opening failed
   if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  sqlite3_wal_hook(raw, on_log_commit, database.log_pages_.get());
   // The timeout first: switching to WAL itself needs a lock that another window may hold.
   sqlite3_busy_timeout(raw, busy_timeout_ms);
   // Two windows opening a new file at once can meet SQLite's busy answer without its busy handler

@@ -24,6 +24,15 @@ inline constexpr int busy_timeout_ms = 5000;
 // How many prepared statements a connection keeps for reuse.
 inline constexpr std::size_t kept_statements = 128;
 
+// When the write-ahead log is copied back into the database file (a checkpoint, which syncs both
+// files to disk). SQLite's own rule checkpoints inside the commit that takes the log past 1000
+// pages, so a long run of small writes, such as an import, stops for two syncs every hundred rows
+// or so. Here the commit that takes it past `log_checkpoint_pages` only marks a checkpoint as due,
+// and the connection runs it once nothing more is asked of it (checkpoint_if_due); only a log past
+// `log_checkpoint_now_pages` is checkpointed by the commit itself, which bounds the log's size.
+inline constexpr int log_checkpoint_pages = 1000;
+inline constexpr int log_checkpoint_now_pages = 10000;
+
 struct ExecuteOutcome {
   std::int64_t rows_affected = 0;
   std::int64_t last_insert_id = 0;
@@ -53,6 +62,11 @@ class Database {
   // rows do not outlive the page. Does nothing outside a transaction.
   void roll_back_open_transaction();
 
+  // Whether a commit left the log at `log_checkpoint_pages` or more since the last checkpoint.
+  bool checkpoint_due() const;
+  // Checkpoints the log, without waiting for other connections' readers, when one is due.
+  void checkpoint_if_due();
+
  private:
   struct Close {
     void operator()(sqlite3* db) const;
@@ -65,6 +79,9 @@ class Database {
   Result<std::int64_t> run(std::string_view query, const nlohmann::json& values,
                            const std::function<Result<void>(Statement&)>& step);
 
+  // The log's length in pages after the last commit, as SQLite reports it; on the heap, where the
+  // commit hook finds it when the Database moves. Before the handle: it outlives the connection.
+  std::unique_ptr<int> log_pages_ = std::make_unique<int>(0);
   std::unique_ptr<sqlite3, Close> db_;
   StatementCache kept_{kept_statements};  // after the handle: finalized before it closes
 };

@@ -253,6 +253,44 @@ TEST_F(DatabaseFile, OpensInWalModeWithForeignKeysAndABusyTimeoutAndCreatesTheFi
   EXPECT_EQ(st.st_mode & 0777, 0600);
 }
 
+// A row of about one page, committed by itself as an import writes its rows.
+void write_page_row(Database& db) {
+  ASSERT_TRUE(db.execute("INSERT INTO pages (filler) VALUES (zeroblob(3000))", json::array()).ok());
+}
+
+TEST_F(DatabaseFile, CommitsLeaveTheCheckpointToTheConnectionUntilTheLogIsLong) {
+  const auto file = dir_ / "patients.db";
+  const auto log = dir_ / "patients.db-wal";
+  auto opened = Database::open(file);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  Database& db = opened.value();
+  ASSERT_TRUE(db.execute("CREATE TABLE pages (n INTEGER PRIMARY KEY, filler BLOB)", json::array()).ok());
+  const auto before = std::filesystem::file_size(file);
+
+  int rows = 0;
+  while (!db.checkpoint_due() && rows < 5000) {
+    write_page_row(db);
+    ++rows;
+  }
+  ASSERT_TRUE(db.checkpoint_due());
+  EXPECT_GT(rows, 100);
+  // Commits past the mark still write only to the log.
+  for (int i = 0; i < 300; ++i) write_page_row(db);
+  rows += 300;
+  EXPECT_EQ(std::filesystem::file_size(file), before) << "a commit checkpointed the log";
+
+  db.checkpoint_if_due();
+  EXPECT_FALSE(db.checkpoint_due());
+  EXPECT_GE(std::filesystem::file_size(file), static_cast<std::uintmax_t>(rows) * 3000);
+
+  // Left alone, the log is checkpointed by the commit that takes it past its bound.
+  const auto checkpointed = std::filesystem::file_size(file);
+  for (int i = 0; i < 20000 && std::filesystem::file_size(file) == checkpointed; ++i) write_page_row(db);
+  EXPECT_GT(std::filesystem::file_size(file), checkpointed);
+  EXPECT_GE(std::filesystem::file_size(log), static_cast<std::uintmax_t>(log_checkpoint_now_pages) * 4096);
+  EXPECT_FALSE(db.checkpoint_due());
+}
+
 TEST_F(DatabaseFile, RefusesAFileThatIsNoDatabase) {
   const auto file = dir_ / "patients.db";
   std::ofstream(file) << "this is a text file, long enough to hold a header of one hundred bytes or more, "

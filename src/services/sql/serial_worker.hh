@@ -33,6 +33,9 @@ class SerialWorker {
   // The wait looks for the end of the task without sleeping, yielding like the worker's.
   bool post_and_wait_if_idle(std::function<void()> task, std::chrono::microseconds limit);
 
+  // Asked by a running task: whether more tasks are queued behind it.
+  bool others_queued() const { return posted_.load() - done_.load() > 1; }
+
  private:
   // Queues `task` and wakes the thread if it sleeps; answers whether the worker was idle and the
   // task's ticket.

@@ -35,6 +35,10 @@ Result<StatementRequest> statement_request(const Invocation& inv) {
   return StatementRequest{std::move(*db), std::move(*query), std::move(values)};
 }
 
+CallerWaits waits_of(const Invocation& inv) {
+  return inv.others_in_flight ? CallerWaits::WithOthersInFlight : CallerWaits::ForThisAlone;
+}
+
 }  // namespace
 
 shell::Operations sql_operations(SqlService& service) {
@@ -50,14 +54,14 @@ shell::Operations sql_operations(SqlService& service) {
                           if (!request) return inv.respond.fail(request.error());
                           auto& r = request.value();
                           service.execute(inv.caller.window_label, r.db, std::move(r.query), std::move(r.values),
-                                          inv.respond);
+                                          inv.respond, waits_of(inv));
                         }});
   operations.push_back({"sql.select", [&service](Invocation inv) {
                           auto request = statement_request(inv);
                           if (!request) return inv.respond.fail(request.error());
                           auto& r = request.value();
                           service.select(inv.caller.window_label, r.db, std::move(r.query), std::move(r.values),
-                                         inv.respond);
+                                         inv.respond, waits_of(inv));
                         }});
   operations.push_back({"sql.close", [&service](Invocation inv) {
                           const Json* args = shell::argument_object(inv);

@@ -70,7 +70,7 @@ void SqlService::load(const std::string& window, const std::string& db, shell::R
   });
 }
 
-void SqlService::post(const std::string& window, const std::string& db, shell::Responder respond,
+void SqlService::post(const std::string& window, const std::string& db, shell::Responder respond, CallerWaits waits,
                       std::function<void(Connection&)> task) {
   std::lock_guard lock(mutex_);
   auto found = connections_.find(Key{window, db});
@@ -78,17 +78,27 @@ void SqlService::post(const std::string& window, const std::string& db, shell::R
   Connection* c = found->second.get();
   // Tasks hold the connection by plain pointer: the worker they run on is part of it and is joined
   // before it goes away.
-  // A statement posted to an idle worker is waited for a moment, so that a short one is answered
-  // with its request instead of by a later turn of the main loop.
-  c->worker.post_and_wait_if_idle([c, db, respond, task = std::move(task)] {
+  auto run = [c, db, respond, task = std::move(task)] {
     if (!c->database) return respond.fail(not_loaded(db));
     task(*c);
-  }, answer_with_request_within);
+    // A checkpoint of the log waits until the connection has nothing more to run: a run of writes
+    // (an import) is not stopped by it, and the log is synced soon after the run ends. As a task
+    // of its own, so that a caller waiting for this statement is not kept for the checkpoint.
+    if (c->database->checkpoint_due() && !c->worker.others_queued()) {
+      c->worker.post([c] {
+        if (!c->worker.others_queued()) c->database->checkpoint_if_due();
+      });
+    }
+  };
+  // A statement posted to an idle worker for a caller awaiting it alone is waited for a moment,
+  // so that a short one is answered with its request instead of by a later turn of the main loop.
+  if (waits == CallerWaits::WithOthersInFlight) return c->worker.post(std::move(run));
+  c->worker.post_and_wait_if_idle(std::move(run), answer_with_request_within);
 }
 
 void SqlService::execute(const std::string& window, const std::string& db, std::string query,
-                         nlohmann::json values, shell::Responder respond) {
-  post(window, db, respond, [query = std::move(query), values = std::move(values), respond](Connection& c) {
+                         nlohmann::json values, shell::Responder respond, CallerWaits waits) {
+  post(window, db, respond, waits, [query = std::move(query), values = std::move(values), respond](Connection& c) {
     auto outcome = c.database->execute(query, values);
     if (!outcome) return respond.fail(outcome.error());
     respond.ok({{"rowsAffected", outcome.value().rows_affected}, {"lastInsertId", outcome.value().last_insert_id}});
@@ -96,8 +106,8 @@ void SqlService::execute(const std::string& window, const std::string& db, std::
 }
 
 void SqlService::select(const std::string& window, const std::string& db, std::string query,
-                        nlohmann::json values, shell::Responder respond) {
-  post(window, db, respond, [query = std::move(query), values = std::move(values), respond](Connection& c) {
+                        nlohmann::json values, shell::Responder respond, CallerWaits waits) {
+  post(window, db, respond, waits, [query = std::move(query), values = std::move(values), respond](Connection& c) {
     // Text columns are not checked as UTF-8 by SQLite; invalid bytes become U+FFFD rather than
     // failing the whole answer.
     auto rows = c.database->select_text(query, values);

@@ -20,6 +20,12 @@
 
 namespace sanvelora::sql {
 
+// How the caller waits for a statement. A page awaiting this one answer gets it soonest when the
+// handling waits a moment for a short statement on an idle connection and answers with it; a
+// caller with other requests under way (an import sending rows ahead) would only be held up by
+// that wait, since the next request is read after it.
+enum class CallerWaits { ForThisAlone, WithOthersInFlight };
+
 class SqlService {
  public:
   SqlService();
@@ -35,12 +41,12 @@ class SqlService {
   // Runs `query` with `values` (a JSON list bound to $1, $2, ...); answers
   // {"rowsAffected": n, "lastInsertId": n}.
   void execute(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
-               shell::Responder respond);
+               shell::Responder respond, CallerWaits waits = CallerWaits::ForThisAlone);
 
   // Runs `query` with `values`; answers the rows as JSON text: a list of objects keyed by column
   // name in column order.
   void select(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
-              shell::Responder respond);
+              shell::Responder respond, CallerWaits waits = CallerWaits::ForThisAlone);
 
   // Closes the window's connection to `db`, or all of the window's connections when `db` is
   // absent; answers true once the statements queued before have run.
@@ -68,7 +74,7 @@ class SqlService {
                                                 const std::optional<std::string>& db);
 
   // Queues `task` on the connection's worker, or answers that `db` is not loaded.
-  void post(const std::string& window, const std::string& db, shell::Responder respond,
+  void post(const std::string& window, const std::string& db, shell::Responder respond, CallerWaits waits,
             std::function<void(Connection&)> task);
 
   std::mutex mutex_;

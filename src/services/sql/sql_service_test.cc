@@ -227,6 +227,22 @@ TEST_F(SqlServiceTest, FinishingRunsEveryQueuedStatementAndLeavesTheFileCheckpoi
   EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM queued"}}), Json::parse(R"([{"c":2000}])"));
 }
 
+TEST_F(SqlServiceTest, ALongLogIsCheckpointedOnceTheConnectionHasNothingMoreToRun) {
+  ok("sql.load", {{"db", db}});
+  ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE pages (n INTEGER PRIMARY KEY, filler BLOB)"}});
+  const auto file = app_data_dir() / "patients.db";
+  const auto before = std::filesystem::file_size(file);
+  constexpr int rows = 800;  // about 1600 pages of log
+  std::vector<std::future<Reply>> answers;
+  for (int n = 0; n < rows; ++n) {
+    answers.push_back(send("sql.execute", {{"db", db}, {"query", "INSERT INTO pages (filler) VALUES (zeroblob(3000))"}}));
+  }
+  for (auto& answer : answers) EXPECT_NE(answer.get().kind, Reply::Kind::Error);
+  // Queued behind the checkpoint that the last row left due.
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM pages"}}), Json::parse(R"([{"c":800}])"));
+  EXPECT_GE(std::filesystem::file_size(file), before + rows * 3000) << "the log was not checkpointed";
+}
+
 TEST_F(SqlServiceTest, AFailedOpenIsReportedAndALaterLoadTriesAgain) {
   std::filesystem::create_directories(app_data_dir());
   const auto file = app_data_dir() / "patients.db";

@@ -1,7 +1,8 @@
 // Speaks the SQL service over standard input and output for the interface's Node tests.
 // Each input line is one request:
-//   {"id": <any>, "op": "load"|"execute"|"select"|"close", "args": {...}, "window": "<label>"}
-// ("window" defaults to "main"), and each answer is one line, written whole:
+//   {"id": <any>, "op": "load"|"execute"|"select"|"close", "args": {...}, "window": "<label>",
+//    "inFlight": <how many of the caller's requests were unanswered when it was sent>}
+// ("window" defaults to "main", "inFlight" to 0, as the page bridge sends it), and each answer is one line, written whole:
 //   {"id": <same>, "ok": <value>}   or   {"id": <same>, "error": "<text>"}
 // The op "forget_window" does what the shell does when the window's page goes away (the window
 // destroyed, or its page loading again) and answers true once its connections are closed.
@@ -33,20 +34,39 @@ std::mutex output_mutex;
 
 std::string encode(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// Writes the pieces of one answer line one after the other under the lock, so that a large reply
-// is never copied into a line of its own: the host then holds a reply's text once, as the shell's
-// bridge does.
-void write_pieces(std::initializer_list<std::string_view> pieces) {
-  std::lock_guard lock(output_mutex);
-  for (std::string_view piece : pieces) {
-    while (!piece.empty()) {
-      const ssize_t written = ::write(STDOUT_FILENO, piece.data(), piece.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return;  // the reader went away; nothing is left to tell
-      }
-      piece.remove_prefix(static_cast<std::size_t>(written));
+// Writes all of `text`; false when the reader went away.
+bool write_all(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
     }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Answers up to this size are joined and written at once: an import's answers are small and each
+// write is a system call, a good part of a row's time.
+constexpr std::size_t joined_answer_limit = 64 * 1024;
+
+// Writes the pieces of one answer line under the lock. A large reply is written piece by piece
+// instead of being copied into a line of its own: the host then holds a reply's text once, as the
+// shell's bridge does.
+void write_pieces(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::lock_guard lock(output_mutex);
+  if (size <= joined_answer_limit) {
+    std::string line;
+    line.reserve(size);
+    for (std::string_view piece : pieces) line += piece;
+    write_all(line);
+    return;
+  }
+  for (std::string_view piece : pieces) {
+    if (!write_all(piece)) return;  // the reader went away; nothing is left to tell
   }
 }
 
@@ -150,6 +170,8 @@ int main() {
     invocation.payload = request.value("args", Json::object());
     invocation.caller.window_label = window.get<std::string>();
     invocation.caller.local_origin = true;
+    const Json in_flight = request.value("inFlight", Json(0));
+    invocation.others_in_flight = in_flight.is_number() && in_flight.get<double>() > 0;
     invocation.respond = sanvelora::shell::Responder([id](Reply reply) { answer(id, reply); });
     found->second.run(std::move(invocation));
   }
