@@ -82,7 +82,7 @@ TEST(Database, SelectTextIsTheJsonOfTheSelectedRows) {
   for (const char* query : queries) {
     auto rows = db.select(query, json::array());
     ASSERT_TRUE(rows.ok()) << query << ": " << rows.error();
-    const std::string expected = rows.value().dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    const std::string expected = rows.value().dump(-1, ' ', true, ordered_json::error_handler_t::replace);
     for (int run = 0; run < 2; ++run) {
       auto text = db.select_text(query, json::array());
       ASSERT_TRUE(text.ok()) << query << ": " << text.error();

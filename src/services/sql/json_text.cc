@@ -49,16 +49,37 @@ bool well_formed_utf8(std::string_view text) {
 void append_json_string(std::string& out, std::string_view text) {
   if (!well_formed_utf8(text)) {
     // The rare bad text takes the library's own replacement, so the answer stays exactly its.
-    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
     return;
   }
   static constexpr char hex[] = "0123456789abcdef";
+  const auto escape = [&](std::uint32_t unit) {
+    out += "\\u";
+    out += hex[(unit >> 12) & 0xF];
+    out += hex[(unit >> 8) & 0xF];
+    out += hex[(unit >> 4) & 0xF];
+    out += hex[unit & 0xF];
+  };
   out += '"';
   std::size_t plain = 0;  // start of the run of bytes copied as they are
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
     out.append(text.data() + plain, i - plain);
+    if (c >= 0x80) {  // a well-formed sequence of 2 to 4 bytes
+      const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+      std::uint32_t point = c & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      if (point > 0xFFFF) {
+        escape(0xD800 + ((point - 0x10000) >> 10));
+        escape(0xDC00 + ((point - 0x10000) & 0x3FF));
+      } else {
+        escape(point);
+      }
+      i += extra;
+      plain = i + 1;
+      continue;
+    }
     plain = i + 1;
     switch (c) {
       case '"':
@@ -82,10 +103,8 @@ void append_json_string(std::string& out, std::string_view text) {
       case '\t':
         out += "\\t";
         break;
-      default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 0xF];
+      default:  // the other controls and DEL
+        escape(c);
         break;
     }
   }

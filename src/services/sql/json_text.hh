@@ -1,7 +1,10 @@
 #pragma once
 // Writing SQL values straight into JSON text, byte for byte as nlohmann::json's dump writes them
-// (no ASCII escaping; text that is not valid UTF-8 has its bad bytes replaced by U+FFFD), without
-// building a JSON value first.
+// with ASCII escaping (every character past U+007E as \uXXXX, a surrogate pair past U+FFFF; text
+// that is not valid UTF-8 has its bad bytes replaced by U+FFFD), without building a JSON value
+// first. An answer of ASCII alone crosses to the page much faster: the webview copies it as one
+// byte a character, where a single character past U+00FF makes the whole text two bytes a
+// character at every step, and the page's strings taken from it as well.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string library_text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string library_text(const json& value) { return value.dump(-1, ' ', true, json::error_handler_t::replace); }
 
 TEST(JsonText, TextIsWrittenAsTheJsonLibraryWritesIt) {
   const std::string cases[] = {
@@ -22,6 +22,7 @@ TEST(JsonText, TextIsWrittenAsTheJsonLibraryWritesIt) {
       "quote \" and backslash \\ and slash /",
       std::string("controls \b\f\n\r\t \x01\x1f \x7f and NUL ") + std::string(1, '\0') + "!",
       "Ëndërr çaj 😀 \u2028",
+      "\u0080 \u00ff \u0100 \u07ff \u0800 \uffff \U00010000 \U0010ffff — Grüße ё",
       "\xff lone byte",
       "cut short \xc3",
       "overlong \xc0\x80 slash \xe0\x80\xaf",
