@@ -30,9 +30,12 @@ struct PendingReply {
   }
 };
 
-// The answer travels as its JSON text, which the bridge script parses in the page.
+// The answer travels as its JSON text, which the bridge script parses in the page. The text is
+// handed over with its length, viewed in place: JavaScriptCore makes its own string from it about
+// twice as fast as from a C string (an export's largest answer is over 100 MB).
 void return_json(PendingReply& pending, const std::string& json) {
-  GObjectPtr<JSCValue> value(jsc_value_new_string(pending.js, json.c_str()));
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(g_bytes_new_static(json.data(), json.size()), g_bytes_unref);
+  GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(pending.js, bytes.get()));
   webkit_script_message_reply_return_value(pending.reply, value.get());
 }
 
