@@ -28,9 +28,12 @@ constexpr const char* script = R"JS((function () {
   var stringify = JSON.stringify, parse = JSON.parse, fromCharCode = String.fromCharCode;
   var listeners = new Map();
   var nextListener = 1;
-  // Calls posted and not yet answered. A message says how many others were under way when it was
-  // sent, so that the host does not hold its main loop for one statement while more are queued.
-  var unanswered = 0;
+  // Calls posted and not yet answered, by service (the name up to its first dot). A message says
+  // how many others of its service were under way when it was sent, so that the host does not hold
+  // its main loop for one statement while more are queued behind it; a long wait elsewhere (a
+  // sign-in in the browser, a dialog) does not count.
+  var unanswered = new Map();
+  function serviceOf(name) { var dot = name.indexOf('.'); return dot < 0 ? name : name.slice(0, dot); }
   function text(error) {
     if (typeof error === 'string') return error;
     if (error && typeof error.message === 'string') return error.message;
@@ -96,7 +99,9 @@ constexpr const char* script = R"JS((function () {
   var host = {
     invoke: function (name, args) {
       var message = { token: token, name: wellFormed(String(name)) };
-      if (unanswered > 0) message.inFlight = unanswered;
+      var service = serviceOf(message.name);
+      var others = unanswered.get(service) || 0;
+      if (others > 0) message.inFlight = others;
       var split = null;
       if (isBytes(args)) message.bytes = bytesOf(args);
       else if ((split = splitBytes(args))) message.args = wellFormed(split.rest);
@@ -105,14 +110,15 @@ constexpr const char* script = R"JS((function () {
       try {
         sent = post(split ? { json: stringify(message), bytes: split.bytes } : stringify(message));
       } catch (e) { return Promise.reject(text(e)); }
-      unanswered++;
+      unanswered.set(service, others + 1);
+      function answered() { unanswered.set(service, unanswered.get(service) - 1); }
       return Promise.resolve(sent).then(function (reply) {
-        unanswered--;
+        answered();
         var value = typeof reply === 'string' ? parse(reply) : reply;
         if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
         return value === undefined ? null : value;
       },
-        function (error) { unanswered--; throw text(error); });
+        function (error) { answered(); throw text(error); });
     },
     addListener: function (event, handler) {
       var id = nextListener++;

@@ -1,7 +1,8 @@
 #pragma once
 // Decoding what the bridge script posts: the message of an invocation,
 //   {"token": <the view's bridge token>, "name": <command or operation>, "args": {...},
-//    "inFlight": <how many of the page's calls were unanswered when it was sent, when any>}
+//    "inFlight": <how many of the page's calls to the same service were unanswered when it was
+//    sent, when any>}
 // or, for raw bytes, {"token": ..., "name": ..., "bytes": [0-255, ...]},
 // with byte members of the arguments posted beside the text (see add_byte_argument),
 // and the one-way message {"token": ..., "handler": <name>, "message": <any>}.

@@ -86,8 +86,9 @@ struct Invocation {
   Payload payload = Json::object();
   Caller caller{};
   Responder respond{};
-  // The caller sent this while other calls of its own were still unanswered (an import sending
-  // rows ahead, a screen loading several things at once): it is not waiting for this one alone.
+  // The caller sent this while other calls of its own to the same service were still unanswered
+  // (an import sending rows ahead, a screen loading several things at once): it is not waiting for
+  // this one alone.
   bool others_in_flight = false;
   // Values of the command scopes that the matching access entries refer to (filled by the
   // access check for host-service operations; scoped services add their global scope).

@@ -175,6 +175,11 @@ describe('host services across windows', () => {
     expect(settingsResult).toBe('ok');
     const counts = valueOf(await invokeHost(driver, 'sql.select', { db, query: 'SELECT w, COUNT(*) AS c FROM busy GROUP BY w ORDER BY w', values: [] }));
     expect(counts).toEqual([{ w: 'main', c: 200 }, { w: 'settings', c: 200 }]);
+    // Sent without waiting for each other, each window's rows were still written in the order sent.
+    for (const w of ['main', 'settings']) {
+      const order = valueOf(await invokeHost(driver, 'sql.select', { db, query: 'SELECT n FROM busy WHERE w = $1 ORDER BY rowid', values: [w] }));
+      expect(order, w).toEqual(Array.from({ length: 200 }, (_, n) => ({ n })));
+    }
   });
 
   it('saves a page download into the download folder without overwriting an earlier one', async () => {
