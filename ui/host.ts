@@ -6,9 +6,21 @@ export interface HostBridge {
    *  Resolves with the decoded JSON reply (an ArrayBuffer for raw bytes); rejects with the
    *  host's one-line error text as a plain string. */
   invoke(name: string, args?: unknown): Promise<unknown>;
+  /** Like invoke, for an answer that is a list: its elements arrive in consecutive lists, each
+   *  read when asked for, so that a long answer is never whole in the page. Present in the real
+   *  shell. */
+  invokeInParts?(name: string, args?: unknown): PartReader;
   /** Registers a page-side handler for host events; answers its id. Present in the real shell. */
   addListener?(event: string, handler: (payload: unknown) => void): number;
   removeListener?(id: number): void;
+}
+
+/** An answer read a part at a time. */
+export interface PartReader<T = unknown> {
+  /** The next part in order, then null; rejects with the host's error text. */
+  next(): Promise<T[] | null>;
+  /** Lets go of the parts not read. */
+  cancel(): void;
 }
 
 declare global {
@@ -24,6 +36,30 @@ function bridge(): HostBridge {
 
 export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   return bridge().invoke(name, args) as Promise<T>;
+}
+
+/** The answer of `invoke`, read a part at a time; a bridge that cannot give parts gives the whole
+ *  answer as one. */
+export function invokeInParts<T = unknown>(name: string, args: Record<string, unknown> = {}): PartReader<T> {
+  const host = bridge();
+  if (host.invokeInParts) return host.invokeInParts(name, args) as PartReader<T>;
+  return wholeAsParts(host.invoke(name, args) as Promise<T[]>);
+}
+
+/** A reader that gives the whole answer as its one part. */
+export function wholeAsParts<T>(whole: Promise<T[]>): PartReader<T> {
+  whole.catch(() => undefined); // rejected to next()
+  let given = false;
+  return {
+    next() {
+      if (given) return Promise.resolve(null);
+      given = true;
+      return whole;
+    },
+    cancel() {
+      given = true;
+    },
+  };
 }
 
 /** Listens for a host event; resolves with the function that stops listening. */

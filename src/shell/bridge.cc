@@ -8,6 +8,7 @@
 #include "shell/bridge_script.hh"
 #include "shell/envelope.hh"
 #include "shell/main_thread.hh"
+#include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
 
 namespace sanvelora::shell {
@@ -24,6 +25,9 @@ struct PendingReply {
   std::mutex mutex;
   bool handling = true;
   std::optional<Reply> early;
+  // The window that asked, when its page is the application's: a long answer is then parked for
+  // it, to be read in pieces.
+  std::string parked_for;
   ~PendingReply() {
     if (reply) webkit_script_message_reply_unref(reply);
     if (js) g_object_unref(js);
@@ -39,7 +43,17 @@ void return_json(PendingReply& pending, const std::string& json) {
   webkit_script_message_reply_return_value(pending.reply, value.get());
 }
 
-void answer(PendingReply& pending, const Reply& reply) {
+// A long answer is parked for the page to read in pieces (parked_answers.hh): the reply says
+// {"__sanveloraAnswer": <name>, "pieces": <how many>, "lists": <whether each piece is a list>}.
+void park(PendingReply& pending, Reply& reply) {
+  const ParkedAnswer parked =
+      parked_answers().park(pending.parked_for, std::move(reply.json_text), reply.breaks, answer_piece_bytes);
+  return_json(pending, "{\"__sanveloraAnswer\":\"" + parked.name + "\",\"pieces\":" + std::to_string(parked.pieces) +
+                           ",\"lists\":" + (parked.lists ? "true" : "false") + "}");
+}
+
+// Parking takes the answer's text from the reply.
+void answer(PendingReply& pending, Reply& reply) {
   switch (reply.kind) {
     case Reply::Kind::Error:
       webkit_script_message_reply_return_error_message(pending.reply, reply.error.c_str());
@@ -49,6 +63,7 @@ void answer(PendingReply& pending, const Reply& reply) {
       // object), so bytes travel as base64, which the bridge script turns into an ArrayBuffer.
       return return_json(pending, "{\"__sanveloraBytes\":\"" + base64_encode(reply.bytes) + "\"}");
     case Reply::Kind::JsonText:
+      if (reply.json_text.size() >= parked_answer_bytes && !pending.parked_for.empty()) return park(pending, reply);
       return return_json(pending, reply.json_text);
     case Reply::Kind::Value:
       return return_json(pending, reply.value.dump(-1, ' ', false, Json::error_handler_t::replace));
@@ -167,7 +182,26 @@ Result<Envelope> envelope_of(JSCValue* value) {
   return envelope;
 }
 
-void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* value, Responder respond) {
+// A piece of a parked answer, for the window whose answer it is; the piece goes out as it is
+// (never parked again). {"answer": <name>, "drop": true} lets go of the rest of it.
+void answer_piece(const Window& window, const Payload& payload, const Responder& respond) {
+  const Json* args = std::get_if<Json>(&payload);
+  if (args == nullptr || !args->is_object() || !args->contains("answer") || !args->at("answer").is_string()) {
+    return respond.fail(std::string(not_from_bridge));
+  }
+  const auto& name = args->at("answer").get_ref<const std::string&>();
+  if (args->contains("drop")) {
+    parked_answers().drop(name, window.label);
+    return respond.ok();
+  }
+  if (!args->contains("piece") || !args->at("piece").is_number_unsigned()) return respond.fail(std::string(not_from_bridge));
+  auto piece = parked_answers().piece(name, window.label, args->at("piece").get<std::size_t>());
+  if (!piece) return respond.fail("the rest of the host's answer is no longer there");
+  respond(Reply::encoded(std::move(*piece)));
+}
+
+void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* value, PendingReply& pending,
+                    Responder respond) {
   auto envelope = envelope_of(value);
   if (!envelope) {
     respond.fail(envelope.error());
@@ -178,11 +212,13 @@ void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* 
     respond.fail(std::string(not_from_bridge));
     return;
   }
+  if (envelope.value().name == parked_piece_request) return answer_piece(*window, envelope.value().payload, respond);
   Invocation inv;
   inv.name = std::move(envelope.value().name);
   inv.payload = std::move(envelope.value().payload);
   inv.others_in_flight = envelope.value().others_in_flight;
   inv.caller = impl->caller_of(*window);
+  if (inv.caller.local_origin) pending.parked_for = window->label;
   inv.respond = std::move(respond);
   impl->self->dispatch(std::move(inv));
 }
@@ -190,7 +226,7 @@ void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* 
 gboolean on_script_message_with_reply(WebKitUserContentManager* ucm, JSCValue* value, WebKitScriptMessageReply* reply,
                                       gpointer data) {
   auto pending = pending_for(reply, value);
-  handle_message(static_cast<Shell::Impl*>(data), ucm, value, responder_for(pending));
+  handle_message(static_cast<Shell::Impl*>(data), ucm, value, *pending, responder_for(pending));
   end_handling(std::move(pending));
   return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "shell/bridge_script.hh"
 
+#include "shell/parked_answers.hh"
+
 namespace sanvelora::shell {
 
 namespace {
@@ -96,29 +98,107 @@ constexpr const char* script = R"JS((function () {
     for (var i = 0; i < decoded.length; i++) bytes[i] = decoded.charCodeAt(i);
     return bytes.buffer;
   }
+  // A long answer waits in the host and is read a piece at a time, each piece asked for as the one
+  // before it is taken; the pieces of a list are lists, whose elements are the answer's in order.
+  function askPiece(name, i) {
+    var asked = Promise.resolve(post(stringify({ token: token, name: '@PIECE@', args: { answer: name, piece: i } })));
+    asked.catch(function () { return undefined; });  // handled where it is taken
+    return asked;
+  }
+  // The parts of a parked answer in order, then null: each piece's list when its pieces are lists,
+  // else the whole value once.
+  function parkedParts(parked) {
+    var name = parked.__sanveloraAnswer, count = parked.pieces, lists = parked.lists === true;
+    var at = 0, asked = askPiece(name, 0);
+    function all(texts) {
+      return asked.then(function (piece) {
+        texts.push(piece);
+        if (++at >= count) return parse(texts.join(''));
+        asked = askPiece(name, at);
+        return all(texts);
+      });
+    }
+    return {
+      next: function () {
+        if (at >= count) return Promise.resolve(null);
+        if (!lists) return all([]);
+        return asked.then(function (piece) {
+          if (++at < count) asked = askPiece(name, at);
+          return parse(piece);
+        });
+      },
+      cancel: function () {
+        if (at >= count) return;
+        at = count;
+        try { Promise.resolve(post(stringify({ token: token, name: '@PIECE@', args: { answer: name, drop: true } }))).catch(function () { return undefined; }); } catch (e) { /* the page is going */ }
+      }
+    };
+  }
+  // The reader of an answer: a parked one's parts, anything else once.
+  function partsOf(value) {
+    if (value && typeof value === 'object' && typeof value.__sanveloraAnswer === 'string') return parkedParts(value);
+    var given = false;
+    return {
+      next: function () { if (given) return Promise.resolve(null); given = true; return Promise.resolve(value); },
+      cancel: function () { given = true; }
+    };
+  }
+  function readAll(parts, list) {
+    return parts.next().then(function (part) {
+      if (part === null) return list;
+      for (var k = 0; k < part.length; k++) list.push(part[k]);
+      return readAll(parts, list);
+    });
+  }
+  // Posts an invocation; resolves with its decoded answer, a parked answer as the note of it.
+  function send(name, args) {
+    var message = { token: token, name: wellFormed(String(name)) };
+    var service = serviceOf(message.name);
+    var others = unanswered.get(service) || 0;
+    if (others > 0) message.inFlight = others;
+    var split = null;
+    if (isBytes(args)) message.bytes = bytesOf(args);
+    else if ((split = splitBytes(args))) message.args = wellFormed(split.rest);
+    else message.args = args === undefined ? {} : wellFormed(args);
+    var sent;
+    try {
+      sent = post(split ? { json: stringify(message), bytes: split.bytes } : stringify(message));
+    } catch (e) { return Promise.reject(text(e)); }
+    unanswered.set(service, others + 1);
+    function answered() { unanswered.set(service, unanswered.get(service) - 1); }
+    return Promise.resolve(sent).then(function (reply) {
+      answered();
+      var value = typeof reply === 'string' ? parse(reply) : reply;
+      if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
+      return value === undefined ? null : value;
+    },
+      function (error) { answered(); throw text(error); });
+  }
+  function failText(error) { throw text(error); }
   var host = {
     invoke: function (name, args) {
-      var message = { token: token, name: wellFormed(String(name)) };
-      var service = serviceOf(message.name);
-      var others = unanswered.get(service) || 0;
-      if (others > 0) message.inFlight = others;
-      var split = null;
-      if (isBytes(args)) message.bytes = bytesOf(args);
-      else if ((split = splitBytes(args))) message.args = wellFormed(split.rest);
-      else message.args = args === undefined ? {} : wellFormed(args);
-      var sent;
-      try {
-        sent = post(split ? { json: stringify(message), bytes: split.bytes } : stringify(message));
-      } catch (e) { return Promise.reject(text(e)); }
-      unanswered.set(service, others + 1);
-      function answered() { unanswered.set(service, unanswered.get(service) - 1); }
-      return Promise.resolve(sent).then(function (reply) {
-        answered();
-        var value = typeof reply === 'string' ? parse(reply) : reply;
-        if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
-        return value === undefined ? null : value;
-      },
-        function (error) { answered(); throw text(error); });
+      return send(name, args).then(function (value) {
+        if (!value || typeof value !== 'object' || typeof value.__sanveloraAnswer !== 'string') return value;
+        var parts = parkedParts(value);
+        return value.lists === true ? readAll(parts, []) : parts.next();
+      }).catch(failText);
+    },
+    // For an answer that is a list: its elements in consecutive lists, each read when asked for
+    // (next() resolves with null after the last), so that a long answer is never whole in the page;
+    // cancel() lets go of what is left. Another answer comes as one part.
+    invokeInParts: function (name, args) {
+      var reader = send(name, args).then(partsOf);
+      reader.catch(function () { return undefined; });  // rejected to next()
+      var cancelled = false;
+      return {
+        next: function () {
+          return reader.then(function (parts) { return cancelled ? null : parts.next(); }).catch(failText);
+        },
+        cancel: function () {
+          cancelled = true;
+          reader.then(function (parts) { parts.cancel(); }, function () { return undefined; });
+        }
+      };
     },
     addListener: function (event, handler) {
       var id = nextListener++;
@@ -154,6 +234,7 @@ std::string bridge_script() {
   replace(s, "@HANDLER@", bridge_handler_name);
   replace(s, "@ONE_WAY@", one_way_handler_name);
   replace(s, "@PROMPT@", bridge_token_prompt);
+  replace(s, "@PIECE@", parked_piece_request);
   return s;
 }
 

@@ -16,6 +16,9 @@ namespace sanvelora::shell {
 using Json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
+// A long answer is carried to the page in pieces of about this many bytes (see parked_answers.hh).
+inline constexpr std::size_t answer_piece_bytes = 1 << 20;
+
 struct Reply {
   enum class Kind { Value, Bytes, Error, JsonText };
   Kind kind = Kind::Value;
@@ -26,11 +29,17 @@ struct Reply {
   // member order the page sees (SQL rows in column order) are written by their service instead.
   // Delivered to the page exactly like Kind::Value.
   std::string json_text;
+  // Kind::JsonText of a list, when its writer marked them: the offsets of commas between two of
+  // its elements, in order and each at least answer_piece_bytes after the one before, at which
+  // the text can be cut into lists of its elements. A long answer reaches the page in such pieces.
+  std::vector<std::size_t> breaks;
 
-  static Reply ok(Json v = nullptr) { return Reply{Kind::Value, std::move(v), {}, {}, {}}; }
-  static Reply raw(Bytes b) { return Reply{Kind::Bytes, nullptr, std::move(b), {}, {}}; }
-  static Reply fail(std::string text) { return Reply{Kind::Error, nullptr, {}, std::move(text), {}}; }
-  static Reply encoded(std::string text) { return Reply{Kind::JsonText, nullptr, {}, {}, std::move(text)}; }
+  static Reply ok(Json v = nullptr) { return Reply{Kind::Value, std::move(v), {}, {}, {}, {}}; }
+  static Reply raw(Bytes b) { return Reply{Kind::Bytes, nullptr, std::move(b), {}, {}, {}}; }
+  static Reply fail(std::string text) { return Reply{Kind::Error, nullptr, {}, std::move(text), {}, {}}; }
+  static Reply encoded(std::string text, std::vector<std::size_t> breaks = {}) {
+    return Reply{Kind::JsonText, nullptr, {}, {}, std::move(text), std::move(breaks)};
+  }
 };
 
 // Answers an invocation exactly once. Copies share one answer slot; the first call wins and later

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "lib/base/random_hex.hh"
+#include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
 
 namespace sanvelora::shell {
@@ -68,6 +69,7 @@ Window* Shell::Impl::find_by_view(WebKitWebView* view) const {
 }
 
 void Shell::Impl::page_gone(const std::string& label) {
+  parked_answers().forget(label);
   for (const auto& listener : page_gone_listeners) listener(label);
 }
 

@@ -99,7 +99,14 @@ describe('the data section', () => {
   let exported: string;
   let deviceBefore: string;
 
-  it('exports the practice into the download folder under the UTC date', async () => {
+  it('exports the practice into the download folder under the UTC date, byte for byte as the document text', async () => {
+    // Suggestions long enough (about 3 MB) that their table reaches the page in several pieces.
+    await runSql(
+      driver,
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500)
+       INSERT INTO text_suggestions (field_key, term, weight, last_used_at)
+       SELECT 'e2e_long', printf('%.*c', 1200, 'x') || ' ë😀 "' || i, i, '2024-05-01 10:00:00' FROM n`,
+    );
     original = await dump();
     expect(Object.keys(original).filter((key) => key.startsWith('patient_guardians/')).length).toBeGreaterThan(0);
     const day = new Date().toISOString().slice(0, 10);
@@ -112,8 +119,27 @@ describe('the data section', () => {
         return false;
       }
     }, 30_000, 'no backup file in the download folder');
-    const file = JSON.parse(readFileSync(exported, 'utf8')) as BackupFile;
+    const text = readFileSync(exported, 'utf8');
+    const file = JSON.parse(text) as BackupFile;
     expect(file.data.patients).toHaveLength(practice.data.patients!.length);
+    // The whole document written at once, in the page (objects keep their members' order there,
+    // not through the driver).
+    const { version, appVersion, exportedAt, app: tag } = file;
+    const whole = await driver.executeAsyncScript<string>(
+      `const [[version, appVersion, exportedAt, app], tables, done] = arguments;
+       (async () => {
+         const db = await window.__host.invoke('sql.load', { db: 'sqlite:patients.db' });
+         const data = {};
+         for (const table of tables) {
+           data[table] = await window.__host.invoke('sql.select', { db, query: 'SELECT * FROM ' + table + ' ORDER BY id ASC', values: [] });
+         }
+         return JSON.stringify({ version, appVersion, exportedAt, app, data }, null, 2);
+       })().then(done, (e) => done('failed: ' + String(e)));`,
+      [version, appVersion, exportedAt, tag],
+      TABLES,
+    );
+    expect(file.data.text_suggestions!.length).toBeGreaterThan(2500);
+    expect(text === whole).toBe(true);
     expect(await noMessageWithin(500)).toBe(true);
   });
 

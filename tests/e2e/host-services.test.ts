@@ -145,6 +145,67 @@ describe('host services across windows', () => {
     });
   });
 
+  it('hands a long answer over in pieces: whole through invoke, a part at a time through invokeInParts', async () => {
+    const { driver } = app;
+    valueOf(await invokeHost(driver, 'sql.load', { db }));
+    // About 3.6 MB of rows with texts the host writes escaped, and one row of 3 MB on its own.
+    const rows = `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+      SELECT i, printf('%.*c', 1200, 'x') || ' ë😀 ' || i AS t, i * 0.5 AS r FROM n`;
+    const oneRow = "SELECT printf('%.*c', 3000000, 'y') || 'ë' AS big";
+    const seen = await driver.executeAsyncScript<Record<string, unknown>>(
+      `const [db, rows, oneRow, done] = arguments;
+       const ask = (query) => ({ db, query, values: [] });
+       const summary = (list) => ({
+         count: list.length,
+         inOrder: list.every((row, k) => row.i === k + 1 && row.t === 'x'.repeat(1200) + ' ë😀 ' + (k + 1) && row.r === (k + 1) * 0.5),
+         keys: Object.keys(list[0]).join(),
+       });
+       async function parts(query) {
+         const reader = window.__host.invokeInParts('sql.select', ask(query));
+         const sizes = [], all = [];
+         for (let part = await reader.next(); part !== null; part = await reader.next()) {
+           sizes.push(part.length);
+           all.push(...part);
+         }
+         return { sizes, all };
+       }
+       (async () => {
+         const whole = await window.__host.invoke('sql.select', ask(rows));
+         const inParts = await parts(rows);
+         const big = await window.__host.invoke('sql.select', ask(oneRow));
+         const bigParts = await parts(oneRow);
+         const small = await parts('SELECT 1 AS one');
+         const cancelled = window.__host.invokeInParts('sql.select', ask(rows));
+         const first = await cancelled.next();
+         cancelled.cancel();
+         const failed = await window.__host.invokeInParts('sql.select', ask('SELECT * FROM missing')).next().then(
+           () => 'no error', (e) => (typeof e === 'string' ? e : 'not a text: ' + String(e)));
+         done({
+           whole: summary(whole),
+           parts: { ...summary(inParts.all), sizes: inParts.sizes.length, total: inParts.sizes.reduce((a, b) => a + b, 0) },
+           big: big.length === 1 && big[0].big === 'y'.repeat(3000000) + 'ë',
+           bigParts: bigParts.sizes.length === 1 && bigParts.all[0].big === big[0].big,
+           small: small.sizes.length === 1 && small.all[0].one === 1,
+           cancelled: { first: first.length > 0 && first[0].i === 1, after: await cancelled.next() },
+           failed,
+         });
+       })().catch((e) => done({ error: String(e) }));`,
+      db,
+      rows,
+      oneRow,
+    );
+    expect(seen).toEqual({
+      whole: { count: 3000, inOrder: true, keys: 'i,t,r' },
+      parts: { count: 3000, inOrder: true, keys: 'i,t,r', sizes: expect.any(Number), total: 3000 },
+      big: true,
+      bigParts: true,
+      small: true,
+      cancelled: { first: true, after: null },
+      failed: 'no such table: missing',
+    });
+    expect((seen.parts as { sizes: number }).sizes).toBeGreaterThan(2);
+  });
+
   it('lets two windows write to the database at the same time', async () => {
     const { driver } = app;
     valueOf(await invokeHost(driver, 'sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS busy (w TEXT, n INTEGER)', values: [] }));

@@ -2,9 +2,9 @@
 // backup benchmark (10,000 patients, 50,000 visits, 432,580 rows) written into the program's
 // database, then "Export" in the settings' data section until the file is complete in the download
 // folder; beside `sqlite3 -json` reading the same twelve tables. Prints the time, and the peak
-// resident size the export adds to each web process and to the network process (which holds a
-// download's Blob), measured from the peak reset just before the click. Aims: the time within
-// 2.5× `sqlite3 -json`, the web process's peak within 3× the file.
+// resident size the export adds to the program's process, each web process and the network
+// process (which holds a download's Blob), measured from the peak reset just before the click.
+// Aims: the time within 2.5× `sqlite3 -json`, each process's peak within 3× the file.
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/backupExport.bench.ts
 import { execFile } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -83,7 +83,11 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
     const times: number[] = [];
     let savedSize = 0;
     for (let i = 0; i < RUNS; i++) {
-      const tree = processTree(app.process.pid!).filter(({ name }) => /^WebKit(Web|Network)Proces/.test(name));
+      // The program itself, its web processes and its network process (process names are cut to
+      // 15 characters: "WebKitWebProces", "WebKitNetworkPr").
+      const tree = processTree(app.process.pid!).filter(
+        ({ pid, name }) => pid === app.process.pid || /^WebKit(WebProces|NetworkPr)/.test(name),
+      );
       const before = new Map(tree.map(({ pid }) => [pid, statusOf(pid, 'VmRSS')]));
       for (const { pid } of tree) writeFileSync(`/proc/${pid}/clear_refs`, '5'); // resets the peak to the present size
       const known = new Set(readdirSync(downloads));

@@ -4,6 +4,7 @@ import { APP_VERSION } from './appVersion';
 import { BACKUP_APP_TAG, BACKUP_TABLES, BACKUP_VERSION, type BackupData, type BackupFile, type BackupRow } from './backupFormat';
 import { downloadBlob } from './backupDownload';
 import { backupFileParts } from './backupFileParts';
+import type { RowParts } from './connection';
 import { getDb } from './db';
 import { now, toIsoInstant } from './time';
 
@@ -20,33 +21,41 @@ import { now, toIsoInstant } from './time';
  *  whatever the order of the answers. */
 export async function exportAllData(): Promise<BackupFile> {
   const reads = await readTables();
-  const data: BackupData = {};
-  for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await reads.next(i);
-  await reads.ended;
-  return { ...documentHead(), data };
+  try {
+    const data: BackupData = {};
+    for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await allRows(reads.next(i));
+    await reads.ended;
+    return { ...documentHead(), data };
+  } finally {
+    reads.cancel();
+  }
 }
 
-/** The reads of the snapshot, sent together; `next(i)` gives table i's rows once and lets go of
- *  them, so that a caller taking the tables one by one holds one table's rows at a time. The
- *  first failure in table order is thrown by `next` (the others are marked handled), a failed
- *  BEGIN or COMMIT by `ended`. */
-async function readTables(): Promise<{ next(i: number): Promise<BackupRow[]>; ended: Promise<unknown> }> {
+async function allRows(parts: RowParts<BackupRow>): Promise<BackupRow[]> {
+  const rows: BackupRow[] = [];
+  for (let part = await parts.next(); part !== null; part = await parts.next()) {
+    for (const row of part) rows.push(row);
+  }
+  return rows;
+}
+
+/** The reads of the snapshot, sent together; `next(i)` gives the reader of table i's rows once, so
+ *  that a caller taking the tables one by one holds one part of a table's rows at a time. The
+ *  first failure in table order is thrown by its reader, a failed BEGIN or COMMIT by `ended`;
+ *  `cancel` lets go of whatever no reader has read (the reads stop being read at a failure). */
+async function readTables(): Promise<{ next(i: number): RowParts<BackupRow>; ended: Promise<unknown>; cancel(): void }> {
   const db = await getDb();
   const begun = db.execute('BEGIN DEFERRED');
-  const reads: Array<Promise<BackupRow[]> | null> = BACKUP_TABLES.map((table) =>
-    db.select<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC`),
-  );
+  const reads = BACKUP_TABLES.map((table) => db.selectInParts<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC`));
   // The COMMIT ends the transaction also when a read fails; a read-only one loses nothing.
   const ended = Promise.all([begun, db.execute('COMMIT')]);
-  for (const read of reads) read?.catch(() => undefined);
   ended.catch(() => undefined);
   return {
-    next(i) {
-      const read = reads[i]!;
-      reads[i] = null;
-      return read;
-    },
+    next: (i) => reads[i],
     ended,
+    cancel() {
+      for (const read of reads) read.cancel();
+    },
   };
 }
 
@@ -80,8 +89,13 @@ export const BACKUP_MEDIA_TYPE = 'application/json';
 export async function saveBackupFile(page: Document = globalThis.document): Promise<boolean> {
   const view = page.defaultView ?? globalThis;
   const reads = await readTables();
-  const parts = await backupFileParts(BACKUP_TABLES, reads.next, documentHead, (text) => new view.Blob([text]));
-  await reads.ended;
+  let parts: Array<string | Blob>;
+  try {
+    parts = await backupFileParts(BACKUP_TABLES, reads.next, documentHead, (text) => new view.Blob([text]));
+    await reads.ended;
+  } finally {
+    reads.cancel();
+  }
   downloadBlob(page, new view.Blob(parts, { type: BACKUP_MEDIA_TYPE }), backupFileName(now()));
   return true;
 }

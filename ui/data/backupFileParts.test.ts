@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { backupFileParts, ROWS_PER_PIECE } from './backupFileParts';
 import type { BackupFile, BackupRow } from './backupFormat';
+import type { RowParts } from './connection';
 
 const head: Pick<BackupFile, 'version' | 'appVersion' | 'exportedAt' | 'app'> = {
   version: '5.0',
@@ -12,6 +13,21 @@ const head: Pick<BackupFile, 'version' | 'appVersion' | 'exportedAt' | 'app'> = 
 
 const rows = (count: number): BackupRow[] =>
   Array.from({ length: count }, (_, i) => ({ id: i + 1, name: `Emri ${i}`, note: i % 7 === 0 ? null : 'rreshti\n2' }));
+
+/** The rows as a reader gives them: cut after each of `cuts` rows in turn, the last size repeated. */
+function inParts(list: BackupRow[], cuts: number[] = [list.length]): RowParts<BackupRow> {
+  const parts: BackupRow[][] = [];
+  for (let at = 0, k = 0; at < list.length || parts.length === 0; k++) {
+    const size = cuts[Math.min(k, cuts.length - 1)];
+    parts.push(list.slice(at, at + size));
+    at += size;
+    if (size === 0 && k >= cuts.length - 1) break;
+  }
+  return {
+    next: async () => parts.shift() ?? null,
+    cancel: () => undefined,
+  };
+}
 
 const awkward: BackupRow[] = [
   {},
@@ -31,9 +47,9 @@ describe('writing the file piece by piece', () => {
     const taken: number[] = [];
     const parts = await backupFileParts(
       tables,
-      async (i) => {
+      (i) => {
         taken.push(i);
-        return data[tables[i]];
+        return inParts(data[tables[i]]);
       },
       () => head,
       (text) => new Blob([text]),
@@ -44,13 +60,24 @@ describe('writing the file piece by piece', () => {
     expect(taken).toEqual(tables.map((_, i) => i));
   });
 
+  it.each([
+    ['parts of one row', [1]],
+    ['an empty part first, then parts across the pieces of rows', [0, ROWS_PER_PIECE - 1, 2, ROWS_PER_PIECE + 3, 7]],
+    ['parts that end on the pieces of rows', [ROWS_PER_PIECE, 2 * ROWS_PER_PIECE]],
+  ])('gives the same text whatever parts the rows come in: %s', async (_, cuts) => {
+    const data = { patients: awkward, activities: rows(3 * ROWS_PER_PIECE + 5), services: [] as BackupRow[] };
+    const tables = Object.keys(data) as Array<keyof typeof data>;
+    const parts = await backupFileParts(tables, (i) => inParts(data[tables[i]], cuts), () => head, (text) => new Blob([text]));
+    expect(await new Blob(parts).text()).toBe(JSON.stringify({ ...head, data }, null, 2));
+  });
+
   it('turns every piece of rows into bytes as it is written, and reads the head last', async () => {
     const events: string[] = [];
     await backupFileParts(
       ['patients', 'services'],
-      async (i) => {
+      (i) => {
         events.push(`rows ${i}`);
-        return rows(i === 0 ? ROWS_PER_PIECE + 1 : 0);
+        return inParts(rows(i === 0 ? ROWS_PER_PIECE + 1 : 0));
       },
       () => {
         events.push('head');

@@ -2,7 +2,7 @@
 // with the two operations the data store runs on it. This module is the only one that speaks to
 // the SQL service; everything else in ui/data goes through a `Database` (or the gated helpers of
 // db.ts, which hand it out once the set-up has run).
-import { invoke } from '../host';
+import { invoke, invokeInParts, type PartReader } from '../host';
 
 /** A value bound to a positional parameter $1, $2, …: text, a number or null. */
 export type SqlValue = string | number | null;
@@ -15,10 +15,16 @@ export interface ExecuteResult {
   lastInsertId: number;
 }
 
+/** Rows read a part at a time: `next` gives the next rows in order, then null; `cancel` lets go
+ *  of the rest. */
+export type RowParts<T = Row> = PartReader<T>;
+
 export interface Database {
   /** The connection text by which the SQL service knows this database. */
   readonly path: string;
   select<T = Row>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+  /** The rows of `select`, read a part at a time: a large result is then never whole in the page. */
+  selectInParts<T = Row>(query: string, values?: readonly SqlValue[]): RowParts<T>;
   execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
 }
 
@@ -37,6 +43,9 @@ export function databaseAt(path: string): Database {
     path,
     select<T = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
       return invoke<T[]>('sql.select', { db: path, query, values: [...values] });
+    },
+    selectInParts<T = Row>(query: string, values: readonly SqlValue[] = []): RowParts<T> {
+      return invokeInParts<T>('sql.select', { db: path, query, values: [...values] });
     },
     async execute(query: string, values: readonly SqlValue[] = []): Promise<ExecuteResult> {
       const result = await invoke<Partial<ExecuteResult> | null>('sql.execute', {

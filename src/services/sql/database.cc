@@ -157,10 +157,10 @@ Result<nlohmann::ordered_json> Database::select(std::string_view query, const nl
   return rows;
 }
 
-Result<std::string> Database::select_text(std::string_view query, const nlohmann::json& values) {
+Result<std::string> Database::select_text(std::string_view query, const nlohmann::json& values, RowBreaks* breaks) {
   std::string text = "[";
   bool any_row = false;
-  auto ran = run(query, values, [&](Statement& statement) { return statement.write_rows(text, any_row); });
+  auto ran = run(query, values, [&](Statement& statement) { return statement.write_rows(text, any_row, breaks); });
   if (!ran) return fail(ran.error());
   text += ']';
   return text;

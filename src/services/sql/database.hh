@@ -55,8 +55,8 @@ class Database {
   // Statement::run writes them, in one list.
   Result<nlohmann::ordered_json> select(std::string_view query, const nlohmann::json& values);
   // The same rows written as one JSON array text, row by row, so that a large answer is never held
-  // as a tree of values as well.
-  Result<std::string> select_text(std::string_view query, const nlohmann::json& values);
+  // as a tree of values as well; with `breaks`, noting where it can be cut between rows.
+  Result<std::string> select_text(std::string_view query, const nlohmann::json& values, RowBreaks* breaks = nullptr);
 
   // Rolls back a transaction that a page began and never ended, so that its locks and uncommitted
   // rows do not outlive the page. Does nothing outside a transaction.

@@ -91,6 +91,40 @@ TEST(Database, SelectTextIsTheJsonOfTheSelectedRows) {
   }
 }
 
+// The text can be cut at its breaks into lists of its rows: each break is the comma between two
+// rows, at least `every` bytes after the one before, and the rows of the cut lists are the
+// answer's in order.
+TEST(Database, SelectTextNotesWhereItCanBeCutBetweenRows) {
+  Database db = memory_database();
+  run_all(db, {"CREATE TABLE t (id INTEGER PRIMARY KEY, note TEXT)",
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+               "INSERT INTO t SELECT i, printf('%.*c', i % 13, 'x') || ',{\"not\":[1,2]}' FROM n"});
+  const std::string query = "SELECT * FROM t ORDER BY id";
+  for (std::size_t every : {1, 50, 200, 100000}) {
+    RowBreaks breaks{every, {}};
+    auto text = db.select_text(query, json::array(), &breaks);
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(text.value(), db.select_text(query, json::array()).value());
+    std::size_t from = 0;
+    json rows = json::array();
+    for (std::size_t at = 0; at <= breaks.at.size(); ++at) {
+      const std::size_t to = at < breaks.at.size() ? breaks.at[at] : text.value().size() - 1;
+      if (at < breaks.at.size()) {
+        EXPECT_EQ(text.value()[to], ',') << every;
+        EXPECT_GE(to - (at == 0 ? 0 : breaks.at[at - 1]), every);
+      }
+      for (auto& row : json::parse("[" + text.value().substr(from + 1, to - from - 1) + "]")) rows.push_back(row);
+      from = to;
+    }
+    EXPECT_EQ(rows, json::parse(text.value())) << every;
+    if (every == 1) {
+      EXPECT_EQ(breaks.at.size(), 39u);
+    } else if (every == 100000) {
+      EXPECT_TRUE(breaks.at.empty());
+    }
+  }
+}
+
 // Statements are kept and run again: each run binds its own values and sees the data and the
 // schema as they are at that moment, and an error is the one a fresh statement would give.
 TEST(Database, KeptStatementsRunAsNewOnes) {

@@ -110,9 +110,10 @@ void SqlService::select(const std::string& window, const std::string& db, std::s
   post(window, db, respond, waits, [query = std::move(query), values = std::move(values), respond](Connection& c) {
     // Text columns are not checked as UTF-8 by SQLite; invalid bytes become U+FFFD rather than
     // failing the whole answer.
-    auto rows = c.database->select_text(query, values);
+    RowBreaks breaks{shell::answer_piece_bytes, {}};
+    auto rows = c.database->select_text(query, values, &breaks);
     if (!rows) return respond.fail(rows.error());
-    respond(shell::Reply::encoded(std::move(rows).value()));
+    respond(shell::Reply::encoded(std::move(rows).value(), std::move(breaks.at)));
   });
 }
 

@@ -125,7 +125,7 @@ void Statement::reset() {
   sqlite3_clear_bindings(stmt_.get());
 }
 
-Result<void> Statement::write_rows(std::string& text, bool& any_row) {
+Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* breaks) {
   if (!stmt_) return {};
   sqlite3_stmt* stmt = stmt_.get();
   // The object of a row has one member per distinct column name, where that name first appears,
@@ -152,7 +152,12 @@ Result<void> Statement::write_rows(std::string& text, bool& any_row) {
       }
       named = true;
     }
-    if (any_row) text += ',';
+    if (any_row) {
+      if (breaks != nullptr && text.size() - (breaks->at.empty() ? 0 : breaks->at.back()) >= breaks->every) {
+        breaks->at.push_back(text.size());
+      }
+      text += ',';
+    }
     any_row = true;
     text += '{';
     bool first = true;

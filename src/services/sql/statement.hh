@@ -6,10 +6,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "lib/base/result.hh"
+
+namespace sanvelora::sql {
+
+// Where the text of a list of rows can be cut into lists of its rows: the offsets of commas
+// between two rows, each at least `every` bytes after the one before.
+struct RowBreaks {
+  std::size_t every = 0;
+  std::vector<std::size_t> at;
+};
+
+}  // namespace sanvelora::sql
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,8 +49,9 @@ class Statement {
 
   // Steps to the end like run, writing each result row straight into `text` as the JSON text of
   // the object run would give (a comma before it when `any_row` is already true), with no JSON
-  // value built on the way.
-  Result<void> write_rows(std::string& text, bool& any_row);
+  // value built on the way. With `breaks`, the offsets where the text can be cut between rows are
+  // noted as it grows.
+  Result<void> write_rows(std::string& text, bool& any_row, RowBreaks* breaks = nullptr);
 
   // Makes a statement that ran ready to run again: its next step starts from the beginning, with
   // no value bound.

@@ -120,9 +120,11 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
     },
   };
   vi.resetModules();
-  vi.doMock('../../host', () => ({
-    invoke: (name: string, args: Record<string, unknown> = {}) => windowHost.invoke(name, args),
-  }));
+  vi.doMock('../../host', async (importOriginal) => {
+    const { wholeAsParts } = await importOriginal<typeof import('../../host')>();
+    const invoke = (name: string, args: Record<string, unknown> = {}) => windowHost.invoke(name, args);
+    return { invoke, invokeInParts: (name: string, args: Record<string, unknown> = {}) => wholeAsParts(invoke(name, args) as Promise<unknown[]>) };
+  });
   // The mock stays registered: the next window's load replaces it before importing again.
   return { ...(await loadModules()), label, hostCalls, wentAway };
 }
