@@ -150,8 +150,15 @@ constexpr const char* script = R"JS((function () {
       return readAll(parts, list);
     });
   }
-  // Posts an invocation; resolves with its decoded answer, a parked answer as the note of it.
-  function send(name, args) {
+  // A parked answer read whole: a list's parts joined, anything else as it comes.
+  function wholeOf(parked) {
+    var parts = parkedParts(parked);
+    return (parked.lists === true ? readAll(parts, []) : parts.next()).catch(failText);
+  }
+  function failText(error) { throw text(error); }
+  // Posts an invocation; resolves with its decoded answer (a parked one whole), or with the
+  // reader of its parts when `inParts`.
+  function send(name, args, inParts) {
     var message = { token: token, name: wellFormed(String(name)) };
     var service = serviceOf(message.name);
     var others = unanswered.get(service) || 0;
@@ -169,25 +176,21 @@ constexpr const char* script = R"JS((function () {
     return Promise.resolve(sent).then(function (reply) {
       answered();
       var value = typeof reply === 'string' ? parse(reply) : reply;
-      if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') return bufferOf(value.__sanveloraBytes);
-      return value === undefined ? null : value;
+      if (value === undefined) value = null;
+      if (value && typeof value === 'object' && typeof value.__sanveloraBytes === 'string') value = bufferOf(value.__sanveloraBytes);
+      if (inParts) return partsOf(value);
+      if (value && typeof value === 'object' && typeof value.__sanveloraAnswer === 'string') return wholeOf(value);
+      return value;
     },
       function (error) { answered(); throw text(error); });
   }
-  function failText(error) { throw text(error); }
   var host = {
-    invoke: function (name, args) {
-      return send(name, args).then(function (value) {
-        if (!value || typeof value !== 'object' || typeof value.__sanveloraAnswer !== 'string') return value;
-        var parts = parkedParts(value);
-        return value.lists === true ? readAll(parts, []) : parts.next();
-      }).catch(failText);
-    },
+    invoke: function (name, args) { return send(name, args, false); },
     // For an answer that is a list: its elements in consecutive lists, each read when asked for
     // (next() resolves with null after the last), so that a long answer is never whole in the page;
     // cancel() lets go of what is left. Another answer comes as one part.
     invokeInParts: function (name, args) {
-      var reader = send(name, args).then(partsOf);
+      var reader = send(name, args, true);
       reader.catch(function () { return undefined; });  // rejected to next()
       var cancelled = false;
       return {
