@@ -12,6 +12,9 @@
 
 #include "lib/base/result.hh"
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace sanvelora::sql {
 
 // Where the text of a list of rows can be cut into lists of its rows: the offsets of commas
@@ -20,13 +23,6 @@ struct RowBreaks {
   std::size_t every = 0;
   std::vector<std::size_t> at;
 };
-
-}  // namespace sanvelora::sql
-
-struct sqlite3;
-struct sqlite3_stmt;
-
-namespace sanvelora::sql {
 
 class Statement {
  public:
