@@ -46,18 +46,18 @@ export function invokeInParts<T = unknown>(name: string, args: Record<string, un
   return wholeAsParts(host.invoke(name, args) as Promise<T[]>);
 }
 
-/** A reader that gives the whole answer as its one part. */
+/** A reader that gives the whole answer as its one part, and then holds it no longer. */
 export function wholeAsParts<T>(whole: Promise<T[]>): PartReader<T> {
   whole.catch(() => undefined); // rejected to next()
-  let given = false;
+  let left: Promise<T[]> | null = whole;
   return {
     next() {
-      if (given) return Promise.resolve(null);
-      given = true;
-      return whole;
+      const part = left ?? Promise.resolve(null);
+      left = null;
+      return part;
     },
     cancel() {
-      given = true;
+      left = null;
     },
   };
 }

@@ -134,13 +134,18 @@ constexpr const char* script = R"JS((function () {
       }
     };
   }
-  // The reader of an answer: a parked one's parts, anything else once.
+  // The reader of an answer: a parked one's parts, anything else once (and then no longer held).
   function partsOf(value) {
     if (value && typeof value === 'object' && typeof value.__sanveloraAnswer === 'string') return parkedParts(value);
     var given = false;
     return {
-      next: function () { if (given) return Promise.resolve(null); given = true; return Promise.resolve(value); },
-      cancel: function () { given = true; }
+      next: function () {
+        var part = given ? null : value;
+        given = true;
+        value = null;
+        return Promise.resolve(part);
+      },
+      cancel: function () { given = true; value = null; }
     };
   }
   function readAll(parts, list) {
