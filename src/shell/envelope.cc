@@ -78,10 +78,18 @@ class ByteListCollector {
   Bytes bytes_;
 };
 
+// Whether the text may name the byte list: its name written out, or a \u escape (which could
+// spell it). Most messages have neither, and the parse without the collector following each step
+// is cheaper: about half the time when the parser's code and tables are not in the processor's
+// caches, as is usual between two messages.
+bool may_name_byte_list(std::string_view json) {
+  return json.find(byte_list_argument) != std::string_view::npos || json.find("\\u") != std::string_view::npos;
+}
+
 Result<Json> decode_object(std::string_view json) {
   Json message;
   try {
-    message = Json::parse(json, ByteListCollector());
+    message = may_name_byte_list(json) ? Json::parse(json, ByteListCollector()) : Json::parse(json);
   } catch (const Json::exception& e) {
     return fail(std::string("the host could not decode the request: ") + e.what());
   }

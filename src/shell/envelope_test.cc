@@ -68,6 +68,13 @@ TEST(Envelope, KeepsTheByteListArgumentAsBytesAndAnyOtherListAsItCame) {
   EXPECT_EQ(args.at("filename"), "b.json");
   auto empty = decode_envelope(R"({"token":"t","name":"u","args":{"jsonBytes":[]}})");
   EXPECT_TRUE(std::get<Json>(empty.value().payload).at("jsonBytes").is_binary());
+  // The member's name written with escaped characters is the same name.
+  auto escaped = decode_envelope(R"({"token":"t","name":"u","args":{"json\u0042ytes":[1,2],"n\u00e9":"\u00e9"}})");
+  ASSERT_TRUE(escaped.ok()) << escaped.error();
+  const Json& escaped_args = std::get<Json>(escaped.value().payload);
+  ASSERT_TRUE(escaped_args.at("jsonBytes").is_binary());
+  EXPECT_EQ(static_cast<const Bytes&>(escaped_args.at("jsonBytes").get_binary()), (Bytes{1, 2}));
+  EXPECT_EQ(escaped_args.at("n\u00e9"), "\u00e9");
 
   // Anything but a list of bytes directly under the arguments is parsed as usual, element for element.
   const char* unchanged[] = {

@@ -2,13 +2,15 @@
  *
  *   bench_bare_window            loads one static page and reports its first finished load on the
  *                                standard error stream.
- *   bench_bare_window --bridge   loads a page that posts 10,000 script messages one after the
- *                                other to a handler that answers each at once, awaiting every
- *                                answer, and prints the mean round trip in microseconds on the
- *                                standard output; then quits. This is the floor under any call
+ *   bench_bare_window --bridge [N]
+ *                                loads a page that posts N script messages (default 10,000) one
+ *                                after the other to a handler that answers each at once, awaiting
+ *                                every answer, and prints the mean round trip in microseconds on
+ *                                the standard output; then quits. This is the floor under any call
  *                                that a page makes to its native side. */
 #include <gtk/gtk.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <webkit2/webkit2.h>
 
@@ -16,14 +18,15 @@ static const char *static_page =
     "<!doctype html><html><head><title>bare</title></head><body><h1>Hello</h1></body></html>";
 
 /* The page's clock is coarse (about 1 ms), so the whole loop is timed and divided. */
-static const char *bridge_page =
+static const char *bridge_page_format =
     "<!doctype html><html><head><title>bare</title></head><body><script>"
     "(async () => {"
     "  const echo = window.webkit.messageHandlers.echo;"
+    "  const n = %ld;"
     "  for (let i = 0; i < 100; i++) await echo.postMessage(i);"
     "  const start = performance.now();"
-    "  for (let i = 0; i < 10000; i++) await echo.postMessage(i);"
-    "  const us = ((performance.now() - start) * 1000) / 10000;"
+    "  for (let i = 0; i < n; i++) await echo.postMessage(i);"
+    "  const us = ((performance.now() - start) * 1000) / n;"
     "  window.webkit.messageHandlers.done.postMessage(us);"
     "})();"
     "</script></body></html>";
@@ -58,6 +61,12 @@ static gboolean on_done(WebKitUserContentManager *ucm, JSCValue *value, WebKitSc
 int main(int argc, char **argv) {
   gtk_init(&argc, &argv);
   const gboolean bridge = argc > 1 && strcmp(argv[1], "--bridge") == 0;
+  const long calls = bridge && argc > 2 ? strtol(argv[2], NULL, 10) : 10000;
+  if (calls < 1) {
+    fprintf(stderr, "bench_bare_window: the number of calls must be at least 1\n");
+    return 2;
+  }
+  char *bridge_page = g_strdup_printf(bridge_page_format, calls);
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "bare");
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
@@ -81,5 +90,6 @@ int main(int argc, char **argv) {
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), bridge ? bridge_page : static_page, "about:blank");
   gtk_widget_show_all(window);
   gtk_main();
+  g_free(bridge_page);
   return 0;
 }

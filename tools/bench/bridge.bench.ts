@@ -2,8 +2,10 @@
 // page bridge, `greet` (the bridge alone) and a single-row `sql.select`, beside the floor under
 // both (a bare WebKitGTK page posting script messages to a handler that answers at once,
 // build/tools/bench/bench_bare_window --bridge, under the same display) and the same select on
-// the SQLite C API. The page's clock is coarse (about 1 ms), so calls are timed in blocks of 500
-// (10,000 of each in all).
+// the SQLite C API. The page's clock is coarse (about 1 ms), so calls are timed in blocks of 500.
+// The machine's speed drifts by a quarter and more between runs a minute apart, so the floor and
+// the program's calls take turns: five rounds, each of 2,000 calls of the floor and then 2,000 of
+// each call in the program, and every ratio is taken within a round as well as over the whole.
 // The aims: `greet` within 1.3× the floor, the select within `greet` + 50 µs.
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/bridge.bench.ts
 import { execFileSync } from 'node:child_process';
@@ -15,10 +17,20 @@ import { display, launchApp } from '../../tests/e2e/support/launch-app';
 const repo = fileURLToPath(new URL('../..', import.meta.url));
 const bench = (name: string) => path.join(repo, 'build/tools/bench', name);
 
+const rounds = 5;
+const blocksPerRound = 4;
+const blockCalls = 500;
+
+const average = (xs: number[]) => xs.reduce((a, x) => a + x, 0) / xs.length;
+const median = (xs: number[]) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return (s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2;
+};
+
 it('prints the bridge round trips beside the floor and the C API', async () => {
   const app = await launchApp();
   try {
-    const means = await app.driver.executeAsyncScript<{ select: number; greet: number; added: number }>(`
+    await app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       (async () => {
         const db = 'sqlite:patients.db';
@@ -26,6 +38,15 @@ it('prints the bridge round trips beside the floor and the C API', async () => {
         await h.invoke('sql.load', { db });
         await h.invoke('sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS bench (id INTEGER PRIMARY KEY, name TEXT)', values: [] });
         await h.invoke('sql.execute', { db, query: 'INSERT OR IGNORE INTO bench (id, name) VALUES (1, $1)', values: ['one'] });
+      })().then(done, (e) => done({ error: String(e) }));`);
+    // One round in the page: the two calls take turns in blocks, so that a change in the machine's
+    // load falls on both alike; the difference is taken block pair by block pair.
+    const round = (warmUp: boolean) =>
+      app.driver.executeAsyncScript<{ greets: number[]; selects: number[] }>(`
+      const done = arguments[arguments.length - 1];
+      (async () => {
+        const db = 'sqlite:patients.db';
+        const h = window.__host;
         const greetCall = () => h.invoke('greet', { name: 'bench' });
         const selectCall = () => h.invoke('sql.select', { db, query: 'SELECT id, name FROM bench WHERE id = $1', values: [1] });
         const block = async (call, n) => {
@@ -33,31 +54,59 @@ it('prints the bridge round trips beside the floor and the C API', async () => {
           for (let i = 0; i < n; i++) await call();
           return ((performance.now() - start) * 1000) / n;
         };
-        await block(greetCall, 100);
-        await block(selectCall, 100);
-        // The two calls take turns in blocks of 500, so that a change in the machine's load falls
-        // on both alike; the difference is taken block pair by block pair.
-        const greets = [], selects = [];
-        for (let b = 0; b < 20; b++) {
-          greets.push(await block(greetCall, 500));
-          selects.push(await block(selectCall, 500));
+        if (${warmUp}) {
+          await block(greetCall, 100);
+          await block(selectCall, 100);
+          return { greets: [], selects: [] };
         }
-        const average = (xs) => xs.reduce((a, x) => a + x, 0) / xs.length;
-        const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return (s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2; };
-        const greet = average(greets);
-        const select = average(selects);
-        const added = median(selects.map((x, b) => x - greets[b]));
-        return { select, greet, added };
+        const greets = [], selects = [];
+        for (let b = 0; b < ${blocksPerRound}; b++) {
+          greets.push(await block(greetCall, ${blockCalls}));
+          selects.push(await block(selectCall, ${blockCalls}));
+        }
+        return { greets, selects };
       })().then(done, (e) => done({ error: String(e) }));`);
-    // The floor runs in its own window on the same display, once the program's page is idle.
-    const floor = Number(execFileSync(bench('bench_bare_window'), ['--bridge'], { encoding: 'utf8', env: { ...process.env, DISPLAY: display() } }).trim());
+    // The floor runs in its own window on the same display, while the program's page is idle.
+    const floorRound = () =>
+      Number(
+        execFileSync(bench('bench_bare_window'), ['--bridge', String(blocksPerRound * blockCalls)], {
+          encoding: 'utf8',
+          env: { ...process.env, DISPLAY: display() },
+        }).trim(),
+      );
+    await round(true);
+    const floors: number[] = [];
+    const greets: number[] = [];
+    const selects: number[] = [];
+    const added: number[] = [];
+    const greetRatios: number[] = [];
+    const selectAdded: number[] = [];
+    for (let r = 0; r < rounds; r++) {
+      const floor = floorRound();
+      const calls = await round(false);
+      const greet = average(calls.greets);
+      const select = average(calls.selects);
+      floors.push(floor);
+      greets.push(greet);
+      selects.push(select);
+      calls.selects.forEach((x, b) => added.push(x - calls.greets[b]));
+      greetRatios.push(greet / floor);
+      selectAdded.push(select - greet);
+    }
     const baseline = Number(
       execFileSync(bench('bench_sql_select_baseline'), [path.join(app.home, 'baseline.db')], { encoding: 'utf8' }).trim(),
     );
-    console.log(`\n10,000 awaited calls each, mean round trip
+    const floor = average(floors);
+    const greet = average(greets);
+    const select = average(selects);
+    const perRound = floors
+      .map((f, r) => `  round ${r + 1}: floor ${f.toFixed(1)}, greet ${greets[r].toFixed(1)} (${greetRatios[r].toFixed(2)}×), select ${selects[r].toFixed(1)} (greet + ${selectAdded[r].toFixed(1)}) µs`)
+      .join('\n');
+    console.log(`\n10,000 awaited calls each, mean round trip, in ${rounds} rounds that take turns
+${perRound}
   floor: bare page to an answering handler  ${floor.toFixed(1)} µs
-  greet through the bridge                  ${means.greet.toFixed(1)} µs   ${(means.greet / floor).toFixed(2)}× the floor (aim: at most 1.3×)
-  sql.select through the bridge             ${means.select.toFixed(1)} µs   greet + ${(means.select - means.greet).toFixed(1)} µs (aim: at most + 50 µs; median of the blocks' differences + ${means.added.toFixed(1)} µs)
+  greet through the bridge                  ${greet.toFixed(1)} µs   ${(greet / floor).toFixed(2)}× the floor, median of the rounds ${median(greetRatios).toFixed(2)}× (aim: at most 1.3×)
+  sql.select through the bridge             ${select.toFixed(1)} µs   greet + ${(select - greet).toFixed(1)} µs, median of the rounds + ${median(selectAdded).toFixed(1)} µs, of the blocks' differences + ${median(added).toFixed(1)} µs (aim: at most + 50 µs)
   the same select on the C API              ${baseline.toFixed(1)} µs`);
   } finally {
     await app.stop();
