@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -238,8 +239,13 @@ TEST_F(SqlServiceTest, ALongLogIsCheckpointedOnceTheConnectionHasNothingMoreToRu
     answers.push_back(send("sql.execute", {{"db", db}, {"query", "INSERT INTO pages (filler) VALUES (zeroblob(3000))"}}));
   }
   for (auto& answer : answers) EXPECT_NE(answer.get().kind, Reply::Kind::Error);
-  // Queued behind the checkpoint that the last row left due.
+  // A statement that comes just after the last row (its answer leaves before the worker looks for
+  // more to run) defers the checkpoint until it has run too.
   EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM pages"}}), Json::parse(R"([{"c":800}])"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::file_size(file) < before + rows * 3000 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_GE(std::filesystem::file_size(file), before + rows * 3000) << "the log was not checkpointed";
 }
 
