@@ -27,10 +27,16 @@ const median = (xs: number[]) => {
   return (s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2;
 };
 
+// A script's answer, or its error thrown.
+function answered<T>(answer: T | { error: string }): T {
+  if (answer !== null && typeof answer === 'object' && 'error' in answer) throw new Error(answer.error);
+  return answer as T;
+}
+
 it('prints the bridge round trips beside the floor and the C API', async () => {
   const app = await launchApp();
   try {
-    await app.driver.executeAsyncScript(`
+    answered(await app.driver.executeAsyncScript<{ error: string } | null>(`
       const done = arguments[arguments.length - 1];
       (async () => {
         const db = 'sqlite:patients.db';
@@ -38,11 +44,11 @@ it('prints the bridge round trips beside the floor and the C API', async () => {
         await h.invoke('sql.load', { db });
         await h.invoke('sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS bench (id INTEGER PRIMARY KEY, name TEXT)', values: [] });
         await h.invoke('sql.execute', { db, query: 'INSERT OR IGNORE INTO bench (id, name) VALUES (1, $1)', values: ['one'] });
-      })().then(done, (e) => done({ error: String(e) }));`);
+      })().then(() => done(null), (e) => done({ error: String(e) }));`));
     // One round in the page: the two calls take turns in blocks, so that a change in the machine's
     // load falls on both alike; the difference is taken block pair by block pair.
-    const round = (warmUp: boolean) =>
-      app.driver.executeAsyncScript<{ greets: number[]; selects: number[] }>(`
+    const round = async (warmUp: boolean) =>
+      answered(await app.driver.executeAsyncScript<{ greets: number[]; selects: number[] } | { error: string }>(`
       const done = arguments[arguments.length - 1];
       (async () => {
         const db = 'sqlite:patients.db';
@@ -65,7 +71,7 @@ it('prints the bridge round trips beside the floor and the C API', async () => {
           selects.push(await block(selectCall, ${blockCalls}));
         }
         return { greets, selects };
-      })().then(done, (e) => done({ error: String(e) }));`);
+      })().then(done, (e) => done({ error: String(e) }));`));
     // The floor runs in its own window on the same display, while the program's page is idle.
     const floorRound = () =>
       Number(
