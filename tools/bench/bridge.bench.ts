@@ -13,6 +13,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { it } from 'vitest';
 import { display, launchApp } from '../../tests/e2e/support/launch-app';
+import { median } from './timings';
 
 const repo = fileURLToPath(new URL('../..', import.meta.url));
 const bench = (name: string) => path.join(repo, 'build/tools/bench', name);
@@ -22,10 +23,6 @@ const blocksPerRound = 4;
 const blockCalls = 500;
 
 const average = (xs: number[]) => xs.reduce((a, x) => a + x, 0) / xs.length;
-const median = (xs: number[]) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return (s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2;
-};
 
 // A script's answer, or its error thrown.
 function answered<T>(answer: T | { error: string }): T {

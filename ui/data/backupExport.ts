@@ -41,9 +41,9 @@ async function allRows(parts: RowParts<BackupRow>): Promise<BackupRow[]> {
 
 /** The reads of the snapshot, sent together; `next(i)` gives the reader of table i's rows, which
  *  lets go of each part it gives, so that a caller taking the tables one by one holds one part of
- *  a table's rows at a time. The
- *  first failure in table order is thrown by its reader, a failed BEGIN or COMMIT by `ended`;
- *  `cancel` lets go of whatever no reader has read (the reads stop being read at a failure). */
+ *  a table's rows at a time. The first failure in table order is thrown by its reader, a failed
+ *  BEGIN or COMMIT by `ended`; `cancel` lets go of whatever no reader has read (the reads stop
+ *  being read at a failure). */
 async function readTables(): Promise<{ next(i: number): RowParts<BackupRow>; ended: Promise<unknown>; cancel(): void }> {
   const db = await getDb();
   const begun = db.execute('BEGIN DEFERRED');
