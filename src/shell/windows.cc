@@ -98,6 +98,11 @@ Window& Shell::Impl::add_window(std::string label, WebKitWebView* opener) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_zoom_text_only(settings, FALSE);
+    // With SANVELORA_PAGE_CONSOLE set, what the pages write to their console goes to the standard
+    // output stream (the end-to-end tests show it when a test fails).
+    if (std::getenv("SANVELORA_PAGE_CONSOLE") != nullptr) {
+      webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+    }
   }
   window->view = WEBKIT_WEB_VIEW(view_widget);
   window->toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);

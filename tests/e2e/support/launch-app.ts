@@ -119,6 +119,14 @@ async function makeHome(): Promise<{ home: string; env: NodeJS.ProcessEnv }> {
   };
 }
 
+// The programs started by this test file, for the report of a failed test.
+const started: Array<{ executable: string; output: () => string }> = [];
+
+/** The output of each program this test file started, in the order they were started. */
+export function startedOutputs(): Array<{ executable: string; output: string }> {
+  return started.map(({ executable, output }) => ({ executable, output: output() }));
+}
+
 /** Starts the program without waiting for anything. */
 export async function startProgram(options: StartOptions = {}): Promise<RunningProgram> {
   const port = options.port ?? (await freePort());
@@ -144,6 +152,8 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
     // Less memory per window; the pages look the same.
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     SANVELORA_WEBDRIVER_PORT: String(port),
+    // The pages' console messages join the program's output.
+    SANVELORA_PAGE_CONSOLE: '1',
     DBUS_SESSION_BUS_ADDRESS: keyring?.address ?? absentBusAddress(homeEnv.XDG_RUNTIME_DIR!),
   });
   for (const [key, value] of Object.entries(options.env ?? {})) {
@@ -157,6 +167,7 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
   let output = '';
   child.stdout?.on('data', (chunk: Buffer) => (output += chunk.toString()));
   child.stderr?.on('data', (chunk: Buffer) => (output += chunk.toString()));
+  started.push({ executable, output: () => output });
   const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
   await new Promise<void>((resolve, reject) => {
     child.once('spawn', () => resolve());
