@@ -17,7 +17,10 @@ using Json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
 // A long answer is carried to the page in pieces of about this many bytes (see parked_answers.hh).
-inline constexpr std::size_t answer_piece_bytes = 1 << 20;
+// Small enough that the page's process gives back what each piece took while the next arrives: an
+// export of a large practice peaked in the web process at about 3.7 times the database file with
+// pieces of 1 MiB, and at about once the file with these, in the same time.
+inline constexpr std::size_t answer_piece_bytes = 256 << 10;
 
 struct Reply {
   enum class Kind { Value, Bytes, Error, JsonText };
