@@ -17,9 +17,9 @@ using Json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
 // A long answer is carried to the page in pieces of about this many bytes (see parked_answers.hh).
-// Small enough that the page's process gives back what each piece took while the next arrives: an
-// export of a large practice peaked in the web process at about 3.7 times the database file with
-// pieces of 1 MiB, and at about once the file with these, in the same time.
+// The size was measured: exporting a large practice, the web process peaked at about 3.7 times
+// the database file with pieces of 1 MiB and at about once the file with these, in about the same
+// time.
 inline constexpr std::size_t answer_piece_bytes = 256 << 10;
 
 struct Reply {

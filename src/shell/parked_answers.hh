@@ -1,7 +1,7 @@
 #pragma once
 // Long answers, kept in the host and read by the page a piece at a time. A reply carries its value
 // between the processes as one message, copied into fresh memory several times on the way, and an
-// export's largest answer (over 100 MB) took seconds that way; pieces of about a megabyte travel
+// export's largest answer (over 100 MB) took seconds that way; pieces of answer_piece_bytes travel
 // through memory used again and again, and a list's pieces, being lists themselves, are parsed in
 // the page as they come, so that it never holds the whole text. Main thread only.
 #include <cstddef>
