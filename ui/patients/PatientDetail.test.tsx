@@ -328,8 +328,8 @@ describe('cancelling an appointment', () => {
     store.failing.set('cancelSession', 0);
     click(await screen.findByTestId('cancel-visit-confirm'));
     await waitFor(() => expect(alerts).toEqual(['Failed to schedule visit. Please try again.']));
+    await waitFor(() => expect((screen.getByTestId('cancel-visit-confirm') as HTMLButtonElement).disabled).toBe(false));
     expect(screen.getByTestId('cancel-visit-dialog')).toBeTruthy();
-    expect((screen.getByTestId('cancel-visit-confirm') as HTMLButtonElement).disabled).toBe(false);
   });
 
   it('tells only the console when the reload after a cancellation fails', async () => {

@@ -184,7 +184,7 @@ describe('the data section', () => {
     await waitFor(() => expect(alerts).toEqual(['Importimi u krye me sukses.']));
     expect(fake.settingsReads).toBe(1);
     expect(i18n.language).toBe('sq');
-    expect(record).toMatchObject({ clinicName: 'Klinika Ana', doctorName: '', openTime: '07:00', logoSize: 96, language: 'sq', pdfLayout: 'top', importing: false });
+    await waitFor(() => expect(record).toMatchObject({ clinicName: 'Klinika Ana', doctorName: '', openTime: '07:00', logoSize: 96, language: 'sq', pdfLayout: 'top', importing: false }));
   });
 
   it('reports a failed import and closes the progress', async () => {
@@ -195,7 +195,8 @@ describe('the data section', () => {
     };
     click('data-import-confirm');
     await waitFor(() => expect(alerts).toEqual(['Import failed.']));
-    expect(screen.queryByTestId('data-import-progress')).toBeNull();
+    // The progress closes in a render after the message, so it is waited for.
+    await waitFor(() => expect(screen.queryByTestId('data-import-progress')).toBeNull());
     expect(record.pendingBackup).toBeNull();
   });
 
@@ -207,7 +208,7 @@ describe('the data section', () => {
     renderInTheme(<Harness />);
     click('data-rebuild');
     await waitFor(() => expect(alerts).toEqual([message]));
-    expect(record.rebuilding).toBe(false);
+    await waitFor(() => expect(record.rebuilding).toBe(false));
   });
 });
 
@@ -238,7 +239,7 @@ describe('the factory reset', () => {
     await waitFor(() => expect(screen.queryByTestId('data-reset-confirm')).not.toBeNull());
     click('data-reset-confirm');
     await waitFor(() => expect(alerts).toEqual(['Reset failed.']));
+    await waitFor(() => expect((screen.getByTestId('data-reset') as HTMLButtonElement).disabled).toBe(false));
     expect(record.resetting).toBe(false);
-    expect((screen.getByTestId('data-reset') as HTMLButtonElement).disabled).toBe(false);
   });
 });

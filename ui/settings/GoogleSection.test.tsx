@@ -101,8 +101,8 @@ describe('the Google section', () => {
     fake.login = async () => Promise.reject('login timed out — no response from browser');
     click('google-connect');
     await waitFor(() => expect(alerts).toEqual(['Could not connect to Google. Please try again.']));
+    await waitFor(() => expect(disabled('google-connect')).toBe(false));
     expect(record.account).toBeNull();
-    expect(disabled('google-connect')).toBe(false);
   });
 
   it.each<[string, string[], boolean, boolean, boolean, boolean, boolean]>([
@@ -209,6 +209,6 @@ describe('the Google section', () => {
     await waitFor(() => expect(alerts).toEqual(['Backup to Google Drive failed. Please try again.']));
     expect(record.lastBackupAt).toBe('2026-03-05T09:30:00.000Z');
     expect(fake.settings.has('google_last_drive_backup_at')).toBe(false);
-    expect(disabled('google-backup-now')).toBe(false);
+    await waitFor(() => expect(disabled('google-backup-now')).toBe(false));
   });
 });
