@@ -25,6 +25,8 @@ const store = vi.hoisted(() => ({
   items: new Map<number, SessionService[]>(),
   /** While set, invoices wait for it. */
   invoiceHold: null as Promise<void> | null,
+  /** While set, reads of a visit wait for it. */
+  visitHold: null as Promise<void> | null,
 }));
 
 function call<T>(name: string, value: () => T): Promise<T> {
@@ -58,7 +60,10 @@ vi.mock('../data', async (original) => ({
   getPatientClinicalHistory: (id: number) => patientRead(id, `history ${id}`, () => []),
   getPatientGuardians: (id: number) =>
     patientRead(id, `guardians ${id}`, () => store.guardians.filter((g) => g.patientId === id).map((g) => ({ ...g }))),
-  getSessionById: (id: number) => call(`visit ${id}`, () => store.sessions.find((s) => s.id === id) ?? null),
+  getSessionById: async (id: number) => {
+    await store.visitHold;
+    return call(`visit ${id}`, () => store.sessions.find((s) => s.id === id) ?? null);
+  },
   getSessionServices: (id: number) => call(`services ${id}`, () => store.items.get(id) ?? []),
   getSessionCharges: (id: number) => call(`charges ${id}`, () => (store.items.get(id) ?? []).reduce((sum, item) => sum + (item.price ?? 0), 0)),
   getPatientActivityTimeline: (id: number, offset: number, limit: number) =>
@@ -162,6 +167,7 @@ beforeEach(() => {
   store.pediatrics = false;
   store.items = new Map();
   store.invoiceHold = null;
+  store.visitHold = null;
   alerts = [];
   vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
 });
@@ -346,8 +352,36 @@ describe('cancelling an appointment', () => {
 });
 
 describe('the cards of the visit in progress and of a child', () => {
+  const visitInProgress = (): Session => ({ ...booking(21, 1, '2026-03-05T09:00'), status: 'active', startedAt: '2026-03-05T08:00:00.000Z' });
+
+  it('shows the record only once its visit in progress is read, never for a moment without it', async () => {
+    store.sessions = [visitInProgress()];
+    let release = () => undefined as void;
+    store.visitHold = new Promise<void>((resolve) => (release = resolve));
+    renderInTheme(<PatientDetail patientId={1} {...on} />);
+    await waitFor(() => expect(store.calls).toContain('sessions 1'));
+    await act(async () => undefined);
+    expect(screen.getByTestId('patient-detail-loading')).toBeTruthy();
+    expect(screen.queryByTestId('current-visit-none')).toBeNull();
+    await act(async () => release());
+    await waitFor(() => expect(screen.queryByTestId('patient-detail-loading')).toBeNull());
+    expect(screen.getByTestId('current-visit-badge').textContent).toBe('In clinic');
+  });
+
+  it('shows the record without the visit when reading it fails, and says so on the console', async () => {
+    store.sessions = [visitInProgress()];
+    // Every read of it fails: the record is read twice when it mounts in strict mode.
+    store.visitHold = Promise.reject('visit: database is locked');
+    store.visitHold.catch(() => undefined);
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    renderInTheme(<PatientDetail patientId={1} {...on} />);
+    await waitFor(() => expect(screen.queryByTestId('patient-detail-loading')).toBeNull());
+    expect(screen.getByTestId('current-visit-none')).toBeTruthy();
+    await waitFor(() => expect(errors).toHaveBeenCalledWith('[patient] the record could not be loaded:', 'visit: database is locked'));
+  });
+
   it('keeps an invoice running through a reload of the record', async () => {
-    store.sessions = [booking(11, 1, '2026-03-12T10:00'), { ...booking(21, 1, '2026-03-05T09:00'), status: 'active', startedAt: '2026-03-05T08:00:00.000Z' }];
+    store.sessions = [booking(11, 1, '2026-03-12T10:00'), visitInProgress()];
     store.items.set(21, [sessionServiceFixture(1, { sessionId: 21 })]);
     let release = () => undefined as void;
     store.invoiceHold = new Promise<void>((resolve) => (release = resolve));

@@ -56,6 +56,19 @@ const EMPTY_RECORD: PatientRecord = {
   activityLoading: false,
 };
 
+type VisitPart = Pick<PatientRecord, 'currentVisit' | 'visitItems' | 'visitTotal'>;
+
+const NO_VISIT: VisitPart = { currentVisit: null, visitItems: [], visitTotal: 0 };
+
+async function readVisit(visitId: number): Promise<VisitPart> {
+  const [currentVisit, visitItems, visitTotal] = await Promise.all([
+    getSessionById(visitId),
+    getSessionServices(visitId),
+    getSessionCharges(visitId),
+  ]);
+  return { currentVisit, visitItems, visitTotal };
+}
+
 export interface PatientRecordLoads {
   reloadAll: () => Promise<void>;
   loadVisit: (visitId: number) => Promise<void>;
@@ -74,17 +87,7 @@ export function usePatientRecord(patientId: number): [PatientRecord, PatientReco
     [isShown],
   );
 
-  const loadVisit = useCallback(
-    async (visitId: number) => {
-      const [currentVisit, visitItems, visitTotal] = await Promise.all([
-        getSessionById(visitId),
-        getSessionServices(visitId),
-        getSessionCharges(visitId),
-      ]);
-      update({ currentVisit, visitItems, visitTotal });
-    },
-    [update],
-  );
+  const loadVisit = useCallback(async (visitId: number) => update(await readVisit(visitId)), [update]);
 
   const loadActivity = useCallback(
     async (limit: number) => {
@@ -111,12 +114,18 @@ export function usePatientRecord(patientId: number): [PatientRecord, PatientReco
       getPatientGuardians(patientId),
     ]);
     if (!isShown()) return;
-    update({ patient, visits, history, guardians, loading: false });
+    // The spinner stays until the visit in progress is read too, so that the record never shows
+    // for a moment as having none. Should that read fail, the record shows with the visit as it was.
     const current = currentVisitOf(visits);
-    if (current) await loadVisit(current.id);
-    else update({ currentVisit: null, visitItems: [], visitTotal: 0 });
+    try {
+      const visit = current ? await readVisit(current.id) : NO_VISIT;
+      update({ patient, visits, history, guardians, ...visit, loading: false });
+    } catch (error) {
+      update({ patient, visits, history, guardians, loading: false });
+      throw error;
+    }
     await loadActivity(ACTIVITY_PAGE_SIZE);
-  }, [patientId, isShown, update, loadVisit, loadActivity]);
+  }, [patientId, isShown, update, loadActivity]);
 
   useEffect(() => {
     shown.current = patientId;
