@@ -43,6 +43,19 @@ describe('a window that closes', () => {
     expect(app.running()).toBe(true);
   });
 
+  it('answers a script that closed its own window before its result came with null, not an error', async () => {
+    app = await launchApp();
+    const { driver } = app;
+    await openWindow(driver, 'settings', settingsUrl);
+    await enterWindow(driver, 'settings');
+    // The result is due only after the window has gone, so WebKit never delivers it.
+    const answer = await driver.executeAsyncScript('const done = arguments[0]; window.close(); setTimeout(() => done(1), 500);');
+    expect(answer).toBeNull();
+    await driver.switchTo().window('main');
+    await driver.wait(async () => !(await driver.getAllWindowHandles()).includes('settings'), 15_000, 'settings stayed open');
+    expect(await driver.executeScript('return 1 + 1')).toBe(2);
+  });
+
   for (const [how, end] of [
     ['closes', async () => closeCurrentWindow(app!.driver, 'settings')],
     ['loads its page again', async () => app!.driver.executeScript('location.reload()')],

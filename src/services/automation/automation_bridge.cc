@@ -30,6 +30,9 @@ Failure no_window(const std::string& handle) {
 
 struct ScriptCall {
   std::function<void(Outcome<std::string>)> done;
+  // Whether the script's window was closed while the script ran (a script that calls
+  // window.close()): WebKit then drops the script's result and reports an error.
+  std::function<bool()> window_gone;
 };
 
 void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
@@ -38,6 +41,9 @@ void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
   shell::GObjectPtr<JSCValue> value(
       webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &raw));
   shell::GErrorPtr error(raw);
+  // A script that closed its own window has run to its end; like a result of undefined, it
+  // answers null.
+  if (error && call->window_gone()) return call->done(std::string(R"({"value":null})"));
   if (error) return call->done(failure(code::javascript_error, error->message));
   if (!value || jsc_value_is_undefined(value.get()) || jsc_value_is_null(value.get())) {
     return call->done(std::string(R"({"value":null})"));
@@ -218,6 +224,7 @@ void AutomationBridge::call_function(const std::string& handle, const std::strin
     g_variant_builder_add(&builder, "{sv}", "__wdArgs", g_variant_new_string(argument_json.c_str()));
     auto call = std::make_unique<ScriptCall>();
     call->done = std::move(done);
+    call->window_gone = [this, handle, view] { return shell_.web_view(handle) != view; };
     // The arguments are a floating reference, which the call takes.
     // Named as a script of the page's own origin, so that the page sees the errors of the
     // client's scripts in full instead of as a cross-origin "Script error.".
