@@ -213,8 +213,13 @@ describe('the data section', () => {
   it.each([
     ['a version 1.0 file', { version: '1.0' }, 'Invalid backup file.'],
     ['a version 2.0 file', { version: '2.0' }, 'Invalid backup file.'],
-    ['a version 4.5 file', { version: '4.5' }, 'Invalid backup file.'],
+    ['a version 4.5 file', { version: '4.5' }, 'This backup was created by a newer version of the app. Please update the app before importing it.'],
     ['a version 6.0 file', { version: '6.0' }, 'This backup was created by a newer version of the app. Please update the app before importing it.'],
+    [
+      'a file whose patient has an object as its first name',
+      { version: '5.0', data: { patients: [{ id: 90_001, first_name: { nested: true }, last_name: 'Y', personal_number: 'REFUSED-2', date_of_birth: '1990-01-01', gender: 'male', phone: '1', city: 'Z' }] } },
+      'Invalid backup file.',
+    ],
     ['a file that is not JSON', null, 'Could not parse backup file.'],
     ['a file of another app', { version: '5.0', app: 'other-app' }, 'Invalid backup file.'],
   ])('refuses %s with its message and writes nothing', async (_, fields, expected) => {

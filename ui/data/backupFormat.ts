@@ -95,10 +95,16 @@ export function getBackupVersion(document: unknown): string {
   return String(version);
 }
 
-/** True for a version that lies before the chain: "1.0", "2.3", "0.9" and the like. */
+/** True for a version written as this format's versions are: numbers joined by points ("5.0",
+ *  "10.2"). */
+export function isVersionNumber(version: string): boolean {
+  return /^\d+(?:\.\d+)*$/.test(version);
+}
+
+/** True for a version that lies before the chain: "1.0", "2.3", "0.9" and the like. The first
+ *  numbers are compared as numbers, so "10.0" lies after "3.0". */
 export function isOlderThanChain(version: string): boolean {
-  const match = /^(\d+)(?:\.\d+)*$/.exec(version);
-  return match !== null && Number(match[1]) < Number(OLDEST_BACKUP_VERSION.split('.')[0]);
+  return isVersionNumber(version) && Number(version.split('.')[0]) < Number(OLDEST_BACKUP_VERSION.split('.')[0]);
 }
 
 /** Reads a file's text as a backup document: JSON, an object tagged "sanvelora-v2", with an

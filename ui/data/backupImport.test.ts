@@ -381,6 +381,17 @@ describe('files that are refused', () => {
     ['with visits that are no list', backup({ patients: [patientRow(1, 'x')], sessions: { id: 1 } }), 'InvalidBackupError'],
     ['with an entry that is no row', backup({ patients: [patientRow(1, 'x')], patient_guardians: [{ id: 1 }, 'Drita'] }), 'InvalidBackupError'],
     ['with a 3.0 document without patients', backup({ sessions: [] }, '3.0'), 'Error'],
+    ['with an object as a first name', backup({ patients: [patientRow(1, 'x', { first_name: { nested: true } })] }), 'InvalidBackupError'],
+    [
+      'with a list as a price, after rows that are fine',
+      backup({
+        patients: [patientRow(1, 'x')],
+        sessions: [{ id: 1, patient_id: 1, sync_id: 'visit-x' }],
+        session_services: [{ id: 1, session_id: 1, name: 'Masazh', price: [12], sync_id: 'service-x' }],
+      }),
+      'InvalidBackupError',
+    ],
+    ['with a visit whose patient id is no whole number', backup({ patients: [patientRow(1, 'x')], sessions: [{ id: 1, patient_id: 1.5 }] }), 'InvalidBackupError'],
   ])('leaves the database exactly as it was for a file %s', async (_, document, failure) => {
     const store = await openBackupStore(host.current);
     await store.db.initDatabase();
@@ -390,6 +401,16 @@ describe('files that are refused', () => {
     await expect(outcome).rejects.toMatchObject({ name: failure });
     if (failure === 'BackupTooNewError') await expect(outcome).rejects.toThrow('"6.0" is newer than this app supports (5.0)');
     expect(await dumpDatabase(db)).toBe(before);
+  });
+
+  it('skips, and does not refuse, a row whose required text is null, as the rules of its table say', async () => {
+    const store = await openBackupStore(host.current);
+    const db = await openRawDatabase(host.current);
+    const result = await store.backupImport.importAllData(
+      backup({ patients: [patientRow(1, 'one'), patientRow(2, 'two', { first_name: null })] }),
+    );
+    expect(result).toMatchObject({ cancelled: false, added: { patients: 1 }, skipped: { patients: 1 } });
+    expect(await rows(db, 'SELECT id FROM patients')).toEqual([{ id: 1 }]);
   });
 });
 

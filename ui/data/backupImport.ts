@@ -25,6 +25,7 @@
 // suggestion weights instead of holding both.
 import { type BackupData, type BackupFile, type BackupRow, type BackupTable, InvalidBackupError, isRecord } from './backupFormat';
 import { columnValues, IMPORT_COLUMNS, rowIdOf, toSqlValue } from './backupColumns';
+import { checkBackupRows } from './backupRowKinds';
 import { derivedSyncId } from './backupRowSyncId';
 import { migrateBackup } from './backupUpgrade';
 import type { Database, ExecuteResult, SqlValue } from './connection';
@@ -483,23 +484,15 @@ const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: r
 // The import.
 
 /** The document's tables as lists of rows, checked before anything is written: `patients` must
- *  be a list, and every table member present a list of row objects. */
+ *  be a list, every table member present a list of row objects, and every value the import reads
+ *  of its column's kind (backupRowKinds.ts). */
 function tablesOf(backup: BackupFile): Record<BackupTable, BackupRow[]> {
   if (!isRecord(backup) || !isRecord(backup.data)) throw new InvalidBackupError('it has no "data" object');
   const data = backup.data as BackupData;
   if (!Array.isArray(data.patients)) throw new InvalidBackupError('it has no "patients" list');
+  checkBackupRows(data);
   const tables = {} as Record<BackupTable, BackupRow[]>;
-  for (const table of IMPORT_ORDER) {
-    const member = data[table];
-    if (member === undefined || member === null) {
-      tables[table] = [];
-      continue;
-    }
-    if (!Array.isArray(member)) throw new InvalidBackupError(`its "${table}" is not a list of rows`);
-    const index = member.findIndex((row) => !isRecord(row));
-    if (index >= 0) throw new InvalidBackupError(`entry ${index + 1} of its "${table}" is not a row`);
-    tables[table] = member as BackupRow[];
-  }
+  for (const table of IMPORT_ORDER) tables[table] = data[table] ?? [];
   return tables;
 }
 

@@ -124,6 +124,7 @@ export {
   BackupTooOldError,
   InvalidBackupError,
   getBackupVersion,
+  isVersionNumber,
   readBackupText,
   type BackupFile,
   type BackupData,
@@ -131,6 +132,7 @@ export {
   type BackupTable,
 } from './backupFormat';
 export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backupUpgrade';
+export { checkBackupRows } from './backupRowKinds';
 export { exportAllData, saveBackupFile, backupFileName, backupText } from './backupExport';
 export { downloadBlob } from './backupDownload';
 export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backupImport';

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view partial_infix = ".part-";
+// mkstemp's "XXXXXX", which it replaces by letters and digits.
+constexpr std::size_t partial_unique_length = 6;
+
 struct ConnectionCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -30,7 +37,6 @@ struct BackupFinisher {
 };
 using Backup = std::unique_ptr<sqlite3_backup, BackupFinisher>;
 
-
 Result<Connection> open(const fs::path& path, int flags) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -39,29 +45,39 @@ Result<Connection> open(const fs::path& path, int flags) {
   return db;
 }
 
-// The temporary file the copy is built in; removed unless the copy was moved onto its target.
+// The temporary file the copy is built in, locked while it exists under this name; removed unless
+// the copy was moved onto its target. The lock is let go only after the file is removed or renamed,
+// so the clean-up of another process never takes a copy that is still being made.
 class PartialFile {
  public:
-  explicit PartialFile(fs::path path) : path_(std::move(path)) {}
+  PartialFile(fs::path path, UniqueFd lock) : path_(std::move(path)), lock_(std::move(lock)) {}
   PartialFile(const PartialFile&) = delete;
   PartialFile& operator=(const PartialFile&) = delete;
   ~PartialFile() {
     if (!path_.empty()) ::unlink(path_.c_str());
-  }
+  }  // `lock_` closes after this, releasing the lock
   const fs::path& path() const { return path_; }
   void release() { path_.clear(); }
 
  private:
   fs::path path_;
+  UniqueFd lock_;
 };
 
+bool is_ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 // Creates an empty file with a fresh name beside `target`, mode 0600 (SQLite keeps the mode of an
-// existing file and gives its journal the same mode).
+// existing file and gives its journal the same mode), and locks it. The descriptor stays open for
+// the life of the copy: it is not SQLite's, and it is closed only after SQLite has closed its own,
+// so closing it cannot drop SQLite's locks on the file.
 Result<std::unique_ptr<PartialFile>> create_partial(const fs::path& target) {
-  std::string name = target.string() + ".part-XXXXXX";
-  const UniqueFd fd(::mkstemp(name.data()));
+  std::string name = target.string() + std::string(partial_infix) + std::string(partial_unique_length, 'X');
+  UniqueFd fd(::mkstemp(name.data()));
   if (!fd.valid()) return fail(system_text(errno));
-  return std::make_unique<PartialFile>(fs::path(name));
+  // A file system without flock leaves the copy unlocked: it is still made, and a leftover of it
+  // is then never taken for an abandoned one.
+  ::flock(fd.get(), LOCK_EX | LOCK_NB);
+  return std::make_unique<PartialFile>(fs::path(name), std::move(fd));
 }
 
 }  // namespace
@@ -106,6 +122,27 @@ Result<void> snapshot_database(const fs::path& source, const fs::path& target) {
   if (::rename(partial.value()->path().c_str(), target.c_str()) != 0) return fail(system_text(errno));
   partial.value()->release();
   return {};
+}
+
+std::optional<std::string> partial_snapshot_target(std::string_view file_name) {
+  const std::size_t tail = partial_infix.size() + partial_unique_length;
+  if (file_name.size() <= tail) return std::nullopt;
+  const std::string_view target = file_name.substr(0, file_name.size() - tail);
+  const std::string_view suffix = file_name.substr(target.size());
+  if (suffix.substr(0, partial_infix.size()) != partial_infix) return std::nullopt;
+  const std::string_view unique = suffix.substr(partial_infix.size());
+  if (!std::all_of(unique.begin(), unique.end(), is_ascii_alnum)) return std::nullopt;
+  return std::string(target);
+}
+
+bool remove_abandoned_partial(const fs::path& partial) {
+  const UniqueFd fd(::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  // Held by a snapshot still being made; a process that ended lost its lock with it.
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  return ::unlink(partial.c_str()) == 0;
 }
 
 }  // namespace sanvelora::commands

@@ -3,6 +3,9 @@
 // connections stay open, so committed rows may still sit only in the "-wal" file beside it: a plain
 // file copy would miss them. The snapshot reads through SQLite instead, seeing every committed row.
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "lib/base/result.hh"
 
@@ -14,6 +17,18 @@ namespace sanvelora::commands {
 // and renamed onto `target` when complete, so an existing file there is replaced only by a whole copy
 // and a failure leaves nothing behind. The copy's last-write time is the time it was made.
 // Errors carry SQLite's or the system's description.
+//
+// The temporary file is named after the target: its name, ".part-" and six letters or digits. The
+// snapshot holds an exclusive lock (flock) on it while the copy is made; a process that ends in the
+// middle (killed, or the computer losing power) cannot remove it, and leaves it behind unlocked.
 Result<void> snapshot_database(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// The file name of the copy that a snapshot's temporary file was to become ("x.db" for
+// "x.db.part-Ab12Cd"); nullopt for a name of any other form.
+std::optional<std::string> partial_snapshot_target(std::string_view file_name);
+
+// Removes a snapshot's temporary file that was left behind: one whose snapshot is still being made,
+// in this process or another, holds its lock and stays. Answers whether the file was removed.
+bool remove_abandoned_partial(const std::filesystem::path& partial);
 
 }  // namespace sanvelora::commands

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "lib/base/app_paths.hh"
-#include "lib/commands/database_snapshot.hh"
 #include "lib/base/system_text.hh"
 #include "lib/base/write_whole_file.hh"
+#include "lib/commands/database_snapshot.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -28,16 +28,49 @@ constexpr const char* marker_name = "last_migrated_version.txt";
 constexpr const char* copies_folder_name = "pre_migration_backups";
 constexpr std::size_t copies_kept = 5;
 
-
 bool is_version_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '+' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
 }
 
 // The version becomes part of a file name: only version characters keep it from naming another
 // folder ("/", "..") or carrying anything a file name should not hold.
 bool is_version_text(std::string_view version) {
   return !version.empty() && std::all_of(version.begin(), version.end(), is_version_char);
+}
+
+bool is_decimal(std::string_view digits) {
+  return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+         (digits.size() == 1 || digits.front() != '0');
+}
+
+// A copy's name: "patients-", a version, "-", the UNIX seconds without leading zeros, ".db". A
+// version may hold dashes itself; the seconds follow the last one.
+bool is_copy_name(std::string_view name) {
+  constexpr std::string_view prefix = "patients-";
+  constexpr std::string_view suffix = ".db";
+  if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix) {
+    return false;
+  }
+  const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::size_t dash = middle.rfind('-');
+  return dash != std::string_view::npos && is_version_text(middle.substr(0, dash)) &&
+         is_decimal(middle.substr(dash + 1));
+}
+
+// The temporary files of copies whose process ended before the copy was complete. A copy being
+// made at this moment (by a second instance of the program) holds its file's lock, and stays.
+void remove_partial_copies(const fs::path& folder) {
+  std::vector<fs::path> partials;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const auto target = partial_snapshot_target(it->path().filename().string());
+    if (target && is_copy_name(*target)) partials.push_back(it->path());
+  }
+  for (const auto& partial : partials) remove_abandoned_partial(partial);
 }
 
 std::optional<std::string> read_whole_file(const fs::path& path) {
@@ -67,13 +100,16 @@ Result<std::optional<std::string>> backup_database_before_migration(std::string_
   if (!data_dir) return fail("unknown path");
 
   const fs::path database = *data_dir / database_name;
-  struct stat database_status{};
+  struct stat database_status {};
   if (::stat(database.c_str(), &database_status) != 0) return std::optional<std::string>();
+
+  // Left-overs of a copy that was cut short go at the next start, whether a copy is due or not.
+  const fs::path folder = *data_dir / copies_folder_name;
+  remove_partial_copies(folder);
 
   const fs::path marker = *data_dir / marker_name;
   if (read_whole_file(marker) == app_version) return std::optional<std::string>();
 
-  const fs::path folder = *data_dir / copies_folder_name;
   if (auto made = make_copies_folder(folder); !made) return fail(made.error());
 
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
@@ -100,9 +136,11 @@ void prune_pre_migration_backups(const fs::path& folder, const fs::path& keep) {
   if (ec) return;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return;
-    struct stat status{};
-    // The entry's own time: a symbolic link is ordered, and deleted, as itself.
-    if (::lstat(it->path().c_str(), &status) != 0) continue;
+    struct stat status {};
+    // Only complete copies count: a file of the copy's name (a link or folder of that name is not
+    // one). Partial copies, and whatever else someone put here, are neither counted nor deleted.
+    if (!is_copy_name(it->path().filename().string())) continue;
+    if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
     entries.push_back({it->path(), status.st_mtim});
   }
   if (entries.size() <= copies_kept) return;

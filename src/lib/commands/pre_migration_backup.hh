@@ -23,16 +23,20 @@ namespace sanvelora::commands {
 // snapshot taken through SQLite (see snapshot_database), mode 0600, in a folder created 0700. Its
 // last-write time is the moment it was made, so copies sort in the order they were taken — the
 // order of the database's states they hold — and the fresh copy is always among the newest.
+// Each call that finds the database first removes the temporary files of copies cut short by the
+// end of their process (a kill, a power loss), copy due or not, so that they neither stay for good
+// nor are taken for copies; one whose copy is still being made is locked and stays.
 // When the marker cannot be written the copies folder is still pruned, so that a marker that keeps
 // failing cannot make copies pile up on every start; the answer is then the marker's error.
 // Errors are one line: "unknown path" when the data directory cannot be determined, otherwise the
 // system's or SQLite's description.
 Result<std::optional<std::string>> backup_database_before_migration(std::string_view app_version);
 
-// Deletes the oldest entries of `folder` by last-write time until five remain. Every entry counts,
-// files and folders alike; entries are deleted as files, so a folder (or anything that cannot be
-// deleted) stays and more than five may remain. `keep` is never deleted: it counts as the newest
-// entry whatever its time. Listing and deletion failures are ignored.
+// Deletes the oldest complete copies in `folder` by last-write time until five remain. Only regular
+// files named as copies count ("patients-" version "-" seconds ".db"); anything else there (the
+// temporary file of a copy being made, a folder, a file of another name) is neither counted nor
+// deleted. `keep` is never deleted: it counts as the newest copy whatever its time. Listing and
+// deletion failures are ignored.
 void prune_pre_migration_backups(const std::filesystem::path& folder, const std::filesystem::path& keep);
 
 }  // namespace sanvelora::commands

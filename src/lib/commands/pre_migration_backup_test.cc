@@ -1,12 +1,21 @@
 #include "lib/commands/pre_migration_backup.hh"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "lib/base/unique_fd.hh"
+#include "lib/commands/database_snapshot.hh"
 #include "lib/commands/test_support.hh"
 
 namespace sanvelora::commands {
@@ -23,7 +32,7 @@ using testing::TemporaryHome;
 using testing::write_file;
 
 mode_t mode_of(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
   return st.st_mode & 0777;
 }
@@ -35,6 +44,16 @@ void make_database(const fs::path& path, int rows) {
   for (int i = 0; i < rows; ++i) db.exec("INSERT INTO patients(name) VALUES ('p" + std::to_string(i) + "')");
 }
 
+// The name of a complete copy made for version "1.0.<i>".
+std::string copy_name(int i) {
+  return "patients-1.0." + std::to_string(i) + "-" + std::to_string(1700000000 + i) + ".db";
+}
+
+// The temporary file of a copy that is being made, or was cut short.
+std::string partial_name(int i) { return copy_name(i) + ".part-Ab12Cd"; }
+
+bool is_partial(const std::string& name) { return name.find(".part-") != std::string::npos; }
+
 struct PreMigrationBackup : ::testing::Test {
   TemporaryHome home;
   fs::path data = home.make_data_dir();
@@ -45,8 +64,9 @@ struct PreMigrationBackup : ::testing::Test {
 
 TEST_F(PreMigrationBackup, CopyHoldsRowsThatAreStillOnlyInTheWalAndASecondCallAnswersNull) {
   Db writer(database);
-  writer.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-              "CREATE TABLE patients(id INTEGER PRIMARY KEY, name TEXT)");
+  writer.exec(
+      "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+      "CREATE TABLE patients(id INTEGER PRIMARY KEY, name TEXT)");
   for (int i = 0; i < 50; ++i) writer.exec("INSERT INTO patients(name) VALUES ('row " + std::to_string(i) + "')");
 
   // The fixture shows the fault: the database file alone does not hold the rows yet.
@@ -54,8 +74,8 @@ TEST_F(PreMigrationBackup, CopyHoldsRowsThatAreStillOnlyInTheWalAndASecondCallAn
   fs::copy_file(database, plain);
   EXPECT_FALSE(Db(plain, true).scalar("SELECT count(*) FROM patients").has_value());
 
-  const auto before = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   auto answer = backup_database_before_migration("1.13.0");
   ASSERT_TRUE(answer.ok()) << answer.error();
   ASSERT_TRUE(answer.value().has_value());
@@ -104,8 +124,8 @@ TEST(PreMigrationBackupPlaces, WithoutAnyHomeAnswersUnknownPath) {
 TEST_F(PreMigrationBackup, RefusesVersionTextsThatAreNotVersionsBeforeTouchingAFile) {
   make_database(database, 1);
   write_file(marker, "1.12.0");
-  for (const std::string& bad : std::vector<std::string>{"", "../1.13.0", "1.13.0/x", "1.13.0\n", "1 13", "1.13.0\\x", "1.13.0;rm", "1.13é",
-                                std::string("1.13\0x", 6)}) {
+  for (const std::string& bad : std::vector<std::string>{"", "../1.13.0", "1.13.0/x", "1.13.0\n", "1 13", "1.13.0\\x",
+                                                         "1.13.0;rm", "1.13é", std::string("1.13\0x", 6)}) {
     SCOPED_TRACE(bad);
     auto answer = backup_database_before_migration(bad);
     ASSERT_FALSE(answer.ok());
@@ -146,7 +166,8 @@ TEST_F(PreMigrationBackup, SevenVersionsInARowLeaveTheFiveNewest) {
   ASSERT_EQ(names.size(), 5u);
   for (int i = 3; i <= 7; ++i) {
     const std::string prefix = "patients-1." + std::to_string(i) + ".0-";
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; }), 1)
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; }),
+              1)
         << prefix;
   }
 }
@@ -156,14 +177,15 @@ TEST_F(PreMigrationBackup, TheFreshCopyStaysEvenWhenOlderEntriesCarryLaterTimes)
   fs::create_directories(copies);
   const auto future = std::chrono::system_clock::now() + 24h;
   for (int i = 0; i < 5; ++i) {
-    write_file(copies / ("old-" + std::to_string(i) + ".db"), "x");
-    set_write_time(copies / ("old-" + std::to_string(i) + ".db"), future + i * 1min);
+    write_file(copies / copy_name(i), "x");
+    set_write_time(copies / copy_name(i), future + i * 1min);
   }
   auto answer = backup_database_before_migration("1.13.0");
   ASSERT_TRUE(answer.ok()) << answer.error();
   ASSERT_TRUE(answer.value().has_value());
   const std::string fresh = fs::path(*answer.value()).filename().string();
-  EXPECT_EQ(names_in(copies), (std::vector<std::string>{"old-1.db", "old-2.db", "old-3.db", "old-4.db", fresh}));
+  EXPECT_EQ(names_in(copies),
+            (std::vector<std::string>{copy_name(1), copy_name(2), copy_name(3), copy_name(4), fresh}));
 }
 
 TEST_F(PreMigrationBackup, AFailedMarkerWriteKeepsTheCopyAndStillPrunes) {
@@ -172,8 +194,8 @@ TEST_F(PreMigrationBackup, AFailedMarkerWriteKeepsTheCopyAndStillPrunes) {
   fs::create_directories(copies);
   const auto past = std::chrono::system_clock::now() - 24h;
   for (int i = 0; i < 5; ++i) {
-    write_file(copies / ("old-" + std::to_string(i) + ".db"), "x");
-    set_write_time(copies / ("old-" + std::to_string(i) + ".db"), past + i * 1min);
+    write_file(copies / copy_name(i), "x");
+    set_write_time(copies / copy_name(i), past + i * 1min);
   }
   auto answer = backup_database_before_migration("1.13.0");
   ASSERT_FALSE(answer.ok());
@@ -183,7 +205,7 @@ TEST_F(PreMigrationBackup, AFailedMarkerWriteKeepsTheCopyAndStillPrunes) {
   auto names = names_in(copies);
   ASSERT_EQ(names.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-            (std::vector<std::string>{"old-1.db", "old-2.db", "old-3.db", "old-4.db"}));
+            (std::vector<std::string>{copy_name(1), copy_name(2), copy_name(3), copy_name(4)}));
   EXPECT_EQ(Db(copies / names[4], true).scalar("SELECT count(*) FROM patients"), 2);
 
   // The version is not recorded, so the next start copies again, and the folder still holds five.
@@ -202,41 +224,151 @@ TEST_F(PreMigrationBackup, AFailedCopyLeavesTheMarkerAsItWas) {
   EXPECT_TRUE(names_in(copies).empty());
 }
 
+// A child process that is killed, at the latest when the test ends.
+struct Child {
+  pid_t pid = -1;
+  ~Child() { kill(); }
+  void kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+};
+
+TEST_F(PreMigrationBackup, ACopyCutShortByAKillIsRemovedAtTheNextStartAndNeverCounted) {
+  {
+    Db(database).exec(
+        "CREATE TABLE patients(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO patients(name) VALUES ('a')");
+  }
+  write_file(marker, "1.12.0");
+  fs::create_directories(copies);
+  const auto past = std::chrono::system_clock::now() - 24h;
+  for (int i = 0; i < 5; ++i) {
+    write_file(copies / copy_name(i), "x");
+    set_write_time(copies / copy_name(i), past + i * 1min);
+  }
+
+  // A writer holding the database keeps the copy waiting in the middle, its temporary file made.
+  Db holder(database);
+  holder.exec("BEGIN EXCLUSIVE");
+  Child child;
+  child.pid = ::fork();
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    (void)backup_database_before_migration("1.13.0");
+    ::_exit(0);
+  }
+  std::string partial;
+  for (int i = 0; i < 1000 && partial.empty(); ++i) {
+    for (const auto& name : names_in(copies)) {
+      if (is_partial(name)) partial = name;
+    }
+    if (partial.empty()) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_FALSE(partial.empty()) << "the copy never started";
+  // While the copy is being made, its file is not taken for a left-over.
+  EXPECT_FALSE(remove_abandoned_partial(copies / partial));
+  child.kill();
+  holder.exec("COMMIT");
+  ASSERT_TRUE(fs::exists(copies / partial));
+  EXPECT_EQ(read_file(marker), "1.12.0");
+
+  auto answer = backup_database_before_migration("1.13.0");
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  ASSERT_TRUE(answer.value().has_value());
+  const std::string fresh = fs::path(*answer.value()).filename().string();
+  EXPECT_EQ(names_in(copies),
+            (std::vector<std::string>{copy_name(1), copy_name(2), copy_name(3), copy_name(4), fresh}));
+  EXPECT_EQ(Db(*answer.value(), true).scalar("SELECT count(*) FROM patients"), 1);
+}
+
+TEST_F(PreMigrationBackup, ALeftOverGoesAtTheNextStartEvenWhenNoCopyIsDueButOneBeingMadeStays) {
+  make_database(database, 1);
+  write_file(marker, "1.13.0");
+  fs::create_directories(copies);
+  write_file(copies / copy_name(1), "x");
+  write_file(copies / partial_name(2), "left by a killed copy");
+  write_file(copies / partial_name(3), "being made by another instance");
+  write_file(copies / "notes.txt.part-Ab12Cd", "not ours");
+  UniqueFd writer(::open((copies / partial_name(3)).c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(writer.valid());
+  ASSERT_EQ(::flock(writer.get(), LOCK_EX | LOCK_NB), 0);
+
+  auto answer = backup_database_before_migration("1.13.0");
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_FALSE(answer.value().has_value());
+  EXPECT_EQ(names_in(copies), (std::vector<std::string>{"notes.txt.part-Ab12Cd", copy_name(1), partial_name(3)}));
+
+  writer.reset();  // that instance was killed too
+  answer = backup_database_before_migration("1.13.0");
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(names_in(copies), (std::vector<std::string>{"notes.txt.part-Ab12Cd", copy_name(1)}));
+}
+
 struct Pruning : ::testing::Test {
   TemporaryHome home;
   fs::path folder = home.root() / "copies";
   std::chrono::system_clock::time_point base = std::chrono::system_clock::now() - 24h;
 
-  // Entries named by their age rank: "e0" is the oldest.
+  // Copies whose names follow their age: copy_name(0) is the oldest.
   void make_files(int count) {
     fs::create_directories(folder);
     for (int i = 0; i < count; ++i) {
-      write_file(folder / ("e" + std::to_string(i)), "x");
-      set_write_time(folder / ("e" + std::to_string(i)), base + i * 1min);
+      write_file(folder / copy_name(i), "x");
+      set_write_time(folder / copy_name(i), base + i * 1min);
     }
   }
 };
 
 TEST_F(Pruning, FiveEntriesOrFewerAreLeftAlone) {
   make_files(5);
-  prune_pre_migration_backups(folder, folder / "e4");
+  prune_pre_migration_backups(folder, folder / copy_name(4));
   EXPECT_EQ(names_in(folder).size(), 5u);
 }
 
 TEST_F(Pruning, DeletesTheOldestByLastWriteTimeNotByName) {
   make_files(8);
-  set_write_time(folder / "e7", base - 1h);  // the newest name, the oldest time
-  prune_pre_migration_backups(folder, folder / "e6");
-  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"e2", "e3", "e4", "e5", "e6"}));
+  set_write_time(folder / copy_name(7), base - 1h);  // the newest name, the oldest time
+  prune_pre_migration_backups(folder, folder / copy_name(6));
+  EXPECT_EQ(names_in(folder),
+            (std::vector<std::string>{copy_name(2), copy_name(3), copy_name(4), copy_name(5), copy_name(6)}));
 }
 
-TEST_F(Pruning, AFolderAmongTheOldestCountsButStays) {
+TEST_F(Pruning, AFolderAmongTheOldestStays) {
   make_files(6);
   fs::create_directory(folder / "subfolder");
   set_write_time(folder / "subfolder", base - 1h);
-  prune_pre_migration_backups(folder, folder / "e5");
-  // Two entries too many: the folder cannot be deleted as a file, the oldest file goes.
-  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"e1", "e2", "e3", "e4", "e5", "subfolder"}));
+  prune_pre_migration_backups(folder, folder / copy_name(5));
+  // One copy too many: the oldest copy goes, the folder stays.
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{copy_name(1), copy_name(2), copy_name(3), copy_name(4),
+                                                        copy_name(5), "subfolder"}));
+}
+
+TEST_F(Pruning, OnlyCompleteCopiesCountSoNothingElsePushesOutACopyOrIsDeleted) {
+  make_files(5);
+  // Newer than every copy: a copy's temporary file, a folder named like a copy, files of other
+  // names; and a file of another name older than every copy.
+  const auto newer = base + 1h;
+  for (const std::string& name : {partial_name(9), std::string("patients-1.0.9-1700000009.db.bak"),
+                                  std::string("patients-1.0.9-01.db"), std::string("patients-.db")}) {
+    write_file(folder / name, "x");
+    set_write_time(folder / name, newer);
+  }
+  fs::create_directory(folder / copy_name(8));
+  set_write_time(folder / copy_name(8), newer);
+  write_file(folder / "notes.txt", "x");
+  set_write_time(folder / "notes.txt", base - 1h);
+
+  prune_pre_migration_backups(folder, folder / copy_name(4));
+  EXPECT_EQ(names_in(folder).size(), 11u);  // five copies: nothing to delete
+
+  write_file(folder / copy_name(5), "x");
+  set_write_time(folder / copy_name(5), base + 5min);
+  prune_pre_migration_backups(folder, folder / copy_name(5));
+  auto names = names_in(folder);
+  EXPECT_EQ(std::count(names.begin(), names.end(), copy_name(0)), 0);  // the oldest copy, and only it
+  EXPECT_EQ(names.size(), 11u);
 }
 
 TEST_F(Pruning, AMissingFolderIsNotAnError) {

@@ -1,7 +1,17 @@
 // The checks a chosen backup file passes before anything is written: JSON, this application's
-// tag with a `data` object, and a format version the upgrade chain reads. A file that passes is
-// handed on already upgraded, with the version it had before; one that fails names the message.
-import { BACKUP_APP_TAG, BackupTooNewError, BackupTooOldError, getBackupVersion, migrateBackup, type BackupFile } from '../../data';
+// tag with a `data` object, a format version the upgrade chain reads, and rows whose values are of
+// their columns' kinds. A file that passes is handed on already upgraded, with the version it had
+// before; one that fails names the message, and the console says why.
+import {
+  BACKUP_APP_TAG,
+  BackupTooNewError,
+  BackupTooOldError,
+  checkBackupRows,
+  getBackupVersion,
+  isVersionNumber,
+  migrateBackup,
+  type BackupFile,
+} from '../../data';
 
 export type BackupCheckMessage = 'settings.data.parseError' | 'settings.data.invalidFile' | 'settings.data.fileTooNew';
 
@@ -10,14 +20,13 @@ export type BackupCheck = { ok: true; backup: BackupFile; version: string } | { 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
-/** The newest format this release reads; a version without a step that lies above it as a
- *  number comes from a later release, any other one ("4.5", "abc") is no file of ours. */
-const NEWEST_FORMAT = 5.0;
-
+/** A version number without an upgrade step ("4.5", "6.0", "10.0") comes from a release this one
+ *  does not know, so the user is told to update; a version before the chain, or one that is no
+ *  version number at all ("abc"), is no file of ours. */
 function upgradeFailure(error: unknown): BackupCheckMessage {
   if (error instanceof BackupTooOldError) return 'settings.data.invalidFile';
   if (error instanceof BackupTooNewError) {
-    return Number(error.fileVersion) > NEWEST_FORMAT ? 'settings.data.fileTooNew' : 'settings.data.invalidFile';
+    return isVersionNumber(error.fileVersion) ? 'settings.data.fileTooNew' : 'settings.data.invalidFile';
   }
   return 'settings.data.parseError';
 }
@@ -34,10 +43,18 @@ export function checkBackupText(text: string): BackupCheck {
   }
   const file = parsed as BackupFile;
   const version = getBackupVersion(file);
+  let backup: BackupFile;
   try {
-    return { ok: true, backup: migrateBackup(file), version };
+    backup = migrateBackup(file);
   } catch (error) {
     console.error('[settings] the backup file could not be upgraded:', error);
     return { ok: false, message: upgradeFailure(error) };
   }
+  try {
+    checkBackupRows(backup.data);
+  } catch (error) {
+    console.error('[settings] the backup file was refused:', error instanceof Error ? error.message : error);
+    return { ok: false, message: 'settings.data.invalidFile' };
+  }
+  return { ok: true, backup, version };
 }
