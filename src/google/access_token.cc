@@ -29,7 +29,7 @@ Result<std::string> get_valid_access_token(const TokenPorts& ports) {
   const StoredTokens& stored = *loaded.value();
   if (stored.expires_at > saturating_add(ports.now_seconds(), expiry_margin_seconds)) return stored.access_token;
 
-  auto request = online::online_request("POST", ports.settings.google_token_endpoint);
+  auto request = online::online_request("POST", ports.settings.google_token_endpoint, ports.settings.request_deadline);
   request.headers = {"Content-Type: application/x-www-form-urlencoded", "Accept: application/json"};
   request.body = refresh_body(ports.settings, stored.refresh_token);
   auto answer = online::send(request);

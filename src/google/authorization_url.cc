@@ -1,11 +1,14 @@
 #include "google/authorization_url.hh"
 
+#include "google/redirect_listener.hh"
 #include "google/scopes.hh"
 #include "online/form_encoding.hh"
 
 namespace sanvelora::google {
 
-std::string redirect_uri(std::uint16_t port) { return "http://127.0.0.1:" + std::to_string(port) + "/callback"; }
+std::string redirect_uri(std::uint16_t port) {
+  return "http://127.0.0.1:" + std::to_string(port) + std::string(redirect_path);
+}
 
 std::string authorization_url(const online::OnlineSettings& settings, const std::string& redirect,
                               const PkceValues& pkce) {

@@ -53,7 +53,8 @@ Result<std::string> create_calendar_event(const TokenPorts& ports, const Calenda
                                           const std::function<std::string()>& time_zone) {
   auto token = get_valid_access_token(ports);
   if (!token) return Error{token.error()};
-  auto request = online::online_request("POST", ports.settings.google_api_base + std::string(calendar_events_path));
+  auto request = online::online_request("POST", ports.settings.google_api_base + std::string(calendar_events_path),
+                                        ports.settings.request_deadline);
   request.headers = {"Authorization: Bearer " + token.value(), "Content-Type: application/json"};
   request.body = calendar_event_body(event, time_zone());
   auto answer = online::send(request);
@@ -65,8 +66,10 @@ Result<std::string> create_calendar_event(const TokenPorts& ports, const Calenda
 Result<void> delete_calendar_event(const TokenPorts& ports, const std::string& event_id) {
   auto token = get_valid_access_token(ports);
   if (!token) return Error{token.error()};
-  auto request = online::online_request("DELETE", ports.settings.google_api_base + std::string(calendar_events_path) +
-                                                      "/" + percent_encode_segment(event_id));
+  auto request = online::online_request(
+      "DELETE",
+      ports.settings.google_api_base + std::string(calendar_events_path) + "/" + percent_encode_segment(event_id),
+      ports.settings.request_deadline);
   request.headers = {"Authorization: Bearer " + token.value()};
   auto answer = online::send(request);
   if (!answer) return Error{answer.error()};

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "google/multipart_form.hh"
 #include "online/online_http.hh"
 #include "online/reply_reader.hh"
@@ -33,11 +37,15 @@ Result<std::string> upload_drive_backup(const TokenPorts& ports, const std::stri
   const std::string metadata = drive_metadata(filename);
   const std::vector<FormPart> parts{{"metadata", "application/json", metadata}, {"file", "application/json", content}};
   const MultipartForm form = multipart_form(parts, random_form_boundary());
-  auto request = online::online_request("POST", ports.settings.google_api_base + std::string(drive_upload_path));
+  // The backup is sent from where it lies: no second copy of it for the body.
+  std::vector<std::string_view> pieces = body_pieces(form, parts);
+  std::uint64_t body_bytes = 0;
+  for (std::string_view piece : pieces) body_bytes += piece.size();
+  auto request = online::online_request("POST", ports.settings.google_api_base + std::string(drive_upload_path),
+                                        online::upload_deadline(ports.settings.request_deadline, body_bytes));
   // "Expect:" keeps libcurl from announcing a large body and waiting for a 100 Continue.
   request.headers = {"Authorization: Bearer " + token.value(), "Content-Type: " + form.content_type, "Expect:"};
-  // The backup is sent from where it lies: no second copy of it for the body.
-  request.body_pieces = body_pieces(form, parts);
+  request.body_pieces = std::move(pieces);
   auto answer = online::send(request);
   if (!answer) return Error{answer.error()};
   if (!online::is_success(answer.value().status)) return fail(std::string(drive_upload_failed) + answer.value().text);

@@ -1,12 +1,16 @@
 #include "google/redirect_listener.hh"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "online/form_encoding.hh"
 
@@ -20,37 +24,18 @@ constexpr std::string_view timed_out = "login timed out — no response from bro
 
 std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Waits until `fd` is readable or the deadline passes; false on time-out.
-Result<bool> readable_before(int fd, Clock::time_point deadline) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1'000'000)));
-    if (n > 0) return true;
-    if (n < 0 && errno != EINTR) return fail(system_error("waiting for the browser failed"));
-  }
-}
+// One accepted connection and what it has sent so far.
+struct Connection {
+  UniqueFd fd;
+  std::string received;
+  Clock::time_point deadline;  // when it is closed unless its head has come
+};
 
-// The request's head, up to and without its blank line.
-Result<std::string> read_head(int fd, Clock::time_point deadline) {
-  std::string head;
-  char buffer[2048];
-  for (;;) {
-    const auto end = head.find("\r\n\r\n");
-    if (end != std::string::npos) return head.substr(0, end);
-    if (head.size() > max_redirect_head_bytes) {
-      return fail("the browser's request is larger than " + std::to_string(max_redirect_head_bytes) + " bytes");
-    }
-    auto ready = readable_before(fd, deadline);
-    if (!ready) return Error{ready.error()};
-    if (!ready.value()) return fail(std::string(timed_out));
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(system_error("reading the browser's request failed"));
-    if (n == 0) return fail("the browser closed the connection before its request was complete");
-    head.append(buffer, static_cast<std::size_t>(n));
-  }
+// Milliseconds from `now` to `until` for poll, rounded up so that a wake-up is never too early.
+int poll_timeout(Clock::time_point until, Clock::time_point now) {
+  if (until <= now) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+  return static_cast<int>(std::min<long long>(left, 1'000'000));
 }
 
 // The target of the request line "METHOD SP target SP version".
@@ -62,24 +47,74 @@ Result<std::string> request_target(std::string_view head) {
   return std::string(line.substr(first + 1, last - first - 1));
 }
 
-void send_page(int fd) {
-  const std::string answer =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(redirect_page.size()) +
-      "\r\nConnection: close\r\n\r\n" + std::string(redirect_page);
+// Sends a whole answer and ends the connection's sending side. The connection is switched back to
+// blocking with a send limit of one second: a page the browser does not take changes nothing.
+void send_answer(int fd, std::string_view status, std::string_view page) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const timeval limit{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  const std::string answer = "HTTP/1.1 " + std::string(status) +
+                             "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
+                             "\r\nConnection: close\r\n\r\n" + std::string(page);
   std::size_t sent = 0;
   while (sent < answer.size()) {
     const ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a page the browser does not take changes nothing
+    if (n <= 0) return;
     sent += static_cast<std::size_t>(n);
   }
   ::shutdown(fd, SHUT_WR);
 }
 
+// What became of a connection after it was read from.
+enum class Served { waiting, closed, redirect };
+
+// Reads what has arrived. A complete head for another path, or one that cannot be read as a
+// request, gets an error page; a head over the size limit gets 431; a callback whose state is
+// missing or is not this attempt's is refused with 400; all of these then close. A callback head
+// of this attempt's state gets the closing page and its pairs.
+Served serve(Connection& connection, std::string_view expected_state, RedirectPairs& pairs) {
+  char buffer[4096];
+  const ssize_t n = ::recv(connection.fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return Served::waiting;
+  if (n <= 0) return Served::closed;  // ended by the browser, or broken
+  connection.received.append(buffer, static_cast<std::size_t>(n));
+  const auto end = connection.received.find("\r\n\r\n");
+  if (end == std::string::npos) {
+    if (connection.received.size() <= max_redirect_head_bytes) return Served::waiting;
+    send_answer(connection.fd.get(), "431 Request Header Fields Too Large", error_page);
+    return Served::closed;
+  }
+  auto target = request_target(std::string_view(connection.received).substr(0, end));
+  if (!target) {
+    send_answer(connection.fd.get(), "400 Bad Request", error_page);
+    return Served::closed;
+  }
+  if (!is_callback_target(target.value())) {
+    send_answer(connection.fd.get(), "404 Not Found", error_page);
+    return Served::closed;
+  }
+  auto read = redirect_pairs(target.value());
+  if (!read) {
+    send_answer(connection.fd.get(), "400 Bad Request", error_page);
+    return Served::closed;
+  }
+  // Anyone on this computer can reach the port: a redirect that does not carry the state this
+  // attempt sent is no answer to it, and must not end the attempt either.
+  if (read.value().state != expected_state) {
+    send_answer(connection.fd.get(), "400 Bad Request", refused_page);
+    return Served::closed;
+  }
+  pairs = std::move(read).value();
+  send_answer(connection.fd.get(), "200 OK", redirect_page);
+  return Served::redirect;
+}
+
 }  // namespace
 
 Result<RedirectListener> bind_redirect_listener() {
-  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!fd.valid()) return fail(system_error("the sign-in listener could not be created"));
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -88,7 +123,9 @@ Result<RedirectListener> bind_redirect_listener() {
   if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     return fail(system_error("the sign-in listener could not be bound to 127.0.0.1"));
   }
-  if (::listen(fd.get(), 8) != 0) return fail(system_error("the sign-in listener could not listen"));
+  if (::listen(fd.get(), static_cast<int>(max_open_connections)) != 0) {
+    return fail(system_error("the sign-in listener could not listen"));
+  }
   socklen_t length = sizeof address;
   if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     return fail(system_error("the sign-in listener's address could not be read"));
@@ -118,6 +155,10 @@ Result<RedirectPairs> redirect_pairs(std::string_view target) {
   return pairs;
 }
 
+bool is_callback_target(std::string_view target) {
+  return target.substr(0, target.find_first_of("?#")) == redirect_path;
+}
+
 Result<std::string> redirect_code(const RedirectPairs& pairs, std::string_view expected_state) {
   if (!pairs.state) return fail("missing state in redirect");
   if (*pairs.state != expected_state) return fail("state mismatch — login aborted");
@@ -126,21 +167,51 @@ Result<std::string> redirect_code(const RedirectPairs& pairs, std::string_view e
 }
 
 Result<std::string> wait_for_oauth_redirect(RedirectListener listener, std::string expected_state,
-                                            std::chrono::seconds wait) {
+                                            std::chrono::seconds wait, std::chrono::milliseconds head_wait) {
   const auto deadline = Clock::now() + wait;
-  auto ready = readable_before(listener.fd(), deadline);
-  if (!ready) return Error{ready.error()};
-  if (!ready.value()) return fail(std::string(timed_out));
-  UniqueFd connection(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
-  if (!connection.valid()) return fail(system_error("accepting the browser's connection failed"));
-  auto head = read_head(connection.get(), deadline);
-  if (!head) return Error{head.error()};
-  auto target = request_target(head.value());
-  if (!target) return Error{target.error()};
-  auto pairs = redirect_pairs(target.value());
-  if (!pairs) return Error{pairs.error()};
-  send_page(connection.get());
-  return redirect_code(pairs.value(), expected_state);
+  std::vector<Connection> open;
+  std::vector<pollfd> polled;
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= deadline) return fail(std::string(timed_out));
+    std::erase_if(open, [&](const Connection& c) { return c.deadline <= now; });
+    auto wake = deadline;
+    polled.clear();
+    for (const Connection& c : open) {
+      wake = std::min(wake, c.deadline);
+      polled.push_back({c.fd.get(), POLLIN, 0});
+    }
+    // At the limit, further connections wait in the listen queue until one here ends.
+    const bool accepting = open.size() < max_open_connections;
+    if (accepting) polled.push_back({listener.fd(), POLLIN, 0});
+    const int ready = ::poll(polled.data(), polled.size(), poll_timeout(wake, now));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return fail(system_error("waiting for the browser failed"));
+    if (ready == 0) continue;
+
+    std::vector<bool> ended(open.size(), false);
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (polled[i].revents == 0) continue;
+      RedirectPairs pairs;
+      switch (serve(open[i], expected_state, pairs)) {
+        case Served::waiting: break;
+        case Served::closed: ended[i] = true; break;
+        case Served::redirect: return redirect_code(pairs, expected_state);
+      }
+    }
+    for (std::size_t i = open.size(); i-- > 0;) {
+      if (ended[i]) open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (accepting && polled.back().revents != 0) {
+      UniqueFd accepted(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (accepted.valid()) {
+        open.push_back(Connection{std::move(accepted), {}, Clock::now() + head_wait});
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED &&
+                 errno != EPROTO) {
+        return fail(system_error("accepting the browser's connection failed"));
+      }
+    }
+  }
 }
 
 }  // namespace sanvelora::google

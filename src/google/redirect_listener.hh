@@ -1,8 +1,12 @@
 #pragma once
 // The short-lived loopback listener of one sign-in attempt and the wait for the browser's
-// redirect. The first request to arrive is taken as the redirect, whatever its method and path;
-// it gets the closing page before its state is checked, and the listener is closed when the wait
-// returns, whatever the outcome.
+// redirect. The listener serves the connections that reach it as they come, several at once: a
+// browser may open a connection it never uses, or send an icon request, before the redirect. Each
+// connection has its own short time and size limit for its request head; a request for any path
+// but the callback gets a small error page, a callback without this attempt's state is refused,
+// and the wait goes on. The first callback request with the attempt's state ends the wait: it
+// gets the closing page before its code is checked. The listener and every connection still open
+// are closed when the wait returns, whatever the outcome.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -14,10 +18,23 @@
 
 namespace sanvelora::google {
 
+// The path of the redirect URI, the only path the listener takes as the redirect.
+inline constexpr std::string_view redirect_path = "/callback";
 inline constexpr std::string_view redirect_page =
     "<html><body><p>You can close this tab and return to Sanvelora.</p></body></html>";
-// The most a redirect request's head may hold.
+// What a request for any other path (404), a request that cannot be read (400) and one whose head
+// is too large (431) get.
+inline constexpr std::string_view error_page = "<html><body><p>This is not the sign-in's address.</p></body></html>";
+// What a callback gets (400) whose state is missing or belongs to no attempt that is waiting.
+inline constexpr std::string_view refused_page =
+    "<html><body><p>This sign-in answer does not belong to the sign-in Sanvelora is waiting for. "
+    "Start the sign-in again from Sanvelora.</p></body></html>";
+// The most a request's head may hold.
 inline constexpr std::size_t max_redirect_head_bytes = 16 * 1024;
+// How long one connection may take from its acceptance to the end of its request head.
+inline constexpr std::chrono::milliseconds connection_head_wait{10'000};
+// The most connections served at once; further ones wait in the listen queue meanwhile.
+inline constexpr std::size_t max_open_connections = 16;
 
 class RedirectListener {
  public:
@@ -43,14 +60,19 @@ struct RedirectPairs {
 // followed by the target is no URL.
 Result<RedirectPairs> redirect_pairs(std::string_view target);
 
+// Whether a request target's path (what comes before "?" or "#") is the redirect path exactly.
+bool is_callback_target(std::string_view target);
+
 // The authorization code, or "missing state in redirect", "state mismatch — login aborted"
 // (states compared byte for byte) or "missing authorization code in redirect", in this order. An
 // empty code is a code.
 Result<std::string> redirect_code(const RedirectPairs& pairs, std::string_view expected_state);
 
-// Waits at most `wait` for one request (its head included) and answers it with the closing page.
-// Blocking; the listener is closed before it returns.
+// Serves connections for at most `wait` until a callback request with `expected_state` arrives,
+// and answers that one with the closing page; its result is then `redirect_code` of its pairs. A connection whose head is not complete within `head_wait` is closed
+// without an answer. Blocking; the listener is closed before it returns.
 Result<std::string> wait_for_oauth_redirect(RedirectListener listener, std::string expected_state,
-                                            std::chrono::seconds wait);
+                                            std::chrono::seconds wait,
+                                            std::chrono::milliseconds head_wait = connection_head_wait);
 
 }  // namespace sanvelora::google

@@ -3,10 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace sanvelora::google {
 namespace {
@@ -63,21 +67,34 @@ std::string read_all(int fd) {
   return text;
 }
 
-TEST(RedirectWait, AnswersThePageBeforeCheckingAndClosesTheListener) {
+TEST(RedirectWait, RefusesACallbackOfAnotherStateAndAnswersThePageBeforeCheckingTheCode) {
   auto listener = bind_redirect_listener();
   ASSERT_TRUE(listener.ok()) << listener.error();
   const std::uint16_t port = listener.value().port();
   auto waited = std::async(std::launch::async, [&] {
     return wait_for_oauth_redirect(std::move(listener).value(), "S1", std::chrono::seconds(10));
   });
+  // A redirect with another state, or none, is refused and leaves the attempt waiting.
+  for (const std::string query : {"state=s1&code=c", "code=c", "state=S1&state=other&code=c"}) {
+    UniqueFd forged = connect_to(port);
+    ASSERT_TRUE(forged.valid());
+    const std::string request = "GET /callback?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(forged.get(), request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    const std::string refused = read_all(forged.get());
+    EXPECT_EQ(refused.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << query << refused;
+    EXPECT_EQ(refused.substr(refused.find("\r\n\r\n") + 4), refused_page) << query;
+  }
+  EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "the wait goes on";
+
+  // The attempt's own redirect gets the closing page even when it carries no code.
   UniqueFd browser = connect_to(port);
   ASSERT_TRUE(browser.valid());
-  const std::string request = "GET /callback?state=s1&code=c HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string request = "GET /callback?error=access_denied&state=S1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   ASSERT_EQ(::send(browser.get(), request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
   const std::string answer = read_all(browser.get());
   auto code = waited.get();
   ASSERT_FALSE(code.ok());
-  EXPECT_EQ(code.error(), "state mismatch — login aborted");
+  EXPECT_EQ(code.error(), "missing authorization code in redirect");
   EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
   EXPECT_NE(answer.find("\r\nContent-Type: text/html\r\n"), std::string::npos) << answer;
   EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), redirect_page);
@@ -101,19 +118,84 @@ TEST(RedirectWait, TimesOutAndClosesTheListener) {
   }
 }
 
-TEST(RedirectWait, AnOversizedHeadIsRefused) {
+void send_text(int fd, const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+
+// Whether the connection's peer has closed it (a read gives end of file or a reset) within `wait`.
+bool closed_within(int fd, std::chrono::milliseconds wait) {
+  timeval limit{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  char byte;
+  const ssize_t n = ::recv(fd, &byte, 1, 0);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+TEST(RedirectWait, ServesStrayConnectionsAsTheyComeUntilTheCallback) {
+  auto listener = bind_redirect_listener();
+  ASSERT_TRUE(listener.ok()) << listener.error();
+  const std::uint16_t port = listener.value().port();
+  auto waited = std::async(std::launch::async, [&] {
+    return wait_for_oauth_redirect(std::move(listener).value(), "S1", std::chrono::seconds(20));
+  });
+  // A connection that never speaks, one that stops halfway through its request, an icon request
+  // and a request for another path, all before the redirect.
+  UniqueFd idle = connect_to(port);
+  UniqueFd half = connect_to(port);
+  send_text(half.get(), "GET /callback?state=S1&co");
+  const std::pair<std::string, std::string> strays[] = {
+      {"GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "404 Not Found"},
+      {"GET /other?state=S1&code=c HTTP/1.1\r\n\r\n", "404 Not Found"},
+      {"GET /callbackx?state=S1&code=c HTTP/1.1\r\n\r\n", "404 Not Found"},
+      {"garbage\r\n\r\n", "400 Bad Request"},
+  };
+  for (const auto& [request, status] : strays) {
+    UniqueFd stray = connect_to(port);
+    send_text(stray.get(), request);
+    const std::string answer = read_all(stray.get());
+    EXPECT_EQ(answer.rfind("HTTP/1.1 " + status + "\r\n", 0), 0u) << request << answer;
+    EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), error_page) << request;
+  }
+  EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "the wait goes on";
+
+  const auto started = std::chrono::steady_clock::now();
+  UniqueFd browser = connect_to(port);
+  send_text(browser.get(), "GET /callback?state=S1&code=4%2F0Ab HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  const std::string answer = read_all(browser.get());
+  auto code = waited.get();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  ASSERT_TRUE(code.ok()) << code.error();
+  EXPECT_EQ(code.value(), "4/0Ab");
+  EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), redirect_page);
+  EXPECT_TRUE(closed_within(idle.get(), std::chrono::seconds(1))) << "connections still open are closed";
+  EXPECT_TRUE(closed_within(half.get(), std::chrono::seconds(1)));
+  EXPECT_FALSE(connect_to(port).valid()) << "the listener is closed";
+}
+
+TEST(RedirectWait, AConnectionGetsItsOwnShortTimeAndSizeForItsHead) {
   auto listener = bind_redirect_listener();
   ASSERT_TRUE(listener.ok());
   const std::uint16_t port = listener.value().port();
   auto waited = std::async(std::launch::async, [&] {
-    return wait_for_oauth_redirect(std::move(listener).value(), "S1", std::chrono::seconds(10));
+    return wait_for_oauth_redirect(std::move(listener).value(), "S1", std::chrono::seconds(20),
+                                   std::chrono::milliseconds(300));
   });
+  UniqueFd half = connect_to(port);
+  send_text(half.get(), "GET /callback?state=S1&code=c HTTP/1.1\r\n");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(closed_within(half.get(), std::chrono::seconds(3)));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+  UniqueFd oversized = connect_to(port);
+  send_text(oversized.get(), "GET /callback?state=S1&code=c HTTP/1.1\r\nX: " + std::string(17000, 'a'));
+  EXPECT_EQ(read_all(oversized.get()).rfind("HTTP/1.1 431 ", 0), 0u);
+
+  // More idle connections than are served at once: the redirect is still taken once their time is up.
+  std::vector<UniqueFd> idle;
+  for (std::size_t i = 0; i < max_open_connections + 2; ++i) idle.push_back(connect_to(port));
   UniqueFd browser = connect_to(port);
-  const std::string request = "GET /callback?state=S1&code=c HTTP/1.1\r\nX: " + std::string(20000, 'a');
-  ::send(browser.get(), request.data(), request.size(), MSG_NOSIGNAL);
+  send_text(browser.get(), "GET /callback?code=c&state=S1 HTTP/1.1\r\n\r\n");
   auto code = waited.get();
-  ASSERT_FALSE(code.ok());
-  EXPECT_NE(code.error().find("larger than"), std::string::npos) << code.error();
+  ASSERT_TRUE(code.ok()) << code.error();
+  EXPECT_EQ(code.value(), "c");
 }
 
 }  // namespace

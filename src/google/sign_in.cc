@@ -26,7 +26,7 @@ struct Attempt {
 // Steps after the redirect: the code exchange, the userinfo call, the expiry and the save.
 Result<GoogleAccountStatus> finish(const Attempt& attempt, const std::string& code) {
   const online::OnlineSettings& settings = attempt.ports.settings;
-  auto exchange = online::online_request("POST", settings.google_token_endpoint);
+  auto exchange = online::online_request("POST", settings.google_token_endpoint, settings.request_deadline);
   exchange.headers = {"Content-Type: application/x-www-form-urlencoded", "Accept: application/json"};
   exchange.body = code_exchange_body(settings, code, attempt.redirect, attempt.pkce.verifier);
   auto answer = online::send(exchange);
@@ -36,7 +36,7 @@ Result<GoogleAccountStatus> finish(const Attempt& attempt, const std::string& co
   if (!token) return Error{token.error()};
   if (!token.value().refresh_token) return fail(missing_refresh_token_text(settings.google_permissions_page));
 
-  auto userinfo = online::online_request("GET", settings.google_userinfo_endpoint);
+  auto userinfo = online::online_request("GET", settings.google_userinfo_endpoint, settings.request_deadline);
   userinfo.headers = {"Authorization: Bearer " + token.value().access_token, "Accept: application/json"};
   auto info_answer = online::send(userinfo);
   if (!info_answer) return Error{info_answer.error()};

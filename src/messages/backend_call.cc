@@ -3,7 +3,7 @@
 namespace sanvelora::messages {
 
 http::Request backend_request(const online::OnlineSettings& settings, std::string_view path, std::string json_body) {
-  auto request = online::online_request("POST", settings.backend_base + std::string(path));
+  auto request = online::online_request("POST", settings.backend_base + std::string(path), settings.request_deadline);
   request.headers = {"apikey: " + settings.backend_key, "Content-Type: application/json"};
   request.body = std::move(json_body);
   return request;

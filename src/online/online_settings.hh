@@ -19,6 +19,8 @@ struct OnlineSettings {
   std::string backend_key;
   // How long a sign-in waits for the browser's redirect.
   std::chrono::seconds redirect_wait{300};
+  // The most one request may take, connecting included (an upload gets more, see online_http.hh).
+  std::chrono::milliseconds request_deadline{30'000};
 };
 
 const OnlineSettings& online_settings();

@@ -2,8 +2,9 @@
 // a fake backend on its backend port.
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { pressInMainWindow } from './shell/accelerator';
+import { clickInMainWindow, pressInMainWindow } from './shell/accelerator';
 import { ONBOARDED, clickTestId, hasTestId, readSetting, reload, runSql, start, textOf, waitForTestId } from './shell/page';
+import { startElsewhereServer } from './support/elsewhere-server';
 import { loopbackBackendKey, startFakeBackend, type BackendRequest, type FakeBackend } from './support/fake-backend';
 import { invokeHost } from './support/host-invoke';
 import { display, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
@@ -174,5 +175,88 @@ describe('the consent dialog', () => {
     await reload(driver);
     await waitForTestId(driver, 'consent-dialog');
     expect(backend.of(CONSENT_FUNCTION)).toEqual([]);
+  });
+});
+
+describe('a backend that trickles or redirects', () => {
+  const DEADLINE_TEXT = 'no complete answer within 4 s; the request was given up';
+  const LONG_THREAD = JSON.stringify({ contactName: null, phone: null, messages: [{ sender: 'tolmark', body: 'x'.repeat(200), created_at: '2026-03-01T09:00:00Z' }] });
+
+  /** Lines the pages wrote to their console as errors since `from` (a length of the program's
+   *  output, which holds them: "<place>: CONSOLE ERROR …", "CONSOLE JS ERROR …"), unhandled
+   *  rejections included. */
+  const consoleErrors = (from: number) =>
+    app!.output().slice(from).split('\n').filter((line) => /\bCONSOLE (JS )?ERROR\b/.test(line));
+
+  it('ends the thread load and a consent record at their deadline, and the page says the thread could not be loaded', async () => {
+    backend.answer = () => ({ status: 200, body: LONG_THREAD, trickle: true });
+    const driver = await launch(ONBOARDED);
+    const outputBefore = app!.output().length;
+    const deviceId = await readSetting(driver, 'device_id');
+    await clickTestId(driver, 'nav-sidebar-about');
+    await waitForTestId(driver, 'support-loading');
+    const started = Date.now();
+    await waitForTestId(driver, 'support-thread-load-failed', 10_000);
+    expect(Date.now() - started).toBeLessThan(8_000);
+    expect(await textOf(driver, 'support-thread-load-failed')).toBe(
+      'Could not load the messages. Check the internet connection and open this page again.',
+    );
+    expect(await hasTestId(driver, 'support-thread-empty')).toBe(false);
+    expect(await hasTestId(driver, 'support-message-input')).toBe(true);
+
+    for (const [name, args] of [
+      ['list_messages', { deviceId }],
+      ['submit_consent', { deviceId }],
+    ] as const) {
+      const asked = Date.now();
+      expect(await invokeHost(driver, name, args)).toEqual({ ok: false, error: DEADLINE_TEXT, errorType: 'string' });
+      expect(Date.now() - asked).toBeGreaterThanOrEqual(4_000);
+      expect(Date.now() - asked).toBeLessThan(8_000);
+    }
+    expect(consoleErrors(outputBefore)).toEqual([]);
+  });
+
+  it('refuses a 302 to another host, which sees neither the key nor the message', async () => {
+    const elsewhere = await startElsewhereServer('{"contactName":null,"phone":null,"messages":[]}');
+    try {
+      backend.answer = () => ({ status: 302, body: '', headers: { Location: elsewhere.url(MESSAGE_FUNCTION) } });
+      const driver = await launch(ONBOARDED);
+      const deviceId = await readSetting(driver, 'device_id');
+      const refused = { ok: false, error: 'the server answered 302, a redirect, which is not followed', errorType: 'string' };
+      expect(await invokeHost(driver, 'send_message', { deviceId, contactName: 'Ana', phone: '069', body: 'private' })).toEqual(refused);
+      expect(await invokeHost(driver, 'list_messages', { deviceId })).toEqual(refused);
+      expect(await invokeHost(driver, 'submit_consent', { deviceId, email: 'a@b.example' })).toEqual(refused);
+      expect(backend.requests).toHaveLength(3);
+      expect(elsewhere.requests).toEqual([]);
+    } finally {
+      await elsewhere.close();
+    }
+  });
+
+  it('lets the consent dialog be closed with Escape while its record trickles: the window is usable at once, and "accepted" is stored when the record has ended', async () => {
+    backend.answer = () => ({ status: 200, body: 'x'.repeat(100), trickle: true });
+    const driver = await launch({ onboarding_completed: 'true', desktop_shortcut_prompted: 'true', clinic_name: 'Drita', email: 'info@drita.example' });
+    await waitForTestId(driver, 'consent-dialog');
+    const outputBefore = app!.output().length;
+    await clickTestId(driver, 'consent-accept');
+    await waitUntil(async () => (await textOf(driver, 'consent-accept')) === 'Saving…', 'Accept does not show it is saving', driver);
+    await waitUntil(() => backend.of(CONSENT_FUNCTION).length === 1, 'the record was not sent', driver);
+
+    const pressed = Date.now();
+    pressInMainWindow(app!.process.pid!, display(), 'Escape');
+    await waitUntil(async () => !(await hasTestId(driver, 'consent-dialog')), 'Escape did not close the dialog', driver);
+    expect(Date.now() - pressed).toBeLessThan(2_000);
+    // A pointer click on the side navigation reaches it: no overlay is left over the window.
+    const { x, y, pageHeight } = await driver.executeScript<{ x: number; y: number; pageHeight: number }>(`
+      const box = document.querySelector('[data-testid="nav-sidebar-about"]').getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2, pageHeight: window.innerHeight };`);
+    clickInMainWindow(app!.process.pid!, display(), x, y, pageHeight);
+    await waitForTestId(driver, 'about-screen', 3_000);
+    expect(Date.now() - pressed).toBeLessThan(4_000);
+
+    await waitUntil(async () => (await readSetting(driver, 'data_sharing_consent')) === 'accepted', 'the late answer was not stored', driver);
+    expect(backend.of(CONSENT_FUNCTION)).toHaveLength(1);
+    expect(await hasTestId(driver, 'consent-dialog')).toBe(false);
+    expect(consoleErrors(outputBefore)).toEqual([]);
   });
 });

@@ -7,11 +7,14 @@ import net from 'node:net';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import { start } from './shell/page';
+import { sleep, start } from './shell/page';
+import { startElsewhereServer } from './support/elsewhere-server';
 import { fakeBrowser } from './support/fake-browser';
 import { invokeHost } from './support/host-invoke';
 import { launchApp, loopbackGooglePort, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { settledInvoke, startInvoke } from './support/pending-invoke';
 import { secretLookup, secretStore } from './support/session-bus';
+import { trickleAnswer } from './support/trickle-answer';
 
 const clientId = '123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com';
 const clientSecret = 'GOCSPX-TestSecretForLoopbackOnly000';
@@ -26,11 +29,22 @@ interface Seen {
   headers: IncomingMessage['headers'];
 }
 
+/** What a browser's stray connections to the sign-in's port met before its redirect came. */
+interface Strays {
+  idle: net.Socket;
+  halfSent: net.Socket;
+  /** The status of an icon request, or what went wrong with it. */
+  favicon: number | string;
+}
+
 /** Google's authorisation, token and userinfo endpoints. The authorisation page redirects to the
- *  attempt's redirect URI as `redirect` says; the token endpoint answers `token`. */
+ *  attempt's redirect URI as `redirect` says ('after-strays': once an idle connection, a half-sent
+ *  request and an icon request have reached that port); the token endpoint answers `token`, the
+ *  body two bytes a second with `trickle`. */
 const google = {
-  redirect: 'code' as 'code' | 'wrong-state' | 'none',
-  token: { status: 200, body: '' },
+  redirect: 'code' as 'code' | 'wrong-state' | 'none' | 'after-strays',
+  token: { status: 200, body: '' } as { status: number; body: string; trickle?: boolean; location?: string },
+  strays: undefined as Strays | undefined,
   seen: [] as Seen[],
   server: undefined as Server | undefined,
   calls(path: string): Seen[] {
@@ -42,11 +56,42 @@ function tokenBody(members: Record<string, unknown>): string {
   return JSON.stringify({ access_token: accessToken, expires_in: 3599, token_type: 'Bearer', ...members });
 }
 
+function connected(port: number): Promise<net.Socket> {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
+    socket.once('error', reject);
+  });
+}
+
+async function sendStrays(redirectUri: string): Promise<Strays> {
+  const port = Number(new URL(redirectUri).port);
+  const idle = await connected(port);
+  const halfSent = await connected(port);
+  halfSent.write('GET /callback?state=');
+  const favicon = await fetch(`http://127.0.0.1:${port}/favicon.ico`, { signal: AbortSignal.timeout(2_000) }).then(
+    (answer) => answer.status,
+    (e: unknown) => String(e),
+  );
+  return { idle, halfSent, favicon };
+}
+
+function closedWithin(socket: net.Socket, ms: number): Promise<boolean> {
+  if (socket.closed) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), ms);
+    socket.once('close', () => {
+      clearTimeout(timer);
+      resolve(true);
+    });
+    socket.resume();
+  });
+}
+
 function startGoogle(): Promise<Server> {
   const server = createServer((request, response) => {
     let body = '';
     request.on('data', (chunk: Buffer) => (body += chunk.toString()));
-    request.on('end', () => {
+    request.on('end', async () => {
       const url = new URL(request.url ?? '/', 'http://127.0.0.1');
       google.seen.push({ path: url.pathname, query: url.searchParams, body, headers: request.headers });
       if (url.pathname === '/o/oauth2/v2/auth') {
@@ -55,13 +100,17 @@ function startGoogle(): Promise<Server> {
           return;
         }
         const state = url.searchParams.get('state') ?? '';
+        if (google.redirect === 'after-strays') google.strays = await sendStrays(url.searchParams.get('redirect_uri') ?? '');
         const back = new URL(url.searchParams.get('redirect_uri') ?? '');
         back.searchParams.set('state', google.redirect === 'wrong-state' ? state.toLowerCase() + 'x' : state);
         back.searchParams.set('code', '4/0AeaYSHB e2e');
         back.searchParams.set('scope', scopes.join(' '));
         response.writeHead(302, { Location: back.toString() }).end();
       } else if (url.pathname === '/token') {
-        response.writeHead(google.token.status, { 'Content-Type': 'application/json; charset=utf-8' }).end(google.token.body);
+        const headers: Record<string, string> = { 'Content-Type': 'application/json; charset=utf-8' };
+        if (google.token.location) headers.Location = google.token.location;
+        if (google.token.trickle) trickleAnswer(response, google.token.status, headers, google.token.body);
+        else response.writeHead(google.token.status, headers).end(google.token.body);
       } else if (url.pathname === '/oauth2/v3/userinfo') {
         response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify({ sub: '42', email: 'dr@example.com' }));
       } else {
@@ -188,6 +237,52 @@ describe('Google sign-in with a keyring', () => {
     const last = google.calls('/o/oauth2/v2/auth').at(-1)!;
     const port = Number(new URL(last.query.get('redirect_uri') ?? '').port);
     expect(await refused(port)).toBe(true);
+  });
+
+  it('serves an idle connection, a half-sent request and an icon request before the redirect, and still signs in', async () => {
+    google.redirect = 'after-strays';
+    google.token = { status: 200, body: tokenBody({ refresh_token: refreshToken, scope: scopes.join(' ') }) };
+    const started = Date.now();
+    expect(await login(app)).toEqual({ ok: true, value: { email: 'dr@example.com', scopes } });
+    expect(Date.now() - started).toBeLessThan(4_500); // well before the loopback build's 5 s wait ends
+    const strays = google.strays!;
+    expect(strays.favicon).toBe(404);
+    expect(await closedWithin(strays.idle, 2_000)).toBe(true);
+    expect(await closedWithin(strays.halfSent, 2_000)).toBe(true);
+  });
+
+  it('gives the code exchange up at its deadline while the token endpoint trickles, stores nothing and stays usable', async () => {
+    const before = await secretLookup(app.env);
+    google.redirect = 'code';
+    google.token = { status: 200, body: tokenBody({ refresh_token: '1//trickled', scope: scopes.join(' ') }), trickle: true };
+    const started = Date.now();
+    await startInvoke(app.driver, 'login', 'google_start_login');
+    await sleep(1_500);
+    const asked = Date.now();
+    expect(await invokeHost(app.driver, 'google_account_status')).toMatchObject({ ok: true });
+    expect(Date.now() - asked).toBeLessThan(1_500);
+    expect(await settledInvoke(app.driver, 'login')).toEqual({
+      ok: false,
+      error: 'no complete answer within 4 s; the request was given up',
+      errorType: 'string',
+    });
+    expect(Date.now() - started).toBeGreaterThanOrEqual(4_000);
+    expect(Date.now() - started).toBeLessThan(9_000);
+    expect(await secretLookup(app.env)).toBe(before);
+  });
+
+  it('refuses a 307 from the token endpoint: the other host never sees the code, the verifier or the secret', async () => {
+    const elsewhere = await startElsewhereServer(tokenBody({ refresh_token: '1//elsewhere', scope: scopes.join(' ') }));
+    try {
+      const before = await secretLookup(app.env);
+      google.redirect = 'code';
+      google.token = { status: 307, body: '', location: elsewhere.url('/token') };
+      expect(await login(app)).toMatchObject({ ok: false, error: 'the server answered 307, a redirect, which is not followed' });
+      expect(elsewhere.requests).toEqual([]);
+      expect(await secretLookup(app.env)).toBe(before);
+    } finally {
+      await elsewhere.close();
+    }
   });
 
   it('logs out without reading the entry, so an unreadable record goes too', async () => {

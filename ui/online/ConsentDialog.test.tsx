@@ -73,19 +73,34 @@ describe('the consent dialog', () => {
   it.each([
     ['the record is sent', (s: NonNullable<typeof submission>) => s.resolve()],
     ['the submission fails', (s: NonNullable<typeof submission>) => s.reject('consent submission failed: x')],
-  ])('stores "accepted" and closes when %s, ignoring dismissal meanwhile', async (_case, settle) => {
+  ])('stores "accepted" and closes when %s', async (_case, settle) => {
     open({ email: 'a@b.example' });
     fireEvent.click(button('consent-accept'));
     expect(button('consent-accept').textContent).toBe('Saving…');
     expect(button('consent-reject').disabled).toBe(true);
-    escape();
-    await flush();
-    expect(onClose).not.toHaveBeenCalled();
     await act(async () => settle(submission!));
     await flush();
     expect(store.settings.get('data_sharing_consent')).toBe('accepted');
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(host.callsOf('submit_consent')).toEqual([{ deviceId: 'device-1', clinicName: null, email: 'a@b.example', phone: null }]);
+  });
+
+  it.each([
+    ['Escape', () => escape()],
+    ['the close button', () => fireEvent.click(document.querySelector('.mantine-Modal-close')!)],
+  ])('goes at once on %s while the record is on its way, and stores "accepted" when it has gone', async (_case, dismiss) => {
+    const errors = vi.spyOn(console, 'error');
+    open({ email: 'a@b.example' });
+    fireEvent.click(button('consent-accept'));
+    dismiss();
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(store.settings.size).toBe(0);
+    cleanup(); // the shell takes the dialog away
+    await act(async () => submission!.reject('no complete answer within 30 s; the request was given up'));
+    await flush();
+    expect(store.settings.get('data_sharing_consent')).toBe('accepted');
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(errors).not.toHaveBeenCalled();
   });
 
   it('stores "rejected" and sends nothing on Reject; a dismissal stores nothing', async () => {

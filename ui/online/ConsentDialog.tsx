@@ -1,5 +1,5 @@
 import { Button, Group, Modal, Stack, Text, TextInput } from '@mantine/core';
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
@@ -17,17 +17,33 @@ const CONSENT_SETTING = 'data_sharing_consent';
 /** Asks once whether the maker may keep the clinic's contact details. Accept stores "accepted"
  *  even when the record could not be sent; Reject stores "rejected" and sends nothing; a dismissal
  *  stores nothing, so the question comes back at the next start. A failed store keeps the dialog
- *  open. */
+ *  open. The dialog can be dismissed while Accept's record is on its way: it goes at once, and the
+ *  answer is stored when the record's outcome comes. */
 export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDialogProps) {
   const { t } = useTranslation();
   const [typedPhone, setTypedPhone] = useState('');
   const [submitting, setSubmitting] = useState(false);
+  // Whether the dialog has gone (dismissed while submitting, or taken away by the shell): a late
+  // outcome then changes nothing on screen and does not ask to close again.
+  const gone = useRef(false);
+  useEffect(() => {
+    gone.current = false;
+    return () => {
+      gone.current = true;
+    };
+  }, []);
   const details = { clinicName, email, phone };
   const contactMissing = isContactMissing(details);
 
+  const dismiss = () => {
+    // Accept's answer is still stored when its record's outcome comes, but asks no second close.
+    if (submitting) gone.current = true;
+    onClose();
+  };
+
   const store = async (answer: 'accepted' | 'rejected') => {
     await setSetting(CONSENT_SETTING, answer);
-    onClose();
+    if (!gone.current) onClose();
   };
 
   const accept = async () => {
@@ -42,7 +58,7 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
     } catch (error) {
       console.warn('[consent] could not store the answer:', error);
     } finally {
-      setSubmitting(false);
+      if (!gone.current) setSubmitting(false);
     }
   };
 
@@ -63,9 +79,7 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
   return (
     <Modal
       opened
-      onClose={() => {
-        if (!submitting) onClose();
-      }}
+      onClose={dismiss}
       title={t('consent.title')}
       size="440px"
       centered

@@ -5,12 +5,17 @@ import { formatMessageTime } from './message-time';
 import type { SupportMessage } from './supportMessages';
 
 /** The thread box: at most 360 px high, scrolling inside itself; it opens at its top and never
- *  scrolls by itself. */
-export function SupportMessageList({ messages }: { messages: SupportMessage[] }) {
+ *  scrolls by itself. While no thread could be loaded (`unloaded`) it says so instead of showing
+ *  an empty thread. */
+export function SupportMessageList({ messages, unloaded }: { messages: SupportMessage[]; unloaded: boolean }) {
   const { t } = useTranslation();
   return (
     <Stack gap={0} mah={360} style={{ overflowY: 'auto' }} data-testid="support-thread-box">
-      {messages.length === 0 ? (
+      {unloaded ? (
+        <Text c="dimmed" py="md" data-testid="support-thread-load-failed">
+          {t('about.support.loadFailed')}
+        </Text>
+      ) : messages.length === 0 ? (
         <Text c="dimmed" py="md" data-testid="support-thread-empty">
           {t('about.support.empty')}
         </Text>

@@ -145,6 +145,56 @@ describe('the support thread', () => {
     expect(document.body.textContent).not.toContain('boom');
   });
 
+  it('says the thread could not be loaded, never that it is empty, until a load succeeds', async () => {
+    host.handle('list_messages', () => Promise.reject('no complete answer within 30 s; the request was given up'));
+    await openAbout();
+    expect(screen.getByTestId('support-thread-load-failed').textContent).toBe(
+      'Could not load the messages. Check the internet connection and open this page again.',
+    );
+    expect(screen.queryByTestId('support-thread-empty')).toBeNull();
+    expect(document.body.textContent).not.toContain('given up');
+    type('support-name', 'Ana');
+    type('support-phone', '069');
+    type('support-message-input', 'Hi');
+    fireEvent.click(sendButton());
+    await flush();
+    expect(screen.getByTestId('support-thread-load-failed')).toBeTruthy();
+    host.handle('list_messages', () => thread);
+    type('support-message-input', 'Again');
+    fireEvent.click(sendButton());
+    await flush();
+    expect(screen.queryByTestId('support-thread-load-failed')).toBeNull();
+    expect(screen.getByTestId('support-thread-empty')).toBeTruthy();
+    await act(() => i18n.changeLanguage('sq'));
+    host.handle('list_messages', () => Promise.reject('down'));
+    cleanup();
+    await openAbout();
+    expect(screen.getByTestId('support-thread-load-failed').textContent).toBe(
+      'Mesazhet nuk u ngarkuan. Kontrolloni lidhjen me internetin dhe hapeni përsëri këtë faqe.',
+    );
+  });
+
+  it.each([
+    ['succeeds', () => null],
+    ['fails', () => Promise.reject('no complete answer within 30 s; the request was given up')],
+  ])('loads nothing more and alerts nothing when a send %s after the page was left', async (_case, outcome) => {
+    const errors = vi.spyOn(console, 'error');
+    let finish: (() => void) | null = null;
+    host.handle('send_message', () => new Promise((resolve) => (finish = () => resolve(outcome()))));
+    await openAbout();
+    type('support-name', 'Ana');
+    type('support-phone', '069');
+    type('support-message-input', 'Hi');
+    fireEvent.click(sendButton());
+    const loads = host.callsOf('list_messages').length;
+    cleanup();
+    await act(async () => finish!());
+    await flush();
+    expect(host.callsOf('list_messages').length).toBe(loads);
+    expect(alerts).toEqual([]);
+    expect(errors).not.toHaveBeenCalled();
+  });
+
   it('keeps the last thread and shows nothing of the error when a load fails', async () => {
     thread = { contactName: 'Ana', phone: '069', messages: [{ sender: 'tolmark', body: 'Old', created_at: 'x' }] };
     await openAbout();

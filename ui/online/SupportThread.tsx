@@ -10,7 +10,7 @@ import { useSupportThread } from './useSupportThread';
 /** The support card of the About screen: the thread with the maker and the form to write to it. */
 export function SupportThread() {
   const { t } = useTranslation();
-  const { loading, thread, inputs, setInput, sending, sendable, send } = useSupportThread();
+  const { loading, unloaded, thread, inputs, setInput, sending, sendable, send } = useSupportThread();
 
   return (
     <AboutCard icon={<ChatIcon size={24} color={BRAND_COLOR} />} title={t('about.support.title')} testId="support-card">
@@ -24,7 +24,7 @@ export function SupportThread() {
         </Group>
       ) : (
         <>
-          <SupportMessageList messages={thread.messages} />
+          <SupportMessageList messages={thread.messages} unloaded={unloaded} />
           <Stack gap="sm" mt="md">
             {isLacking(thread.contactName) && (
               <TextInput

@@ -8,6 +8,8 @@ const NO_THREAD: MessagesThread = { contactName: null, phone: null, messages: []
 
 export interface SupportThreadState {
   loading: boolean;
+  /** No thread has come yet: the first load failed, and so has every reload since. */
+  unloaded: boolean;
   thread: MessagesThread;
   inputs: SupportFormInputs;
   setInput: (field: keyof SupportFormInputs, value: string) => void;
@@ -17,10 +19,12 @@ export interface SupportThreadState {
 }
 
 /** The support thread: loaded on mount (with the spinner) and again after each successful send
- *  (without it). Nothing is kept once the page is left; answers arriving later change nothing. */
+ *  (without it). Nothing is kept once the page is left; answers arriving later change nothing, and
+ *  a send that ends after it loads nothing more. */
 export function useSupportThread(): SupportThreadState {
   const [loading, setLoading] = useState(true);
   const [thread, setThread] = useState<MessagesThread>(NO_THREAD);
+  const [unloaded, setUnloaded] = useState(true);
   const [inputs, setInputs] = useState<SupportFormInputs>({ name: '', phone: '', message: '' });
   const [sending, setSending] = useState(false);
   const mounted = useRef(true);
@@ -29,7 +33,9 @@ export function useSupportThread(): SupportThreadState {
   const reload = useCallback(async () => {
     try {
       const loaded = await listMessages(getDeviceId());
-      if (mounted.current) setThread(loaded);
+      if (!mounted.current) return;
+      setThread(loaded);
+      setUnloaded(false);
     } catch (error) {
       console.warn('[support] failed to load thread:', error);
     }
@@ -57,7 +63,8 @@ export function useSupportThread(): SupportThreadState {
     setSending(true);
     try {
       await sendMessage(sendArguments(getDeviceId(), thread, inputs));
-      if (mounted.current) setInputs((current) => ({ ...current, message: '' }));
+      if (!mounted.current) return;
+      setInputs((current) => ({ ...current, message: '' }));
       await reload();
     } catch (error) {
       console.warn('[support] failed to send message:', error);
@@ -68,5 +75,5 @@ export function useSupportThread(): SupportThreadState {
     }
   };
 
-  return { loading, thread, inputs, setInput, sending, sendable, send };
+  return { loading, unloaded, thread, inputs, setInput, sending, sendable, send };
 }

@@ -206,6 +206,10 @@ Result<Response> perform(const Request& request, const Observer& observer) {
   if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK && content_type != nullptr) {
     response.content_type = content_type;
   }
+  char* redirect = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr) {
+    response.redirect_url = redirect;
+  }
   response.body = std::move(transfer.body);
   return response;
 }

@@ -43,6 +43,8 @@ struct Response {
   std::vector<std::uint8_t> body{};
   std::string content_type{};  // the Content-Type header as sent, empty without one
   bool body_complete = true;   // false only with keep_status_of_broken_body
+  // Where a redirect that was not followed (max_redirects reached, or 0) leads; empty otherwise.
+  std::string redirect_url{};
   std::string_view text() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };
 

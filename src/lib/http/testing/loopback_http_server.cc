@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "lib/base/unique_fd.hh"
 
@@ -79,14 +80,16 @@ class Connection {
     if (ssl_ != nullptr) return SSL_read(ssl_, buf, static_cast<int>(size));
     return ::recv(fd_.get(), buf, size, 0);
   }
-  void write_all(const std::string& data) {
+  // False when the client has gone.
+  bool write_all(std::string_view data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
       const ssize_t n = ssl_ != nullptr ? SSL_write(ssl_, data.data() + sent, static_cast<int>(data.size() - sent))
                                         : ::send(fd_.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;
+      if (n <= 0) return false;
       sent += static_cast<std::size_t>(n);
     }
+    return true;
   }
 
  private:
@@ -116,12 +119,14 @@ struct LoopbackHttpServer::Tls {
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX v3;
     X509V3_set_ctx_nodb(&v3);
     X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    for (auto [nid, value] :
+         {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
       X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
       check(ext != nullptr, "extension");
       X509_add_ext(cert, ext, -1);
@@ -138,8 +143,9 @@ struct LoopbackHttpServer::Tls {
     std::fclose(out);
 
     context = SSL_CTX_new(TLS_server_method());
-    check(context != nullptr && SSL_CTX_use_certificate(context, cert) == 1 && SSL_CTX_use_PrivateKey(context, key) == 1,
-          "context");
+    check(
+        context != nullptr && SSL_CTX_use_certificate(context, cert) == 1 && SSL_CTX_use_PrivateKey(context, key) == 1,
+        "context");
     X509_free(cert);
     EVP_PKEY_free(key);
   }
@@ -256,7 +262,17 @@ void LoopbackHttpServer::serve(UniqueFd fd) {
   if (response.send_content_length) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
   for (const auto& line : response.headers) head += line + "\r\n";
   head += "Connection: close\r\n\r\n";
-  connection.write_all(head + response.body);
+  if (response.trickle.count() == 0) {
+    connection.write_all(head + response.body);
+    return;
+  }
+  if (!connection.write_all(head)) return;
+  for (const char byte : response.body) {
+    std::unique_lock lock(mutex_);
+    if (changed_.wait_for(lock, response.trickle, [&] { return stopping_; })) return;
+    lock.unlock();
+    if (!connection.write_all(std::string_view(&byte, 1))) return;
+  }
 }
 
 std::uint16_t unused_loopback_port() {

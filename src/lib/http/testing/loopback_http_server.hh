@@ -21,7 +21,7 @@ namespace sanvelora::testing {
 
 struct HttpRequest {
   std::string method;
-  std::string target;  // path and query as sent
+  std::string target;                          // path and query as sent
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
 };
@@ -34,6 +34,9 @@ struct HttpResponse {
   bool send_content_length = true;
   // Held back this long before the answer is sent (cut short when the server stops).
   std::chrono::milliseconds delay{0};
+  // When not zero, the head goes at once and the body one byte at a time, this far apart, until
+  // the client goes or the server stops.
+  std::chrono::milliseconds trickle{0};
   // Further header lines, "Name: value" (for example "Location: …").
   std::vector<std::string> headers{};
 };
