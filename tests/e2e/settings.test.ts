@@ -4,6 +4,8 @@
 // clinic details show, which must neither blank nor misshow the stored values.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { CLINIC_TEXT_SETTINGS } from '../../ui/documents/ClinicBranding';
+import { CLOSE_TIME_KEY, OPEN_TIME_KEY } from '../../ui/settings/clinic-hours';
 import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, reload, runSql, start, textOf, waitForTestId } from './shell/page';
 import { openSettingsWindow } from './shell/settings-window';
 import type { LaunchedApp } from './support/launch-app';
@@ -34,17 +36,7 @@ async function setInput(id: string, text: string): Promise<void> {
 }
 
 // The clinic section's fields and the settings they are saved under.
-const FIELDS = [
-  ['clinicName', 'clinic_name'],
-  ['doctorName', 'doctor_name'],
-  ['doctorTitle', 'doctor_title'],
-  ['address', 'address'],
-  ['city', 'city'],
-  ['phone', 'phone'],
-  ['email', 'email'],
-  ['openTime', 'clinic_open_time'],
-  ['closeTime', 'clinic_close_time'],
-] as const;
+const FIELDS = [...CLINIC_TEXT_SETTINGS, ['openTime', OPEN_TIME_KEY], ['closeTime', CLOSE_TIME_KEY]] as const;
 
 const navTexts = () =>
   driver.executeScript<string[]>(`return [...document.querySelectorAll('[data-testid^="settings-nav-"]')].map((b) => b.textContent)`);
