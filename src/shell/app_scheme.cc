@@ -46,7 +46,7 @@ void Shell::Impl::ensure_context() {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-  connect_downloads(context.get());
+  connect_downloads(*this);
 }
 
 }  // namespace sanvelora::shell

@@ -1,48 +1,112 @@
-// Downloads a page starts (saving a backup file): into the download folder, never over a file.
+// Downloads a page starts (a backup file, a patient history): into the download folder, never over
+// a file, and the page that started one is told how it ended (download_outcome.hh).
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "lib/base/app_paths.hh"
 #include "shell/download_name.hh"
+#include "shell/download_outcome.hh"
 #include "shell/shell_internal.hh"
 
 namespace sanvelora::shell {
 
 namespace {
 
-gboolean decide_download_destination(WebKitDownload* download, gchar* suggested, gpointer) {
-  auto folder = paths::user_dir("DOWNLOAD");
+// What the host knows of one download until it ends; kept on the download object itself.
+struct DownloadRecord {
+  Shell::Impl* impl = nullptr;
+  // The window whose page started the download; none when WebKit names no view.
+  std::optional<std::string> window;
+  DownloadOutcome outcome;
+  std::optional<std::string> own_error;     // why the host itself cancelled the download
+  std::optional<std::string> webkit_error;  // why WebKit says it failed
+  bool told = false;
+};
+
+constexpr const char* record_key = "sanvelora-download";
+
+std::optional<std::filesystem::path> download_folder() {
+  if (auto folder = paths::user_dir("DOWNLOAD")) return folder;
+  const char* home = g_get_home_dir();
+  if (home == nullptr) return std::nullopt;
+  // A failure to make the folder shows as the download's own failure to write there.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(home) / "Downloads", ec);
+  return std::filesystem::path(home) / "Downloads";
+}
+
+gboolean decide_download_destination(WebKitDownload* download, gchar* suggested, gpointer data) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  record->outcome.suggested_name = suggested ? suggested : "";
+  auto folder = download_folder();
   if (!folder) {
-    if (const char* home = g_get_home_dir()) {
-      std::error_code ec;
-      std::filesystem::create_directories(std::filesystem::path(home) / "Downloads", ec);
-      folder = std::filesystem::path(home) / "Downloads";
-    }
-  }
-  if (!folder) {
+    record->own_error = "no download folder could be found";
     webkit_download_cancel(download);
     return TRUE;
   }
   const auto target = unique_download_path(*folder, suggested ? suggested : "download");
+  record->outcome.destination = target;
   GCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri.get());
   return TRUE;
 }
 
-void on_download_failed(WebKitDownload*, GError* error, gpointer) {
-  std::fprintf(stderr, "sanvelora: download failed: %s\n", error ? error->message : "unknown error");
+void on_download_failed(WebKitDownload*, GError* error, gpointer data) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  const std::string reason = error && error->message ? error->message : "unknown error";
+  std::fprintf(stderr, "sanvelora: download failed: %s\n", reason.c_str());
+  record->webkit_error = reason;
 }
 
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  g_signal_connect(download, "decide-destination", G_CALLBACK(decide_download_destination), nullptr);
-  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), nullptr);
+// The size of the whole file, as announced; else what had arrived when it failed.
+std::uint64_t download_size(WebKitDownload* download) {
+  if (WebKitURIResponse* response = webkit_download_get_response(download)) {
+    if (const guint64 length = webkit_uri_response_get_content_length(response); length > 0) return length;
+  }
+  return webkit_download_get_received_data_length(download);
+}
+
+// WebKit ends every download with "finished", after "failed" when it failed.
+void on_download_finished(WebKitDownload* download, gpointer data) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  if (record->told) return;
+  record->told = true;
+  if (const char* uri = webkit_download_get_destination(download)) {
+    if (GCharPtr file{g_filename_from_uri(uri, nullptr, nullptr)}) record->outcome.destination = file.get();
+  }
+  const auto& destination = record->outcome.destination;
+  if (record->own_error) {
+    record->outcome.failure = DownloadFailure{DownloadProblem::other, *record->own_error};
+  } else if (record->webkit_error && destination) {
+    const FolderState folder = folder_state(destination->parent_path());
+    record->outcome.failure = explain_failure(folder, download_size(download), *record->webkit_error);
+  } else if (record->webkit_error) {
+    record->outcome.failure = DownloadFailure{DownloadProblem::other, *record->webkit_error};
+  }
+  record->impl->self->emit(download_ended_event, download_ended_payload(record->outcome), record->window);
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+  auto* impl = static_cast<Shell::Impl*>(data);
+  auto record = std::make_unique<DownloadRecord>();
+  record->impl = impl;
+  if (WebKitWebView* view = webkit_download_get_web_view(download)) {
+    if (const Window* window = impl->find_by_view(view)) record->window = window->label;
+  }
+  DownloadRecord* held = record.get();
+  g_object_set_data_full(G_OBJECT(download), record_key, record.release(),
+                         [](gpointer p) { delete static_cast<DownloadRecord*>(p); });
+  g_signal_connect(download, "decide-destination", G_CALLBACK(decide_download_destination), held);
+  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), held);
+  g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), held);
 }
 
 }  // namespace
 
-void connect_downloads(WebKitWebContext* context) {
-  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+void connect_downloads(Shell::Impl& impl) {
+  g_signal_connect(impl.context.get(), "download-started", G_CALLBACK(on_download_started), &impl);
 }
 
 }  // namespace sanvelora::shell

@@ -82,6 +82,6 @@ GtkWidget* on_create_popup(WebKitWebView* view, WebKitNavigationAction* action, 
 // A page that shows where a window's top-level page may not be is replaced (navigation.cc).
 void keep_top_level_in_bounds(Window& window);
 gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer window);  // bridge.cc
-void connect_downloads(WebKitWebContext* context);                                          // downloads.cc
+void connect_downloads(Shell::Impl& impl);  // downloads.cc: on the shell's web context
 
 }  // namespace sanvelora::shell

@@ -1,7 +1,9 @@
 // The settings window's data section in the real program, on a practice built by the data store
-// itself: export to the download folder, factory reset with its message, import of the exported
-// file back to the same rows, a large import cancelled part-way, and files refused before writing.
-import { readFileSync, writeFileSync } from 'node:fs';
+// itself: export to the download folder with the saved file named, exports refused by a full and
+// by a read-only download folder with their message, factory reset with its message, import of
+// the exported file back to the same rows, a large import cancelled part-way, and files refused
+// before writing.
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -13,6 +15,7 @@ import { startSqlHost } from '../../ui/test-support/sqlHost';
 import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, sleep, start, textOf, waitForTestId } from './shell/page';
 import { acceptMessageBox } from './shell/message-box';
 import { openSettingsWindow } from './shell/settings-window';
+import { canMount, mountedFolder, pointDownloadsAt } from './support/download-folders';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 
@@ -63,6 +66,9 @@ async function openDataSection(): Promise<void> {
   await clickTestId(driver, 'settings-nav-data');
   await waitForTestId(driver, 'data-import');
 }
+
+const byTestIdEnabled = (id: string) =>
+  driver.executeScript<boolean | null>(`const b = document.querySelector('[data-testid="${id}"]'); return b ? !b.disabled : null`);
 
 async function noMessageWithin(ms: number): Promise<boolean> {
   try {
@@ -140,7 +146,33 @@ describe('the data section', () => {
     );
     expect(file.data.text_suggestions!.length).toBeGreaterThan(2500);
     expect(text === whole).toBe(true);
-    expect(await noMessageWithin(500)).toBe(true);
+    expect(await acceptMessageBox(driver)).toBe(`Backup file saved as sanvelora-backup-${day}.json in ${path.join(app.home, 'Downloads')}.`);
+    await driver.wait(async () => (await byTestIdEnabled('data-export')) === true, 10_000, 'Export stays busy');
+  });
+
+  it('names the second file of the day, saved beside the first', async () => {
+    const day = new Date().toISOString().slice(0, 10);
+    await clickTestId(driver, 'data-export');
+    expect(await acceptMessageBox(driver, 30_000)).toBe(`Backup file saved as sanvelora-backup-${day} (1).json in ${path.join(app.home, 'Downloads')}.`);
+    const second = JSON.parse(readFileSync(path.join(app.home, 'Downloads', `sanvelora-backup-${day} (1).json`), 'utf8')) as BackupFile;
+    expect(second.data).toEqual((JSON.parse(readFileSync(exported, 'utf8')) as BackupFile).data);
+  });
+
+  it.skipIf(!canMount).each([
+    ['full', 64, false, (folder: string) => `The backup file was not saved: there is not enough free space for it in the download folder ${folder}. Free some space on that disk, then export again.`],
+    ['read-only', 1024, true, (folder: string) => `The backup file was not saved: the download folder ${folder} cannot be written to. Allow writing there or choose another download folder, then export again.`],
+  ])('says that a %s download folder kept no backup and what to do, leaving nothing there', async (name, sizeKiB, readOnly, message) => {
+    const mounted = mountedFolder(app.home, name, sizeKiB, readOnly);
+    try {
+      pointDownloadsAt(app.home, mounted.folder);
+      await clickTestId(driver, 'data-export');
+      expect(await acceptMessageBox(driver, 30_000)).toBe(message(mounted.folder));
+      await driver.wait(async () => (await byTestIdEnabled('data-export')) === true, 10_000, 'Export stays busy');
+      expect(readdirSync(mounted.folder)).toEqual([]);
+    } finally {
+      pointDownloadsAt(app.home, path.join(app.home, 'Downloads'));
+      mounted.unmount();
+    }
   });
 
   it('resets after Delete All and reloads only once its message is closed', async () => {

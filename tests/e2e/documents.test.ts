@@ -1,11 +1,13 @@
 // The documents in the real program, in English and in a time zone east of UTC: the invoice of a
 // visit that ended on an earlier day, shown in a new window, written into the private temporary
 // folder and handed to the default program for HTML files (a recorder placed in the test home);
-// and the patient history downloaded as a PDF and read back with pdftotext.
+// and the patient history downloaded as a PDF and read back with pdftotext, the main window told
+// where the host saved it and no message shown.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { until } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { pdfDataUrl, printPage } from '../../ui/documents/printPage';
 import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from './shell/page';
@@ -125,5 +127,20 @@ describe('the patient history', () => {
       expect(text).toContain(line);
     }
     expect(execFileSync('pdffonts', [file]).toString()).toMatch(/\+DejaVuSans\s+CID TrueType/);
+  });
+
+  it('tells the page that started it where the host saved it, and shows no message', async () => {
+    const { driver } = app;
+    await driver.executeScript(
+      `window.__downloadsEnded = [];
+       window.__host.addListener('download-ended', (payload) => window.__downloadsEnded.push(payload));`,
+    );
+    await clickTestId(driver, 'patient-export');
+    await driver.wait(async () => (await driver.executeScript<unknown[]>('return window.__downloadsEnded')).length > 0, 20_000, 'no end of the download told');
+    expect(await driver.executeScript('return window.__downloadsEnded')).toEqual([
+      { suggestedName: 'history-John-Smith.pdf', saved: true, file: 'history-John-Smith (1).pdf', folder: path.join(app.home, 'Downloads'), reason: null, error: null },
+    ]);
+    expect(existsSync(path.join(app.home, 'Downloads', 'history-John-Smith (1).pdf'))).toBe(true);
+    await expect(driver.wait(until.alertIsPresent(), 1000)).rejects.toThrow();
   });
 });

@@ -1,9 +1,12 @@
 // The settings window in the real program, opened with Ctrl+comma: the clinic details kept across
-// sections and saved as typed, the hours' defaults after a reload, the language switch, and the
-// pediatrics module with its tab beside the services editor.
+// sections and saved as typed, the hours' defaults after a reload, the language switch, the
+// pediatrics module with its tab beside the services editor, and a Save pressed the moment the
+// clinic details show, which must neither blank nor misshow the stored values.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, reload, start, textOf, waitForTestId } from './shell/page';
+import { CLINIC_TEXT_SETTINGS } from '../../ui/documents/ClinicBranding';
+import { CLOSE_TIME_KEY, OPEN_TIME_KEY } from '../../ui/settings/clinic-hours';
+import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, reload, runSql, start, textOf, waitForTestId } from './shell/page';
 import { openSettingsWindow } from './shell/settings-window';
 import type { LaunchedApp } from './support/launch-app';
 
@@ -31,6 +34,9 @@ async function setInput(id: string, text: string): Promise<void> {
     text,
   );
 }
+
+// The clinic section's fields and the settings they are saved under.
+const FIELDS = [...CLINIC_TEXT_SETTINGS, ['openTime', OPEN_TIME_KEY], ['closeTime', CLOSE_TIME_KEY]] as const;
 
 const navTexts = () =>
   driver.executeScript<string[]>(`return [...document.querySelectorAll('[data-testid^="settings-nav-"]')].map((b) => b.textContent)`);
@@ -123,5 +129,51 @@ describe('the settings window', () => {
     await clickTestId(driver, 'settings-nav-manage');
     await waitForTestId(driver, 'service-row', 30_000);
     expect(await hasTestId(driver, 'settings-section-title')).toBe(false);
+  });
+
+  it('offers Save only with the stored clinic details in, so a Save pressed the moment it shows changes nothing', async () => {
+    const stored: Record<string, string> = {
+      clinic_name: 'Klinika Drita',
+      doctor_name: 'Ana Hoxha',
+      doctor_title: 'Dr.',
+      address: 'Rr. Durrësit 1',
+      city: 'Durrës',
+      phone: '069 111',
+      email: 'drita@example.com',
+      clinic_open_time: '08:00',
+      clinic_close_time: '17:30',
+    };
+    for (const [key, text] of Object.entries(stored)) {
+      await runSql(driver, 'INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2', [key, text]);
+    }
+    await clickTestId(driver, 'settings-nav-clinic');
+    await driver.executeScript('window.__replacedByReload = true');
+    await driver.navigate().refresh();
+    // In the new page: Save is pressed the moment it exists, and the fields are read at that moment.
+    const shown = await driver.executeAsyncScript<Record<string, string>>(
+      `const done = arguments[arguments.length - 1];
+       const fields = arguments[0];
+       const press = () => {
+         const save = document.querySelector('[data-testid="clinic-save"]');
+         if (!save || save.disabled) return false;
+         const values = {};
+         for (const field of fields) values[field] = document.querySelector('[data-testid="clinic-field-' + field + '"]').value;
+         save.click();
+         done(values);
+         return true;
+       };
+       if (!press()) {
+         const watch = new MutationObserver(() => press() && watch.disconnect());
+         watch.observe(document.documentElement, { childList: true, subtree: true, attributes: true });
+       }`,
+      FIELDS.map(([field]) => field),
+    );
+    const expected = Object.fromEntries(FIELDS.map(([field, key]) => [field, stored[key]]));
+    expect(shown).toEqual(expected);
+    await waitForTestId(driver, 'clinic-saved');
+    for (const [field, key] of FIELDS) {
+      expect([field, await readSetting(driver, key)]).toEqual([field, stored[key]]);
+      expect([field, await value(`clinic-field-${field}`)]).toEqual([field, stored[key]]);
+    }
   });
 });

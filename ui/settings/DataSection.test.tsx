@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { BackupFile, ImportCancelToken, ImportProgress } from '../data';
+import { backupFileName, type BackupFile, type ImportCancelToken, type ImportProgress } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { DataSection } from './DataSection';
@@ -17,12 +17,21 @@ const fake = vi.hoisted(() => ({
   rebuild: async () => undefined as void,
   messageClosed: Promise.resolve(),
   events: [] as string[],
+  // What the export does (true: it handed the download over), and what the host tells the page
+  // afterwards about the downloads that ended.
+  exportRun: async () => true as boolean,
+  downloadEnds: [] as unknown[],
+  emit: (_event: string, _payload: unknown) => undefined as void,
 }));
 vi.mock('../data', async (original) => ({
   ...(await original<typeof import('../data')>()),
   saveBackupFile: async () => {
     fake.events.push('export');
-    return true;
+    const handedOver = await fake.exportRun();
+    setTimeout(() => {
+      for (const payload of fake.downloadEnds) fake.emit('download-ended', payload);
+    }, 0);
+    return handedOver;
   },
   importAllData: (_: BackupFile, token: ImportCancelToken, report: (progress: ImportProgress) => void) => fake.importRun!(token, report),
   getAllSettings: async () => {
@@ -40,19 +49,31 @@ const reload = vi.fn();
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-  Object.assign(fake, { file: null, settings: {}, settingsReads: 0, importRun: null, events: [] });
+  Object.assign(fake, { file: null, settings: {}, settingsReads: 0, importRun: null, events: [], downloadEnds: [] });
+  fake.exportRun = async () => true;
   fake.reset = async () => undefined;
   fake.rebuild = async () => undefined;
   fake.messageClosed = Promise.resolve();
   alerts = [];
   window.alert = (message?: unknown) => void alerts.push(String(message));
+  const listeners = new Map<number, { event: string; handler: (payload: unknown) => void }>();
+  let nextListener = 1;
+  fake.emit = (event, payload) => {
+    for (const listener of [...listeners.values()]) if (listener.event === event) listener.handler(payload);
+  };
   globalThis.__host = {
     invoke: async (name: string, args?: unknown) => {
+      if (name === 'core.event.listen' || name === 'core.event.unlisten') return null;
       fake.events.push(`${name}: ${(args as { message: string }).message}`);
       await fake.messageClosed;
       fake.events.push('message closed');
       return true;
     },
+    addListener: (event, handler) => {
+      listeners.set(nextListener, { event, handler });
+      return nextListener++;
+    },
+    removeListener: (id) => void listeners.delete(id),
   };
   reload.mockReset().mockImplementation(() => fake.events.push('reload'));
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -102,12 +123,58 @@ const progress = (patients: number, totalPatients: number, sessions: number, tot
 });
 
 describe('the data section', () => {
-  it('exports without a message and enables the button again', async () => {
+  const backupName = () => backupFileName(Date.now());
+  const saved = (file: string, folder: string, suggestedName = backupName()) => ({ suggestedName, saved: true, file, folder, error: null });
+  const notSaved = (folder: string, reason: string, error: string) => ({ suggestedName: backupName(), saved: false, file: backupName(), folder, reason, error });
+
+  it.each<[string, () => Promise<boolean>, () => unknown[], string[]]>([
+    [
+      'names the saved file and its folder',
+      async () => true,
+      () => [saved('history-Ana Hoxha.pdf', '/home/ana/Downloads', 'history-Ana Hoxha.pdf'), saved(`${backupName().slice(0, -5)} (1).json`, '/home/ana/Downloads')],
+      [`Backup file saved as ${backupName().slice(0, -5)} (1).json in /home/ana/Downloads.`],
+    ],
+    [
+      'says that the download folder has no room for it',
+      async () => true,
+      () => [notSaved('/mnt/full', 'no-space', 'not enough free space: 65536 bytes free, 3000000 needed')],
+      ['The backup file was not saved: there is not enough free space for it in the download folder /mnt/full. Free some space on that disk, then export again.'],
+    ],
+    [
+      'says that the download folder cannot be written to',
+      async () => true,
+      () => [notSaved('/mnt/ro', 'not-writable', 'the folder cannot be written to: Read-only file system')],
+      ['The backup file was not saved: the download folder /mnt/ro cannot be written to. Allow writing there or choose another download folder, then export again.'],
+    ],
+    [
+      'gives any other reason as the host wrote it',
+      async () => true,
+      () => [notSaved('/home/ana/Downloads', 'other', 'Load request cancelled')],
+      ['The backup file was not saved in /home/ana/Downloads: Load request cancelled. Please export again.'],
+    ],
+    ['reports an export that could not be read', async () => Promise.reject(new Error('database disk image is malformed')), () => [], ['Export failed. Please try again.']],
+    ['shows nothing when no download was started', async () => false, () => [], []],
+  ])('an export %s, then enables the button again', async (_, exportRun, ends, messages) => {
+    fake.exportRun = exportRun;
+    fake.downloadEnds = ends();
     renderInTheme(<Harness />);
     click('data-export');
     await waitFor(() => expect(fake.events).toEqual(['export']));
-    await waitFor(() => expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false));
+    await waitFor(() => expect(record.exporting).toBe(false));
+    expect(alerts).toEqual(messages);
+    expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it('keeps Export busy until the download has ended', async () => {
+    renderInTheme(<Harness />);
+    click('data-export');
+    await waitFor(() => expect(fake.events).toEqual(['export']));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     expect(alerts).toEqual([]);
+    expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(true);
+    act(() => fake.emit('download-ended', saved(backupName(), '/home/ana/Downloads')));
+    await waitFor(() => expect(alerts).toEqual([`Backup file saved as ${backupName()} in /home/ana/Downloads.`]));
+    await waitFor(() => expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false));
   });
 
   it.each([

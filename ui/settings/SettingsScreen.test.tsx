@@ -8,10 +8,20 @@ import { renderInTheme } from '../shell/testing/render';
 import { SettingsScreen } from './SettingsScreen';
 import { useSettingsScreenState } from './useSettingsScreenState';
 
-const store = vi.hoisted(() => ({ settings: new Map<string, string>(), reads: [] as string[], writes: [] as string[], failingWrite: '' }));
+const store = vi.hoisted(() => ({
+  settings: new Map<string, string>(),
+  reads: [] as string[],
+  writes: [] as string[],
+  failingWrite: '',
+  failingRead: '',
+  // Every read waits for this (the window's first reads wait for the database to be set up).
+  held: Promise.resolve() as Promise<void>,
+}));
 vi.mock('../data', () => ({
   getSetting: async (key: string) => {
     store.reads.push(key);
+    await store.held;
+    if (key === store.failingRead) throw new Error('database is locked');
     return store.settings.get(key) ?? null;
   },
   setSetting: async (key: string, value: string) => {
@@ -29,6 +39,8 @@ beforeEach(async () => {
   store.reads = [];
   store.writes = [];
   store.failingWrite = '';
+  store.failingRead = '';
+  store.held = Promise.resolve();
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
 });
 afterEach(() => {
@@ -135,6 +147,68 @@ describe('SettingsScreen', () => {
       ['Pediatrics', 'false'],
     ]);
     expect((screen.getByTestId('module-switch-pediatrics') as HTMLInputElement).checked).toBe(true);
+  });
+});
+
+describe('the sections while the stored settings are read', () => {
+  const CLINIC = { clinic_name: 'Klinika Drita', doctor_name: 'Ana Hoxha', city: 'Durrës', clinic_open_time: '08:00' };
+
+  it('shows the clinic section loading, without a field or Save, until its stored values are in; Save then keeps them', async () => {
+    for (const [key, value] of Object.entries(CLINIC)) store.settings.set(key, value);
+    let release!: () => void;
+    store.held = new Promise((resolve) => (release = resolve));
+    renderInTheme(<Window first="clinic" />);
+    await waitFor(() => expect(store.reads).toEqual(['clinic_name']));
+    // Still in the window's first language: the stored one is read later.
+    expect(heading()).toBe('Të Dhënat e Pravenës');
+    expect(screen.getByTestId('settings-section-loading')).not.toBeNull();
+    expect(screen.queryByTestId('clinic-save')).toBeNull();
+    expect(screen.queryByTestId('clinic-field-clinicName')).toBeNull();
+    release();
+    await waitFor(() => expect(screen.queryByTestId('clinic-save')).not.toBeNull());
+    expect([field('clinicName').value, field('doctorName').value, field('city').value, field('openTime').value]).toEqual(['Klinika Drita', 'Ana Hoxha', 'Durrës', '08:00']);
+    fireEvent.click(screen.getByTestId('clinic-save'));
+    await waitFor(() => expect(screen.queryByTestId('clinic-saved')).not.toBeNull());
+    expect(store.writes.slice(0, 5)).toEqual(['clinic_name=Klinika Drita', 'doctor_name=Ana Hoxha', 'doctor_title=', 'address=', 'city=Durrës']);
+    expect(store.writes.slice(7)).toEqual(['clinic_open_time=08:00', 'clinic_close_time=20:00']);
+  });
+
+  it.each([
+    ['branding', 'branding-logo-field'],
+    ['app', 'settings-language-sq'],
+    ['modules', 'module-switch-pediatrics'],
+    ['pdf', 'pdf-layout-top'],
+  ])('keeps the %s section loading until its stored values are in', async (section, control) => {
+    let release!: () => void;
+    store.held = new Promise((resolve) => (release = resolve));
+    renderInTheme(<Window first={section} />);
+    await waitFor(() => expect(store.reads).toEqual(['clinic_name']));
+    expect(screen.getByTestId('settings-section-loading')).not.toBeNull();
+    expect(screen.queryByTestId(control)).toBeNull();
+    release();
+    await waitFor(() => expect(screen.queryByTestId(control)).not.toBeNull());
+    expect(screen.queryByTestId('settings-section-loading')).toBeNull();
+  });
+
+  it('after a failed read says so in every section it did not reach, with nothing there to change, and leaves the others usable', async () => {
+    store.failingRead = 'clinic_logo';
+    for (const [key, value] of Object.entries(CLINIC)) store.settings.set(key, value);
+    renderInTheme(<Window first="branding" />);
+    await waitFor(() => expect(screen.queryByTestId('settings-section-load-failed')).not.toBeNull());
+    // The stored language comes after the failed read, so the window keeps its first one.
+    expect(screen.getByTestId('settings-section-load-failed').textContent).toBe('Konfigurimet e ruajtura nuk u lexuan. Mbylleni këtë dritare dhe hapeni përsëri.');
+    for (const section of ['app', 'modules', 'pdf', 'google']) {
+      fireEvent.click(screen.getByTestId(`settings-nav-${section}`));
+      expect([section, screen.queryByTestId('settings-section-load-failed') !== null]).toEqual([section, true]);
+    }
+    expect(screen.queryByTestId('branding-logo-field')).toBeNull();
+    expect(screen.queryByTestId('pdf-layout-top')).toBeNull();
+    // The clinic details were read before the failure, and the location's rows are read later.
+    fireEvent.click(screen.getByTestId('settings-nav-clinic'));
+    expect(screen.queryByTestId('clinic-save')).toBeNull();
+    fireEvent.click(screen.getByTestId('settings-nav-data'));
+    expect(screen.queryByTestId('data-export')).not.toBeNull();
+    expect(store.writes).toEqual([]);
   });
 });
 

@@ -1,6 +1,7 @@
 // The settings window's content: the sub-navigation on the left and the section it shows on the
-// right, every section a view of the one record the screen keeps. The window keeps which section
-// is shown; an unknown one shows the clinic details.
+// right, every section a view of the one record the screen keeps, shown once the stored settings
+// it shows are in. The window keeps which section is shown; an unknown one shows the clinic
+// details.
 import { Box, Stack } from '@mantine/core';
 import { Suspense, type ComponentType } from 'react';
 import { BrandingSection } from './BrandingSection';
@@ -11,7 +12,8 @@ import { LanguageSection } from './LanguageSection';
 import { LazyManageSection } from './lazy-editors';
 import { ModulesSection } from './ModulesSection';
 import { PdfSection } from './PdfSection';
-import { shownSection, type SettingsSectionId } from './sections';
+import { sectionLoaded, shownSection, type SettingsSectionId } from './sections';
+import { SectionPending } from './SectionPending';
 import type { SettingsSectionProps } from './settings-state';
 import { SettingsNav } from './SettingsNav';
 import { useSettingsScreenState } from './useSettingsScreenState';
@@ -49,7 +51,11 @@ export function SettingsScreen({ section, onSectionChange }: SettingsScreenProps
     <Box data-testid="settings-screen" data-section={shown} style={{ display: 'flex', height: '100vh', width: '100%' }}>
       <SettingsNav shown={shown} onSelect={onSectionChange} />
       <Stack gap="md" p="lg" style={{ flex: 1, minWidth: 0, height: '100%', overflowY: 'auto', boxSizing: 'border-box' }}>
-        <View state={state} setState={setState} />
+        {sectionLoaded(shown, state.loaded) ? (
+          <View state={state} setState={setState} />
+        ) : (
+          <SectionPending section={shown} failed={state.loadFailed} />
+        )}
       </Stack>
     </Box>
   );

@@ -40,13 +40,18 @@ async function load(settings: Record<string, string>) {
   const { i18n } = await import('../i18n');
   store.settings = new Map(Object.entries(settings));
   let state: SettingsScreenState = initialSettingsState();
-  const finished = loadSettingsScreenState((change) => {
-    state = { ...state, ...change };
-  }).then(
+  // Each part with the last read made before it was reported.
+  const parts: Array<[string, string | undefined]> = [];
+  const finished = loadSettingsScreenState(
+    (change) => {
+      state = { ...state, ...change };
+    },
+    (part) => parts.push([part, store.reads.at(-1)]),
+  ).then(
     () => 'done',
     (error: Error) => error.message,
   );
-  return { outcome: await finished, state, language: i18n.language, initial: initialSettingsState() };
+  return { outcome: await finished, state, parts, language: i18n.language, initial: initialSettingsState() };
 }
 
 beforeEach(() => {
@@ -124,6 +129,22 @@ describe('loadSettingsScreenState', () => {
   ])('loads %s', async (_, settings, expected) => {
     const { state } = await load(settings);
     expect(state).toMatchObject(expected);
+  });
+
+  it('reports each part of the settings once its last read is in, and none from a failing read on', async () => {
+    expect((await load({})).parts).toEqual([
+      ['clinic', 'clinic_close_time'],
+      ['branding', 'clinic_logo_size'],
+      ['language', 'language'],
+      ['pdf', 'pdf_show_barcode'],
+      ['location', 'clinic_location_formatted_address'],
+      ['modules', 'module_pediatrics'],
+      ['google', 'google_last_drive_backup_at'],
+    ]);
+    store.failing = 'clinic_close_time';
+    expect((await load({})).parts).toEqual([]);
+    store.failing = 'google_account_status';
+    expect((await load({})).parts.map(([part]) => part)).toEqual(['clinic', 'branding', 'language', 'pdf', 'location', 'modules']);
   });
 
   it('applies a stored English to the window', async () => {

@@ -9,6 +9,11 @@ export type SaveStatus = 'idle' | 'saving' | 'saved';
 export type LocationStatus = 'unverified' | 'checking' | 'confirmed';
 export type ModulesTab = 'general' | 'pediatrics';
 
+/** The parts of the stored settings that the screen reads when it opens, in the order it reads
+ *  them (see load-settings.ts). */
+export const STORED_PARTS = ['clinic', 'branding', 'language', 'pdf', 'location', 'modules', 'google'] as const;
+export type StoredPart = (typeof STORED_PARTS)[number];
+
 export interface GoogleAccount {
   email: string;
   scopes: string[];
@@ -69,6 +74,11 @@ export interface SettingsScreenState {
   importProgress: ImportProgress | null;
   /** One token for the life of the screen. */
   cancelToken: ImportCancelToken;
+
+  /** The parts of the stored settings read so far: a section can be used once its parts are in. */
+  loaded: Readonly<Record<StoredPart, boolean>>;
+  /** The load stopped at a read that failed; the parts after it are never read. */
+  loadFailed: boolean;
 }
 
 export const DEFAULT_LOGO_SIZE = 96;
@@ -119,6 +129,8 @@ export function initialSettingsState(): SettingsScreenState {
     pendingVersion: '',
     importProgress: null,
     cancelToken: { cancelled: false },
+    loaded: Object.fromEntries(STORED_PARTS.map((part) => [part, false])) as Record<StoredPart, boolean>,
+    loadFailed: false,
   };
 }
 

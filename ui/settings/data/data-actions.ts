@@ -1,9 +1,10 @@
 // The data section's operations, one per control. Messages go to the host's message box; the
 // errors themselves to the console. Nothing here guards against another operation running: each
 // busy flag disables only its own button.
-import { importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
+import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
 import { invoke } from '../../host';
 import { i18n } from '../../i18n';
+import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/download-outcome';
 import { pickTextFile } from '../picking/file-pickers';
 import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
 import { checkBackupText } from './check-backup-text';
@@ -12,15 +13,35 @@ import { settingsAfterImport } from './settings-after-import';
 type SetState = (change: SettingsStateChange) => void;
 
 /** `alert` returns at once; the box stays until the user closes it. */
-const showMessage = (key: string) => window.alert(i18n.t(key));
+const showMessage = (key: string, values?: Record<string, string>) => window.alert(i18n.t(key, values));
 
-/** The download needs no answer of the user, so neither outcome shows a message. */
+/** The backup's download, named after the UTC date when the export started or when it ended. */
+function isBackupDownload(startedAt: number): (suggestedName: string) => boolean {
+  return (name) => name === backupFileName(startedAt) || name === backupFileName(Date.now());
+}
+
+/** What the user is told when the download folder kept no backup, by what can be done about it. */
+const NOT_SAVED_MESSAGES: Record<DownloadProblem, string> = {
+  'no-space': 'settings.data.exportNoSpace',
+  'not-writable': 'settings.data.exportNotWritable',
+  other: 'settings.data.exportNotSaved',
+};
+
+/** Exports and waits for the download to end, so that a saved backup can be told from a lost one:
+ *  the message names the saved file and its folder, or says why nothing was saved there. */
 export async function exportData(setState: SetState): Promise<void> {
   setState({ exporting: true });
   try {
-    await saveBackupFile();
+    const outcome = await awaitDownloadOutcome(() => saveBackupFile(), isBackupDownload(Date.now()));
+    if (outcome?.saved) {
+      showMessage('settings.data.exportSaved', { file: outcome.file, folder: outcome.folder });
+    } else if (outcome) {
+      console.error('[settings] the backup could not be saved:', outcome.error);
+      showMessage(NOT_SAVED_MESSAGES[outcome.reason], { folder: outcome.folder ?? '—', reason: outcome.error });
+    }
   } catch (error) {
     console.error('[settings] the backup could not be exported:', error);
+    showMessage('settings.data.exportFailed');
   } finally {
     setState({ exporting: false });
   }

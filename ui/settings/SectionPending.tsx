@@ -1,0 +1,24 @@
+// A section whose stored settings are not all in: its heading above a card with a spinner while
+// they are read, or with the failure when the read stopped before them. Nothing there can be
+// changed, so nothing can be saved over the stored values.
+import { Center, Loader, Text } from '@mantine/core';
+import { useTranslation } from '../i18n';
+import { sectionLabelKey, type SettingsSectionId } from './sections';
+import { SectionFrame } from './SectionFrame';
+
+export function SectionPending({ section, failed }: { section: SettingsSectionId; failed: boolean }) {
+  const { t } = useTranslation();
+  return (
+    <SectionFrame titleKey={sectionLabelKey(section)}>
+      {failed ? (
+        <Text c="red" data-testid="settings-section-load-failed">
+          {t('settings.loadFailed')}
+        </Text>
+      ) : (
+        <Center py="xl" data-testid="settings-section-loading">
+          <Loader />
+        </Center>
+      )}
+    </SectionFrame>
+  );
+}
