@@ -109,8 +109,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   const readOnly = isFinal && locked;
   const priceEnabled = isFinal ? !locked : priceUnlocked;
 
-  const priceRefused = priceFromText(price) === null;
-  const priceError = priceChecked && priceRefused ? t('settings.services.priceInvalid') : undefined;
+  const priceError = priceChecked && priceFromText(price) === null ? t('settings.services.priceInvalid') : undefined;
 
   /** The price to store, or null (and its reason shown) when the text is refused. */
   const checkedPrice = (): number | null => {
