@@ -1,6 +1,7 @@
 // The services catalogue editor in the real program's settings window, in English and in a time
-// zone east of UTC: the webview's own form check, the stored rows, renaming, the Type list with
-// the pediatrics module off, and a deletion that the main window's booking dialog then follows.
+// zone east of UTC: the webview's own form check and the dialog's, the stored rows, renaming, the
+// Type list with the pediatrics module off, and a deletion that the main window's booking dialog
+// then follows.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterEach, expect, it } from 'vitest';
 import { ONBOARDED, byTestId, clickTestId, hasTestId, selectRows, start, textOf, waitForTestId } from './shell/page';
@@ -51,8 +52,8 @@ const choose = async (driver: WebDriver, id: string, value: string) =>
 const dialogText = (driver: WebDriver) => textOf(driver, 'service-dialog');
 const submit = (driver: WebDriver) => clickTestId(driver, 'service-dialog-submit');
 const validity = (driver: WebDriver, id: string) =>
-  driver.executeScript<{ valueMissing: boolean; rangeUnderflow: boolean }>(
-    `const v = document.querySelector('[data-testid="${id}"]').validity; return { valueMissing: v.valueMissing, rangeUnderflow: v.rangeUnderflow };`,
+  driver.executeScript<{ valueMissing: boolean }>(
+    `const v = document.querySelector('[data-testid="${id}"]').validity; return { valueMissing: v.valueMissing };`,
   );
 
 interface StoredService {
@@ -76,7 +77,7 @@ it('keeps the catalogue in the settings window, and the booking dialog follows a
   await waitForTestId(driver, 'service-row');
   expect(await rows(driver)).toEqual([['Konsultë', 'Consultation', '15 min', null]]);
 
-  // The webview's own check stops an empty name and a negative price; blanks reach the dialog.
+  // The webview's own check stops an empty name; blanks and a negative price reach the dialog.
   await clickTestId(driver, 'service-create');
   await waitForTestId(driver, 'service-dialog');
   await submit(driver);
@@ -88,7 +89,8 @@ it('keeps the catalogue in the settings window, and the booking dialog follows a
   await retype(driver, 'service-dialog-name', '  Ultrasound  ');
   await byTestId(driver, 'service-dialog-price').sendKeys('-1');
   await submit(driver);
-  expect((await validity(driver, 'service-dialog-price')).rangeUnderflow).toBe(true);
+  await waitForTestId(driver, 'service-dialog-price-error');
+  expect(await textOf(driver, 'service-dialog-price-error')).toBe('Enter a valid amount: 0 or more, at most two decimals.');
   expect(await stored(driver)).toHaveLength(1);
 
   await clickTestId(driver, 'service-icon-scan');

@@ -2,8 +2,8 @@
 // item's form data and the patient's record.
 import type { Patient } from '../data';
 import { readConsultationValue } from '../visits/readFormData';
+import { readTypedNumber } from '../visits/typedNumber';
 import { stampDate } from './documentDates';
-import { readVitalNumber } from './readVitalNumber';
 
 export interface VisitSnapshot {
   patientName: string;
@@ -50,7 +50,7 @@ export function visitSnapshot({ visit, item, patient }: VisitSnapshotSource): Vi
   if (value.recommendations !== '') snapshot.recommendations = value.recommendations;
   if (value.bp !== '') snapshot.bp = value.bp;
   for (const field of ['heartRate', 'temperature', 'spo2', 'weight', 'height'] as const) {
-    const number = readVitalNumber(value[field]);
+    const number = readTypedNumber(value[field]);
     if (number !== undefined) snapshot[field] = number;
   }
   return snapshot;

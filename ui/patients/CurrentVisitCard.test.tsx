@@ -123,6 +123,7 @@ const has = (id: string) => screen.queryByTestId(id) !== null;
 const disabled = (id: string) => (screen.getByTestId(id) as HTMLButtonElement).disabled;
 /** The card's own parts in the order drawn: badge, header actions, body line. */
 const layout = () => [...screen.getByTestId('current-visit').querySelectorAll('[data-testid^="current-visit-"]')].map((e) => e.getAttribute('data-testid'));
+let alerts: string[];
 const type = (part: 'day' | 'month' | 'year', text: string) => fireEvent.change(screen.getByTestId(`dob-${part}`), { target: { value: text } });
 
 beforeEach(async () => {
@@ -134,6 +135,8 @@ beforeEach(async () => {
   store.failing = new Set();
   store.reloadFails = false;
   store.invoices = [];
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
   await i18n.changeLanguage('en');
 });
 afterEach(() => {
@@ -186,6 +189,23 @@ describe('the current-visit card', () => {
     expect(disabled('current-visit-add-service')).toBe(false);
   });
 
+  it('says so when the visit cannot be started, opens nothing, and starts it on the next try', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    renderInTheme(<Record />);
+    store.failing.add('getOrStart');
+    click('current-visit-add-service');
+    await waitFor(() => expect(alerts).toEqual(['Failed to start the visit. Please try again.']));
+    await waitFor(() => expect(disabled('current-visit-add-service')).toBe(false));
+    expect(has('add-service-dialog')).toBe(false);
+    expect(has('current-visit-none')).toBe(true);
+
+    store.failing.clear();
+    click('current-visit-add-service');
+    await screen.findByTestId('add-service-dialog');
+    expect(store.calls).toEqual(['getOrStart 1', 'getOrStart 1', 'loadVisit 50']);
+    expect(alerts).toHaveLength(1);
+  });
+
   it('keeps Start visit disabled until a real past day is chosen, then starts at its local midnight', async () => {
     renderInTheme(<Record />);
     click('current-visit-backdate');
@@ -210,7 +230,7 @@ describe('the current-visit card', () => {
     expect(store.visits.get(50)?.status).toBe('active');
   });
 
-  it('keeps the backdate dialog open with its date when the start fails', async () => {
+  it('keeps the backdate dialog open with its date when the start fails, and says so', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     renderInTheme(<Record />);
     click('current-visit-backdate');
@@ -222,6 +242,7 @@ describe('the current-visit card', () => {
     click('backdate-confirm');
     await waitFor(() => expect(error).toHaveBeenCalled());
     expect(store.calls).toEqual(['getOrStart 1', `start 50 ${new Date(2026, 2, 4).toISOString()}`]);
+    expect(alerts).toEqual(['Failed to start the visit. Please try again.']);
     expect(has('backdate-dialog')).toBe(true);
     expect(has('add-service-dialog')).toBe(false);
     expect(disabled('backdate-confirm')).toBe(false);
@@ -272,7 +293,7 @@ describe('the current-visit card', () => {
     expect(screen.getAllByTestId('service-item-name').map((e) => e.textContent)).toEqual(['Service 2']);
   });
 
-  it('keeps the removal confirmation open when the removal fails', async () => {
+  it('keeps the removal confirmation open when the removal fails, and says so', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     store.visits.set(1, visit(1));
     store.items.set(1, [item(1)]);
@@ -283,6 +304,7 @@ describe('the current-visit card', () => {
     await waitFor(() => expect(disabled('remove-service-confirm')).toBe(false));
     expect(has('remove-service-dialog')).toBe(true);
     expect(store.calls).toEqual(['delete 1']);
+    expect(alerts).toEqual(['Failed to remove the service. Please try again.']);
   });
 
   it.each([
@@ -303,6 +325,7 @@ describe('the current-visit card', () => {
     await waitFor(() => expect(has('checkout-dialog')).toBe(false));
     expect(store.calls).toEqual(['end 1', 'track session_finished_manually []', 'reloadAll']);
     expect(error).toHaveBeenCalledTimes(reloadFails ? 1 : 0);
+    expect(alerts).toEqual([]);
     expect(layout()).toEqual(
       reloadFails
         ? ['current-visit-badge', 'current-visit-total', 'current-visit-add-service', 'current-visit-invoice', 'current-visit-finish']
@@ -310,7 +333,7 @@ describe('the current-visit card', () => {
     );
   });
 
-  it('leaves the checkout open with Finish usable when the visit cannot be finished', async () => {
+  it('leaves the checkout open with Finish usable when the visit cannot be finished, and says so', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     store.visits.set(1, visit(1));
     store.items.set(1, [item(1)]);
@@ -321,5 +344,6 @@ describe('the current-visit card', () => {
     await waitFor(() => expect(store.calls).toEqual(['end 1']));
     await waitFor(() => expect(disabled('checkout-finish')).toBe(false));
     expect(has('checkout-dialog')).toBe(true);
+    expect(alerts).toEqual(['Failed to finish the visit. Please try again.']);
   });
 });

@@ -1,7 +1,8 @@
 // The patient's visit in progress, the first card of the record: its services and running total,
 // and the place where a visit is started (a walk-in now, or one dated in the past), filled with
 // services, invoiced, printed and finished through the checkout. Starting always leads straight
-// into the add-service dialog, whose first service checks the visit in. One start, one invoice,
+// into the add-service dialog, whose first service checks the visit in; a start that fails is told
+// in an alert, and the backdate dialog then stays open with its date. One start, one invoice,
 // one print, one removal and one finish run at a time; the flags live in this card (the visit's
 // actions through useVisitActions), so they survive the record's reloads, while the dialogs close
 // during a reload.
@@ -77,6 +78,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
         setAddServiceOpen(true);
       } catch (error) {
         console.error('[patient] the visit could not be started:', error);
+        window.alert(t('sessions.messages.startError'));
       }
     });
   };
@@ -92,6 +94,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
         setAddServiceOpen(true);
       } catch (error) {
         console.error('[patient] the backdated visit could not be started:', error);
+        window.alert(t('sessions.messages.startError'));
       }
     });
   };

@@ -297,6 +297,18 @@ describe('saving the personal information', () => {
     ]);
   });
 
+  it('does not tell of a failed save when only the reload after a stored save fails', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await editAsInTheExample();
+    store.calls = [];
+    store.failing.set('patient', 0);
+    click('patient-save');
+    await waitFor(() => expect(warn).toHaveBeenCalled());
+    expect(writes()).toHaveLength(5);
+    expect(alerts).toEqual([]);
+    expect(screen.queryByTestId('personal-info-editor')).toBeNull();
+  });
+
   it('keeps the editor and its entries through a reload of the record', async () => {
     store.sessions = [booking(11, 1, '2026-03-12T10:00')];
     await show();

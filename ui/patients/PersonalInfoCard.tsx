@@ -1,5 +1,6 @@
 // The personal-information card of the patient record: the record read-only, or its editor. The
-// editor's entries are the card's own and outlive the record's reloads.
+// editor's entries are the card's own and outlive the record's reloads. A save that fails is told
+// in an alert with the editor kept; once the save is stored, a failing reload after it is not.
 import { Button, Tooltip } from '@mantine/core';
 import { memo, useState } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
@@ -40,11 +41,18 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
       await savePatientDetails(patient.id, form, drafts, guardians, (index, id) =>
         setDrafts((list) => list.map((draft, i) => (i === index ? { ...draft, id } : draft))),
       );
-      stopEditing();
-      await reloadAll();
     } catch (error) {
       console.error('[patient] saving the personal information failed:', error);
       window.alert(t('patientDetail.messages.saveError'));
+      setSaving(false);
+      return;
+    }
+    stopEditing();
+    try {
+      await reloadAll();
+    } catch (error) {
+      // The changes are stored; only the new reading of the record failed.
+      console.warn('[patient] the record could not be read again after saving:', error);
     } finally {
       setSaving(false);
     }

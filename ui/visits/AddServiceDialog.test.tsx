@@ -52,7 +52,10 @@ beforeEach(async () => {
   calls = [];
   await i18n.changeLanguage('en');
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 describe('the add-service dialog', () => {
   it('lists every service of the catalogue, whatever its kind, after a spinner', async () => {
@@ -101,15 +104,18 @@ describe('the add-service dialog', () => {
     expect(store.added).toHaveLength(1);
   });
 
-  it('stays open with its list when the addition fails, and takes another pick', async () => {
+  it('stays open with its list when the addition fails, says so, and takes another pick', async () => {
     store.addFails = true;
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const alerts: string[] = [];
+    vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
     show();
     await answer(CATALOGUE);
     fireEvent.click(screen.getAllByTestId('add-service-option')[0]);
     await waitFor(() => expect(store.added).toHaveLength(1));
     await act(async () => undefined);
     expect(calls).toEqual([]);
+    expect(alerts).toEqual(['Failed to add the service. Please try again.']);
     expect(texts('add-service-name')).toHaveLength(3);
     store.addFails = false;
     fireEvent.click(screen.getAllByTestId('add-service-option')[0]);

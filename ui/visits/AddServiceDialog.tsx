@@ -1,7 +1,8 @@
 // Adds a service of the practice's catalogue to a visit as a draft. The catalogue is read at every
 // opening (an answer arriving after the dialog closed is dropped); every entry is offered, whatever
 // its kind and whether the pediatrics module is on. A pick stores the draft (the data store checks
-// the visit in with its first service), closes the dialog and hands the new item's id on. Clicks
+// the visit in with its first service), closes the dialog and hands the new item's id on; a pick
+// that cannot be stored is told in an alert and the dialog stays open for another try. Clicks
 // while an addition runs are ignored, so a double click adds one service.
 import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
@@ -62,6 +63,7 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
       onPicked(id);
     } catch (error) {
       console.error('[visits] the service could not be added:', error);
+      window.alert(t('sessions.messages.addServiceError'));
     } finally {
       adding.current = false;
     }

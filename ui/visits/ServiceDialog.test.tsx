@@ -71,7 +71,7 @@ describe('the service dialog form', () => {
   it('creates with the trimmed name, the chosen icon, colour, length and kind, then closes', async () => {
     show(null);
     expect(screen.getByRole('heading').textContent).toBe('Add Service');
-    expect(input('service-dialog-price').type).toBe('number');
+    expect([input('service-dialog-price').type, input('service-dialog-price').inputMode]).toEqual(['text', 'decimal']);
     type('service-dialog-name', '  Ultrasound  ');
     fireEvent.click(screen.getByTestId('service-icon-scan'));
     fireEvent.click(screen.getByTestId('service-color-teal'));
@@ -83,6 +83,23 @@ describe('the service dialog form', () => {
     expect(submitted).toEqual([
       { name: 'Ultrasound', icon: 'scan', color: 'teal', price: 12.5, durationMinutes: 30, captureKind: 'simple' },
     ]);
+  });
+
+  it.each(['-5', 'abc', '12,345'])('refuses the price %j with its reason, and takes it once it is an amount', async (price) => {
+    show(null);
+    type('service-dialog-name', 'Ultrasound');
+    type('service-dialog-price', price);
+    expect(screen.queryByTestId('service-dialog-price-error')).toBeNull();
+    submit();
+    await act(async () => undefined);
+    expect(submitted).toEqual([]);
+    expect(openChanges).toEqual([]);
+    expect(screen.getByTestId('service-dialog-price-error').textContent).toBe('Enter a valid amount: 0 or more, at most two decimals.');
+    type('service-dialog-price', '25,5');
+    expect(screen.queryByTestId('service-dialog-price-error')).toBeNull();
+    submit();
+    await waitFor(() => expect(openChanges).toEqual([false]));
+    expect(submitted.map((values) => values.price)).toEqual([25.5]);
   });
 
   it('offers the pediatric kind only while the module is on', () => {

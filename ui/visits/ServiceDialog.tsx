@@ -1,13 +1,16 @@
 // Creates or edits an entry of the service catalogue. It is a real form: the webview's own check
-// refuses an empty name and a negative price before the dialog sees the submission; a name of
-// blanks is then refused with "Required". While the owner's write runs, both buttons are disabled
-// and the dialog cannot be dismissed; a failed write leaves it open with its entries.
+// refuses an empty name before the dialog sees the submission; a name of blanks is then refused
+// with "Required", and a price that is no amount of euro (negative, letters, more than two
+// decimals) with the price's error text. The price is a text entry, since the webview's number
+// entry reports "25,5" as empty. While the owner's write runs, both buttons are disabled and the
+// dialog cannot be dismissed; a failed write leaves it open with its entries.
 import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput } from '@mantine/core';
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Service } from '../data';
 import { useTranslation } from '../i18n';
 import { PlusIcon } from '../shell/icons';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { priceFromText } from './priceFromText';
 import { draftFromService, durationChoices, submittedValues, type ServiceDraft, type ServiceFormValues } from './serviceForm';
 import { ServiceIconPicker } from './ServiceIconPicker';
 
@@ -100,12 +103,13 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
             <TextInput
               label={t('settings.services.price')}
               placeholder={t('settings.services.pricePlaceholder')}
-              type="number"
-              min={0}
-              step={0.01}
+              inputMode="decimal"
+              autoComplete="off"
               leftSection={<Text fz={14}>€</Text>}
               value={draft.priceText}
               onChange={(event) => change({ priceText: event.currentTarget.value })}
+              error={showErrors && priceFromText(draft.priceText) === null ? t('settings.services.priceInvalid') : undefined}
+              errorProps={{ 'data-testid': 'service-dialog-price-error' }}
               data-testid="service-dialog-price"
             />
             <NativeSelect

@@ -1,6 +1,7 @@
-// The price of a visit item: a number entry in euro (cents can be typed) and, while a draft's
-// price is still locked, the button that unlocks it; once unlocked the entry takes the focus with
-// its whole text selected.
+// The price of a visit item: a text entry in euro that takes a decimal comma or a point (a number
+// entry of the webview would report "12,5" as empty) and, while a draft's price is still locked,
+// the button that unlocks it; once unlocked the entry takes the focus with its whole text
+// selected. The error text stands under the whole row, not squeezed under the narrow entry.
 import { Button, Group, Input, Text, TextInput, Tooltip } from '@mantine/core';
 import { memo, useEffect, useId, useRef } from 'react';
 import { useTranslation } from '../i18n';
@@ -12,9 +13,11 @@ export interface ServicePriceFieldProps {
   /** Show the button that unlocks a draft's price. */
   canUnlock: boolean;
   onUnlock: () => void;
+  /** Why the text is refused, shown under the field; none while it is accepted. */
+  error?: string;
 }
 
-export const ServicePriceField = memo(function ServicePriceField({ value, onChange, disabled, canUnlock, onUnlock }: ServicePriceFieldProps) {
+export const ServicePriceField = memo(function ServicePriceField({ value, onChange, disabled, canUnlock, onUnlock, error }: ServicePriceFieldProps) {
   const { t } = useTranslation();
   const id = useId();
   const input = useRef<HTMLInputElement>(null);
@@ -29,19 +32,19 @@ export const ServicePriceField = memo(function ServicePriceField({ value, onChan
   }, [canUnlock, disabled]);
 
   return (
-    <Input.Wrapper label={t('settings.services.price')} id={id}>
+    <Input.Wrapper label={t('settings.services.price')} id={id} error={error} errorProps={{ 'data-testid': 'service-form-price-error' }}>
       <Group gap={8} wrap="nowrap">
         <TextInput
           ref={input}
           id={id}
-          type="number"
-          min={0}
-          step={0.01}
+          inputMode="decimal"
+          autoComplete="off"
           maw={140}
           leftSection={<Text size="sm">€</Text>}
           value={value}
           onChange={(event) => onChange(event.currentTarget.value)}
           disabled={disabled}
+          error={error !== undefined}
           data-testid="service-form-price"
         />
         {canUnlock && (

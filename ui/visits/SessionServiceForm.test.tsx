@@ -1,13 +1,14 @@
 // @vitest-environment jsdom
 // The capture form on a fake data store with fake timers: the draft saves (1200 ms after the load
 // and after each change, once on leaving, never for a final item or once finalising has begun),
-// finalising, the edit after finalising, the price and an unknown item.
+// finalising, the edit after finalising, the price and an unknown item; failed writes and refused
+// prices are told.
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { SessionService } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
-import { priceFromText } from './priceFromText';
+import { MAX_PRICE, priceFromText } from './priceFromText';
 import { SessionServiceForm } from './SessionServiceForm';
 import { typeText } from './testing/keyboard';
 
@@ -68,6 +69,7 @@ function item(id: number, kind: string, status: string, extra: Partial<SessionSe
 }
 
 const on = { onBack: vi.fn(), onSaved: vi.fn() };
+let alerts: string[];
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
@@ -90,6 +92,8 @@ beforeEach(async () => {
   on.onBack.mockClear();
   on.onSaved.mockClear();
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
 });
 afterEach(() => {
   cleanup();
@@ -202,17 +206,19 @@ describe('finalising', () => {
       'vaccines [4,[{"vaccineName":"DTaP","doseNumber":1},{"vaccineName":"Polio","doseNumber":1}]]',
     ]);
     expect(on.onSaved).not.toHaveBeenCalled();
+    expect(alerts).toEqual(['The service was finalized, but the vaccine doses were not recorded.']);
     expect(screen.getByTestId('service-form-edit')).toBeTruthy();
     await wait(3000);
     view.unmount();
     expect(store.writes).toHaveLength(3);
   });
 
-  it('keeps a draft that could not be made final a draft: leaving saves it', async () => {
+  it('keeps a draft that could not be made final a draft, saying so: leaving saves it', async () => {
     store.failing.add('update');
     const view = await open(1);
     await click('service-form-finalize');
     expect(on.onSaved).not.toHaveBeenCalled();
+    expect(alerts).toEqual(['Failed to save the service. Please try again.']);
     expect((screen.getByTestId('service-form-finalize') as HTMLButtonElement).disabled).toBe(false);
     store.writes = [];
     view.unmount();
@@ -224,10 +230,23 @@ describe('the price', () => {
   it.each([
     ['', 0],
     ['   ', 0],
-    ['abc', 0],
     ['12.5', 12.5],
+    ['12,5', 12.5],
+    [' 25,50 ', 25.5],
     ['0.01', 0.01],
-  ])('%j is stored as %d', (text, price) => {
+    ['7.', 7],
+    ['-0', 0],
+    [String(MAX_PRICE), MAX_PRICE],
+    ['abc', null],
+    ['-5', null],
+    ['-0,01', null],
+    ['12,345', null],
+    ['1.000,50', null],
+    ['1e3', null],
+    ['€12', null],
+    [String(MAX_PRICE + 1), null],
+    ['100000000000000000000000', null],
+  ])('%j is stored as %s', (text, price) => {
     expect(priceFromText(text)).toBe(price);
   });
 
@@ -235,7 +254,7 @@ describe('the price', () => {
     const view = await open(1);
     const price = screen.getByTestId('service-form-price') as HTMLInputElement;
     expect(price.disabled).toBe(true);
-    expect([price.type, price.min, price.step]).toEqual(['number', '0', '0.01']);
+    expect([price.type, price.inputMode]).toEqual(['text', 'decimal']);
     await click('service-form-modify-price');
     expect(price.disabled).toBe(false);
     expect(document.activeElement).toBe(price);
@@ -243,6 +262,30 @@ describe('the price', () => {
     fireEvent.change(price, { target: { value: '' } });
     view.unmount();
     expect(store.writes).toContain('update [1,{"price":0,"status":"draft"}]');
+  });
+
+  it.each(['-5', 'abc', '12,345'])('refused as %j, stops Finalize with the reason, and the draft keeps its stored price', async (text) => {
+    const view = await open(1);
+    await click('service-form-modify-price');
+    const price = screen.getByTestId('service-form-price') as HTMLInputElement;
+    fireEvent.change(price, { target: { value: text } });
+    expect(screen.queryByTestId('service-form-price-error')).toBeNull();
+    await click('service-form-finalize');
+    expect(screen.getByTestId('service-form-price-error').textContent).toBe('Enter a valid amount: 0 or more, at most two decimals.');
+    expect(price.getAttribute('aria-invalid')).toBe('true');
+    expect(store.writes).toEqual([]);
+    expect(on.onSaved).not.toHaveBeenCalled();
+    await wait(1200);
+    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"status":"draft"}]']);
+
+    // Typed as an amount again, the reason goes and Finalize stores it.
+    fireEvent.change(price, { target: { value: '12,5' } });
+    expect(screen.queryByTestId('service-form-price-error')).toBeNull();
+    store.writes = [];
+    await click('service-form-finalize');
+    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"price":12.5,"status":"final"}]']);
+    expect(on.onSaved).toHaveBeenCalledTimes(1);
+    view.unmount();
   });
 });
 
@@ -267,6 +310,30 @@ describe('a final item', () => {
     await click('service-form-save');
     expect(store.writes.map((w) => w.split(' ')[0])).toEqual(['pediatric', 'update']);
     expect(store.writes[1]).toBe('update [4,{"price":15}]');
+    expect(on.onSaved).toHaveBeenCalledTimes(1);
+  });
+
+  it('refuses an edit whose price is no amount, and tells of a failing save, keeping the entries', async () => {
+    await open(2);
+    await confirmEdit();
+    const price = screen.getByTestId('service-form-price') as HTMLInputElement;
+    fireEvent.change(price, { target: { value: '-5' } });
+    await click('service-form-save');
+    expect(screen.getByTestId('service-form-price-error')).toBeTruthy();
+    expect(store.writes).toEqual([]);
+
+    fireEvent.change(price, { target: { value: '20,25' } });
+    store.failing.add('update');
+    await click('service-form-save');
+    expect(alerts).toEqual(['Failed to save the service. Please try again.']);
+    expect(on.onSaved).not.toHaveBeenCalled();
+    expect(price.value).toBe('20,25');
+    expect((screen.getByTestId('service-form-save') as HTMLButtonElement).disabled).toBe(false);
+
+    store.failing.clear();
+    store.writes = [];
+    await click('service-form-save');
+    expect(store.writes).toEqual(['consultation [2,"Flu"]', 'update [2,{"price":20.25}]']);
     expect(on.onSaved).toHaveBeenCalledTimes(1);
   });
 

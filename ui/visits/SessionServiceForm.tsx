@@ -1,6 +1,8 @@
 // The capture form of one visit item: its findings (a consultation, a pediatric checkup or plain
 // notes) and its price. A draft saves itself and is finalised here; a final item is read-only
-// until an edit is confirmed, and its edit is then saved with an "edited" mark.
+// until an edit is confirmed, and its edit is then saved with an "edited" mark. A price that is
+// refused stops Finalize and Save before anything is written, with the reason under the price; a
+// write that fails is told in an alert and leaves the form as it was, to be tried again.
 import { Box, Button, Group, Loader, Stack, Text, Tooltip } from '@mantine/core';
 import { useCallback, useEffect, useId, useState } from 'react';
 import { getSessionServicePatientContext, parseInstant, recordVaccinesGiven, updateSessionService } from '../data';
@@ -61,6 +63,8 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   const [patientId, setPatientId] = useState<number | undefined>(undefined);
   const [notes, setNotes] = useState('');
   const [price, setPrice] = useState('');
+  /** Finalize or Save was pressed: from then on a refused price shows why. */
+  const [priceChecked, setPriceChecked] = useState(false);
   const [priceUnlocked, setPriceUnlocked] = useState(false);
   const [saving, setSaving] = useState(false);
   const [status, setStatus] = useState<ItemStatus | null>(null);
@@ -105,23 +109,46 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   const readOnly = isFinal && locked;
   const priceEnabled = isFinal ? !locked : priceUnlocked;
 
+  const priceError = priceChecked && priceFromText(price) === null ? t('settings.services.priceInvalid') : undefined;
+
+  /** The price to store, or null (and its reason shown) when the text is refused. */
+  const checkedPrice = (): number | null => {
+    setPriceChecked(true);
+    return priceFromText(price);
+  };
+
   const finalize = async () => {
     if (draftId === null || saving || autosave.finalizingRef.current) return;
+    const amount = checkedPrice();
+    if (amount === null) return;
     setSaving(true);
     autosave.finalizingRef.current = true;
     autosave.cancelPendingSave();
     try {
-      await saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes });
-      await updateSessionService(draftId, { price: priceFromText(price), status: 'final' });
+      try {
+        await saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes });
+        await updateSessionService(draftId, { price: amount, status: 'final' });
+      } catch (error) {
+        // Still a draft: the form stays as it is, Finalize usable again, and leaving saves it.
+        console.error('[service form] finalising failed:', error);
+        window.alert(t('sessions.messages.saveServiceError'));
+        return;
+      }
       // Final from here on, even if recording the doses fails: leaving must not save a draft.
       autosave.statusRef.current = 'final';
       setStatus('final');
       setLocked(true);
       setSnapshot({ consultation, pediatric, notes, price });
-      if (kind === 'pediatric') await recordVaccinesGiven(draftId, pediatric.vaccinesGiven);
+      if (kind === 'pediatric') {
+        try {
+          await recordVaccinesGiven(draftId, pediatric.vaccinesGiven);
+        } catch (error) {
+          console.error('[service form] recording the doses given failed:', error);
+          window.alert(t('sessions.messages.dosesNotRecorded'));
+          return;
+        }
+      }
       onSaved();
-    } catch (error) {
-      console.error('[service form] finalising failed:', error);
     } finally {
       autosave.finalizingRef.current = false;
       setSaving(false);
@@ -130,16 +157,21 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
 
   const saveEdit = async () => {
     if (draftId === null || saving) return;
+    const amount = checkedPrice();
+    if (amount === null) return;
     setSaving(true);
     try {
       await saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes });
-      await updateSessionService(draftId, { price: priceFromText(price) });
-      onSaved();
+      await updateSessionService(draftId, { price: amount });
     } catch (error) {
+      // The edit stays open with its entries, Save usable again.
       console.error('[service form] saving the edit failed:', error);
+      window.alert(t('sessions.messages.saveServiceError'));
+      return;
     } finally {
       setSaving(false);
     }
+    onSaved();
   };
 
   const unlockPrice = useCallback(() => setPriceUnlocked(true), []);
@@ -218,6 +250,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
             disabled={!priceEnabled}
             canUnlock={!isFinal && !priceUnlocked}
             onUnlock={unlockPrice}
+            error={priceError}
           />
           <Group justify="flex-end">{actions}</Group>
         </Stack>

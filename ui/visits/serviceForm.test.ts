@@ -38,8 +38,11 @@ describe('submitting the service dialog', () => {
     ['an empty name', { name: '' }, null],
     ['a name with spaces around it', { name: '  Ultrasound  ' }, { name: 'Ultrasound', price: 12.5 }],
     ['an empty price', { priceText: '' }, { name: 'Ultrasound', price: 0 }],
-    ['a price that is not a number', { priceText: 'abc' }, { name: 'Ultrasound', price: 0 }],
+    ['a price that is not a number', { priceText: 'abc' }, null],
     ['a price with cents', { priceText: '12.50' }, { name: 'Ultrasound', price: 12.5 }],
+    ['a price with a decimal comma', { priceText: '25,5' }, { name: 'Ultrasound', price: 25.5 }],
+    ['a negative price', { priceText: '-5' }, null],
+    ['a price with three decimals', { priceText: '12,345' }, null],
   ])('with %s', (_case, entries, expected) => {
     const values = submittedValues(draft(entries));
     expect(values && { name: values.name, price: values.price }).toEqual(expected);

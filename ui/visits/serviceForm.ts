@@ -39,16 +39,18 @@ export function draftFromService(service: Service | null): ServiceDraft {
   };
 }
 
-/** The values a submission hands on, or null when the name is blank. The price text is read as
- *  a decimal number, 0 when it is empty or not a number. */
+/** The values a submission hands on, or null when the name is blank or the price text is
+ *  refused. An empty price is 0; otherwise it takes a decimal comma or a point and at most two
+ *  decimals, and is never negative. */
 export function submittedValues(draft: ServiceDraft): ServiceFormValues | null {
   const name = draft.name.trim();
-  if (name === '') return null;
+  const price = priceFromText(draft.priceText);
+  if (name === '' || price === null) return null;
   return {
     name,
     icon: draft.icon,
     color: draft.color,
-    price: priceFromText(draft.priceText),
+    price,
     durationMinutes: draft.durationMinutes,
     captureKind: draft.captureKind,
   };

@@ -2,7 +2,8 @@
 // load counts as a change, so an opened draft is written once even when nothing is typed), and
 // once more on leaving the screen. Each save writes the detail row and the item's price at the
 // same time, without waiting, from references to the latest values, and only while the item is a
-// draft and no finalisation has begun.
+// draft and no finalisation has begun. A price text that is refused is not written: the item keeps
+// the price stored last until the text is an amount again.
 import { useCallback, useEffect, useRef } from 'react';
 import { updateSessionService } from '../data';
 import { priceFromText } from './priceFromText';
@@ -41,7 +42,8 @@ export function useDraftAutosave(state: DraftState): DraftAutosave {
     saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes }).catch((error) =>
       console.error('[service form] saving the draft failed:', error),
     );
-    updateSessionService(draftId, { price: priceFromText(price), status: 'draft' }).catch((error) =>
+    const amount = priceFromText(price);
+    updateSessionService(draftId, amount === null ? { status: 'draft' } : { price: amount, status: 'draft' }).catch((error) =>
       console.error('[service form] saving the draft price failed:', error),
     );
   }, []);

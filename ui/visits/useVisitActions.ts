@@ -1,12 +1,14 @@
 // What staff do to one visit, on the visit screen and on the patient record's current-visit card
 // alike: print its invoice and a consultation, remove a service after asking, finish it through
-// the checkout, and the state of the dialogs for these. One invoice, one consultation print, one
-// removal and one finish run at a time. How the visit is read again afterwards, and where the
-// invoice's personal number and date come from, is each screen's own.
+// the checkout, and the state of the dialogs for these. A removal or a finish that cannot be
+// stored is told in an alert and leaves its dialog open to be tried again. One invoice, one
+// consultation print, one removal and one finish run at a time. How the visit is read again
+// afterwards, and where the invoice's personal number and date come from, is each screen's own.
 import { useCallback, useEffect, useState } from 'react';
 import { deleteSessionService, endSession, type Session, type SessionService } from '../data';
 import { printInvoice, type InvoiceRequest } from '../documents/printInvoice';
 import { printVisit } from '../documents/printVisit';
+import { i18n } from '../i18n';
 import { trackEvent } from '../shell/analytics';
 import type { CheckoutStep } from './CheckoutDialog';
 import { useBusy } from './useBusy';
@@ -88,6 +90,7 @@ export function useVisitActions(options: VisitActionsOptions) {
         await deleteSessionService(item.id);
       } catch (error) {
         console.error(`${logPrefix} the service could not be removed:`, error);
+        window.alert(i18n.t('sessions.messages.removeServiceError'));
         return;
       }
       setRemovalTarget(null);
@@ -105,6 +108,7 @@ export function useVisitActions(options: VisitActionsOptions) {
         await endSession(visit.id);
       } catch (error) {
         console.error(`${logPrefix} the visit could not be finished:`, error);
+        window.alert(i18n.t('sessions.messages.finishError'));
         return;
       }
       void trackEvent('session_finished_manually');

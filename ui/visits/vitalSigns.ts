@@ -3,6 +3,7 @@
 // check. Albanian writes decimals with a comma, so in the decimal entries a comma becomes the
 // point before the filter ("36,6" is 36.6, not 366).
 import type { ConsultationValue } from './consultationValue';
+import { withDecimalPoint } from './typedNumber';
 
 export interface VitalSign {
   field: keyof ConsultationValue & ('bp' | 'heartRate' | 'temperature' | 'spo2' | 'weight' | 'height');
@@ -29,5 +30,5 @@ export const VITAL_SIGNS: readonly VitalSign[] = [
 
 /** The entry's whole new text with every character outside its set removed. */
 export function filterVitalSign(sign: VitalSign, text: string): string {
-  return (sign.decimal ? text.replaceAll(',', '.') : text).replace(sign.dropped, '');
+  return (sign.decimal ? withDecimalPoint(text) : text).replace(sign.dropped, '');
 }
