@@ -1,8 +1,15 @@
-// The history export rendered for real, into a page that records the download.
-import { describe, expect, it, vi } from 'vitest';
+// The history export rendered for real, into a page that records the download, with a host that
+// tells how the download ended.
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Patient } from '../data';
 import { DOWNLOAD_RELEASE_DELAY_MS } from '../data/backupDownload';
+import { DOWNLOAD_ENDED_EVENT } from '../shell/download-outcome';
+import { installFakeHost } from '../shell/testing/fake-host';
 import { exportPatientHistory, historyFileName } from './export-patient-history';
+
+afterEach(() => {
+  globalThis.__host = undefined;
+});
 
 vi.mock('../data', async (original) => ({
   ...(await original<typeof import('../data')>()),
@@ -10,8 +17,9 @@ vi.mock('../data', async (original) => ({
 }));
 
 /** A page whose link clicks record the name and the content downloaded, and the delay before the
- *  content is released. */
-function recordingPage() {
+ *  content is released; `ended` says how the host tells each download ended. */
+function recordingPage(ended: (name: string) => Record<string, unknown> = (name) => ({ saved: true, file: name, folder: '/home/ana/Downloads' })) {
+  const host = installFakeHost();
   const downloads: Array<{ name: string; blob: Blob }> = [];
   const blobs = new Map<string, Blob>();
   let releaseDelay: number | null = null;
@@ -37,7 +45,11 @@ function recordingPage() {
         href: '',
         download: '',
         style: {},
-        click: () => downloads.push({ name: link.download, blob: blobs.get(link.href)! }),
+        click: () => {
+          downloads.push({ name: link.download, blob: blobs.get(link.href)! });
+          const name = link.download;
+          setTimeout(() => host.emitEvent(DOWNLOAD_ENDED_EVENT, { suggestedName: name, ...ended(name) }), 0);
+        },
         remove: () => undefined,
       };
       return link;
@@ -64,5 +76,10 @@ describe('the history file', () => {
     const bytes = new Uint8Array(await downloads[0].blob.arrayBuffer());
     expect(new TextDecoder().decode(bytes.slice(0, 5))).toBe('%PDF-');
     expect(releaseDelay()).toBe(DOWNLOAD_RELEASE_DELAY_MS);
+  }, 60_000);
+
+  it('fails with the host\'s reason when the download was not saved', async () => {
+    const { page } = recordingPage(() => ({ saved: false, file: null, folder: '/mnt/full', reason: 'no-space', error: 'not enough free space' }));
+    await expect(exportPatientHistory(JOHN, [], [], page)).rejects.toThrow('not enough free space');
   }, 60_000);
 });

@@ -1,10 +1,12 @@
 // The patient-history export of the patient record: the clinic's branding from the settings, the
-// document rendered in memory, and the file handed to the webview as a download. The document
-// and its renderer are loaded on the first export, so that they do not weigh on the record.
+// document rendered in memory, and the file handed to the webview as a download, which the export
+// waits for until the host tells how it ended. The document and its renderer are loaded on the
+// first export, so that they do not weigh on the record.
 import type { DocumentProps } from '@react-pdf/renderer';
 import { createElement, type ReactElement } from 'react';
 import { downloadBlob, type ClinicalHistoryEntry, type Guardian, type Patient } from '../data';
 import { loadClinicBranding } from '../documents/ClinicBranding';
+import { awaitDownloadOutcome } from '../shell/download-outcome';
 
 /** "history-<first>-<last>.pdf", blanks kept; "/" and "\" become "-", since the host keeps only
  *  what follows the last of them. */
@@ -12,6 +14,8 @@ export function historyFileName(patient: Pick<Patient, 'firstName' | 'lastName'>
   return `history-${patient.firstName}-${patient.lastName}.pdf`.replace(/[/\\]/g, '-');
 }
 
+/** Renders the history and downloads it; resolves once the file is saved, and rejects when it
+ *  could not be rendered or saved. */
 export async function exportPatientHistory(
   patient: Patient,
   encounters: readonly ClinicalHistoryEntry[],
@@ -27,5 +31,10 @@ export async function exportPatientHistory(
   const document = createElement(PatientHistoryPdf, { patient, encounters, clinic, guardians }) as ReactElement<DocumentProps>;
   const bytes = await renderPdf(document);
   const view = page.defaultView ?? globalThis;
-  downloadBlob(page, new view.Blob([bytes], { type: 'application/pdf' }), historyFileName(patient));
+  const name = historyFileName(patient);
+  const outcome = await awaitDownloadOutcome(
+    async () => downloadBlob(page, new view.Blob([bytes], { type: 'application/pdf' }), name),
+    (suggested) => suggested === name,
+  );
+  if (outcome && !outcome.saved) throw new Error(`the file ${name} was not saved: ${outcome.error}`);
 }
