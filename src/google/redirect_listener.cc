@@ -71,10 +71,9 @@ void send_answer(int fd, std::string_view status, std::string_view page) {
 enum class Served { waiting, closed, redirect };
 
 // Reads what has arrived. A complete head for another path, or one that cannot be read as a
-// request, gets an error page; a head over the size limit gets 431; a callback whose state is
-// missing or is not this attempt's is refused with 400; all of these then close. A callback head
-// of this attempt's state gets the closing page and its pairs.
-Served serve(Connection& connection, std::string_view expected_state, RedirectPairs& pairs) {
+// request, gets an error page; a head over the size limit gets 431; both then close. A callback
+// head gets the closing page and its pairs.
+Served serve(Connection& connection, RedirectPairs& pairs) {
   char buffer[4096];
   const ssize_t n = ::recv(connection.fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
   if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return Served::waiting;
@@ -98,12 +97,6 @@ Served serve(Connection& connection, std::string_view expected_state, RedirectPa
   auto read = redirect_pairs(target.value());
   if (!read) {
     send_answer(connection.fd.get(), "400 Bad Request", error_page);
-    return Served::closed;
-  }
-  // Anyone on this computer can reach the port: a redirect that does not carry the state this
-  // attempt sent is no answer to it, and must not end the attempt either.
-  if (read.value().state != expected_state) {
-    send_answer(connection.fd.get(), "400 Bad Request", refused_page);
     return Served::closed;
   }
   pairs = std::move(read).value();
@@ -193,7 +186,7 @@ Result<std::string> wait_for_oauth_redirect(RedirectListener listener, std::stri
     for (std::size_t i = 0; i < open.size(); ++i) {
       if (polled[i].revents == 0) continue;
       RedirectPairs pairs;
-      switch (serve(open[i], expected_state, pairs)) {
+      switch (serve(open[i], pairs)) {
         case Served::waiting: break;
         case Served::closed: ended[i] = true; break;
         case Served::redirect: return redirect_code(pairs, expected_state);

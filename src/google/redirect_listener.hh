@@ -3,10 +3,10 @@
 // redirect. The listener serves the connections that reach it as they come, several at once: a
 // browser may open a connection it never uses, or send an icon request, before the redirect. Each
 // connection has its own short time and size limit for its request head; a request for any path
-// but the callback gets a small error page, a callback without this attempt's state is refused,
-// and the wait goes on. The first callback request with the attempt's state ends the wait: it
-// gets the closing page before its code is checked. The listener and every connection still open
-// are closed when the wait returns, whatever the outcome.
+// but the callback gets a small error page and the wait goes on. The first callback request ends
+// the wait: it gets the closing page before its state is checked, and a wrong or missing state
+// ends the attempt. The listener and every connection still open are closed when the wait
+// returns, whatever the outcome.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -25,10 +25,6 @@ inline constexpr std::string_view redirect_page =
 // What a request for any other path (404), a request that cannot be read (400) and one whose head
 // is too large (431) get.
 inline constexpr std::string_view error_page = "<html><body><p>This is not the sign-in's address.</p></body></html>";
-// What a callback gets (400) whose state is missing or belongs to no attempt that is waiting.
-inline constexpr std::string_view refused_page =
-    "<html><body><p>This sign-in answer does not belong to the sign-in Sanvelora is waiting for. "
-    "Start the sign-in again from Sanvelora.</p></body></html>";
 // The most a request's head may hold.
 inline constexpr std::size_t max_redirect_head_bytes = 16 * 1024;
 // How long one connection may take from its acceptance to the end of its request head.
@@ -68,8 +64,8 @@ bool is_callback_target(std::string_view target);
 // empty code is a code.
 Result<std::string> redirect_code(const RedirectPairs& pairs, std::string_view expected_state);
 
-// Serves connections for at most `wait` until a callback request with `expected_state` arrives,
-// and answers that one with the closing page; its result is then `redirect_code` of its pairs. A connection whose head is not complete within `head_wait` is closed
+// Serves connections for at most `wait` until a callback request arrives, and answers that one
+// with the closing page. A connection whose head is not complete within `head_wait` is closed
 // without an answer. Blocking; the listener is closed before it returns.
 Result<std::string> wait_for_oauth_redirect(RedirectListener listener, std::string expected_state,
                                             std::chrono::seconds wait,

@@ -67,34 +67,21 @@ std::string read_all(int fd) {
   return text;
 }
 
-TEST(RedirectWait, RefusesACallbackOfAnotherStateAndAnswersThePageBeforeCheckingTheCode) {
+TEST(RedirectWait, AnswersThePageBeforeCheckingAndClosesTheListener) {
   auto listener = bind_redirect_listener();
   ASSERT_TRUE(listener.ok()) << listener.error();
   const std::uint16_t port = listener.value().port();
   auto waited = std::async(std::launch::async, [&] {
     return wait_for_oauth_redirect(std::move(listener).value(), "S1", std::chrono::seconds(10));
   });
-  // A redirect with another state, or none, is refused and leaves the attempt waiting.
-  for (const std::string query : {"state=s1&code=c", "code=c", "state=S1&state=other&code=c"}) {
-    UniqueFd forged = connect_to(port);
-    ASSERT_TRUE(forged.valid());
-    const std::string request = "GET /callback?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    ASSERT_EQ(::send(forged.get(), request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
-    const std::string refused = read_all(forged.get());
-    EXPECT_EQ(refused.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << query << refused;
-    EXPECT_EQ(refused.substr(refused.find("\r\n\r\n") + 4), refused_page) << query;
-  }
-  EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "the wait goes on";
-
-  // The attempt's own redirect gets the closing page even when it carries no code.
   UniqueFd browser = connect_to(port);
   ASSERT_TRUE(browser.valid());
-  const std::string request = "GET /callback?error=access_denied&state=S1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const std::string request = "GET /callback?state=s1&code=c HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   ASSERT_EQ(::send(browser.get(), request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
   const std::string answer = read_all(browser.get());
   auto code = waited.get();
   ASSERT_FALSE(code.ok());
-  EXPECT_EQ(code.error(), "missing authorization code in redirect");
+  EXPECT_EQ(code.error(), "state mismatch — login aborted");
   EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
   EXPECT_NE(answer.find("\r\nContent-Type: text/html\r\n"), std::string::npos) << answer;
   EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), redirect_page);
