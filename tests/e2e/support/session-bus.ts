@@ -81,6 +81,10 @@ export async function startKeyringBus(env: NodeJS.ProcessEnv, runtimeDir: string
 }
 
 const entry = ['service', 'com.tolmark.sanvelora.google', 'user', 'default'];
+// The program stores its entry under its own schema; an entry written under secret-tool's generic
+// schema would stand beside the program's next one instead of being replaced by it, and a lookup
+// would then find either of the two.
+const schema = ['xdg:schema', 'com.tolmark.sanvelora.google.Tokens'];
 
 /** The program's token entry as text, or null when there is none. */
 export async function secretLookup(env: NodeJS.ProcessEnv): Promise<string | null> {
@@ -95,7 +99,7 @@ export async function secretLookup(env: NodeJS.ProcessEnv): Promise<string | nul
 /** Writes the program's token entry. */
 export async function secretStore(env: NodeJS.ProcessEnv, text: string): Promise<void> {
   await new Promise<void>((resolve, reject) => {
-    const child = spawn('secret-tool', ['store', '--label=Sanvelora test', ...entry], { env, stdio: ['pipe', 'ignore', 'pipe'] });
+    const child = spawn('secret-tool', ['store', '--label=Sanvelora test', ...schema, ...entry], { env, stdio: ['pipe', 'ignore', 'pipe'] });
     let error = '';
     child.stderr?.on('data', (chunk: Buffer) => (error += chunk.toString()));
     child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`secret-tool store failed: ${error}`))));
