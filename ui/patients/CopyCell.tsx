@@ -38,10 +38,11 @@ export function CopyCell({ cellKey, text, copied, onCopied }: CopyCellProps) {
         writeToClipboard(shown);
         onCopied(cellKey);
       }}
+      title={shown}
       data-testid={`copy-${cellKey}`}
       data-copied={copied}
     >
-      <span>{shown}</span>
+      <span className={classes.text}>{shown}</span>
       <span className={copied ? classes.checked : classes.icon} aria-hidden="true" />
     </button>
   );

@@ -1,4 +1,4 @@
-import { Card, Stack, Text } from '@mantine/core';
+import { Card, Stack } from '@mantine/core';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
 import { trackEvent } from '../shell/analytics';
@@ -39,10 +39,9 @@ export function PatientRegistration({ onSuccess, initialValues, fromSession }: P
         title={t('patientRegistration.title')}
         subtitle={fromSession ? t('patientRegistration.fromSessionSubtitle') : t('patientRegistration.subtitle')}
       />
+      {/* The form's first section, "Personal Information", heads the card: a header of the same
+          text above it would say it twice. */}
       <Card withBorder radius="md" p="lg">
-        <Text fz="lg" fw={600} mb="md">
-          {t('patientRegistration.personalInfo')}
-        </Text>
         <PatientForm initialValues={initialValues} onSuccess={(id, values) => void registered(id, values)} />
       </Card>
     </Stack>

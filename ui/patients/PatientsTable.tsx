@@ -14,6 +14,16 @@ export function genderShort(gender: string | null | undefined): string {
   return Object.hasOwn(GENDER_SHORT, stored) ? GENDER_SHORT[stored] : stored;
 }
 
+const COLUMN_HEADS = [
+  'patientList.table.name',
+  'patientList.table.personalNumber',
+  'patientList.table.dateOfBirth',
+  'patientList.table.gender',
+  'patientList.table.phone',
+  'patientList.table.city',
+  'patientList.table.actions',
+] as const;
+
 export interface PatientsTableProps {
   rows: readonly PatientRow[];
   copiedKey: string | null;
@@ -35,15 +45,22 @@ export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCo
 
   return (
     <table className={classes.table} data-testid="patient-table">
+      {/* The columns share the table's width by these widths, not by what the rows hold: a long
+          name or city is cut in its cell instead of widening its column for every row. */}
+      <colgroup>
+        <col />
+        <col className={classes.personalNumber} />
+        <col className={classes.dateOfBirth} />
+        <col className={classes.gender} />
+        <col className={classes.phone} />
+        <col className={classes.city} />
+        <col className={classes.actions} />
+      </colgroup>
       <thead>
         <tr>
-          <th>{t('patientList.table.name')}</th>
-          <th>{t('patientList.table.personalNumber')}</th>
-          <th>{t('patientList.table.dateOfBirth')}</th>
-          <th>{t('patientList.table.gender')}</th>
-          <th>{t('patientList.table.phone')}</th>
-          <th>{t('patientList.table.city')}</th>
-          <th>{t('patientList.table.actions')}</th>
+          {COLUMN_HEADS.map((key) => (
+            <th key={key}>{t(key)}</th>
+          ))}
         </tr>
       </thead>
       <tbody>
@@ -52,7 +69,13 @@ export const PatientsTable = memo(function PatientsTable({ rows, copiedKey, onCo
         {rows.map((row, place) => (
           <tr key={place} data-testid="patient-row" data-patient-id={row.id}>
             <td>
-              <button type="button" className={classes.name} onClick={() => onViewPatient(row.id)} data-testid="patient-name">
+              <button
+                type="button"
+                className={classes.name}
+                title={`${row.first_name} ${row.last_name}`}
+                onClick={() => onViewPatient(row.id)}
+                data-testid="patient-name"
+              >
                 {row.first_name} {row.last_name}
               </button>
             </td>

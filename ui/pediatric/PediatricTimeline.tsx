@@ -49,12 +49,14 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
   return (
     <div data-testid="pediatric-timeline-view">
       <Group justify="space-between" align="center" gap={12} mb={12} wrap="nowrap">
-        <Text fz={12} c="#616161">
+        {/* The disclaimer wraps; the button keeps its width beside it. */}
+        <Text fz={12} c="#616161" miw={0}>
           {t('pediatric.timeline.disclaimer')}
         </Text>
         <Button
           size="xs"
           variant="outline"
+          flex="none"
           leftSection={<CalendarTodayIcon size={14} />}
           onClick={goToToday}
           data-testid="timeline-go-to-today"

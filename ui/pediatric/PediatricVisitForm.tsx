@@ -5,6 +5,7 @@
 import { Input, Stack, Text, TextInput } from '@mantine/core';
 import { useId } from 'react';
 import { useTranslation } from '../i18n';
+import finalValues from '../visits/FinalValues.module.css';
 import { SuggestTextarea } from '../visits/SuggestTextarea';
 import { measurementText } from './measurementText';
 import type { PediatricValue } from './pediatricValue';
@@ -41,7 +42,7 @@ export function PediatricVisitForm({ value, onChange, disabled, patientId }: Ped
   const set = <K extends keyof PediatricValue>(field: K, next: PediatricValue[K]) => onChange({ ...value, [field]: next });
 
   return (
-    <Stack gap={12} data-testid="pediatric-visit-form">
+    <Stack gap={12} className={disabled ? finalValues.final : undefined} data-testid="pediatric-visit-form">
       <Text fz={14} fw={600}>
         {t('pediatric.measurements.title')}
       </Text>

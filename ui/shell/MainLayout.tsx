@@ -1,5 +1,5 @@
 import { Box, Flex } from '@mantine/core';
-import type { ReactNode } from 'react';
+import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { NavMenu } from './NavMenu';
 import type { NavTarget, PageId, NavItemId } from './pages';
 
@@ -13,10 +13,17 @@ interface MainLayoutProps {
 /** One row of the window's height: the side navigation, and beside it the page area, which takes
  *  the remaining width, may become narrower than its content and scrolls on its own. */
 export function MainLayout({ page, visitSection, onNavigate, children }: MainLayoutProps) {
+  const area = useRef<HTMLElement>(null);
+  // The page area outlives its screens: a new page starts at its top, not where the last one
+  // was scrolled to. Set before the new page is painted, so it never shows scrolled.
+  useLayoutEffect(() => {
+    if (area.current) area.current.scrollTop = 0;
+  }, [page]);
+
   return (
     <Flex h="100vh" wrap="nowrap">
       <NavMenu page={page} visitSection={visitSection} onNavigate={onNavigate} />
-      <Box component="main" flex={1} miw={0} h="100vh" style={{ overflowY: 'auto' }}>
+      <Box ref={area} component="main" flex={1} miw={0} h="100vh" style={{ overflowY: 'auto' }}>
         {children}
       </Box>
     </Flex>

@@ -16,7 +16,8 @@ export function PageHeader({ title, subtitle, actions, style }: PageHeaderProps)
   return (
     <Group justify="space-between" align="center" wrap="nowrap" style={{ flexShrink: 0, ...style }} data-testid="page-header">
       <Group align="baseline" gap={12} wrap="nowrap" miw={0}>
-        <Text component="h1" fz={32} fw={700} lh="40px" m={0} data-testid="page-header-title">
+        {/* The title keeps its one line; a subtitle that does not fit beside it wraps. */}
+        <Text component="h1" fz={32} fw={700} lh="40px" m={0} style={{ whiteSpace: 'nowrap', flexShrink: 0 }} data-testid="page-header-title">
           {title}
         </Text>
         {hasSubtitle && (
@@ -28,7 +29,7 @@ export function PageHeader({ title, subtitle, actions, style }: PageHeaderProps)
               bg="gray.3"
               style={{ alignSelf: 'center', flexShrink: 0 }}
             />
-            <Text fz={14} lh="20px" c="dimmed">
+            <Text fz={14} lh="20px" c="dimmed" miw={0} data-testid="page-header-subtitle">
               {subtitle}
             </Text>
           </>

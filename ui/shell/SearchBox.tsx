@@ -1,6 +1,7 @@
 import { Loader, TextInput } from '@mantine/core';
 import { memo } from 'react';
 import { SearchIcon } from './icons';
+import classes from './SearchBox.module.css';
 
 export interface SearchBoxProps {
   value: string;
@@ -22,6 +23,7 @@ export const SearchBox = memo(function SearchBox({ value, placeholder, searching
       maw={400}
       miw={0}
       placeholder={placeholder}
+      classNames={{ input: classes.input }}
       leftSection={searching ? <Loader size={spinnerSize} data-testid={`${testId}-spinner`} /> : <SearchIcon size={16} />}
       value={value}
       onChange={(event) => onChange(event.currentTarget.value)}

@@ -7,6 +7,7 @@ import { useId, useRef, useState } from 'react';
 import { CONSULTATION_FIELDS } from '../data/consultationFields';
 import { useTranslation } from '../i18n';
 import classes from './ConsultationForm.module.css';
+import finalValues from './FinalValues.module.css';
 import type { ConsultationValue } from './consultationValue';
 import { SOAP_FIELDS } from './soapFields';
 import { SuggestTextarea } from './SuggestTextarea';
@@ -51,7 +52,7 @@ export function ConsultationForm({ value, onChange, disabled = false }: Consulta
   );
 
   return (
-    <Stack gap={16} data-testid="consultation-form">
+    <Stack gap={16} className={disabled ? finalValues.final : undefined} data-testid="consultation-form">
       <Text fw={600}>{t('encounter.vitals.title')}</Text>
       <div className={classes.vitalsStrip}>
         <div className={classes.vitalsGrid}>

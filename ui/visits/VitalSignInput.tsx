@@ -21,7 +21,7 @@ export const VitalSignInput = memo(function VitalSignInput({ sign, value, onChan
       label={t(sign.labelKey)}
       placeholder={t(sign.placeholderKey)}
       rightSection={<span className={classes.unit}>{sign.unit}</span>}
-      rightSectionWidth={48}
+      rightSectionWidth={56}
       value={value}
       onChange={(event) => onChange(filterVitalSign(sign, event.currentTarget.value))}
       disabled={disabled}

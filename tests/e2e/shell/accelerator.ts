@@ -3,12 +3,12 @@
 // takes a click as the user's own gesture (which a clipboard write needs).
 import { execFileSync } from 'node:child_process';
 
-function xdotool(display: string, args: string[]): string {
+export function xdotool(display: string, args: string[]): string {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display } }).toString().trim();
 }
 
 /** The main window: the program's first visible window; the ones it opens later get higher ids. */
-function mainWindow(pid: number, display: string): string {
+export function mainWindow(pid: number, display: string): string {
   const [main] = xdotool(display, ['search', '--onlyvisible', '--pid', String(pid)])
     .split('\n')
     .filter((id) => id !== '')

@@ -21,6 +21,8 @@ export interface StartOptions {
   files?: LaunchOptions['files'];
   /** A private session bus with an unlocked keyring for the program. */
   keyring?: boolean;
+  /** The X display to run on; default the run's own. */
+  display?: string;
 }
 
 // Elements are reached by page scripts rather than element references, which the automation
@@ -77,7 +79,7 @@ export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
     program: options.program,
     files: options.files,
     keyring: options.keyring,
-    env: options.tz ? { TZ: options.tz } : undefined,
+    env: { ...(options.tz && { TZ: options.tz }), ...(options.display && { DISPLAY: options.display }) },
   });
   try {
     const { driver } = app;
