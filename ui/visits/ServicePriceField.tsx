@@ -5,6 +5,7 @@
 import { Button, Group, Input, Text, TextInput, Tooltip } from '@mantine/core';
 import { memo, useEffect, useId, useRef } from 'react';
 import { useTranslation } from '../i18n';
+import finalValues from './FinalValues.module.css';
 
 export interface ServicePriceFieldProps {
   value: string;
@@ -32,7 +33,14 @@ export const ServicePriceField = memo(function ServicePriceField({ value, onChan
   }, [canUnlock, disabled]);
 
   return (
-    <Input.Wrapper label={t('settings.services.price')} id={id} error={error} errorProps={{ 'data-testid': 'service-form-price-error' }}>
+    <Input.Wrapper
+      label={t('settings.services.price')}
+      id={id}
+      error={error}
+      errorProps={{ 'data-testid': 'service-form-price-error' }}
+      // A price that no button unlocks is a final item's: shown as its value, not as a faded box.
+      className={disabled && !canUnlock ? finalValues.final : undefined}
+    >
       <Group gap={8} wrap="nowrap">
         <TextInput
           ref={input}
