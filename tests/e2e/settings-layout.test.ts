@@ -49,13 +49,16 @@ function xdotool(args: string[]): string {
 
 const programWindows = () => xdotool(['search', '--onlyvisible', '--pid', String(app.process.pid)]).split('\n').filter(Boolean);
 
-/** Sizes the settings window on the display and waits until its page has the new width. */
+/** Sizes the settings window on the display and waits until its page has taken the new size (the
+ *  window's size is its page's outer size; the page itself is as wide and less high, under the
+ *  window's menu bar). */
 async function sizeWindow(width: number, height: number): Promise<void> {
-  xdotool(['windowsize', '--sync', settingsWindow, String(width), String(height)]);
+  xdotool(['windowsize', settingsWindow, String(width), String(height)]);
   await driver.wait(
-    async () => (await driver.executeScript<number>('return window.innerWidth')) === width,
+    async () =>
+      (await driver.executeScript<boolean>('return [outerWidth, outerHeight, innerWidth].join() === arguments[0]', `${width},${height},${width}`)) === true,
     10_000,
-    `the settings page did not take the width ${width}`,
+    `the settings window did not take the size ${width} × ${height}`,
   );
 }
 
