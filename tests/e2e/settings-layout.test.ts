@@ -55,8 +55,7 @@ const programWindows = () => xdotool(['search', '--onlyvisible', '--pid', String
 async function sizeWindow(width: number, height: number): Promise<void> {
   xdotool(['windowsize', settingsWindow, String(width), String(height)]);
   await driver.wait(
-    async () =>
-      (await driver.executeScript<boolean>('return [outerWidth, outerHeight, innerWidth].join() === arguments[0]', `${width},${height},${width}`)) === true,
+    async () => (await driver.executeScript<string>('return [outerWidth, outerHeight, innerWidth].join()')) === `${width},${height},${width}`,
     10_000,
     `the settings window did not take the size ${width} × ${height}`,
   );
@@ -116,7 +115,8 @@ const cardFit = () =>
     const card = document.querySelector('[data-testid="settings-section-card"]');
     const style = getComputedStyle(card);
     const box = card.getBoundingClientRect();
-    const bottom = Math.max(...[...card.children].map((child) => child.getBoundingClientRect().bottom + parseFloat(getComputedStyle(child).marginBottom)));
+    const ends = [...card.children].map((child) => child.getBoundingClientRect().bottom + parseFloat(getComputedStyle(child).marginBottom));
+    const bottom = Math.max(...ends);
     return {
       height: box.height,
       needed: bottom - box.top + parseFloat(style.paddingBottom) + parseFloat(style.borderBottomWidth),
@@ -126,7 +126,8 @@ const cardFit = () =>
 async function chooseLanguage(language: string): Promise<void> {
   await showSection('app', 'settings-language-sq');
   await clickTestId(driver, `settings-language-${language}`);
-  await driver.wait(async () => (await attributeOf(driver, `settings-language-${language}`, 'data-variant')) === 'filled', 10_000, 'no switch of language');
+  const chosen = async () => (await attributeOf(driver, `settings-language-${language}`, 'data-variant')) === 'filled';
+  await driver.wait(chosen, 10_000, 'no switch of language');
 }
 
 describe('the settings window at a laptop’s sizes', () => {
@@ -163,7 +164,13 @@ describe('the settings window at a laptop’s sizes', () => {
   it('keeps the connected Google section, with both features missing their permission, within both sizes in both languages', async () => {
     await secretStore(
       app.env,
-      JSON.stringify({ access_token: 'ya29.e2e', refresh_token: '1//e2e', expires_at: 1, email: 'doktoresha.e.klinikes@example.com', scope: 'openid email' }),
+      JSON.stringify({
+        access_token: 'ya29.e2e',
+        refresh_token: '1//e2e',
+        expires_at: 1,
+        email: 'doktoresha.e.klinikes@example.com',
+        scope: 'openid email',
+      }),
     );
     await storeSettings(driver, { google_calendar_sync_enabled: 'true', google_drive_backup_enabled: 'true' });
     await reload(driver);
@@ -185,7 +192,8 @@ describe('the settings window at a laptop’s sizes', () => {
       [1600, 500],
     ].map(([w, h]) => {
       const file = path.join(app.home, `logo-${w}x${h}.png`);
-      writeFileSync(file, encodePng(w, h, (x, y) => ((x - w / 2) ** 2 + (y - h / 2) ** 2 < (h / 3) ** 2 ? [20, 40, 140, 255] : [255, 255, 255, 255])));
+      const onDisc = (x: number, y: number) => (x - w / 2) ** 2 + (y - h / 2) ** 2 < (h / 3) ** 2;
+      writeFileSync(file, encodePng(w, h, (x, y) => (onDisc(x, y) ? [20, 40, 140, 255] : [255, 255, 255, 255])));
       return file;
     });
     await showSection('branding', 'branding-logo-field');
@@ -219,9 +227,11 @@ describe('the settings window at a laptop’s sizes', () => {
         const crop = source.closest('.ReactCrop');
         const area = crop.parentElement;
         const frame = content.getBoundingClientRect();
-        const outOfView = ['image-editor-mode-keep', 'image-editor-tolerance', 'image-editor-preview', 'image-editor-cancel', 'image-editor-apply'].filter((id) => {
+        const shown = ['image-editor-mode-keep', 'image-editor-tolerance', 'image-editor-preview', 'image-editor-cancel', 'image-editor-apply'];
+        const outOfView = shown.filter((id) => {
           const box = document.querySelector('[data-testid="' + id + '"]').getBoundingClientRect();
-          return box.top < frame.top || box.bottom > Math.min(frame.bottom, window.innerHeight) || box.right > Math.min(frame.right, window.innerWidth);
+          const bottom = Math.min(frame.bottom, window.innerHeight);
+          return box.top < frame.top || box.bottom > bottom || box.right > Math.min(frame.right, window.innerWidth);
         });
         return {
           dialogScrolls: content.scrollHeight > content.clientHeight + 1,
@@ -230,7 +240,8 @@ describe('the settings window at a laptop’s sizes', () => {
           cropOverImage: Math.abs(crop.getBoundingClientRect().height - source.getBoundingClientRect().height) < 1,
           outOfView,
         };`);
-      expect([width, path.basename(picture), seen]).toEqual([width, path.basename(picture), { dialogScrolls: false, sideways: false, cropOverImage: true, outOfView: [] }]);
+      const fitting = { dialogScrolls: false, sideways: false, cropOverImage: true, outOfView: [] };
+      expect([width, path.basename(picture), seen]).toEqual([width, path.basename(picture), fitting]);
       await clickTestId(driver, 'image-editor-cancel');
       await driver.wait(async () => !(await hasTestId(driver, 'image-editor')), 10_000, 'the editor stayed open');
     }

@@ -68,7 +68,10 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
             image: the inner spacing keeps them from making the area scroll sideways. The crop
             keeps the image's height when the area is shorter (the image then scrolls in it), so
             that its rectangle stays on the image. */}
-        <Box p="xs" style={{ maxHeight: '48vh', minHeight: 0, overflow: 'auto', display: 'flex', justifyContent: 'center', alignItems: 'flex-start' }}>
+        <Box
+          p="xs"
+          style={{ maxHeight: '48vh', minHeight: 0, overflow: 'auto', display: 'flex', justifyContent: 'center', alignItems: 'flex-start' }}
+        >
           <ReactCrop
             crop={crop}
             onChange={(pixels) => setCrop(pixels)}
