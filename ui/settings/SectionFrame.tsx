@@ -1,5 +1,6 @@
-// A settings section's frame: its label as a heading above one card that fills the rest of the
-// pane and scrolls by itself.
+// A settings section's frame: its label as a heading above one card. The card is as tall as its
+// content, so a short section is not a tall empty box, and at most the rest of the pane, where it
+// scrolls by itself.
 import { Card, Stack, Title } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { useTranslation } from '../i18n';
@@ -12,7 +13,7 @@ export function SectionFrame({ titleKey, above, children }: { titleKey: string; 
         {t(titleKey)}
       </Title>
       {above}
-      <Card withBorder radius="md" padding="lg" style={{ flex: 1, minHeight: 0, overflowY: 'auto' }} data-testid="settings-section-card">
+      <Card withBorder radius="md" padding="lg" style={{ flex: '0 1 auto', minHeight: 0, overflowY: 'auto' }} data-testid="settings-section-card">
         {children}
       </Card>
     </Stack>

@@ -1,12 +1,13 @@
 // A section whose stored settings are not all in: its heading above a card with a spinner while
 // they are read, or with the failure when the read stopped before them. Nothing there can be
-// changed, so nothing can be saved over the stored values.
+// changed, so nothing can be saved over the stored values. The services section shows the same
+// spinner while its editor's code is fetched.
 import { Center, Loader, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { sectionLabelKey, type SettingsSectionId } from './sections';
 import { SectionFrame } from './SectionFrame';
 
-export function SectionPending({ section, failed }: { section: SettingsSectionId; failed: boolean }) {
+export function SectionPending({ section, failed = false }: { section: SettingsSectionId; failed?: boolean }) {
   const { t } = useTranslation();
   return (
     <SectionFrame titleKey={sectionLabelKey(section)}>

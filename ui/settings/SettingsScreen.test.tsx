@@ -148,6 +148,15 @@ describe('SettingsScreen', () => {
     ]);
     expect((screen.getByTestId('module-switch-pediatrics') as HTMLInputElement).checked).toBe(true);
   });
+
+  it('shows the services section loading at once while its editor is fetched, then the editor with its own heading', async () => {
+    renderInTheme(<Window first="manage" />);
+    expect(heading()).toBe('Shërbimet');
+    expect(screen.getByTestId('settings-section-loading')).toBeTruthy();
+    await screen.findByTestId('manage-section', undefined, { timeout: 10_000 });
+    expect(screen.queryByTestId('settings-section-loading')).toBeNull();
+    expect(screen.queryByTestId('settings-section-title')).toBeNull();
+  });
 });
 
 describe('the sections while the stored settings are read', () => {

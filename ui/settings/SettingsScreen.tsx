@@ -23,10 +23,11 @@ export interface SettingsScreenProps {
   onSectionChange: (section: string) => void;
 }
 
-// The services editor brings its own heading and card.
+// The services editor brings its own heading and card; until its code is in, the section's heading
+// and a spinner stand in its place.
 function ManagePane() {
   return (
-    <Suspense fallback={null}>
+    <Suspense fallback={<SectionPending section="manage" />}>
       <LazyManageSection />
     </Suspense>
   );

@@ -13,6 +13,13 @@ import { renderCroppedImage } from './render-cropped-image';
 
 const INSET_PERCENT = 5;
 const MIN_CROP_WIDTH = 40;
+// On a short window the dialog's content would be taller than the window: the dialog is then a
+// column whose crop area gives up height (its image scrolls in it), so that the background
+// controls, the preview and the actions stay in view.
+const FITTING_DIALOG = {
+  content: { display: 'flex', flexDirection: 'column' },
+  body: { display: 'flex', flexDirection: 'column', flex: '1 1 auto', minHeight: 0 },
+} as const;
 
 export interface ImageEditorProps {
   /** The picked file as a data URL. */
@@ -52,12 +59,19 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
   };
 
   return (
-    <Modal opened onClose={onCancel} title="Prepare image" size="min(760px, 92vw)" centered>
-      <Stack gap="sm" data-testid="image-editor">
+    <Modal opened onClose={onCancel} title="Prepare image" size="min(760px, 92vw)" centered styles={FITTING_DIALOG}>
+      <Stack gap="sm" data-testid="image-editor" style={{ flex: '1 1 auto', minHeight: 0 }}>
         <Text size="xs" c="dimmed">
           Drag to adjust the crop, then remove the background so the logo prints cleanly.
         </Text>
-        <Box style={{ maxHeight: '48vh', overflow: 'auto', display: 'flex', justifyContent: 'center' }}>
+        {/* The crop's handles stand half outside its edges, and its mask half a pixel beyond the
+            image: the inner spacing keeps them from making the area scroll sideways. The crop
+            keeps the image's height when the area is shorter (the image then scrolls in it), so
+            that its rectangle stays on the image. */}
+        <Box
+          p="xs"
+          style={{ maxHeight: '48vh', minHeight: 0, overflow: 'auto', display: 'flex', justifyContent: 'center', alignItems: 'flex-start' }}
+        >
           <ReactCrop
             crop={crop}
             onChange={(pixels) => setCrop(pixels)}
