@@ -4,11 +4,12 @@
 // language and Google cards are as tall as their content, the services section shows its loading
 // state at once while its editor's code is fetched, and the image editor keeps its actions in view
 // without a sideways scroll in its crop area.
-import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { programWindows } from './shell/accelerator';
+import { resizeWindow } from './shell/window-size';
 import { ONBOARDED, attributeOf, clickTestId, hasTestId, reload, start, storeSettings, waitForTestId } from './shell/page';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
@@ -37,42 +38,22 @@ let app: LaunchedApp;
 let driver: WebDriver;
 let settingsWindow = '';
 
-function xdotool(args: string[]): string {
-  try {
-    return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display() }, encoding: 'utf8' }).trim();
-  } catch (error) {
-    // `search` exits with 1 when it finds nothing.
-    if ((error as { status?: number }).status === 1 && args[0] === 'search') return '';
-    throw error;
-  }
-}
+const programWindowIds = () => programWindows(app.process.pid!, display());
 
-const programWindows = () => xdotool(['search', '--onlyvisible', '--pid', String(app.process.pid)]).split('\n').filter(Boolean);
-
-/** Sizes the settings window on the display and waits until its page has taken the new size (the
- *  window's size is its page's outer size; the page itself is as wide and less high, under the
- *  window's menu bar). */
-async function sizeWindow(width: number, height: number): Promise<void> {
-  xdotool(['windowsize', settingsWindow, String(width), String(height)]);
-  await driver.wait(
-    async () => (await driver.executeScript<string>('return [outerWidth, outerHeight, innerWidth].join()')) === `${width},${height},${width}`,
-    10_000,
-    `the settings window did not take the size ${width} × ${height}`,
-  );
-}
+const sizeWindow = (width: number, height: number) => resizeWindow(driver, display(), settingsWindow, width, height);
 
 beforeAll(async () => {
   app = await start({ settings: { ...ONBOARDED, clinic_name: 'Klinika Pediatrike Shëndeti i Fëmijëve' }, keyring: true });
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
-  const before = new Set(programWindows());
+  const before = new Set(programWindowIds());
   await clickTestId(driver, 'nav-sidebar-settings');
   await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
   await driver.switchTo().window('settings');
   await waitForTestId(driver, 'settings-screen');
   await driver.wait(
     async () => {
-      settingsWindow = programWindows().find((id) => !before.has(id)) ?? '';
+      settingsWindow = programWindowIds().find((id) => !before.has(id)) ?? '';
       return settingsWindow !== '';
     },
     15_000,

@@ -7,11 +7,20 @@ export function xdotool(display: string, args: string[]): string {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display } }).toString().trim();
 }
 
+/** The program's visible windows on the display, by their X ids; none when it shows none yet. */
+export function programWindows(pid: number, display: string): string[] {
+  try {
+    return xdotool(display, ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter((id) => id !== '');
+  } catch (error) {
+    // `search` exits with 1 when it finds nothing.
+    if ((error as { status?: number }).status === 1) return [];
+    throw error;
+  }
+}
+
 /** The main window: the program's first visible window; the ones it opens later get higher ids. */
 export function mainWindow(pid: number, display: string): string {
-  const [main] = xdotool(display, ['search', '--onlyvisible', '--pid', String(pid)])
-    .split('\n')
-    .filter((id) => id !== '')
+  const [main] = programWindows(pid, display)
     .map(Number)
     .sort((a, b) => a - b);
   if (main === undefined) throw new Error('the main window was not found on the display');
