@@ -6,10 +6,11 @@ import { DocText } from './DocText';
 import { BOLD } from './palette';
 import { usableImage } from './usableImage';
 
-export function ClinicMark({ clinic, fallback }: { clinic: ClinicBranding; fallback?: string }) {
+/** `maxWidth` bounds the name or fallback text, which wraps within it; the logo keeps its size. */
+export function ClinicMark({ clinic, fallback, maxWidth }: { clinic: ClinicBranding; fallback?: string; maxWidth?: number }) {
   const logo = usableImage(clinic.logo, 'clinic logo');
   if (logo) return <Image src={logo} style={{ width: logoWidth(clinic) }} />;
-  if (present(clinic.clinicName)) return <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2 }}>{clinic.clinicName}</DocText>;
-  if (fallback) return <DocText style={{ ...BOLD, fontSize: 14 }}>{fallback}</DocText>;
+  if (present(clinic.clinicName)) return <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2, maxWidth }} wholeWords>{clinic.clinicName}</DocText>;
+  if (fallback) return <DocText style={{ ...BOLD, fontSize: 14, maxWidth }} wholeWords>{fallback}</DocText>;
   return null;
 }

@@ -5,7 +5,8 @@ import { contactParts, type ClinicBranding } from './ClinicBranding';
 import { DocText } from './DocText';
 import { BOLD, PALETTE } from './palette';
 
-export function ContactBlock({ clinic, label, form }: { clinic: ClinicBranding; label: string; form: 'invoice' | 'report' }) {
+/** `maxWidth` bounds the report form's lines, which wrap within it. */
+export function ContactBlock({ clinic, label, form, maxWidth }: { clinic: ClinicBranding; label: string; form: 'invoice' | 'report'; maxWidth?: number }) {
   const parts = contactParts(clinic);
   if (parts.length === 0) return null;
   const lines = [
@@ -16,7 +17,7 @@ export function ContactBlock({ clinic, label, form }: { clinic: ClinicBranding; 
       {label}
     </DocText>,
     ...parts.map((part, i) => (
-      <DocText key={i} style={{ fontSize: 8, color: PALETTE.muted, textAlign: 'right', lineHeight: 1.4 }}>
+      <DocText key={i} style={{ fontSize: 8, color: PALETTE.muted, textAlign: 'right', lineHeight: 1.4 }} wholeWords>
         {part}
       </DocText>
     )),
@@ -24,7 +25,7 @@ export function ContactBlock({ clinic, label, form }: { clinic: ClinicBranding; 
   if (form === 'invoice') return <View style={{ alignItems: 'flex-end' }}>{lines}</View>;
   return (
     <View style={{ alignItems: 'flex-end', gap: 4 }}>
-      <View style={{ alignItems: 'flex-end', marginTop: 2 }}>{lines}</View>
+      <View style={{ alignItems: 'flex-end', marginTop: 2, maxWidth }}>{lines}</View>
     </View>
   );
 }

@@ -7,8 +7,12 @@ import { FALLBACK_FAMILY, needsFallbackFont, registerFallbackFont } from './fall
 
 interface DocTextProps {
   style?: Style;
+  /** Wrap only between words, never hyphenating one (names and addresses). */
+  wholeWords?: boolean;
   children?: ReactNode;
 }
+
+const keepWhole = (word: string) => [word];
 
 function plainText(children: ReactNode): string {
   let text = '';
@@ -18,17 +22,18 @@ function plainText(children: ReactNode): string {
   return text;
 }
 
-export function DocText({ style, children }: DocTextProps) {
+export function DocText({ style, wholeWords = false, children }: DocTextProps) {
+  const hyphenationCallback = wholeWords ? keepWhole : undefined;
   if (!needsFallbackFont(plainText(children))) {
     return (
-      <Text style={style}>
+      <Text style={style} hyphenationCallback={hyphenationCallback}>
         {children}
       </Text>
     );
   }
   registerFallbackFont();
   return (
-    <Text style={{ ...style, fontFamily: ['Helvetica', FALLBACK_FAMILY] }}>
+    <Text style={{ ...style, fontFamily: ['Helvetica', FALLBACK_FAMILY] }} hyphenationCallback={hyphenationCallback}>
       {children}
     </Text>
   );

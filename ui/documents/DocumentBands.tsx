@@ -22,13 +22,30 @@ export function HeaderBand({ left, right, overlay, ruleColor, ruleWidth = 1 }: R
   );
 }
 
+const TITLE_SIZE = 12;
+const TITLE_LETTER_SPACING = 0.4;
+// The width of the page's content: A4 less the document frame's margins.
+const CONTENT_WIDTH = 595.28 - 2 * 48;
+// A letter of the title's bold face taken at its widest likely advance, in ems, so that the
+// estimate of the title's width errs on the wide side whatever its letters.
+const WIDE_LETTER_EM = 0.75;
+const TITLE_GAP = 8;
+
 /** A title over the header band's top, centred across its full width, taking no room in it. */
 export function ReportTitle({ text }: { text: string }) {
   return (
     <View style={{ position: 'absolute', top: 0, left: 0, right: 0 }}>
-      <DocText style={{ ...BOLD, fontSize: 12, letterSpacing: 0.4, textAlign: 'center' }}>{text}</DocText>
+      <DocText style={{ ...BOLD, fontSize: TITLE_SIZE, letterSpacing: TITLE_LETTER_SPACING, textAlign: 'center' }}>{text}</DocText>
     </View>
   );
+}
+
+/** The widest that the top lines of the header's columns may be and keep clear of the centred
+ *  title `text` laid over them: a long clinic name or address then wraps instead of running under
+ *  the title. */
+export function widthBesideTitle(text: string): number {
+  const title = [...text].length * (TITLE_SIZE * WIDE_LETTER_EM + TITLE_LETTER_SPACING);
+  return Math.max(0, (CONTENT_WIDTH - title) / 2 - TITLE_GAP);
 }
 
 export function FooterBand({ left, right, space, ruleColor }: Rule & { left: ReactNode; right: ReactNode; space: number }) {

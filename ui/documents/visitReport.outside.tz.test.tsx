@@ -97,7 +97,49 @@ function barExtent(file: string): [number, number] | null {
   return left === Infinity ? null : [(left * 72) / 300, (right * 72) / 300];
 }
 
+interface WordBox {
+  word: string;
+  xMin: number;
+  xMax: number;
+  yMin: number;
+  yMax: number;
+}
+
+/** The words of page 1 with their boxes, in points, as pdftotext places them. */
+function wordBoxes(file: string): WordBox[] {
+  const html = execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', file, '-'], { encoding: 'utf8' });
+  return [...html.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map((m) => ({
+    word: m[5],
+    xMin: Number(m[1]),
+    yMin: Number(m[2]),
+    xMax: Number(m[3]),
+    yMax: Number(m[4]),
+  }));
+}
+
+const overlap = (a: WordBox, b: WordBox) => a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+
 describe('the visit report', () => {
+  it.each(['sq', 'en'])('in %s keeps a long clinic name and address clear of the centred title, wrapped beside it', async (language) => {
+    const branding: ClinicBranding = {
+      ...clinic,
+      clinicName: 'Klinika Pediatrike Shëndeti i Fëmijëve Tiranë',
+      address: 'Rruga e Kavajës, Pallati 10, Shkalla 2, Apartamenti 15',
+    };
+    const file = await reportFile(snapshotOf(FORM), branding, language);
+    const words = wordBoxes(file);
+    const title = i18n.t('encounter.pdf.reportTitle').split(/\s+/);
+    const titleWords = words.filter((w) => title.includes(w.word) && w.yMin < 70);
+    expect(titleWords.map((w) => w.word)).toEqual(title);
+    const header = words.filter((w) => w.yMax < 160 && !titleWords.includes(w));
+    // Wrapped between words, none of them broken.
+    for (const word of ['Pediatrike', 'Shëndeti', 'Fëmijëve', 'Pallati', 'Apartamenti']) expect(header.map((w) => w.word)).toContain(word);
+    for (const titleWord of titleWords) {
+      expect(header.filter((w) => overlap(w, titleWord)).map((w) => w.word)).toEqual([]);
+    }
+    expect(textOf(file)).toContain('Ana Hoxha');
+  });
+
   it.each([
     ['en', 'PATIENT', 'VITALS', 'CLINICAL NOTES', 'RECOMMENDATIONS', inTirane ? '05 March 2024 at 00:30' : '04 March 2024 at 23:30'],
     ['sq', 'PACIENTI', 'SHENJAT VITALE', 'SHËNIME', 'REKOMANDIMET', inTirane ? '05 mars 2024 në 00:30' : '04 mars 2024 në 23:30'],
