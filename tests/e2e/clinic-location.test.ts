@@ -16,8 +16,9 @@ beforeAll(async () => {
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
   await openSettingsWindow(app);
+  // The clinic section shows its fields once its stored values are in.
   await driver.wait(
-    async () => (await driver.executeScript<string>(`return document.querySelector('[data-testid="clinic-field-address"]').value`)) === 'Rr',
+    async () => (await driver.executeScript<string>(`return document.querySelector('[data-testid="clinic-field-address"]')?.value`)) === 'Rr',
     10_000,
     'the stored address does not show',
   );
