@@ -1,8 +1,9 @@
 // Documents benchmark (a script, not a test). In one run:
 // 1. Rendering with the PDF renderer (in Node, as the tests do): the invoice and patient
 //    histories of 20 and 300 encounters with full notes, each rendered 5 times, beside an empty A4
-//    page with the same library; time and size, and the time per page. Aim: per page, the history
-//    of 300 encounters within 1.5× of the history of 20.
+//    page with the same library; time and size, and the time per page. The histories are rendered
+//    as the export renders them (renderPatientHistory: in slices, their pages joined). Aim: per
+//    page, the history of 300 encounters within 1.5× of the history of 20.
 // 2. In the real program (Xvfb): the time from the click on "Export PDF" to the history of 300
 //    encounters in the download folder; and `fs.write_file` of a print page of that history's
 //    size, timed in the page, beside Node writing the same bytes.
@@ -19,8 +20,8 @@ import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from '..
 import type { ClinicalHistoryEntry, Patient } from '../../ui/data';
 import { buildInvoice } from '../../ui/documents/buildInvoice';
 import { InvoicePdf } from '../../ui/documents/InvoicePdf';
-import { PatientHistoryPdf } from '../../ui/documents/PatientHistoryPdf';
 import { renderPdf } from '../../ui/documents/printPdfDocument';
+import { renderPatientHistory } from '../../ui/documents/renderPatientHistory';
 
 const RUNS = 5;
 const EXPORTS = 3;
@@ -64,12 +65,12 @@ const clinic = { clinicName: 'Klinika Drita', city: 'Tirana', phone: '044 000 00
 
 const pagesOf = (bytes: Uint8Array) => (Buffer.from(bytes).toString('latin1').match(/\/Type \/Page\b/g) ?? []).length;
 
-async function timedRender(document: ReactElement<DocumentProps>) {
+async function timedRender(render: () => Promise<Uint8Array>) {
   const times: number[] = [];
   let bytes = new Uint8Array();
   for (let i = 0; i < RUNS + 1; i++) {
     const started = performance.now();
-    bytes = await renderPdf(document);
+    bytes = await render();
     if (i > 0) times.push(performance.now() - started); // the first run loads the fonts
   }
   return { ms: median(times), size: bytes.length, pages: pagesOf(bytes) };
@@ -105,10 +106,10 @@ it('documents: render times and sizes, the export in the program, and the page w
     patientName: 'John Smith',
     services: [{ name: 'Consultation', price: 30 }, { name: 'Bandage', price: 10.1 }, { name: 'Advice', price: null }],
   });
-  const empty = await timedRender(asDocument(createElement(Document, null, createElement(Page, { size: 'A4' }))));
-  const invoiced = await timedRender(asDocument(createElement(InvoicePdf, { invoice, clinic })));
-  const twenty = await timedRender(asDocument(createElement(PatientHistoryPdf, { patient, encounters: encounters(20), clinic })));
-  const many = await timedRender(asDocument(createElement(PatientHistoryPdf, { patient, encounters: encounters(300), clinic })));
+  const empty = await timedRender(() => renderPdf(asDocument(createElement(Document, null, createElement(Page, { size: 'A4' })))));
+  const invoiced = await timedRender(() => renderPdf(asDocument(createElement(InvoicePdf, { invoice, clinic }))));
+  const twenty = await timedRender(() => renderPatientHistory({ patient, encounters: encounters(20), clinic }));
+  const many = await timedRender(() => renderPatientHistory({ patient, encounters: encounters(300), clinic }));
   const row = (name: string, r: { ms: number; size: number; pages: number }) =>
     `  ${name.padEnd(34)} ${r.ms.toFixed(1).padStart(8)} ms ${String(r.size).padStart(9)} bytes ${String(r.pages).padStart(4)} pages ${(r.ms / r.pages).toFixed(1).padStart(7)} ms/page`;
   const ratio = many.ms / many.pages / (twenty.ms / twenty.pages);
