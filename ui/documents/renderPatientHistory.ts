@@ -90,6 +90,7 @@ export function replicates(before: SliceLayout, join: Join, after: SliceLayout):
 
 const renderWhole = (props: PatientHistoryPdfProps) => renderPdf(createElement(PatientHistoryPdf, props) as ReactElement<DocumentProps>);
 
+/** The history's PDF bytes, as `PatientHistoryPdf` rendered whole would give them, page for page. */
 export async function renderPatientHistory(props: PatientHistoryPdfProps): Promise<Uint8Array<ArrayBuffer>> {
   const count = props.encounters.length;
   const ranges: PdfPageRange[] = [];
