@@ -2,13 +2,15 @@
 // visit that ended on an earlier day, shown in a new window, written into the private temporary
 // folder and handed to the default program for HTML files (a recorder placed in the test home);
 // and the patient history downloaded as a PDF and read back with pdftotext, the main window told
-// where the host saved it and no message shown.
+// where the host saved it and no message shown, and a long history rendered in slices whose
+// pages the page joins.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { until } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { formatHistoryDate } from '../../ui/documents/formatHistoryDate';
 import { pdfDataUrl, printPage } from '../../ui/documents/printPage';
 import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from './shell/page';
 import { decodePng } from './support/png';
@@ -142,5 +144,40 @@ describe('the patient history', () => {
     ]);
     expect(existsSync(path.join(app.home, 'Downloads', 'history-John-Smith (1).pdf'))).toBe(true);
     await expect(driver.wait(until.alertIsPresent(), 1000)).rejects.toThrow();
+  });
+
+  it('of 61 consultations downloads whole from the slices it is rendered in: every encounter once, in order', async () => {
+    const { driver } = app;
+    // Sixty more consultations, one a day from 2023-01-01, of notes from one sentence to eight.
+    await runSql(
+      driver,
+      `WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59)
+       INSERT INTO sessions (id, patient_id, status, started_at, ended_at)
+       SELECT 100 + i, 1, 'active', date('2023-01-01', '+' || i || ' days') || 'T09:00:00.000Z', date('2023-01-01', '+' || i || ' days') || 'T09:30:00.000Z' FROM n`,
+    );
+    await runSql(
+      driver,
+      `INSERT INTO session_services (id, session_id, name, price, kind, status, created_at)
+       SELECT id, id, 'Konsultë', 25, 'consultation', 'final', substr(started_at, 1, 10) || ' 09:00:00' FROM sessions WHERE id >= 100`,
+    );
+    await runSql(
+      driver,
+      `INSERT INTO general_consultation_service (session_service_id, session_id, subjective, assessment, plan)
+       SELECT id, id, substr(replace(hex(zeroblob(8)), '0', 'Cough and fever for three days, worse at night. '), 1, 49 * (1 + id % 8)), 'Viral infection', 'Rest and fluids'
+         FROM session_services WHERE id >= 100`,
+    );
+    const stamps = (await runSql(driver, `SELECT created_at AS c FROM session_services WHERE kind = 'consultation' ORDER BY julianday(created_at) DESC, id DESC`)) as Array<{ c: string }>;
+    await clickTestId(driver, 'nav-sidebar-home');
+    await openRecord();
+    await clickTestId(driver, 'patient-export');
+    const file = path.join(app.home, 'Downloads', 'history-John-Smith (2).pdf');
+    await driver.wait(async () => existsSync(file), 60_000, 'no history-John-Smith (2).pdf');
+    await driver.wait(async () => (await textOf(driver, 'patient-export'))?.trim() === 'Export PDF', 60_000, 'still exporting');
+    const text = execFileSync('pdftotext', ['-layout', file, '-']).toString();
+    const dates = text.split('\n').filter((line) => /^\s*\d\d [A-Z][a-z]+ \d{4}\s*$/.test(line)).map((line) => line.trim());
+    expect(dates).toEqual(stamps.map((stamp) => formatHistoryDate(stamp.c)));
+    expect(text.replace(/[ \t]+/g, ' ')).toContain('CLINICAL HISTORY (61 ENCOUNTERS)');
+    // Joined from several slices: each brings its own copy of the fonts it draws with.
+    expect(execFileSync('pdffonts', [file]).toString().match(/^Helvetica-Bold\s/gm)?.length).toBeGreaterThanOrEqual(3);
   });
 });

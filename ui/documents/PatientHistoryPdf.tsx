@@ -1,7 +1,9 @@
 // The patient history: the clinic, the patient's particulars and the notes of every consultation
 // in the order given, signed by the doctor. Monochrome, with fixed English labels (but
-// "Terapia") and British dates whatever the interface language.
-import { Document, Image, View } from '@react-pdf/renderer';
+// "Terapia") and British dates whatever the interface language. A long history is drawn in
+// slices, each its own document (renderPatientHistory.ts joins their pages): a slice past the
+// first continues the clinical history section as it runs on from a page break.
+import { Document, Image, View, type DocumentProps } from '@react-pdf/renderer';
 import type { ReactNode } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
@@ -21,6 +23,20 @@ export interface PatientHistoryPdfProps {
   guardians?: readonly Guardian[];
 }
 
+/** Encounters `from` to `to` (not included) of the whole list. A slice with `continued` is drawn
+ *  as the clinical history section runs on past a page break (no title bar, no top edges), its
+ *  first encounter `spacer` below the top margin, behind a blank of that height, or at the margin
+ *  itself when `spacer` is null; the footer comes with the slice that holds the last encounter. */
+export interface HistorySlice {
+  from: number;
+  to: number;
+  continued?: { spacer: number | null };
+}
+
+/** The marks that tell the laid-out encounters of a slice apart (historyLayout.ts). */
+export const ENCOUNTER_MARK = 'data-history-encounter';
+export const SPACER_MARK = 'data-history-spacer';
+
 const BLACK = '#000000';
 const GREY = '#444444';
 const LIGHT_GREY = '#cccccc';
@@ -34,13 +50,18 @@ export const HISTORY_SOAP_FIELDS = [
 
 const noteText = { fontSize: 9, color: BLACK, lineHeight: 1.5, marginLeft: 19 } as const;
 
-function Section({ title, children }: { title: string; children: ReactNode }) {
+/** A section; `title` null draws the part of it that runs on past a page break, whose top edges
+ *  the break took away, as the renderer itself does. */
+function Section({ title, children }: { title: string | null; children: ReactNode }) {
+  const runsOn = title === null;
   return (
-    <View style={{ borderWidth: 1, borderColor: BLACK, marginBottom: 14 }}>
-      <View style={{ paddingVertical: 4, paddingHorizontal: 8, borderBottomWidth: 1, borderBottomColor: BLACK }}>
-        <DocText style={{ ...BOLD, fontSize: 9, textTransform: 'uppercase', letterSpacing: 0.8 }}>{title}</DocText>
-      </View>
-      <View style={{ paddingVertical: 6, paddingHorizontal: 8 }}>{children}</View>
+    <View style={{ borderWidth: 1, borderColor: BLACK, marginBottom: 14, ...(runsOn ? { borderTopWidth: 0 } : {}) }}>
+      {!runsOn && (
+        <View style={{ paddingVertical: 4, paddingHorizontal: 8, borderBottomWidth: 1, borderBottomColor: BLACK }}>
+          <DocText style={{ ...BOLD, fontSize: 9, textTransform: 'uppercase', letterSpacing: 0.8 }}>{title}</DocText>
+        </View>
+      )}
+      <View style={{ paddingVertical: 6, paddingHorizontal: 8, ...(runsOn ? { paddingTop: 0 } : {}) }}>{children}</View>
     </View>
   );
 }
@@ -58,10 +79,11 @@ function genderText(gender: string): string {
   return gender === 'male' ? 'M' : gender === 'female' ? 'F' : gender;
 }
 
-function Encounter({ entry, last }: { entry: ClinicalHistoryEntry; last: boolean }) {
+function Encounter({ entry, index, last }: { entry: ClinicalHistoryEntry; index: number; last: boolean }) {
   const prescriptions = formatPrescriptionsText(entry.prescriptions);
+  const mark = { [ENCOUNTER_MARK]: index };
   return (
-    <View style={last ? {} : { marginBottom: 12, paddingBottom: 10, borderBottomWidth: 1, borderBottomColor: LIGHT_GREY }}>
+    <View {...mark} style={last ? {} : { marginBottom: 12, paddingBottom: 10, borderBottomWidth: 1, borderBottomColor: LIGHT_GREY }}>
       <DocText style={{ ...BOLD, fontSize: 10, marginBottom: 6 }}>{formatHistoryDate(entry.createdAt)}</DocText>
       {HISTORY_SOAP_FIELDS.filter((field) => present(entry[field.key])).map((field) => (
         <View key={field.key} style={{ marginBottom: 6 }}>
@@ -88,73 +110,98 @@ function Encounter({ entry, last }: { entry: ClinicalHistoryEntry; last: boolean
   );
 }
 
-export function PatientHistoryPdf({ patient, encounters, clinic = {}, guardians = [] }: PatientHistoryPdfProps) {
-  const name = `${patient.firstName} ${patient.lastName}`;
+function HistoryHeader({ clinic, name, logo }: { clinic: ClinicBranding; name: string; logo: string | null }) {
   const contact = contactParts(clinic);
-  const logo = usableImage(clinic.logo, 'clinic logo');
-  const signature = usableImage(clinic.signature, 'signature');
+  return (
+    <HeaderBand
+      ruleColor={BLACK}
+      ruleWidth={1.5}
+      left={
+        <>
+          <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2 }}>
+            {present(clinic.clinicName) ? clinic.clinicName : 'Patient History'}
+          </DocText>
+          {contact.length > 0 && <DocText style={{ fontSize: 8, color: GREY, lineHeight: 1.5 }}>{contact.join('  ·  ')}</DocText>}
+          <DocText style={{ ...BOLD, fontSize: 11, marginBottom: 2 }}>{name}</DocText>
+        </>
+      }
+      right={
+        <View style={{ alignItems: 'flex-end', gap: 4 }}>
+          {logo && <Image src={logo} style={{ width: logoWidth(clinic) }} />}
+          <DocText style={{ fontSize: 8, color: GREY, textAlign: 'right' }}>{`Printed ${formatHistoryDate(new Date())}`}</DocText>
+        </View>
+      }
+    />
+  );
+}
+
+function PatientSection({ patient, name, guardians }: { patient: Patient; name: string; guardians: readonly Guardian[] }) {
   const guardian = chosenGuardian(guardians);
+  return (
+    <Section title="Patient Information">
+      <View style={{ flexDirection: 'row', flexWrap: 'wrap', columnGap: 4, rowGap: 4 }}>
+        <Cell label="Name" value={name} />
+        <Cell label="ID / PN" value={patient.personalNumber ?? ''} />
+        <Cell label="Date of Birth" value={patient.dateOfBirth ? formatHistoryDate(patient.dateOfBirth) : ''} />
+        <Cell label="Gender" value={genderText(patient.gender ?? '')} />
+        <Cell label="Phone" value={patient.phone ?? ''} />
+        <Cell label="City" value={patient.city ?? ''} />
+        {present(patient.bloodType) && <Cell label="Blood Type" value={patient.bloodType} />}
+        {present(patient.email) && <Cell label="Email" value={patient.email} />}
+        {guardian && <Cell label="Parent/Guardian" value={guardian.phone ? `${guardian.name}  ·  ${guardian.phone}` : guardian.name} />}
+        {present(patient.allergies) && <Cell label="Allergies" value={patient.allergies} wide />}
+      </View>
+    </Section>
+  );
+}
+
+function DoctorFooter({ clinic, signature }: { clinic: ClinicBranding; signature: string | null }) {
+  return (
+    <FooterBand
+      space={28}
+      ruleColor={BLACK}
+      left={
+        <View style={{ flexGrow: 1, flexShrink: 1, flexBasis: 0 }}>
+          {present(clinic.doctorTitle) && <DocText style={{ fontSize: 8, color: GREY, marginBottom: 2 }}>{clinic.doctorTitle}</DocText>}
+          {present(clinic.doctorName) && <DocText style={{ ...BOLD, fontSize: 10 }}>{clinic.doctorName}</DocText>}
+        </View>
+      }
+      right={signature && <Image src={signature} style={{ width: 56, height: 56, objectFit: 'contain' }} />}
+    />
+  );
+}
+
+/** The whole history, or one slice of it; `onRender` is the renderer's own, told of the layout. */
+export function PatientHistoryPdf({
+  patient,
+  encounters,
+  clinic = {},
+  guardians = [],
+  slice = { from: 0, to: encounters.length },
+  onRender,
+}: PatientHistoryPdfProps & { slice?: HistorySlice; onRender?: DocumentProps['onRender'] }) {
+  const name = `${patient.firstName} ${patient.lastName}`;
+  const signature = usableImage(clinic.signature, 'signature');
   const count = encounters.length;
   const doctor = present(clinic.doctorName) || present(clinic.doctorTitle) || signature !== null;
+  const { from, to, continued } = slice;
+  const spacer = { [SPACER_MARK]: true };
   return (
-    <Document>
+    <Document onRender={onRender}>
       <DocumentFrame color={BLACK} centered={clinic.pdfLayout === 'centered'}>
-        <HeaderBand
-          ruleColor={BLACK}
-          ruleWidth={1.5}
-          left={
-            <>
-              <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2 }}>
-                {present(clinic.clinicName) ? clinic.clinicName : 'Patient History'}
-              </DocText>
-              {contact.length > 0 && <DocText style={{ fontSize: 8, color: GREY, lineHeight: 1.5 }}>{contact.join('  ·  ')}</DocText>}
-              <DocText style={{ ...BOLD, fontSize: 11, marginBottom: 2 }}>{name}</DocText>
-            </>
-          }
-          right={
-            <View style={{ alignItems: 'flex-end', gap: 4 }}>
-              {logo && <Image src={logo} style={{ width: logoWidth(clinic) }} />}
-              <DocText style={{ fontSize: 8, color: GREY, textAlign: 'right' }}>{`Printed ${formatHistoryDate(new Date())}`}</DocText>
-            </View>
-          }
-        />
-
-        <Section title="Patient Information">
-          <View style={{ flexDirection: 'row', flexWrap: 'wrap', columnGap: 4, rowGap: 4 }}>
-            <Cell label="Name" value={name} />
-            <Cell label="ID / PN" value={patient.personalNumber ?? ''} />
-            <Cell label="Date of Birth" value={patient.dateOfBirth ? formatHistoryDate(patient.dateOfBirth) : ''} />
-            <Cell label="Gender" value={genderText(patient.gender ?? '')} />
-            <Cell label="Phone" value={patient.phone ?? ''} />
-            <Cell label="City" value={patient.city ?? ''} />
-            {present(patient.bloodType) && <Cell label="Blood Type" value={patient.bloodType} />}
-            {present(patient.email) && <Cell label="Email" value={patient.email} />}
-            {guardian && <Cell label="Parent/Guardian" value={guardian.phone ? `${guardian.name}  ·  ${guardian.phone}` : guardian.name} />}
-            {present(patient.allergies) && <Cell label="Allergies" value={patient.allergies} wide />}
-          </View>
-        </Section>
-
-        <Section title={`Clinical History  (${count} encounter${count === 1 ? '' : 's'})`}>
+        {!continued && <HistoryHeader clinic={clinic} name={name} logo={usableImage(clinic.logo, 'clinic logo')} />}
+        {!continued && <PatientSection patient={patient} name={name} guardians={guardians} />}
+        <Section title={continued ? null : `Clinical History  (${count} encounter${count === 1 ? '' : 's'})`}>
+          {continued && continued.spacer !== null && <View {...spacer} style={{ height: continued.spacer }} />}
           {count === 0 ? (
             <DocText style={{ ...ITALIC, fontSize: 9, color: GREY }}>No encounters recorded.</DocText>
           ) : (
-            encounters.map((entry, i) => <Encounter key={entry.id} entry={entry} last={i === count - 1} />)
+            encounters
+              .slice(from, to)
+              .map((entry, i) => <Encounter key={entry.id} entry={entry} index={from + i} last={from + i === count - 1} />)
           )}
         </Section>
-
-        {doctor && (
-          <FooterBand
-            space={28}
-            ruleColor={BLACK}
-            left={
-              <View style={{ flexGrow: 1, flexShrink: 1, flexBasis: 0 }}>
-                {present(clinic.doctorTitle) && <DocText style={{ fontSize: 8, color: GREY, marginBottom: 2 }}>{clinic.doctorTitle}</DocText>}
-                {present(clinic.doctorName) && <DocText style={{ ...BOLD, fontSize: 10 }}>{clinic.doctorName}</DocText>}
-              </View>
-            }
-            right={signature && <Image src={signature} style={{ width: 56, height: 56, objectFit: 'contain' }} />}
-          />
-        )}
+        {doctor && to === count && <DoctorFooter clinic={clinic} signature={signature} />}
       </DocumentFrame>
     </Document>
   );

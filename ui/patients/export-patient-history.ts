@@ -2,8 +2,6 @@
 // document rendered in memory, and the file handed to the webview as a download, which the export
 // waits for until the host tells how it ended. The document and its renderer are loaded on the
 // first export, so that they do not weigh on the record.
-import type { DocumentProps } from '@react-pdf/renderer';
-import { createElement, type ReactElement } from 'react';
 import { downloadBlob, type ClinicalHistoryEntry, type Guardian, type Patient } from '../data';
 import { loadClinicBranding } from '../documents/ClinicBranding';
 import { awaitDownloadOutcome } from '../shell/download-outcome';
@@ -23,13 +21,8 @@ export async function exportPatientHistory(
   page: Document = globalThis.document,
 ): Promise<void> {
   const clinic = await loadClinicBranding();
-  const [{ renderPdf }, { PatientHistoryPdf }] = await Promise.all([
-    import('../documents/printPdfDocument'),
-    import('../documents/PatientHistoryPdf'),
-  ]);
-  // The component renders a <Document>, which is what the renderer takes.
-  const document = createElement(PatientHistoryPdf, { patient, encounters, clinic, guardians }) as ReactElement<DocumentProps>;
-  const bytes = await renderPdf(document);
+  const { renderPatientHistory } = await import('../documents/renderPatientHistory');
+  const bytes = await renderPatientHistory({ patient, encounters, clinic, guardians });
   const view = page.defaultView ?? globalThis;
   const name = historyFileName(patient);
   const outcome = await awaitDownloadOutcome(
