@@ -54,18 +54,25 @@ const SCHEDULE: Array<Omit<VaccineScheduleDose, 'id'>> = [
   { vaccineName: 'MMR', doseNumber: 1, dueMonths: 12, sortOrder: 2 },
 ];
 
+let alerts: string[];
+
 beforeEach(async () => {
   seed(SCHEDULE);
   store.writes = [];
   store.failing = false;
   store.held = null;
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((message?: unknown) => void alerts.push(String(message)));
   await i18n.changeLanguage('en');
 });
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
 });
+
+const NOT_SAVED = 'Failed to save changes. Please try again.';
+const NOT_DELETED = 'Failed to delete from the schedule. Please try again.';
 
 /** Each card as its name and its doses ("1@2": dose 1 due at 2 months). */
 const cards = () =>
@@ -271,6 +278,24 @@ describe('the vaccine schedule editor', () => {
     expect([field('schedule-dialog-name').value, field('schedule-dialog-dose').value, field('schedule-dialog-due').value]).toEqual(['Test', '1', '3']);
     expect((screen.getByTestId('schedule-dialog-save') as HTMLButtonElement).disabled).toBe(false);
     expect(cards()).toHaveLength(3);
+    expect(alerts).toEqual([NOT_SAVED]);
+  });
+
+  it.each<[string, string, 'schedule-dialog' | 'schedule-delete-dialog', () => void, () => Promise<void>, string]>([
+    ['an edited dose', 'schedule-dose-edit', 'schedule-dialog', () => void type('schedule-dialog-due', '5'), save, NOT_SAVED],
+    ['a renamed vaccine', 'schedule-rename', 'schedule-dialog', () => void type('schedule-dialog-name', 'RV5'), save, NOT_SAVED],
+    ['a deleted dose', 'schedule-dose-delete', 'schedule-delete-dialog', () => undefined, confirm, NOT_DELETED],
+    ['a deleted vaccine', 'schedule-delete-vaccine', 'schedule-delete-dialog', () => undefined, confirm, NOT_DELETED],
+  ])('tells %s that could not be stored, and keeps its dialog open', async (_, button, dialog, fill, press, message) => {
+    await show();
+    store.failing = true;
+    await opens(inCard('RV', button), dialog);
+    fill();
+    await press();
+    expect(store.writes).toHaveLength(1);
+    expect(alerts).toEqual([message]);
+    expect(screen.queryByTestId(dialog)).not.toBeNull();
+    expect(cards()).toEqual([['HepB', '1@0'], ['RV', '1@2', '2@4', '3@6'], ['MMR', '1@12']]);
   });
 
   it('ignores Escape and a second save while saving, and closes once the write is done', async () => {

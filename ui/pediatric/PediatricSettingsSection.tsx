@@ -1,6 +1,7 @@
 // The vaccine schedule editor of the settings: the vaccines and their numbered doses with the age
 // at which each is due, which the pediatric visit form offers as its checklist and the timeline
-// shows. Every change is written at once and the whole schedule read again; nothing is undone.
+// shows. Every change is written at once and the whole schedule read again; nothing is undone. A
+// write that fails is told, and its dialog stays open for another try.
 // Sort orders are given to new rows only: a new vaccine takes the count of vaccines listed, a new
 // dose the index of its vaccine, and no existing row is renumbered.
 import { Button, Group, Stack, Text } from '@mantine/core';
@@ -17,6 +18,7 @@ import {
 import { useTranslation } from '../i18n';
 import { PlusIcon } from '../shell/icons';
 import { ConfirmDeleteDialog } from '../shell/ConfirmDeleteDialog';
+import { tellWriteFailed } from '../shell/tell-user';
 import { groupVaccineSchedule, type VaccineScheduleGroup } from './groupVaccineSchedule';
 import { ScheduleFormDialog } from './ScheduleFormDialog';
 import { VaccineScheduleCard } from './VaccineScheduleCard';
@@ -77,7 +79,8 @@ export function PediatricSettingsSection() {
     };
   }, [reload]);
 
-  /** One write of a dialog at a time; a failed write leaves the dialog open with its values. */
+  /** One write of a dialog at a time; a failed write is told and leaves the dialog open with its
+   *  values. */
   const save = async (write: () => Promise<unknown>, close: () => void) => {
     if (savingNow.current) return;
     savingNow.current = true;
@@ -87,7 +90,7 @@ export function PediatricSettingsSection() {
       close();
       reload();
     } catch (error) {
-      console.error('[pediatric] the vaccine schedule could not be changed:', error);
+      tellWriteFailed('vaccine schedule', 'patientDetail.messages.saveError', error);
     } finally {
       savingNow.current = false;
       setSaving(false);
@@ -135,7 +138,7 @@ export function PediatricSettingsSection() {
     try {
       await write();
     } catch (error) {
-      console.error('[pediatric] the vaccine schedule could not be changed:', error);
+      tellWriteFailed('vaccine schedule', 'pediatric.settings.deleteFailed', error);
       return;
     }
     close();

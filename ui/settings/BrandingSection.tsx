@@ -2,8 +2,10 @@
 // above the live preview of the visit report.
 import { Box, Input, Slider } from '@mantine/core';
 import { useMediaQuery } from '@mantine/hooks';
+import { useState } from 'react';
 import { VisitPdfPreview } from '../documents/VisitPdfPreview';
 import { useTranslation } from '../i18n';
+import { backgroundWrite } from '../shell/tell-user';
 import { brandingOfState } from './branding-of-state';
 import { changeLogo, changeLogoSize, changeSignature } from './branding-changes';
 import { ImageField } from './image/ImageField';
@@ -16,13 +18,15 @@ const IMAGE_BOX = 512;
 export function BrandingSection({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();
   const narrow = useMediaQuery('(max-width: 768px)');
+  // One per showing of the section: a drag whose every step fails is told once.
+  const [widthWrite] = useState(() => backgroundWrite('settings: logo width', 'patientDetail.messages.saveError'));
   return (
     <SectionFrame titleKey="settings.sections.branding">
       <Box mt="md" style={{ display: 'grid', gridTemplateColumns: narrow ? '1fr' : '1fr 1fr', gap: 'var(--mantine-spacing-xl)' }}>
         <Box data-testid="branding-logo-field">
           <ImageField
             value={state.logo}
-            onChange={(value) => void changeLogo(setState, value)}
+            onChange={(value) => void changeLogo(setState, value, state.logo)}
             targetWidth={IMAGE_BOX}
             targetHeight={IMAGE_BOX}
             label={t('settings.fields.logo')}
@@ -32,7 +36,7 @@ export function BrandingSection({ state, setState }: SettingsSectionProps) {
         <Box data-testid="branding-signature-field">
           <ImageField
             value={state.signature}
-            onChange={(value) => void changeSignature(setState, value)}
+            onChange={(value) => void changeSignature(setState, value, state.signature)}
             targetWidth={IMAGE_BOX}
             targetHeight={IMAGE_BOX}
             label={t('settings.fields.signature')}
@@ -54,7 +58,7 @@ export function BrandingSection({ state, setState }: SettingsSectionProps) {
             max={260}
             step={4}
             value={state.logoSize}
-            onChange={(size) => void changeLogoSize(setState, size)}
+            onChange={(size) => void changeLogoSize(setState, size, widthWrite)}
             thumbLabel={t('settings.fields.logoSize')}
           />
         </Input.Wrapper>

@@ -6,11 +6,12 @@ import { i18n } from '../i18n';
 import type { GeocodeResult, PlaceSuggestion } from '../online/mapsClient';
 import { installFakeHost, type FakeHost } from '../shell/testing/fake-host';
 import { renderInTheme } from '../shell/testing/render';
+import { confirmPickedLocation } from './clinic-location-actions';
 import { ClinicSection } from './ClinicSection';
 import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settings-state';
 import { SettingsScreen } from './SettingsScreen';
 
-const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[], reads: [] as string[] }));
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[], reads: [] as string[], refuseWrites: false }));
 vi.mock('../data', () => ({
   getSetting: async (key: string) => {
     store.reads.push(key);
@@ -18,6 +19,7 @@ vi.mock('../data', () => ({
   },
   setSetting: async (key: string, value: string) => {
     store.writes.push(`${key}=${value}`);
+    if (store.refuseWrites) throw new Error('attempt to write a readonly database');
     store.settings.set(key, value);
   },
 }));
@@ -46,6 +48,7 @@ beforeEach(async () => {
   ]);
   store.writes = [];
   store.reads = [];
+  store.refuseWrites = false;
   host = installFakeHost({
     google_geocode_address: fails,
     google_places_autocomplete: fails,
@@ -141,6 +144,35 @@ describe('the clinic location block in the settings screen', () => {
       expect(suggestionTexts()).toHaveLength(2);
       expect(store.writes).toEqual([]);
     }
+  });
+
+  it.each([
+    ['found by Verify', () => fireEvent.click(screen.getByTestId('location-verify'))],
+    ['picked from the suggestions', async () => {
+      await waitFor(() => expect(suggestionTexts()).toHaveLength(2), { timeout: 2000 });
+      fireEvent.click(screen.getAllByTestId('location-suggestion')[0]);
+    }],
+  ])('tells a location %s that could not be stored, and offers the lookups again', async (_, confirm) => {
+    host.handle('google_geocode_address', () => FOUND);
+    host.handle('google_places_autocomplete', () => SUGGESTIONS);
+    host.handle('google_place_details', () => FOUND);
+    await openScreen();
+    store.refuseWrites = true;
+    await confirm();
+    await waitFor(() => expect(alert).toHaveBeenCalledWith('Could not look up the location. Please try again.'));
+    await waitFor(() => expect(shown('location-verify')).toBe(true));
+    expect(alert).toHaveBeenCalledTimes(1);
+    expect(shown('location-verified')).toBe(false);
+    expect(field('address').value).toBe('Rr. Durrësit');
+    expect(store.writes).toEqual([LOCATION_WRITES[0]]);
+  });
+
+  it('tells a location confirmed on the map that could not be stored, with the picker closed', async () => {
+    store.refuseWrites = true;
+    const changes: unknown[] = [];
+    await confirmPickedLocation(FOUND, (change) => changes.push(change));
+    expect(alert).toHaveBeenCalledWith('Failed to save changes. Please try again.');
+    expect(changes).toEqual([{ pickerOpen: false }]);
   });
 
   it('opens confirmed on a stored location; Change offers the lookups again and keeps the rows', async () => {

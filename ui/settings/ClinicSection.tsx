@@ -1,7 +1,9 @@
 // The clinic section: the practice's identity, its medical director and its opening hours, kept
-// in the screen's record while typed and written only by Save.
+// in the screen's record while typed and written only by Save. A Save that fails is told, and the
+// typed values stay for another press.
 import { Button, Group, Text, TextInput } from '@mantine/core';
 import { useTranslation } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { ClinicLocationBlock } from './ClinicLocationBlock';
 import { saveClinicDetails } from './save-clinic-details';
 import { triggerSavedIndicator } from './saved-indicator';
@@ -41,7 +43,7 @@ export function ClinicSection({ state, setState }: SettingsSectionProps) {
     try {
       await saveClinicDetails(record);
     } catch (error) {
-      console.error('[settings] the clinic details could not be saved:', error);
+      tellWriteFailed('settings: clinic details', 'patientDetail.messages.saveError', error);
       return;
     }
     triggerSavedIndicator((saveStatus) => setState({ saveStatus }));

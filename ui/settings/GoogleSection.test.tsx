@@ -18,7 +18,14 @@ const fake = vi.hoisted(() => ({
   upload: async (_text: string) => 'file-1',
   uploads: [] as string[],
   logins: 0,
+  refuseWrites: false,
 }));
+
+/** A setting written by the Google module, unless writes are refused. */
+async function storeOption(key: string, value: string): Promise<void> {
+  if (fake.refuseWrites) throw 'attempt to write a readonly database';
+  fake.settings.set(key, value);
+}
 vi.mock('../online/googleModule', async (original) => {
   const { googleModule } = await original<typeof import('../online/googleModule')>();
   return {
@@ -29,9 +36,9 @@ vi.mock('../online/googleModule', async (original) => {
         return fake.login!();
       },
       googleLogout: () => fake.logout(),
-      setCalendarSyncEnabled: async (on: boolean) => void fake.settings.set('google_calendar_sync_enabled', String(on)),
-      setDriveBackupEnabled: async (on: boolean) => void fake.settings.set('google_drive_backup_enabled', String(on)),
-      setDriveBackupFrequencyDays: async (days: number) => void fake.settings.set('google_drive_backup_frequency_days', String(days)),
+      setCalendarSyncEnabled: (on: boolean) => storeOption('google_calendar_sync_enabled', String(on)),
+      setDriveBackupEnabled: (on: boolean) => storeOption('google_drive_backup_enabled', String(on)),
+      setDriveBackupFrequencyDays: (days: number) => storeOption('google_drive_backup_frequency_days', String(days)),
       uploadDriveBackup: (text: string) => {
         fake.uploads.push(text);
         return fake.upload(text);
@@ -49,7 +56,7 @@ let record: SettingsScreenState;
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-  Object.assign(fake, { settings: new Map(), login: null, uploads: [], logins: 0 });
+  Object.assign(fake, { settings: new Map(), login: null, uploads: [], logins: 0, refuseWrites: false });
   fake.logout = async () => undefined;
   fake.upload = async () => 'file-1';
   alerts = [];
@@ -149,6 +156,19 @@ describe('the Google section', () => {
     expect(fake.settings.get('google_drive_backup_enabled')).toBe('false');
   });
 
+  it.each([
+    ['the calendar switch', 'google-calendar-switch', { calendarSync: true }],
+    ['the Drive switch', 'google-drive-switch', { driveBackup: true }],
+    ['the backup frequency', 'google-frequency-weekly', { backupFrequencyDays: 7 }],
+  ])('tells that %s could not be stored, and keeps showing the choice', async (_, control, shownAfter) => {
+    show({ account: account(CALENDAR, DRIVE), driveBackup: control === 'google-frequency-weekly' });
+    fake.refuseWrites = true;
+    fireEvent.click(screen.getByTestId(control));
+    await waitFor(() => expect(alerts).toEqual(['Failed to save changes. Please try again.']));
+    expect(record).toMatchObject(shownAfter);
+    expect(fake.settings.size).toBe(0);
+  });
+
   it('busies both "Grant access" buttons during one sign-in and takes the scopes it granted', async () => {
     show({ account: account(), calendarSync: true, driveBackup: true });
     const end = heldLogin();
@@ -175,13 +195,13 @@ describe('the Google section', () => {
     expect(screen.getByTestId('google-frequency-weekly').dataset.variant).toBe('filled');
   });
 
-  it('stays connected when the sign-out fails, without a message', async () => {
+  it('stays connected when the sign-out fails, and says so', async () => {
     show({ account: account(CALENDAR) });
     fake.logout = async () => Promise.reject('Cannot autolaunch D-Bus without X11 $DISPLAY');
     click('google-disconnect');
     await waitFor(() => expect(disabled('google-disconnect')).toBe(false));
     expect(shown('google-connected')).toBe(true);
-    expect(alerts).toEqual([]);
+    expect(alerts).toEqual(['Could not disconnect the Google account. Please try again.']);
   });
 
   it('backs up the compact export at once and replaces "No backup yet." with the new time', async () => {

@@ -1,9 +1,11 @@
 // The Google section: connect or disconnect the practice's account and, while one is connected,
 // switch calendar events and the Drive backup, with its frequency and a backup at once. A switched
-// feature whose permission is missing shows the row that asks for it again.
+// feature whose permission is missing shows the row that asks for it again. A switch or frequency
+// that could not be stored is told, and keeps showing its new value.
 import { Box, Button, Group, Input, Stack, Switch, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { googleModule } from '../online/googleModule';
+import { tellWriteFailed } from '../shell/tell-user';
 import {
   backupNow,
   connectGoogle,
@@ -24,7 +26,7 @@ const FREQUENCIES = [
 
 const blockStyle = { borderTop: '1px solid var(--mantine-color-default-border)' };
 
-const logFailure = (what: string) => (error: unknown) => console.error(`[settings] ${what} could not be saved:`, error);
+const notSaved = (what: string) => (error: unknown) => tellWriteFailed(`settings: ${what}`, 'patientDetail.messages.saveError', error);
 
 function NotConnected({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();
@@ -63,7 +65,7 @@ function Connected({ state, setState }: SettingsSectionProps) {
           data-testid="google-calendar-switch"
           label={t('settings.google.calendarSyncLabel')}
           checked={state.calendarSync}
-          onChange={(event) => toggleCalendarSync(event.currentTarget.checked, setState).catch(logFailure('the calendar switch'))}
+          onChange={(event) => toggleCalendarSync(event.currentTarget.checked, setState).catch(notSaved('the calendar switch'))}
         />
         <Text size="sm" c="dimmed" mt="xs">
           {t('settings.google.calendarSyncHint')}
@@ -80,7 +82,7 @@ function Connected({ state, setState }: SettingsSectionProps) {
           data-testid="google-drive-switch"
           label={t('settings.google.driveBackupLabel')}
           checked={state.driveBackup}
-          onChange={(event) => toggleDriveBackup(event.currentTarget.checked, setState).catch(logFailure('the Drive switch'))}
+          onChange={(event) => toggleDriveBackup(event.currentTarget.checked, setState).catch(notSaved('the Drive switch'))}
         />
         <Text size="sm" c="dimmed" mt="xs" mb="sm">
           {t('settings.google.driveBackupHint')}
@@ -99,7 +101,7 @@ function Connected({ state, setState }: SettingsSectionProps) {
                     key={id}
                     data-testid={`google-frequency-${id}`}
                     variant={state.backupFrequencyDays === days ? 'filled' : 'outline'}
-                    onClick={() => selectBackupFrequency(days, setState).catch(logFailure('the backup frequency'))}
+                    onClick={() => selectBackupFrequency(days, setState).catch(notSaved('the backup frequency'))}
                   >
                     {t(`settings.google.${key}`)}
                   </Button>

@@ -1,6 +1,9 @@
-// The language section: one button per interface language, the current one filled.
+// The language section: one button per interface language, the current one filled. A choice that
+// could not be stored is told; the window keeps the language it switched to, and pressing the
+// button again stores it.
 import { Button, Group, Input } from '@mantine/core';
 import { LANGUAGE_CHOICES, useTranslation } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { SectionFrame } from './SectionFrame';
 import { selectLanguage } from './select-language';
 import type { SettingsSectionProps } from './settings-state';
@@ -17,9 +20,9 @@ export function LanguageSection({ state, setState }: SettingsSectionProps) {
               data-testid={`settings-language-${code}`}
               variant={state.language === code ? 'filled' : 'outline'}
               onClick={() =>
-                selectLanguage(code, setState).catch((error: unknown) => {
-                  console.error('[settings] the language could not be switched:', error);
-                })
+                selectLanguage(code, setState).catch((error: unknown) =>
+                  tellWriteFailed('settings: language', 'patientDetail.messages.saveError', error),
+                )
               }
             >
               {label}

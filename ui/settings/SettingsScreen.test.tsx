@@ -31,8 +31,11 @@ vi.mock('../data', () => ({
   },
 }));
 
+let alerts: string[];
+
 beforeEach(async () => {
   await i18n.changeLanguage('sq');
+  store.failingWrite = '';
   // The module registry keeps what this window wrote last.
   await setModuleEnabled('pediatrics', false);
   store.settings = new Map([['language', 'en']]);
@@ -42,6 +45,8 @@ beforeEach(async () => {
   store.failingRead = '';
   store.held = Promise.resolve();
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((message?: unknown) => void alerts.push(String(message)));
 });
 afterEach(() => {
   cleanup();
@@ -101,7 +106,7 @@ describe('SettingsScreen', () => {
       ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana', 'phone=069', 'email=ana', 'clinic_open_time=', 'clinic_close_time=19:30'],
       true,
     ],
-    ['stops at a failed write without a message', 'city', ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana'], false],
+    ['stops at a failed write and says so', 'city', ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana'], false],
   ])('Save %s', async (_, failingWrite, writes, saved) => {
     store.failingWrite = failingWrite;
     store.settings.set('doctor_name', 'Ana');
@@ -115,7 +120,9 @@ describe('SettingsScreen', () => {
       await act(() => new Promise((resolve) => setTimeout(resolve, 700)));
       expect(screen.queryByTestId('clinic-saved')).toBeNull();
       expect((screen.getByTestId('clinic-save') as HTMLButtonElement).disabled).toBe(false);
+      expect(field('city').value).toBe('Tirana');
     }
+    expect(alerts).toEqual(saved ? [] : ['Failed to save changes. Please try again.']);
   });
 
   it.each([
@@ -134,6 +141,21 @@ describe('SettingsScreen', () => {
     expect(screen.getByTestId('settings-language-sq').getAttribute('data-variant')).toBe('filled');
     expect(screen.getByTestId('settings-language-en').getAttribute('data-variant')).toBe('outline');
     expect(heading()).toBe(title);
+  });
+
+  // The language is switched before it is stored, so its message is already in Albanian.
+  it.each([
+    ['the language', 'app', 'settings-language-sq', 'language', 'Dështoi ruajtja e ndryshimeve. Ju lutemi provoni përsëri.'],
+    ['a module switch', 'modules', 'module-switch-pediatrics', 'module_pediatrics', 'Failed to save changes. Please try again.'],
+  ])('tells that %s could not be stored, and the control shows the choice', async (_, section, control, key, message) => {
+    store.failingWrite = key;
+    await open(section);
+    const before = store.settings.get(key);
+    fireEvent.click(screen.getByTestId(control));
+    await waitFor(() => expect(alerts).toEqual([message]));
+    expect(store.settings.get(key)).toBe(before);
+    const shown = screen.getByTestId(control);
+    expect(shown instanceof HTMLInputElement ? shown.checked : shown.getAttribute('data-variant') === 'filled').toBe(true);
   });
 
   it('adds the Pediatrics tab when the module is turned on, leaving General selected', async () => {

@@ -1,33 +1,53 @@
 // What the branding and PDF sections' controls do: each shows its new value at once and writes
-// its setting straight away. A failed write leaves the control showing the new value while the
-// setting keeps the old one; the error reaches the console only.
+// its setting straight away. A failed write is told, and the control keeps showing the new value
+// while the setting keeps the old one until a later write of it succeeds. An image goes back to
+// the one shown before instead: after a failed removal there would be no Remove left to press.
 import { deleteSetting, setSetting } from '../data';
+import { tellWriteFailed, type BackgroundWrite } from '../shell/tell-user';
 import type { SettingsSectionProps } from './settings-state';
 
 type SetState = SettingsSectionProps['setState'];
 
+const NOT_SAVED = 'patientDetail.messages.saveError';
+
 function written(what: string, write: Promise<void>): Promise<void> {
-  return write.catch((error: unknown) => console.error(`[settings] the ${what} could not be stored:`, error));
+  return write.catch((error: unknown) => tellWriteFailed(`settings: ${what}`, NOT_SAVED, error));
 }
 
-/** An image is stored as its data URL; a removed one has no row at all, never an empty text. */
-function storeImage(key: string, value: string | null): Promise<void> {
-  return value ? setSetting(key, value) : deleteSetting(key);
+/** An image is stored as its data URL; a removed one has no row at all, never an empty text. A
+ *  failed write puts back the image shown before, unless another change came since. */
+async function storeImage(
+  setState: SetState,
+  field: 'logo' | 'signature',
+  key: string,
+  value: string | null,
+  previous: string | null,
+): Promise<void> {
+  const shown = value || null;
+  setState({ [field]: shown });
+  try {
+    await (value ? setSetting(key, value) : deleteSetting(key));
+  } catch (error) {
+    setState((current) => (current[field] === shown ? { [field]: previous } : {}));
+    tellWriteFailed(`settings: ${field}`, NOT_SAVED, error);
+  }
 }
 
-export function changeLogo(setState: SetState, value: string | null): Promise<void> {
-  setState({ logo: value || null });
-  return written('logo', storeImage('clinic_logo', value));
+export function changeLogo(setState: SetState, value: string | null, previous: string | null): Promise<void> {
+  return storeImage(setState, 'logo', 'clinic_logo', value, previous);
 }
 
-export function changeSignature(setState: SetState, value: string | null): Promise<void> {
-  setState({ signature: value || null });
-  return written('signature', storeImage('doctor_signature', value));
+export function changeSignature(setState: SetState, value: string | null, previous: string | null): Promise<void> {
+  return storeImage(setState, 'signature', 'doctor_signature', value, previous);
 }
 
-export function changeLogoSize(setState: SetState, size: number): Promise<void> {
+/** The slider writes every step it passes, so a run of failed steps is told once. */
+export function changeLogoSize(setState: SetState, size: number, widthWrite: BackgroundWrite): Promise<void> {
   setState({ logoSize: size });
-  return written('logo width', setSetting('clinic_logo_size', String(size)));
+  return setSetting('clinic_logo_size', String(size)).then(
+    () => widthWrite.succeeded(),
+    (error: unknown) => widthWrite.failed(error),
+  );
 }
 
 export function selectPdfLayout(setState: SetState, layout: 'top' | 'centered'): Promise<void> {

@@ -7,7 +7,7 @@ import { renderInTheme } from '../shell/testing/render';
 import { changeLogo, changeSignature } from './branding-changes';
 import { BrandingSection } from './BrandingSection';
 import { PdfSection } from './PdfSection';
-import type { SettingsScreenState } from './settings-state';
+import type { SettingsScreenState, SettingsStateChange } from './settings-state';
 import { useSettingsScreenState } from './useSettingsScreenState';
 
 const store = vi.hoisted(() => ({
@@ -37,12 +37,17 @@ vi.mock('../documents/VisitPdfPreview', () => ({
   },
 }));
 
+const NOT_SAVED = 'Failed to save changes. Please try again.';
+
 let consoleError: ReturnType<typeof vi.spyOn>;
+let alerts: string[];
 beforeEach(async () => {
   store.writes = [];
   store.fail = false;
   store.previews = [];
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((message?: unknown) => void alerts.push(String(message)));
   await i18n.changeLanguage('en');
 });
 afterEach(() => {
@@ -50,11 +55,15 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+/** The shown screen's own way to change its record. */
+let setStateOfScreen: (change: SettingsStateChange) => void;
+
 async function show(section: typeof BrandingSection, stored: Partial<SettingsScreenState>) {
   store.stored = stored;
   const Section = section;
   function Screen() {
     const [state, setState] = useSettingsScreenState();
+    setStateOfScreen = setState;
     return <Section state={state} setState={setState} />;
   }
   renderInTheme(<Screen />);
@@ -116,8 +125,8 @@ describe('the branding section', () => {
 
   it('never stores an empty image: an empty value deletes the row like none', async () => {
     const changes: unknown[] = [];
-    await changeLogo((change) => changes.push(change), '');
-    await changeSignature((change) => changes.push(change), 'data:image/png;base64,CCCC');
+    await changeLogo((change) => changes.push(change), '', null);
+    await changeSignature((change) => changes.push(change), 'data:image/png;base64,CCCC', null);
     expect(store.writes).toEqual([
       ['clinic_logo', null],
       ['doctor_signature', 'data:image/png;base64,CCCC'],
@@ -125,13 +134,40 @@ describe('the branding section', () => {
     expect(changes).toEqual([{ logo: null }, { signature: 'data:image/png;base64,CCCC' }]);
   });
 
-  it('keeps showing a change whose write failed, with the error on the console only', async () => {
+  it('keeps showing a width whose write failed, and tells a run of failed steps once', async () => {
     store.fail = true;
     await show(BrandingSection, { logo: 'data:image/png;base64,AAAA' });
     fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
     await settle();
     expect(screen.getByTestId('branding-logo-size').textContent).toContain('Logo width — 92 pt');
     expect(consoleError).toHaveBeenCalledWith(expect.stringContaining('logo width'), 'database is locked');
+    fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
+    await settle();
+    expect(alerts).toEqual([NOT_SAVED]);
+    // A stored step ends the run: the next failure is told again.
+    store.fail = false;
+    fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
+    await settle();
+    store.fail = true;
+    fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
+    await settle();
+    expect(alerts).toEqual([NOT_SAVED, NOT_SAVED]);
+    expect(store.writes.map(([, value]) => value)).toEqual(['92', '88', '84', '80']);
+  });
+
+  it.each([
+    ['removed', undefined, null],
+    ['replaced', 'data:image/png;base64,BBBB', 'data:image/png;base64,BBBB'],
+  ])('tells a logo that could not be %s and shows the stored one again, with Remove to press', async (_, picked, written) => {
+    store.fail = true;
+    await show(BrandingSection, { logo: 'data:image/png;base64,AAAA' });
+    if (picked) await act(() => changeLogo(setStateOfScreen, picked, 'data:image/png;base64,AAAA'));
+    else fireEvent.click(field('branding-logo-field').getByTestId('image-field-remove'));
+    await settle();
+    expect(store.writes).toEqual([['clinic_logo', written]]);
+    expect(alerts).toEqual([NOT_SAVED]);
+    expect(lastPreview()).toMatchObject({ logo: 'data:image/png;base64,AAAA' });
+    expect(field('branding-logo-field').getByTestId('image-field-remove')).toBeTruthy();
   });
 });
 
@@ -147,6 +183,19 @@ describe('the PDF section', () => {
     fireEvent.click(screen.getByTestId('pdf-layout-top'));
     await settle();
     expect(store.writes.at(-1)).toEqual(['pdf_layout', 'top']);
+  });
+
+  it.each([
+    ['the layout', () => screen.getByTestId('pdf-layout-centered'), ['pdf_layout', 'centered'], { pdfLayout: 'centered' }],
+    ['the barcode switch', () => screen.getByRole('switch'), ['pdf_show_barcode', 'true'], { showBarcode: true }],
+  ])('tells that %s could not be stored, and keeps showing the choice', async (_, control, write, shown) => {
+    store.fail = true;
+    await show(PdfSection, {});
+    fireEvent.click(control());
+    await settle();
+    expect(store.writes).toEqual([write]);
+    expect(alerts).toEqual([NOT_SAVED]);
+    expect(lastPreview()).toMatchObject(shown);
   });
 
   it('writes the barcode switch as "true" or "false"', async () => {

@@ -1,10 +1,10 @@
 // The Google section's operations, one per control. Each busy flag disables only its own buttons;
-// failures go to the console, and a failed sign-in or backup also to the host's message box.
+// every failure is told in the host's message box, with the error on the console.
 import { exportAllData, setSetting } from '../data';
 import { nowIso } from '../data/time';
-import { i18n } from '../i18n';
 import { googleModule } from '../online/googleModule';
 import { LAST_BACKUP } from '../online/googleSettings';
+import { tellWriteFailed } from '../shell/tell-user';
 import type { SettingsStateChange } from './settings-state';
 
 type SetState = (change: SettingsStateChange) => void;
@@ -14,8 +14,7 @@ async function signIn(busy: 'connecting' | 'granting', setState: SetState): Prom
   try {
     setState({ account: await googleModule.googleLogin() });
   } catch (error) {
-    console.error('[settings] the Google sign-in failed:', error);
-    window.alert(i18n.t('settings.google.connectFailed'));
+    tellWriteFailed('settings: Google sign-in', 'settings.google.connectFailed', error);
   } finally {
     setState({ [busy]: false });
   }
@@ -26,14 +25,14 @@ export const connectGoogle = (setState: SetState) => signIn('connecting', setSta
 /** The same sign-in again: the scopes granted now replace the account's. */
 export const grantGoogleAccess = (setState: SetState) => signIn('granting', setState);
 
-/** The switches and the last backup time stay as they are. */
+/** Forgets the account's tokens; the switches and the last backup time stay as they are. */
 export async function disconnectGoogle(setState: SetState): Promise<void> {
   setState({ disconnecting: true });
   try {
     await googleModule.googleLogout();
     setState({ account: null });
   } catch (error) {
-    console.error('[settings] the Google account could not be disconnected:', error);
+    tellWriteFailed('settings: Google sign-out', 'settings.google.disconnectFailed', error);
   } finally {
     setState({ disconnecting: false });
   }
@@ -65,8 +64,7 @@ export async function backupNow(setState: SetState): Promise<void> {
     await setSetting(LAST_BACKUP, at);
     setState({ lastBackupAt: at });
   } catch (error) {
-    console.error('[settings] the Drive backup failed:', error);
-    window.alert(i18n.t('settings.google.backupNowFailed'));
+    tellWriteFailed('settings: Drive backup', 'settings.google.backupNowFailed', error);
   } finally {
     setState({ backingUp: false });
   }

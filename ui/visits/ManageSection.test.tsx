@@ -47,11 +47,15 @@ const CATALOGUE: Service[] = [
   { id: 3, name: 'Injection', icon: 'nothing', color: 'green', price: 15, durationMinutes: 5, captureKind: 'simple' },
 ];
 
+let alerts: string[];
+
 beforeEach(async () => {
   store.services = CATALOGUE.map((s) => ({ ...s }));
   store.calls = [];
   store.failing = new Set();
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((message?: unknown) => void alerts.push(String(message)));
   await i18n.changeLanguage('en');
 });
 afterEach(() => {
@@ -123,10 +127,13 @@ describe('saving', () => {
     expect(rows()[2][1]).toBe('Pediatric');
   });
 
-  it('stays open with its entries when the write fails', async () => {
-    store.failing.add('addService');
+  it.each([
+    ['an added', 'addService', () => fireEvent.click(screen.getByTestId('service-create')), 'Failed to add the service. Please try again.'],
+    ['an edited', 'updateService', () => fireEvent.click(inRow('Injection', 'service-row-edit')), 'Failed to save the service. Please try again.'],
+  ])('tells that %s service could not be stored, and stays open with its entries', async (_, write, open, message) => {
+    store.failing.add(write);
     await show();
-    fireEvent.click(screen.getByTestId('service-create'));
+    open();
     await screen.findByTestId('service-dialog');
     type('service-dialog-name', 'Ultrasound');
     fireEvent.click(screen.getByTestId('service-dialog-submit'));
@@ -134,6 +141,12 @@ describe('saving', () => {
     await act(async () => undefined);
     expect((screen.getByTestId('service-dialog-name') as HTMLInputElement).value).toBe('Ultrasound');
     expect(reads()).toBe(1);
+    expect(alerts).toEqual([message]);
+    // Once the store takes writes again, the same press goes through.
+    store.failing.clear();
+    fireEvent.click(screen.getByTestId('service-dialog-submit'));
+    await waitFor(() => expect(screen.queryByTestId('service-dialog')).toBeNull());
+    expect(rows().map((row) => row[0])).toContain('Ultrasound');
   });
 
   it('closes as after success when only the reload after a stored service fails, so it is not stored twice', async () => {
@@ -164,7 +177,7 @@ describe('deleting', () => {
     await waitFor(() => expect(screen.queryByTestId('delete-service-dialog')).toBeNull());
   });
 
-  it('keeps the confirmation open when the deletion fails', async () => {
+  it('keeps the confirmation open when the deletion fails, and says so', async () => {
     store.failing.add('deleteService');
     await show();
     fireEvent.click(inRow('Injection', 'service-row-delete'));
@@ -174,5 +187,6 @@ describe('deleting', () => {
     await act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
     expect(screen.getByTestId('delete-service-dialog')).toBeTruthy();
     expect(reads()).toBe(1);
+    expect(alerts).toEqual(['Failed to remove the service. Please try again.']);
   });
 });

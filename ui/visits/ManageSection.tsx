@@ -1,11 +1,12 @@
 // The settings' services section: the practice's catalogue, which the booking and add-service
 // dialogs offer. Every change is written at once and the whole list read again, so a renamed
-// entry moves to its place in name order.
+// entry moves to its place in name order. A write that fails is told, and its dialog stays open.
 import { Button, Card, Group, ScrollArea, Stack, Text } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { addService, deleteService, getServices, updateService, type Service } from '../data';
 import { useTranslation } from '../i18n';
 import { PlusIcon } from '../shell/icons';
+import { tellWriteFailed } from '../shell/tell-user';
 import { DeleteServiceDialog } from './DeleteServiceDialog';
 import { ServiceDialog } from './ServiceDialog';
 import type { ServiceFormValues } from './serviceForm';
@@ -49,7 +50,7 @@ export function ManageSection() {
     try {
       await deleteService(deleting.id);
     } catch (error) {
-      console.error('[services] the service could not be deleted:', error);
+      tellWriteFailed('services', 'sessions.messages.removeServiceError', error);
       return;
     }
     await reloadAfterWrite();

@@ -16,6 +16,7 @@ const STORED: Service = { id: 4, name: 'Ultrasound', icon: 'Scan', color: 'turqu
 let submitted: ServiceFormValues[];
 let openChanges: boolean[];
 let answer: () => Promise<void>;
+let alert: ReturnType<typeof vi.spyOn>;
 
 function show(service: Service | null) {
   const element = (current: Service | null) => (
@@ -46,6 +47,7 @@ beforeEach(async () => {
   answer = async () => undefined;
   modules.pediatrics = false;
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
   await i18n.changeLanguage('en');
 });
 afterEach(() => {
@@ -132,7 +134,7 @@ describe('the service dialog form', () => {
     expect(pressed()).toEqual(['syringe', 'blue']);
   });
 
-  it('cannot be dismissed while saving, and stays open with its entries when the save fails', async () => {
+  it('cannot be dismissed while saving, and when the save fails says so and stays open with its entries', async () => {
     let fail: (error: Error) => void = () => undefined;
     answer = () => new Promise<void>((_resolve, reject) => (fail = reject));
     show(null);
@@ -144,6 +146,7 @@ describe('the service dialog form', () => {
     expect(openChanges).toEqual([]);
     await act(async () => fail(new Error('database is locked')));
     expect(openChanges).toEqual([]);
+    expect(alert).toHaveBeenCalledWith('Failed to add the service. Please try again.');
     expect(input('service-dialog-name').value).toBe('Ultrasound');
     expect((screen.getByTestId('service-dialog-submit') as HTMLButtonElement).disabled).toBe(false);
     fireEvent.keyDown(input('service-dialog-name'), { key: 'Escape' });

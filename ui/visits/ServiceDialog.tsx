@@ -3,12 +3,13 @@
 // with "Required", and a price that is no amount of euro (negative, letters, more than two
 // decimals) with the price's error text. The price is a text entry, since the webview's number
 // entry reports "25,5" as empty. While the owner's write runs, both buttons are disabled and the
-// dialog cannot be dismissed; a failed write leaves it open with its entries.
+// dialog cannot be dismissed; a failed write is told and leaves it open with its entries.
 import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput } from '@mantine/core';
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Service } from '../data';
 import { useTranslation } from '../i18n';
 import { PlusIcon } from '../shell/icons';
+import { tellWriteFailed } from '../shell/tell-user';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
 import { priceFromText } from './priceFromText';
 import { draftFromService, durationChoices, submittedValues, type ServiceDraft, type ServiceFormValues } from './serviceForm';
@@ -19,7 +20,7 @@ export interface ServiceDialogProps {
   onOpenChange: (open: boolean) => void;
   /** The entry to edit, or null to create one. */
   service: Service | null;
-  /** Stores the values; a rejection leaves the dialog open. */
+  /** Stores the values; a rejection is told, and leaves the dialog open. */
   onSubmit: (values: ServiceFormValues) => Promise<void>;
 }
 
@@ -60,7 +61,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
       await onSubmit(values);
       onOpenChange(false);
     } catch (error) {
-      console.error('[services] the service could not be saved:', error);
+      tellWriteFailed('services', creating ? 'sessions.messages.addServiceError' : 'sessions.messages.saveServiceError', error);
     } finally {
       setSaving(false);
     }

@@ -1,19 +1,18 @@
 // The data section's operations, one per control. Messages go to the host's message box; the
-// errors themselves to the console. Nothing here guards against another operation running: each
-// busy flag disables only its own button.
+// errors themselves to the console. An export, import, rebuild or reset that fails is told as a
+// failed write. Nothing here guards against another operation running: each busy flag disables
+// only its own button.
 import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
 import { invoke } from '../../host';
 import { i18n } from '../../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/download-outcome';
+import { tellUser, tellWriteFailed } from '../../shell/tell-user';
 import { pickTextFile } from '../picking/file-pickers';
 import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
 import { checkBackupText } from './check-backup-text';
 import { settingsAfterImport } from './settings-after-import';
 
 type SetState = (change: SettingsStateChange) => void;
-
-/** `alert` returns at once; the box stays until the user closes it. */
-const showMessage = (key: string, values?: Record<string, string>) => window.alert(i18n.t(key, values));
 
 /** The backup's download, named after the UTC date when the export started or when it ended. */
 function isBackupDownload(startedAt: number): (suggestedName: string) => boolean {
@@ -34,14 +33,14 @@ export async function exportData(setState: SetState): Promise<void> {
   try {
     const outcome = await awaitDownloadOutcome(() => saveBackupFile(), isBackupDownload(Date.now()));
     if (outcome?.saved) {
-      showMessage('settings.data.exportSaved', { file: outcome.file, folder: outcome.folder });
+      tellUser('settings.data.exportSaved', { file: outcome.file, folder: outcome.folder });
     } else if (outcome) {
+      // The message names the folder and the reason, which a plain failed write does not.
       console.error('[settings] the backup could not be saved:', outcome.error);
-      showMessage(NOT_SAVED_MESSAGES[outcome.reason], { folder: outcome.folder ?? '—', reason: outcome.error });
+      tellUser(NOT_SAVED_MESSAGES[outcome.reason], { folder: outcome.folder ?? '—', reason: outcome.error });
     }
   } catch (error) {
-    console.error('[settings] the backup could not be exported:', error);
-    showMessage('settings.data.exportFailed');
+    tellWriteFailed('settings: export', 'settings.data.exportFailed', error);
   } finally {
     setState({ exporting: false });
   }
@@ -54,13 +53,13 @@ export async function chooseImportFile(setState: SetState): Promise<void> {
     text = await pickTextFile();
   } catch (error) {
     console.error('[settings] the backup file could not be read:', error);
-    showMessage('settings.data.parseError');
+    tellUser('settings.data.parseError');
     return;
   }
   if (text === null) return;
   const check = checkBackupText(text);
   if (!check.ok) {
-    showMessage(check.message);
+    tellUser(check.message);
     return;
   }
   setState({ pendingVersion: check.version, pendingBackup: check.backup, importDialogOpen: true });
@@ -82,12 +81,11 @@ export async function confirmImport(state: SettingsScreenState, setState: SetSta
     setState({ pendingBackup: null });
     if (!result.cancelled) {
       setState(await settingsAfterImport());
-      showMessage('settings.data.importComplete');
+      tellUser('settings.data.importComplete');
     }
   } catch (error) {
-    console.error('[settings] the import failed:', error);
     setState({ pendingBackup: null });
-    showMessage('settings.data.importFailed');
+    tellWriteFailed('settings: import', 'settings.data.importFailed', error);
   } finally {
     setState({ importing: false });
   }
@@ -102,10 +100,9 @@ export async function rebuildFromActivityLog(setState: SetState): Promise<void> 
   setState({ rebuilding: true });
   try {
     await rebuildProjections();
-    showMessage('settings.data.rebuildComplete');
+    tellUser('settings.data.rebuildComplete');
   } catch (error) {
-    console.error('[settings] the rebuild failed:', error);
-    showMessage('settings.data.rebuildFailed');
+    tellWriteFailed('settings: rebuild', 'settings.data.rebuildFailed', error);
   } finally {
     setState({ rebuilding: false });
   }
@@ -118,8 +115,7 @@ export async function confirmFactoryReset(setState: SetState, reload: () => void
   try {
     await resetDatabase();
   } catch (error) {
-    console.error('[settings] the factory reset failed:', error);
-    showMessage('settings.data.clearFailed');
+    tellWriteFailed('settings: factory reset', 'settings.data.clearFailed', error);
     setState({ resetting: false });
     return;
   }
