@@ -12,6 +12,7 @@ const fake = vi.hoisted(() => ({
   file: null as string | null,
   settings: {} as Record<string, string>,
   settingsReads: 0,
+  settingsFail: false,
   importRun: null as null | ((token: ImportCancelToken, report: (progress: ImportProgress) => void) => Promise<{ cancelled: boolean }>),
   reset: async () => undefined as void,
   rebuild: async () => undefined as void,
@@ -36,6 +37,7 @@ vi.mock('../data', async (original) => ({
   importAllData: (_: BackupFile, token: ImportCancelToken, report: (progress: ImportProgress) => void) => fake.importRun!(token, report),
   getAllSettings: async () => {
     fake.settingsReads += 1;
+    if (fake.settingsFail) throw new Error('database is locked');
     return fake.settings;
   },
   rebuildProjections: () => fake.rebuild(),
@@ -49,7 +51,7 @@ const reload = vi.fn();
 
 beforeEach(async () => {
   await i18n.changeLanguage('en');
-  Object.assign(fake, { file: null, settings: {}, settingsReads: 0, importRun: null, events: [], downloadEnds: [] });
+  Object.assign(fake, { file: null, settings: {}, settingsReads: 0, settingsFail: false, importRun: null, events: [], downloadEnds: [] });
   fake.exportRun = async () => true;
   fake.reset = async () => undefined;
   fake.rebuild = async () => undefined;
@@ -252,6 +254,18 @@ describe('the data section', () => {
     expect(fake.settingsReads).toBe(1);
     expect(i18n.language).toBe('sq');
     await waitFor(() => expect(record).toMatchObject({ clinicName: 'Klinika Ana', doctorName: '', openTime: '07:00', logoSize: 96, language: 'sq', pdfLayout: 'top', importing: false }));
+  });
+
+  it('reports a completed import as complete when only reading the settings again fails, and starts the window again', async () => {
+    const { confirmImport } = await import('./data/data-actions');
+    fake.settingsFail = true;
+    fake.importRun = async () => ({ cancelled: false });
+    const state: SettingsScreenState = { ...initialSettingsState(), pendingBackup: JSON.parse(backup()) as BackupFile };
+    const changes: SettingsStateChange[] = [];
+    await confirmImport(state, (change) => void changes.push(change), reload);
+    expect(alerts).toEqual(['Import complete.']);
+    expect(reload).toHaveBeenCalledTimes(1);
+    expect(changes.at(-1)).toEqual({ importing: false });
   });
 
   it('reports a failed import and closes the progress', async () => {

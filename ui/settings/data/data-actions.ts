@@ -70,22 +70,38 @@ export function dismissImport(setState: SetState): void {
   setState({ importDialogOpen: false, pendingBackup: null });
 }
 
-export async function confirmImport(state: SettingsScreenState, setState: SetState): Promise<void> {
+/** An import whose rows are all written is complete, even when reading the settings again after
+ *  it fails: the window then starts again, so that its sections read what is stored. */
+export async function confirmImport(
+  state: SettingsScreenState,
+  setState: SetState,
+  reload: () => void = () => window.location.reload(),
+): Promise<void> {
   const backup = state.pendingBackup;
   if (!backup) return;
   const token = state.cancelToken;
   token.cancelled = false;
   setState({ importProgress: null, importDialogOpen: false, importing: true });
+  let cancelled: boolean;
   try {
-    const result = await importAllData(backup, token, (progress) => setState({ importProgress: { ...progress } }));
-    setState({ pendingBackup: null });
-    if (!result.cancelled) {
-      setState(await settingsAfterImport());
-      tellUser('settings.data.importComplete');
-    }
+    cancelled = (await importAllData(backup, token, (progress) => setState({ importProgress: { ...progress } }))).cancelled;
   } catch (error) {
-    setState({ pendingBackup: null });
+    setState({ pendingBackup: null, importing: false });
     tellWriteFailed('settings: import', 'settings.data.importFailed', error);
+    return;
+  }
+  setState({ pendingBackup: null });
+  try {
+    if (cancelled) return;
+    let stored: Partial<SettingsScreenState> | null = null;
+    try {
+      stored = await settingsAfterImport();
+    } catch (error) {
+      console.error('[settings] the settings could not be read again after the import:', error);
+    }
+    tellUser('settings.data.importComplete');
+    if (stored) setState(stored);
+    else reload();
   } finally {
     setState({ importing: false });
   }
