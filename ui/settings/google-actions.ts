@@ -5,7 +5,7 @@ import { nowIso } from '../data/time';
 import { googleModule } from '../online/googleModule';
 import { LAST_BACKUP } from '../online/googleSettings';
 import { tellWriteFailed } from '../shell/tell-user';
-import type { SettingsStateChange } from './settings-state';
+import type { SettingsScreenState, SettingsStateChange } from './settings-state';
 import { showThenStore } from './show-then-store';
 
 type SetState = (change: SettingsStateChange) => void;
@@ -41,8 +41,13 @@ export async function disconnectGoogle(setState: SetState): Promise<void> {
 
 /** The switches and the frequency show their new value at once; one that could not be stored is
  *  told and shown again as it is stored. */
-function googleOption<T>(name: string, field: 'calendarSync' | 'driveBackup' | 'backupFrequencyDays', store: (value: T) => Promise<void>, setState: SetState) {
-  return { name, show: (shown: T) => setState({ [field]: shown }), store };
+function googleOption<K extends 'calendarSync' | 'driveBackup' | 'backupFrequencyDays'>(
+  name: string,
+  field: K,
+  store: (value: SettingsScreenState[K]) => Promise<void>,
+  setState: SetState,
+) {
+  return { name, show: (shown: SettingsScreenState[K]) => setState({ [field]: shown }), store };
 }
 
 export function toggleCalendarSync(on: boolean, previous: boolean, setState: SetState): Promise<void> {
