@@ -1,8 +1,9 @@
 // Writes of the settings window that fail in the real program, in English: the settings window's
 // own database connection is switched to refuse every write (as a full disk or a read-only file
 // would) while the clinic details are saved, the barcode switch is turned, a service is added and
-// a vaccine is deleted from the schedule. Each failure shows its message, leaves the screen where
-// it was, and nothing is stored; with writes allowed again the same action goes through.
+// a vaccine is deleted from the schedule. Each failure shows its message and nothing is stored;
+// the screen stays where it was, and the barcode switch, which shows its new state at once, shows
+// the stored one again. With writes allowed again the same action goes through.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { acceptMessageBox } from './shell/message-box';
@@ -19,6 +20,7 @@ const count = async (query: string) => (await selectRows<{ n: number }>(driver, 
 const disabled = async (id: string) =>
   driver.executeScript<boolean>(`return document.querySelector('[data-testid="${id}"]').disabled`);
 const value = (id: string) => driver.executeScript<string>(`return document.querySelector('[data-testid="${id}"]').value`);
+const checked = (id: string) => driver.executeScript<boolean>(`return document.querySelector('[data-testid="${id}"]').checked`);
 
 beforeAll(async () => {
   app = await start({ settings: { ...ONBOARDED, clinic_name: 'Old name', module_pediatrics: 'true' }, language: 'en', tz: 'Europe/Tirane' });
@@ -49,14 +51,18 @@ it('tells of each refused write of the settings window, and goes through once wr
   await driver.wait(async () => (await textOf(driver, 'clinic-saved')) === 'Saved ✓', 10_000, 'no saved mark');
   expect(await readSetting(driver, 'clinic_name')).toBe('Klinika Ana');
 
-  // The barcode switch, written the moment it is turned.
+  // The barcode switch, written the moment it is turned: refused, it is seen off again, as stored.
   await clickTestId(driver, 'settings-nav-pdf');
   await waitForTestId(driver, 'pdf-barcode');
   await refuseWrites(true);
   await clickTestId(driver, 'pdf-barcode');
   expect(await acceptMessageBox(driver)).toBe('Failed to save changes. Please try again.');
   expect(await readSetting(driver, 'pdf_show_barcode')).toBe(null);
+  await driver.wait(async () => !(await checked('pdf-barcode')), 10_000, 'the switch still shows on');
   await refuseWrites(false);
+  await clickTestId(driver, 'pdf-barcode');
+  await driver.wait(async () => (await readSetting(driver, 'pdf_show_barcode')) === 'true', 10_000, 'the switch is not stored');
+  expect(await checked('pdf-barcode')).toBe(true);
 
   // A new service: the dialog stays with its entries; the same press then adds it.
   await clickTestId(driver, 'settings-nav-manage');

@@ -11,6 +11,7 @@ import { changeLogo, changeLogoSize, changeSignature } from './branding-changes'
 import { ImageField } from './image/ImageField';
 import { SectionFrame } from './SectionFrame';
 import type { SettingsSectionProps } from './settings-state';
+import { NOT_SAVED } from './show-then-store';
 
 // Every caller fits its images into the same box; the crop is free.
 const IMAGE_BOX = 512;
@@ -19,7 +20,7 @@ export function BrandingSection({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();
   const narrow = useMediaQuery('(max-width: 768px)');
   // One per showing of the section: a drag whose every step fails is told once.
-  const [widthWrite] = useState(() => backgroundWrite('settings: logo width', 'patientDetail.messages.saveError'));
+  const [widthWrite] = useState(() => backgroundWrite('settings: logo width', NOT_SAVED));
   return (
     <SectionFrame titleKey="settings.sections.branding">
       <Box mt="md" style={{ display: 'grid', gridTemplateColumns: narrow ? '1fr' : '1fr 1fr', gap: 'var(--mantine-spacing-xl)' }}>
@@ -58,7 +59,7 @@ export function BrandingSection({ state, setState }: SettingsSectionProps) {
             max={260}
             step={4}
             value={state.logoSize}
-            onChange={(size) => void changeLogoSize(setState, size, widthWrite)}
+            onChange={(size) => void changeLogoSize(setState, size, state.logoSize, widthWrite)}
             thumbLabel={t('settings.fields.logoSize')}
           />
         </Input.Wrapper>

@@ -157,15 +157,15 @@ describe('the Google section', () => {
   });
 
   it.each([
-    ['the calendar switch', 'google-calendar-switch', { calendarSync: true }],
-    ['the Drive switch', 'google-drive-switch', { driveBackup: true }],
-    ['the backup frequency', 'google-frequency-weekly', { backupFrequencyDays: 7 }],
-  ])('tells that %s could not be stored, and keeps showing the choice', async (_, control, shownAfter) => {
+    ['the calendar switch', 'google-calendar-switch', { calendarSync: false }],
+    ['the Drive switch', 'google-drive-switch', { driveBackup: false }],
+    ['the backup frequency', 'google-frequency-weekly', { backupFrequencyDays: 1 }],
+  ])('tells that %s could not be stored, and shows the stored value again', async (_, control, shownAfter) => {
     show({ account: account(CALENDAR, DRIVE), driveBackup: control === 'google-frequency-weekly' });
     fake.refuseWrites = true;
     fireEvent.click(screen.getByTestId(control));
     await waitFor(() => expect(alerts).toEqual(['Failed to save changes. Please try again.']));
-    expect(record).toMatchObject(shownAfter);
+    await waitFor(() => expect(record).toMatchObject(shownAfter));
     expect(fake.settings.size).toBe(0);
   });
 

@@ -1,11 +1,10 @@
 // The Google section: connect or disconnect the practice's account and, while one is connected,
 // switch calendar events and the Drive backup, with its frequency and a backup at once. A switched
 // feature whose permission is missing shows the row that asks for it again. A switch or frequency
-// that could not be stored is told, and keeps showing its new value.
+// that could not be stored is told, and shows the stored value again.
 import { Box, Button, Group, Input, Stack, Switch, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { googleModule } from '../online/googleModule';
-import { tellWriteFailed } from '../shell/tell-user';
 import {
   backupNow,
   connectGoogle,
@@ -25,8 +24,6 @@ const FREQUENCIES = [
 ] as const;
 
 const blockStyle = { borderTop: '1px solid var(--mantine-color-default-border)' };
-
-const notSaved = (what: string) => (error: unknown) => tellWriteFailed(`settings: ${what}`, 'patientDetail.messages.saveError', error);
 
 function NotConnected({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();
@@ -65,7 +62,7 @@ function Connected({ state, setState }: SettingsSectionProps) {
           data-testid="google-calendar-switch"
           label={t('settings.google.calendarSyncLabel')}
           checked={state.calendarSync}
-          onChange={(event) => toggleCalendarSync(event.currentTarget.checked, setState).catch(notSaved('the calendar switch'))}
+          onChange={(event) => void toggleCalendarSync(event.currentTarget.checked, state.calendarSync, setState)}
         />
         <Text size="sm" c="dimmed" mt="xs">
           {t('settings.google.calendarSyncHint')}
@@ -82,7 +79,7 @@ function Connected({ state, setState }: SettingsSectionProps) {
           data-testid="google-drive-switch"
           label={t('settings.google.driveBackupLabel')}
           checked={state.driveBackup}
-          onChange={(event) => toggleDriveBackup(event.currentTarget.checked, setState).catch(notSaved('the Drive switch'))}
+          onChange={(event) => void toggleDriveBackup(event.currentTarget.checked, state.driveBackup, setState)}
         />
         <Text size="sm" c="dimmed" mt="xs" mb="sm">
           {t('settings.google.driveBackupHint')}
@@ -101,7 +98,7 @@ function Connected({ state, setState }: SettingsSectionProps) {
                     key={id}
                     data-testid={`google-frequency-${id}`}
                     variant={state.backupFrequencyDays === days ? 'filled' : 'outline'}
-                    onClick={() => selectBackupFrequency(days, setState).catch(notSaved('the backup frequency'))}
+                    onClick={() => void selectBackupFrequency(days, state.backupFrequencyDays, setState)}
                   >
                     {t(`settings.google.${key}`)}
                   </Button>

@@ -1,9 +1,7 @@
 // The language section: one button per interface language, the current one filled. A choice that
-// could not be stored is told; the window keeps the language it switched to, and pressing the
-// button again stores it.
+// could not be stored is told, and the window goes back to the language before.
 import { Button, Group, Input } from '@mantine/core';
 import { LANGUAGE_CHOICES, useTranslation } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
 import { SectionFrame } from './SectionFrame';
 import { selectLanguage } from './select-language';
 import type { SettingsSectionProps } from './settings-state';
@@ -19,11 +17,7 @@ export function LanguageSection({ state, setState }: SettingsSectionProps) {
               key={code}
               data-testid={`settings-language-${code}`}
               variant={state.language === code ? 'filled' : 'outline'}
-              onClick={() =>
-                selectLanguage(code, setState).catch((error: unknown) =>
-                  tellWriteFailed('settings: language', 'patientDetail.messages.saveError', error),
-                )
-              }
+              onClick={() => void selectLanguage(code, state.language, setState)}
             >
               {label}
             </Button>

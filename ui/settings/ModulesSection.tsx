@@ -1,11 +1,10 @@
 // The modules section: the specialty modules' switches under "General", and, while pediatrics is
 // on, its vaccine-schedule editor under its own tab. A switch whose state could not be stored is
-// told, and keeps showing its new state, as the other settings' controls do.
+// told, and shows the stored state again, as the other settings' controls do.
 import { Stack, Switch, Tabs, Text } from '@mantine/core';
 import { Suspense } from 'react';
 import { useTranslation } from '../i18n';
 import { SPECIALTY_MODULES } from '../shell/modules';
-import { tellWriteFailed } from '../shell/tell-user';
 import { LazyPediatricSettingsSection } from './lazy-editors';
 import { SectionFrame } from './SectionFrame';
 import type { ModulesTab, SettingsSectionProps } from './settings-state';
@@ -46,11 +45,7 @@ export function ModulesSection({ state, setState }: SettingsSectionProps) {
                   data-testid={`module-switch-${id}`}
                   label={t(labelKey)}
                   checked={state.moduleFlags[id] === true}
-                  onChange={(event) =>
-                    toggleModule(id, event.currentTarget.checked, setState).catch((error: unknown) =>
-                      tellWriteFailed(`settings: module ${id}`, 'patientDetail.messages.saveError', error),
-                    )
-                  }
+                  onChange={(event) => void toggleModule(id, event.currentTarget.checked, state.moduleFlags[id] === true, setState)}
                 />
                 <Text size="sm" c="dimmed" pl={44} mt="xs">
                   {t(descKey)}

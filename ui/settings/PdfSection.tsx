@@ -24,7 +24,7 @@ export function PdfSection({ state, setState }: SettingsSectionProps) {
               key={layout}
               variant={state.pdfLayout === layout ? 'filled' : 'outline'}
               aria-pressed={state.pdfLayout === layout}
-              onClick={() => void selectPdfLayout(setState, layout)}
+              onClick={() => void selectPdfLayout(setState, layout, state.pdfLayout)}
               data-testid={`pdf-layout-${layout}`}
             >
               {t(labelKey)}
@@ -39,7 +39,7 @@ export function PdfSection({ state, setState }: SettingsSectionProps) {
         mt="lg"
         label={t('settings.pdf.barcode')}
         checked={state.showBarcode}
-        onChange={(event) => void toggleBarcode(setState, event.currentTarget.checked)}
+        onChange={(event) => void toggleBarcode(setState, event.currentTarget.checked, state.showBarcode)}
         data-testid="pdf-barcode"
       />
       <Box mt="lg">

@@ -126,9 +126,9 @@ describe('SettingsScreen', () => {
   });
 
   it.each([
-    ['a failed switch writes nothing', true, [] as string[], 'Language Settings'],
-    ['the current language clicked again is written again', false, ['language=sq', 'language=sq'], 'Cilësimet e Gjuhës'],
-  ])('%s', async (_, fails, writes, title) => {
+    ['a failed switch writes nothing and marks the language before again', true, [] as string[], 'Language Settings', 'en'],
+    ['the current language clicked again is written again', false, ['language=sq', 'language=sq'], 'Cilësimet e Gjuhës', 'sq'],
+  ])('%s', async (_, fails, writes, title, current) => {
     await open('app');
     if (fails) vi.spyOn(i18n, 'changeLanguage').mockRejectedValueOnce(new Error('no such language'));
     fireEvent.click(screen.getByTestId('settings-language-sq'));
@@ -138,8 +138,9 @@ describe('SettingsScreen', () => {
     }
     await waitFor(() => expect(store.writes).toEqual(writes));
     await act(async () => undefined);
-    expect(screen.getByTestId('settings-language-sq').getAttribute('data-variant')).toBe('filled');
-    expect(screen.getByTestId('settings-language-en').getAttribute('data-variant')).toBe('outline');
+    const variant = (code: string) => (code === current ? 'filled' : 'outline');
+    expect(screen.getByTestId('settings-language-sq').getAttribute('data-variant')).toBe(variant('sq'));
+    expect(screen.getByTestId('settings-language-en').getAttribute('data-variant')).toBe(variant('en'));
     expect(heading()).toBe(title);
   });
 
@@ -147,7 +148,7 @@ describe('SettingsScreen', () => {
   it.each([
     ['the language', 'app', 'settings-language-sq', 'language', 'Dështoi ruajtja e ndryshimeve. Ju lutemi provoni përsëri.'],
     ['a module switch', 'modules', 'module-switch-pediatrics', 'module_pediatrics', 'Failed to save changes. Please try again.'],
-  ])('tells that %s could not be stored, and the control shows the choice', async (_, section, control, key, message) => {
+  ])('tells that %s could not be stored, and the control shows the stored choice again', async (_, section, control, key, message) => {
     store.failingWrite = key;
     await open(section);
     const before = store.settings.get(key);
@@ -155,7 +156,7 @@ describe('SettingsScreen', () => {
     await waitFor(() => expect(alerts).toEqual([message]));
     expect(store.settings.get(key)).toBe(before);
     const shown = screen.getByTestId(control);
-    expect(shown instanceof HTMLInputElement ? shown.checked : shown.getAttribute('data-variant') === 'filled').toBe(true);
+    await waitFor(() => expect(shown instanceof HTMLInputElement ? shown.checked : shown.getAttribute('data-variant') === 'filled').toBe(false));
   });
 
   it('adds the Pediatrics tab when the module is turned on, leaving General selected', async () => {

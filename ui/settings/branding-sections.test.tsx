@@ -134,12 +134,12 @@ describe('the branding section', () => {
     expect(changes).toEqual([{ logo: null }, { signature: 'data:image/png;base64,CCCC' }]);
   });
 
-  it('keeps showing a width whose write failed, and tells a run of failed steps once', async () => {
+  it('shows the stored width again after a failed write, and tells a run of failed steps once', async () => {
     store.fail = true;
     await show(BrandingSection, { logo: 'data:image/png;base64,AAAA' });
     fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
     await settle();
-    expect(screen.getByTestId('branding-logo-size').textContent).toContain('Logo width — 92 pt');
+    expect(screen.getByTestId('branding-logo-size').textContent).toContain('Logo width — 96 pt');
     expect(consoleError).toHaveBeenCalledWith(expect.stringContaining('logo width'), 'database is locked');
     fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
     await settle();
@@ -152,7 +152,9 @@ describe('the branding section', () => {
     fireEvent.keyDown(screen.getByRole('slider'), { key: 'ArrowLeft' });
     await settle();
     expect(alerts).toEqual([NOT_SAVED, NOT_SAVED]);
-    expect(store.writes.map(([, value]) => value)).toEqual(['92', '88', '84', '80']);
+    // Each failed step went back to the width stored before it.
+    expect(store.writes.map(([, value]) => value)).toEqual(['92', '92', '92', '88']);
+    expect(screen.getByTestId('branding-logo-size').textContent).toContain('Logo width — 92 pt');
   });
 
   it.each([
@@ -186,9 +188,9 @@ describe('the PDF section', () => {
   });
 
   it.each([
-    ['the layout', () => screen.getByTestId('pdf-layout-centered'), ['pdf_layout', 'centered'], { pdfLayout: 'centered' }],
-    ['the barcode switch', () => screen.getByRole('switch'), ['pdf_show_barcode', 'true'], { showBarcode: true }],
-  ])('tells that %s could not be stored, and keeps showing the choice', async (_, control, write, shown) => {
+    ['the layout', () => screen.getByTestId('pdf-layout-centered'), ['pdf_layout', 'centered'], { pdfLayout: 'top' }],
+    ['the barcode switch', () => screen.getByRole('switch'), ['pdf_show_barcode', 'true'], { showBarcode: false }],
+  ])('tells that %s could not be stored, and shows the stored choice again', async (_, control, write, shown) => {
     store.fail = true;
     await show(PdfSection, {});
     fireEvent.click(control());

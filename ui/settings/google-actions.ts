@@ -5,7 +5,8 @@ import { nowIso } from '../data/time';
 import { googleModule } from '../online/googleModule';
 import { LAST_BACKUP } from '../online/googleSettings';
 import { tellWriteFailed } from '../shell/tell-user';
-import type { SettingsStateChange } from './settings-state';
+import type { SettingsScreenState, SettingsStateChange } from './settings-state';
+import { showThenStore } from './show-then-store';
 
 type SetState = (change: SettingsStateChange) => void;
 
@@ -38,19 +39,27 @@ export async function disconnectGoogle(setState: SetState): Promise<void> {
   }
 }
 
-export async function toggleCalendarSync(on: boolean, setState: SetState): Promise<void> {
-  setState({ calendarSync: on });
-  await googleModule.setCalendarSyncEnabled(on);
+/** The switches and the frequency show their new value at once; one that could not be stored is
+ *  told and shown again as it is stored. */
+function googleOption<K extends 'calendarSync' | 'driveBackup' | 'backupFrequencyDays'>(
+  name: string,
+  field: K,
+  store: (value: SettingsScreenState[K]) => Promise<void>,
+  setState: SetState,
+) {
+  return { name, show: (shown: SettingsScreenState[K]) => setState({ [field]: shown }), store };
 }
 
-export async function toggleDriveBackup(on: boolean, setState: SetState): Promise<void> {
-  setState({ driveBackup: on });
-  await googleModule.setDriveBackupEnabled(on);
+export function toggleCalendarSync(on: boolean, previous: boolean, setState: SetState): Promise<void> {
+  return showThenStore(googleOption('calendar switch', 'calendarSync', googleModule.setCalendarSyncEnabled, setState), on, previous);
 }
 
-export async function selectBackupFrequency(days: number, setState: SetState): Promise<void> {
-  setState({ backupFrequencyDays: days });
-  await googleModule.setDriveBackupFrequencyDays(days);
+export function toggleDriveBackup(on: boolean, previous: boolean, setState: SetState): Promise<void> {
+  return showThenStore(googleOption('Drive switch', 'driveBackup', googleModule.setDriveBackupEnabled, setState), on, previous);
+}
+
+export function selectBackupFrequency(days: number, previous: number, setState: SetState): Promise<void> {
+  return showThenStore(googleOption('backup frequency', 'backupFrequencyDays', googleModule.setDriveBackupFrequencyDays, setState), days, previous);
 }
 
 /** Uploads the whole data set now; only a successful upload is stamped, which also postpones the

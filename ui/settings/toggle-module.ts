@@ -1,9 +1,15 @@
 // A module switch: the record shows the new flag at once, then the module registry stores it and
-// tells the window's listeners.
+// tells the window's listeners; a flag that could not be stored is told and shown off or on again
+// as it is stored.
 import { setModuleEnabled } from '../shell/modules';
 import type { SettingsStateChange } from './settings-state';
+import { showThenStore } from './show-then-store';
 
-export async function toggleModule(id: string, on: boolean, setState: (change: SettingsStateChange) => void): Promise<void> {
-  setState((state) => ({ moduleFlags: { ...state.moduleFlags, [id]: on } }));
-  await setModuleEnabled(id, on);
+export function toggleModule(id: string, on: boolean, previous: boolean, setState: (change: SettingsStateChange) => void): Promise<void> {
+  const moduleSwitch = {
+    name: `module ${id}`,
+    show: (shown: boolean) => setState((state) => ({ moduleFlags: { ...state.moduleFlags, [id]: shown } })),
+    store: (shown: boolean) => setModuleEnabled(id, shown),
+  };
+  return showThenStore(moduleSwitch, on, previous);
 }
