@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getDeviceId } from '../data';
-import { i18n } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { canSend, sendArguments, type SupportFormInputs } from './support-form';
 import { listMessages, sendMessage, type MessagesThread } from './supportMessages';
 
@@ -67,8 +67,8 @@ export function useSupportThread(): SupportThreadState {
       setInputs((current) => ({ ...current, message: '' }));
       await reload();
     } catch (error) {
-      console.warn('[support] failed to send message:', error);
-      if (mounted.current) window.alert(i18n.t('about.support.sendFailed'));
+      // Told also when the page was left meanwhile: the message was not sent either way.
+      tellWriteFailed('support', 'about.support.sendFailed', error);
     } finally {
       sendingNow.current = false;
       if (mounted.current) setSending(false);
