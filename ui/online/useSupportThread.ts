@@ -20,7 +20,7 @@ export interface SupportThreadState {
 
 /** The support thread: loaded on mount (with the spinner) and again after each successful send
  *  (without it). Nothing is kept once the page is left; answers arriving later change nothing, and
- *  a send that ends after it loads nothing more. */
+ *  a send that ends after it loads nothing more. A send that fails is told, on the page or not. */
 export function useSupportThread(): SupportThreadState {
   const [loading, setLoading] = useState(true);
   const [thread, setThread] = useState<MessagesThread>(NO_THREAD);
