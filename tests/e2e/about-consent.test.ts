@@ -3,6 +3,7 @@
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { clickInMainWindow, pressInMainWindow } from './shell/accelerator';
+import { acceptMessageBox } from './shell/message-box';
 import { ONBOARDED, clickTestId, hasTestId, readSetting, reload, runSql, start, textOf, waitForTestId } from './shell/page';
 import { startElsewhereServer } from './support/elsewhere-server';
 import { loopbackBackendKey, startFakeBackend, type BackendRequest, type FakeBackend } from './support/fake-backend';
@@ -11,6 +12,7 @@ import { display, loopbackProgramPath, type LaunchedApp } from './support/launch
 import { setInput } from './support/set-input';
 
 const MESSAGE_FUNCTION = '/functions/v1/sanvelora-message';
+const NOT_SENT = "Your answer is saved, but your clinic's details could not be sent.";
 const CONSENT_FUNCTION = '/functions/v1/sanvelora-consent';
 
 let backend: FakeBackend;
@@ -125,7 +127,7 @@ describe('the consent dialog', () => {
     await waitUntil(async () => !(await hasTestId(driver, 'consent-dialog')), 'the dialog stays open', driver);
   }
 
-  it('sends the record on Accept and stores "accepted", also when the backend fails or is down', async () => {
+  it('sends the record on Accept and stores "accepted", also when the backend fails or is down, telling the user it was not sent', async () => {
     backend.answer = () => ({ status: 200, body: '{}' });
     const driver = await launch(FIRST_ASK);
     const deviceId = await readSetting(driver, 'device_id');
@@ -144,6 +146,7 @@ describe('the consent dialog', () => {
       errorType: 'string',
     });
     await acceptAndWaitForClose(driver);
+    expect(await acceptMessageBox(driver)).toBe(NOT_SENT);
     expect(await readSetting(driver, 'data_sharing_consent')).toBe('accepted');
 
     await backend.close();
@@ -154,6 +157,7 @@ describe('the consent dialog', () => {
       expect(String((down as { error: unknown }).error)).toContain('127.0.0.1');
       expect(String((down as { error: unknown }).error)).not.toContain('consent submission failed');
       await acceptAndWaitForClose(driver);
+      expect(await acceptMessageBox(driver)).toBe(NOT_SENT);
       expect(await readSetting(driver, 'data_sharing_consent')).toBe('accepted');
     } finally {
       backend = await startFakeBackend();
@@ -233,7 +237,7 @@ describe('a backend that trickles or redirects', () => {
     }
   });
 
-  it('lets the consent dialog be closed with Escape while its record trickles: the window is usable at once, and "accepted" is stored when the record has ended', async () => {
+  it('lets the consent dialog be closed with Escape while its record trickles: the window is usable at once, and "accepted" is stored when the record has ended, told if it was not sent', async () => {
     backend.answer = () => ({ status: 200, body: 'x'.repeat(100), trickle: true });
     const driver = await launch({ onboarding_completed: 'true', desktop_shortcut_prompted: 'true', clinic_name: 'Drita', email: 'info@drita.example' });
     await waitForTestId(driver, 'consent-dialog');
@@ -257,6 +261,11 @@ describe('a backend that trickles or redirects', () => {
     await waitUntil(async () => (await readSetting(driver, 'data_sharing_consent')) === 'accepted', 'the late answer was not stored', driver);
     expect(backend.of(CONSENT_FUNCTION)).toHaveLength(1);
     expect(await hasTestId(driver, 'consent-dialog')).toBe(false);
-    expect(consoleErrors(outputBefore)).toEqual([]);
+    // The trickling record ends at its deadline: the user is told, and the console holds that
+    // failure alone.
+    expect(await acceptMessageBox(driver)).toBe(NOT_SENT);
+    expect(consoleErrors(outputBefore).map((line) => line.replace(/^.*CONSOLE ERROR /, ''))).toEqual([
+      `[consent] a write failed: ${DEADLINE_TEXT}`,
+    ]);
   });
 });

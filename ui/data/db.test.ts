@@ -39,6 +39,18 @@ describe('the gate', () => {
     expect(await count('pediatric_vaccine_schedule')).toBe(29);
   });
 
+  it('keeps a failed pre-migration backup for the window to tell once, and nothing of one that succeeded', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const failing = await openWindow(host.current, { backupFailure: 'Permission denied' });
+    expect(failing.preMigration.takePreMigrationBackupFailure()).toBeNull();
+    await failing.db.initDatabase();
+    expect(failing.preMigration.takePreMigrationBackupFailure()).toEqual({ error: 'Permission denied' });
+    expect(failing.preMigration.takePreMigrationBackupFailure()).toBeNull();
+    const copied = await openWindow(host.current);
+    await copied.db.initDatabase();
+    expect(copied.preMigration.takePreMigrationBackupFailure()).toBeNull();
+  });
+
   it('starts again from the backup call after a set-up that failed to open the database', async () => {
     const win = await openWindow(host.current, { loadFailureOnce: 'unable to open database file' });
     const outcomes = await Promise.allSettled([win.db.initDatabase(), win.settings.getSetting('language')]);

@@ -1,6 +1,7 @@
 // The data store's public surface: screens and the other interface parts read and write the
 // practice's records only through what is exported here.
 export { initDatabase, getDb } from './db';
+export { takePreMigrationBackupFailure } from './preMigrationBackup';
 export { getDeviceId } from './device';
 export { setCurrentActor } from './actor';
 export { registerWriteHook } from './writeHook';

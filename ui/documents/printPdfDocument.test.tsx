@@ -15,15 +15,21 @@ interface Shown {
 }
 
 let windows: Shown[];
+let alerts: string[];
 beforeEach(() => {
   windows = [];
+  alerts = [];
   const open = vi.fn(() => {
     const shown: Shown = { written: [], closed: false };
     windows.push(shown);
     return { document: { open: () => undefined, write: (text: string) => shown.written.push(text), close: () => (shown.closed = true) } };
   });
-  vi.stubGlobal('window', { open });
+  vi.stubGlobal('window', { open, alert: (text: string) => void alerts.push(text) });
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
 });
+
+const FILE_NOT_SAVED =
+  'Skedari i printimit nuk u ruajt, prandaj dokumenti nuk u hap në programin e parazgjedhur. Printojeni nga dritarja që u hap.';
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
@@ -73,24 +79,41 @@ describe('printing a document', () => {
       { name: 'fs.write_file', args: { path, data: page } },
       { name: 'opener.open_path', args: { path } },
     ]);
+    expect(alerts).toEqual([]);
   });
 
-  it.each(['core.path.resolve_directory', 'fs.write_file'])('stops quietly at a failing %s', async (failing) => {
+  it.each(['core.path.resolve_directory', 'fs.write_file'])('stops at a failing %s and tells to print from the window', async (failing) => {
     const host = fakeHost(failing);
     await expect(printPdfDocument(simple(), 'T', 'T.html')).resolves.toBeUndefined();
     const names = host.calls.map((call) => call.name);
     expect(names[names.length - 1]).toBe(failing);
     expect(names).not.toContain('opener.open_path');
     expect(windows).toHaveLength(1);
+    expect(alerts).toEqual([FILE_NOT_SAVED]);
   });
 
-  it('skips the file when its name cannot be made, and still shows the window', async () => {
+  it('passes over a written file that the default program does not open', async () => {
+    const host = fakeHost('opener.open_path');
+    await expect(printPdfDocument(simple(), 'T', 'T.html')).resolves.toBeUndefined();
+    expect(host.callsOf('fs.write_file')).toHaveLength(1);
+    expect(alerts).toEqual([]);
+  });
+
+  it('skips the file when its name cannot be made, still shows the window, and tells so', async () => {
     const host = fakeHost();
     await printPdfDocument(simple(), 'T', () => {
       throw new Error('not a date');
     });
     expect(host.calls.map((call) => call.name)).toEqual(['core.path.resolve_directory']);
     expect(windows).toHaveLength(1);
+    expect(alerts).toEqual([FILE_NOT_SAVED]);
+  });
+
+  it('rejects when neither a new window nor the file can show the document', async () => {
+    fakeHost('fs.write_file');
+    vi.stubGlobal('window', { open: () => null, alert: (text: string) => void alerts.push(text) });
+    await expect(printPdfDocument(simple(), 'T', 'T.html')).rejects.toBe('fs.write_file failed');
+    expect(alerts).toEqual([]);
   });
 
   it('goes on to the file when the webview gives no window', async () => {

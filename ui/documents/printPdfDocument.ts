@@ -1,9 +1,11 @@
 // The print path of the invoice and the visit reports: the PDF, rendered in memory, wrapped in a
 // one-line page that opens in a new window and is also written into the private temporary
-// folder and opened there with the default program, from which the user prints.
+// folder and opened there with the default program, from which the user prints. A page file that
+// is not written is told, and the user then prints from the new window.
 import { pdf, type DocumentProps } from '@react-pdf/renderer';
 import type { ReactElement } from 'react';
 import { invoke } from '../host';
+import { tellWriteFailed } from '../shell/tell-user';
 import { pdfDataUrl, printPage } from './printPage';
 
 function base64Of(bytes: Uint8Array): string {
@@ -20,8 +22,11 @@ export async function renderPdf(document: ReactElement<DocumentProps>): Promise<
 }
 
 /** Shows the document in a new window and through the default program. A failure to render
- *  rejects before anything is shown; the temporary file's steps fail silently. `fileName` may be
- *  worked out inside those steps, so that a name that cannot be made skips them alone. */
+ *  rejects before anything is shown. When the temporary file cannot be named or written, the user
+ *  is told to print from the new window; with no new window either, nothing shows the document
+ *  and the call rejects. `fileName` may be worked out inside those steps, so that a name that
+ *  cannot be made skips the file alone. A file that the default program fails to open is passed
+ *  over: it is written, and the new window shows the document. */
 export async function printPdfDocument(
   document: ReactElement<DocumentProps>,
   title: string,
@@ -36,12 +41,15 @@ export async function printPdfDocument(
     shown.document.close();
   }
 
+  let path: string;
   try {
     const folder = await invoke<string>('core.path.resolve_directory', { directory: 'Temp' });
-    const path = folder + (typeof fileName === 'string' ? fileName : fileName());
+    path = folder + (typeof fileName === 'string' ? fileName : fileName());
     await invoke('fs.write_file', { path, data: page });
-    await invoke('opener.open_path', { path });
-  } catch {
-    // The new window still shows the document.
+  } catch (error) {
+    if (!shown) throw error;
+    tellWriteFailed('documents', 'common.printFileNotSaved', error);
+    return;
   }
+  await invoke('opener.open_path', { path }).catch(() => undefined);
 }

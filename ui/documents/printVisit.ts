@@ -27,7 +27,8 @@ const visitTitle = (patientName: string) => `${patientName} — Visit`;
 const visitFileName = (patientName: string, createdAt: string) =>
   `visit-${fileNamePart(patientName)}-${fileDatePart(createdAt)}.html`;
 
-/** Fails only when the record, the settings or the rendering fail, before anything is shown. */
+/** Fails when the record, the settings or the rendering fail, before anything is shown, or when
+ *  neither a new window nor the temporary file could show the document. */
 export async function printVisit(visit: PrintVisitSession, item: PrintVisitItem): Promise<void> {
   const patient = await getPatientById(visit.patientId);
   const snapshot = visitSnapshot({ visit, item, patient });

@@ -165,7 +165,7 @@ describe('OnboardingWizard steps', () => {
     expect(has('onboarding-next')).toBe(false);
   });
 
-  it('switches the language at once, then stores it', async () => {
+  it('switches the language at once, then stores it, and tells when it cannot be stored', async () => {
     await open();
     click('onboarding-language-en');
     await waitFor(() => expect(screen.getByTestId('onboarding-title').textContent).toBe('Welcome to Sanvelora'));
@@ -177,6 +177,7 @@ describe('OnboardingWizard steps', () => {
     await settle();
     expect(store.writes).toEqual(['language=en', 'language=sq']);
     expect(screen.getByTestId('onboarding-language-sq').getAttribute('data-variant')).toBe('filled');
+    expect(vi.mocked(window.alert).mock.calls).toEqual([['Dështoi ruajtja e ndryshimeve. Ju lutemi provoni përsëri.']]);
   });
 });
 
@@ -275,7 +276,7 @@ describe('OnboardingWizard Finish', () => {
   });
 
   it.each(['city', 'clinic_logo', 'onboarding_completed'])(
-    'stays on "done" with its buttons enabled when the %s write fails, and a second Finish writes all again',
+    'tells of a failing %s write and stays on "done" with its buttons enabled, and a second Finish writes all again',
     async (failing) => {
       await open();
       await walk({ city: 'Tiranë' }, () => click('logo-choose'));
@@ -292,6 +293,7 @@ describe('OnboardingWizard Finish', () => {
       expect(store.writes.at(-1)!.split('=')[0]).toBe(failing);
       expect(store.settings.has('onboarding_completed')).toBe(false);
       expect(store.settings.get('clinic_name')).toBe('Klinika Drita');
+      expect(vi.mocked(window.alert).mock.calls).toEqual([[i18n.t('patientDetail.messages.saveError')]]);
 
       store.failingWrite = '';
       const before = store.writes.length;

@@ -1,10 +1,12 @@
 // The first-run wizard: six fixed steps (language, clinic, doctor, logo, Google, done) in one
 // panel filling the main window. Entries live here until Finish stores them; only the language is
-// stored at once, so that a start before Finish shows the wizard in the language chosen.
+// stored at once, so that a start before Finish shows the wizard in the language chosen. A write
+// that fails is told; Finish can then be pressed again.
 import { Box, Button, Center, Group, Paper, Stack, Text, Title } from '@mantine/core';
 import { useState } from 'react';
 import { setSetting } from '../data';
 import { changeLanguage, i18n, useTranslation, type LanguageCode } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { initialEntries, type OnboardingEntries } from './entries';
 import { finishOnboarding } from './finish-onboarding';
 import { ProgressDots } from './ProgressDots';
@@ -37,7 +39,7 @@ export default function OnboardingWizard({ onComplete }: OnboardingWizardProps) 
     try {
       await setSetting('language', code);
     } catch (error) {
-      console.error('[onboarding] the language could not be stored:', error);
+      tellWriteFailed('onboarding', 'patientDetail.messages.saveError', error);
     }
   };
 
@@ -48,7 +50,7 @@ export default function OnboardingWizard({ onComplete }: OnboardingWizardProps) 
       await finishOnboarding(entries, google.account !== null);
       onComplete();
     } catch (error) {
-      console.error('[onboarding] the set-up could not be stored:', error);
+      tellWriteFailed('onboarding', 'patientDetail.messages.saveError', error);
     } finally {
       setSaving(false);
     }

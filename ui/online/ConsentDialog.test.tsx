@@ -18,6 +18,10 @@ vi.mock('../data', () => ({
 let host: FakeHost;
 let submission: { resolve: () => void; reject: (error: string) => void } | null;
 let onClose: ReturnType<typeof vi.fn<() => void>>;
+let alerts: string[];
+
+const NOT_SENT = "Your answer is saved, but your clinic's details could not be sent.";
+const NOT_STORED = 'Failed to save changes. Please try again.';
 
 const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 const button = (id: string) => screen.getByTestId(id) as HTMLButtonElement;
@@ -41,6 +45,8 @@ beforeEach(async () => {
       }),
   });
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
   await i18n.changeLanguage('en');
 });
 afterEach(() => {
@@ -71,9 +77,10 @@ describe('the consent dialog', () => {
   });
 
   it.each([
-    ['the record is sent', (s: NonNullable<typeof submission>) => s.resolve()],
-    ['the submission fails', (s: NonNullable<typeof submission>) => s.reject('consent submission failed: x')],
-  ])('stores "accepted" and closes when %s', async (_case, settle) => {
+    ['the record is sent', (s: NonNullable<typeof submission>) => s.resolve(), []],
+    ['the submission fails', (s: NonNullable<typeof submission>) => s.reject('consent submission failed: x'), [NOT_SENT]],
+  ])('stores "accepted" and closes when %s, telling only of a record not sent', async (_case, settle, told) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
     open({ email: 'a@b.example' });
     fireEvent.click(button('consent-accept'));
     expect(button('consent-accept').textContent).toBe('Saving…');
@@ -83,13 +90,14 @@ describe('the consent dialog', () => {
     expect(store.settings.get('data_sharing_consent')).toBe('accepted');
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(host.callsOf('submit_consent')).toEqual([{ deviceId: 'device-1', clinicName: null, email: 'a@b.example', phone: null }]);
+    expect(alerts).toEqual(told);
   });
 
   it.each([
     ['Escape', () => escape()],
     ['the close button', () => fireEvent.click(document.querySelector('.mantine-Modal-close')!)],
-  ])('goes at once on %s while the record is on its way, and stores "accepted" when it has gone', async (_case, dismiss) => {
-    const errors = vi.spyOn(console, 'error');
+  ])('goes at once on %s while the record is on its way, stores "accepted" when it has gone, and tells it was not sent', async (_case, dismiss) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     open({ email: 'a@b.example' });
     fireEvent.click(button('consent-accept'));
     dismiss();
@@ -100,7 +108,8 @@ describe('the consent dialog', () => {
     await flush();
     expect(store.settings.get('data_sharing_consent')).toBe('accepted');
     expect(onClose).toHaveBeenCalledTimes(1);
-    expect(errors).not.toHaveBeenCalled();
+    expect(errors.mock.calls).toEqual([['[consent] a write failed:', 'no complete answer within 30 s; the request was given up']]);
+    expect(alerts).toEqual([NOT_SENT]);
   });
 
   it('stores "rejected" and sends nothing on Reject; a dismissal stores nothing', async () => {
@@ -115,7 +124,8 @@ describe('the consent dialog', () => {
     expect(host.callsOf('submit_consent')).toEqual([]);
   });
 
-  it('stays open with both buttons usable when the answer cannot be stored', async () => {
+  it('stays open with both buttons usable, and tells, when the answer cannot be stored', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
     store.failWrites = true;
     open({ phone: '069' });
     fireEvent.click(button('consent-reject'));
@@ -126,5 +136,6 @@ describe('the consent dialog', () => {
     expect(onClose).not.toHaveBeenCalled();
     expect([button('consent-accept').disabled, button('consent-reject').disabled]).toEqual([false, false]);
     expect(button('consent-accept').textContent).toBe('Accept');
+    expect(alerts).toEqual([NOT_STORED, NOT_STORED]);
   });
 });

@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { consentArguments, isAcceptAllowed, isContactMissing } from './consent-rules';
 
 export interface ConsentDialogProps {
@@ -15,10 +16,11 @@ export interface ConsentDialogProps {
 const CONSENT_SETTING = 'data_sharing_consent';
 
 /** Asks once whether the maker may keep the clinic's contact details. Accept stores "accepted"
- *  even when the record could not be sent; Reject stores "rejected" and sends nothing; a dismissal
- *  stores nothing, so the question comes back at the next start. A failed store keeps the dialog
- *  open. The dialog can be dismissed while Accept's record is on its way: it goes at once, and the
- *  answer is stored when the record's outcome comes. */
+ *  even when the record could not be sent, and tells the user it was not; Reject stores "rejected"
+ *  and sends nothing; a dismissal stores nothing, so the question comes back at the next start. A
+ *  failed store is told and keeps the dialog open. The dialog can be dismissed while Accept's
+ *  record is on its way: it goes at once, and the answer is stored when the record's outcome
+ *  comes. */
 export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDialogProps) {
   const { t } = useTranslation();
   const [typedPhone, setTypedPhone] = useState('');
@@ -52,11 +54,11 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
       try {
         await invoke('submit_consent', { ...consentArguments(getDeviceId(), details, typedPhone) });
       } catch (error) {
-        console.warn('[consent] submission failed:', error);
+        tellWriteFailed('consent', 'consent.notSent', error);
       }
       await store('accepted');
     } catch (error) {
-      console.warn('[consent] could not store the answer:', error);
+      tellWriteFailed('consent', 'patientDetail.messages.saveError', error);
     } finally {
       if (!gone.current) setSubmitting(false);
     }
@@ -66,7 +68,7 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
     try {
       await store('rejected');
     } catch (error) {
-      console.warn('[consent] could not store the answer:', error);
+      tellWriteFailed('consent', 'patientDetail.messages.saveError', error);
     }
   };
 

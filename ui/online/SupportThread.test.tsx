@@ -130,6 +130,7 @@ describe('the support thread', () => {
 
   it('keeps the inputs and alerts, never with the host text, when a send fails', async () => {
     host.handle('send_message', () => Promise.reject('failed to send message: boom'));
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
     await openAbout();
     type('support-name', 'Ana');
     type('support-phone', '069');
@@ -138,7 +139,7 @@ describe('the support thread', () => {
     fireEvent.click(sendButton());
     await flush();
     expect(alerts).toEqual(['Could not send your message. Please try again.']);
-    expect(console.warn).toHaveBeenCalledWith('[support] failed to send message:', 'failed to send message: boom');
+    expect(console.error).toHaveBeenCalledWith('[support] a write failed:', 'failed to send message: boom');
     expect(host.callsOf('list_messages').length).toBe(loads);
     expect([valueOf('support-name'), valueOf('support-phone'), valueOf('support-message-input')]).toEqual(['Ana', '069', 'Hi']);
     expect(sendButton().disabled).toBe(false);
@@ -175,10 +176,10 @@ describe('the support thread', () => {
   });
 
   it.each([
-    ['succeeds', () => null],
-    ['fails', () => Promise.reject('no complete answer within 30 s; the request was given up')],
-  ])('loads nothing more and alerts nothing when a send %s after the page was left', async (_case, outcome) => {
-    const errors = vi.spyOn(console, 'error');
+    ['succeeds', () => null, []],
+    ['fails', () => Promise.reject('no complete answer within 30 s; the request was given up'), ['Could not send your message. Please try again.']],
+  ])('loads nothing more when a send %s after the page was left, and tells only of a failure', async (_case, outcome, told) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     let finish: (() => void) | null = null;
     host.handle('send_message', () => new Promise((resolve) => (finish = () => resolve(outcome()))));
     await openAbout();
@@ -191,8 +192,8 @@ describe('the support thread', () => {
     await act(async () => finish!());
     await flush();
     expect(host.callsOf('list_messages').length).toBe(loads);
-    expect(alerts).toEqual([]);
-    expect(errors).not.toHaveBeenCalled();
+    expect(alerts).toEqual(told);
+    expect(errors.mock.calls).toEqual(told.length === 0 ? [] : [['[support] a write failed:', 'no complete answer within 30 s; the request was given up']]);
   });
 
   it('keeps the last thread and shows nothing of the error when a load fails', async () => {

@@ -5,14 +5,24 @@ import { account, CALENDAR, DRIVE, googleWindow, type GoogleAnswers } from './te
 
 const host = useSqlHost();
 let warnings: unknown[][];
+let errors: unknown[][];
+let alerts: string[];
 
 beforeEach(() => {
   warnings = [];
+  errors = [];
+  alerts = [];
   vi.spyOn(console, 'warn').mockImplementation((...items: unknown[]) => void warnings.push(items));
+  vi.spyOn(console, 'error').mockImplementation((...items: unknown[]) => void errors.push(items));
+  vi.stubGlobal('window', { alert: (text: string) => void alerts.push(text) });
 });
 afterEach(() => {
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
 });
+
+const NOT_CREATED = 'Një vizitë e planifikuar nuk u shtua në Kalendarin Google.';
+const NOT_REMOVED = 'Një vizitë e anuluar nuk u hoq nga Kalendari Google. Ju lutemi hiqeni atje.';
 
 const SYNC_ON = { google_calendar_sync_enabled: 'true' };
 const booking = { patientName: 'Provë Testi', serviceName: 'Kontroll', scheduledAt: '2025-03-14T08:30', durationMinutes: null };
@@ -32,6 +42,7 @@ describe('createCalendarEventForSession', () => {
     expect(await google.createCalendarEventForSession(booking)).toBeNull();
     expect(googleCalls().map((call) => call.name)).toEqual(asked);
     expect(warnings).toEqual([]);
+    expect([errors, alerts]).toEqual([[], []]);
   });
 
   it('makes the event with the title, the clinic as its place, and the instants in UTC, and answers its id', async () => {
@@ -90,24 +101,43 @@ describe('createCalendarEventForSession', () => {
   it.each<[string, GoogleAnswers]>([
     ['the account status fails', connected({ google_account_status: new Error('missing field `scope`') })],
     ['the create command fails', connected({ google_create_calendar_event: new Error('failed to create calendar event: {"error":{"code":400}}') })],
-  ])('answers null and warns once when %s', async (_, answers) => {
+  ])('answers null, logs the error and tells the user when %s', async (_, answers) => {
     const { google } = await googleWindow(host.current, answers, SYNC_ON);
     expect(await google.createCalendarEventForSession(booking)).toBeNull();
     const error = Object.values(answers).find((answer) => answer instanceof Error) as Error;
-    expect(warnings).toEqual([['[google] failed to create calendar event:', error.message]]);
+    expect(errors).toEqual([['[google] a write failed:', error.message]]);
+    expect(alerts).toEqual([NOT_CREATED]);
   });
 
-  it('answers null and warns when the calendar switch cannot be read', async () => {
+  it('answers null and tells the user when the calendar switch cannot be read', async () => {
     const { window, google, googleCalls } = await googleWindow(host.current, connected(), SYNC_ON);
     await window.connection.openDatabase().then((db) => db.execute('DROP TABLE settings'));
     expect(await google.createCalendarEventForSession(booking)).toBeNull();
     expect(googleCalls()).toEqual([]);
-    expect(warnings.map((items) => items[0])).toEqual(['[google] failed to create calendar event:']);
+    expect(errors.map((items) => items[0])).toEqual(['[google] a write failed:']);
+    expect(alerts).toEqual([NOT_CREATED]);
+  });
+
+  it('tells of failing events once per run of failures, and again after an event was made', async () => {
+    let fail = true;
+    const { google } = await googleWindow(
+      host.current,
+      connected({ google_create_calendar_event: () => (fail ? new Error('failed to create calendar event: 503') : 'evt-2') }),
+      SYNC_ON,
+    );
+    expect(await google.createCalendarEventForSession(booking)).toBeNull();
+    expect(await google.createCalendarEventForSession(booking)).toBeNull();
+    expect([errors.length, alerts.length]).toEqual([2, 1]);
+    fail = false;
+    expect(await google.createCalendarEventForSession(booking)).toBe('evt-2');
+    fail = true;
+    expect(await google.createCalendarEventForSession(booking)).toBeNull();
+    expect(alerts).toEqual([NOT_CREATED, NOT_CREATED]);
   });
 });
 
 describe('deleteCalendarEvent', () => {
-  it('deletes by id without asking the switch or the account, and only warns on failure', async () => {
+  it('deletes by id without asking the switch or the account, and tells of a failure', async () => {
     const { google, googleCalls } = await googleWindow(host.current, {
       google_delete_calendar_event: (args: unknown) => ((args as { eventId: string }).eventId === 'gone' ? new Error('failed to delete calendar event: Forbidden') : null),
     });
@@ -117,6 +147,7 @@ describe('deleteCalendarEvent', () => {
       { name: 'google_delete_calendar_event', args: { eventId: 'evt/1 ä' } },
       { name: 'google_delete_calendar_event', args: { eventId: 'gone' } },
     ]);
-    expect(warnings).toEqual([['[google] failed to delete calendar event:', 'failed to delete calendar event: Forbidden']]);
+    expect(errors).toEqual([['[google] a write failed:', 'failed to delete calendar event: Forbidden']]);
+    expect(alerts).toEqual([NOT_REMOVED]);
   });
 });

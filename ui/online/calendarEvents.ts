@@ -1,15 +1,19 @@
 // Calendar events for booked visits. Both functions never fail their caller (the data store's
-// background calendar work): a failure is logged as a warning and gives the neutral answer.
+// background calendar work): a failure is logged, gives the neutral answer, and is told to the
+// user once per run of failures, since the practice's calendar then differs from its schedule.
 import type { SessionCalendarInput } from '../data/calendarSeam';
 import { parseLocalDateTime } from '../data/localDates';
 import { parseInstant } from '../data/time';
 import { invoke } from '../host';
+import { backgroundWrite } from '../shell/tell-user';
 import { calendarLocationText } from './calendar-location';
 import { googleAccountStatus } from './googleAccount';
 import { hasCalendarScope } from './googleScopes';
 import { isCalendarSyncEnabled } from './googleSettings';
 
 const DEFAULT_DURATION_MINUTES = 30;
+const eventCreation = backgroundWrite('google', 'settings.google.calendarEventNotCreated');
+const eventRemoval = backgroundWrite('google', 'settings.google.calendarEventNotRemoved');
 const ZONED = /(Z|[+-]\d{2}:?\d{2})$/;
 
 /** A booking's time: a text without a zone is the computer's local wall-clock time. */
@@ -32,15 +36,17 @@ export async function createCalendarEventForSession(input: SessionCalendarInput)
     if (start === null) return null;
     const end = start + (input.durationMinutes ?? DEFAULT_DURATION_MINUTES) * 60_000;
     const location = await calendarLocationText().catch(() => null);
-    return await invoke<string>('google_create_calendar_event', {
+    const eventId = await invoke<string>('google_create_calendar_event', {
       title: calendarEventTitle(input.patientName, input.serviceName),
       description: null,
       location,
       startIso: new Date(start).toISOString(),
       endIso: new Date(end).toISOString(),
     });
+    eventCreation.succeeded();
+    return eventId;
   } catch (error) {
-    console.warn('[google] failed to create calendar event:', error);
+    eventCreation.failed(error);
     return null;
   }
 }
@@ -49,7 +55,8 @@ export async function createCalendarEventForSession(input: SessionCalendarInput)
 export async function deleteCalendarEvent(eventId: string): Promise<void> {
   try {
     await invoke<null>('google_delete_calendar_event', { eventId });
+    eventRemoval.succeeded();
   } catch (error) {
-    console.warn('[google] failed to delete calendar event:', error);
+    eventRemoval.failed(error);
   }
 }

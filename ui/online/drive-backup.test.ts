@@ -6,13 +6,20 @@ import { account, CALENDAR, DRIVE, googleWindow, type GoogleAnswers } from './te
 
 const host = useSqlHost();
 let warnings: unknown[][];
+let errors: unknown[][];
+let alerts: string[];
 
 beforeEach(() => {
   warnings = [];
+  errors = [];
+  alerts = [];
   vi.spyOn(console, 'warn').mockImplementation((...items: unknown[]) => void warnings.push(items));
+  vi.spyOn(console, 'error').mockImplementation((...items: unknown[]) => void errors.push(items));
+  vi.stubGlobal('window', { alert: (text: string) => void alerts.push(text) });
 });
 afterEach(() => {
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
 });
 
 const DAY = 86_400_000;
@@ -91,6 +98,7 @@ describe('runDueDriveBackupIfNeeded', () => {
     expect(googleCalls().map((call) => call.name)).toEqual(asked);
     expect(await google.getLastDriveBackupAt()).toBe(settings.google_last_drive_backup_at ?? null);
     expect(warnings).toEqual([]);
+    expect([errors, alerts]).toEqual([[], []]);
   });
 
   it.each<[string, string | undefined]>([
@@ -106,12 +114,13 @@ describe('runDueDriveBackupIfNeeded', () => {
   it.each<[string, GoogleAnswers]>([
     ['the upload fails', { google_upload_drive_backup: new Error('drive upload failed: {\n  "error": "invalid_grant"\n}') }],
     ['the account status fails', { google_account_status: new Error('missing field `scope`') }],
-  ])('keeps the last time and warns once when %s', async (_, answers) => {
+  ])('keeps the last time, logs the error and tells the user once when %s', async (_, answers) => {
     const { google } = await backupWindow(answers, { ...ON, google_last_drive_backup_at: LAST });
     await expect(google.runDueDriveBackupIfNeeded()).resolves.toBeUndefined();
     expect(await google.getLastDriveBackupAt()).toBe(LAST);
     const error = Object.values(answers)[0] as Error;
-    expect(warnings).toEqual([['[google] scheduled Drive backup failed:', error.message]]);
+    expect(errors).toEqual([['[google] a write failed:', error.message]]);
+    expect(alerts).toEqual(['Rezervimi i planifikuar në Google Drive dështoi. Do të provohet përsëri herën tjetër që hapet programi.']);
   });
 });
 

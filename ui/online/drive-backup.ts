@@ -4,6 +4,7 @@
 // data store than its settings and its clock.
 import { now, toIsoInstant } from '../data/time';
 import { invoke } from '../host';
+import { backgroundWrite } from '../shell/tell-user';
 import { isDriveBackupDue } from './drive-backup-due';
 import { googleAccountStatus } from './googleAccount';
 import { hasDriveScope } from './googleScopes';
@@ -21,9 +22,11 @@ export async function uploadDriveBackup(jsonText: string): Promise<string> {
   });
 }
 
+const scheduledBackup = backgroundWrite('google', 'settings.google.scheduledBackupFailed');
+
 /** Uploads the whole data set when the Drive backup is on, the account may write to Drive and the
- *  frequency's interval has passed; then stamps the time. Never fails: a failure is logged and
- *  leaves the last time as it was, so the next start tries again. */
+ *  frequency's interval has passed; then stamps the time. Never fails: a failure is logged, told
+ *  to the user, and leaves the last time as it was, so the next start tries again. */
 export async function runDueDriveBackupIfNeeded(): Promise<void> {
   try {
     if (!(await isDriveBackupEnabled())) return;
@@ -34,7 +37,8 @@ export async function runDueDriveBackupIfNeeded(): Promise<void> {
     const { exportAllData } = await import('../data');
     await uploadDriveBackup(JSON.stringify(await exportAllData()));
     await setLastDriveBackupAt(toIsoInstant(now()));
+    scheduledBackup.succeeded();
   } catch (error) {
-    console.warn('[google] scheduled Drive backup failed:', error);
+    scheduledBackup.failed(error);
   }
 }

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getDeviceId } from '../data';
-import { i18n } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { canSend, sendArguments, type SupportFormInputs } from './support-form';
 import { listMessages, sendMessage, type MessagesThread } from './supportMessages';
 
@@ -20,7 +20,7 @@ export interface SupportThreadState {
 
 /** The support thread: loaded on mount (with the spinner) and again after each successful send
  *  (without it). Nothing is kept once the page is left; answers arriving later change nothing, and
- *  a send that ends after it loads nothing more. */
+ *  a send that ends after it loads nothing more. A send that fails is told, on the page or not. */
 export function useSupportThread(): SupportThreadState {
   const [loading, setLoading] = useState(true);
   const [thread, setThread] = useState<MessagesThread>(NO_THREAD);
@@ -67,8 +67,8 @@ export function useSupportThread(): SupportThreadState {
       setInputs((current) => ({ ...current, message: '' }));
       await reload();
     } catch (error) {
-      console.warn('[support] failed to send message:', error);
-      if (mounted.current) window.alert(i18n.t('about.support.sendFailed'));
+      // Told also when the page was left meanwhile: the message was not sent either way.
+      tellWriteFailed('support', 'about.support.sendFailed', error);
     } finally {
       sendingNow.current = false;
       if (mounted.current) setSending(false);

@@ -11,6 +11,7 @@ import { memo, useEffect, useState } from 'react';
 import { getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
 import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../shell/icons';
+import { tellWriteFailed } from '../shell/tell-user';
 import { amountText } from '../visits/formatAmount';
 import { useBusy } from '../visits/useBusy';
 import { useVisitActions } from '../visits/useVisitActions';
@@ -42,7 +43,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
   const actions = useVisitActions({
     visit: currentVisit,
     items: visitItems,
-    logPrefix: '[patient]',
+    logArea: 'patient',
     invoiceDetails: async () => ({
       ...(patient.personalNumber ? { patientPersonalNumber: patient.personalNumber } : {}),
       date: new Date(),
@@ -77,8 +78,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
         await loadVisit(visitId);
         setAddServiceOpen(true);
       } catch (error) {
-        console.error('[patient] the visit could not be started:', error);
-        window.alert(t('sessions.messages.startError'));
+        tellWriteFailed('patient', 'sessions.messages.startError', error);
       }
     });
   };
@@ -93,8 +93,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
         closeBackdate();
         setAddServiceOpen(true);
       } catch (error) {
-        console.error('[patient] the backdated visit could not be started:', error);
-        window.alert(t('sessions.messages.startError'));
+        tellWriteFailed('patient', 'sessions.messages.startError', error);
       }
     });
   };

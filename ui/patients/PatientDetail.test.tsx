@@ -88,6 +88,11 @@ vi.mock('../documents/printInvoice', () => ({
     await store.invoiceHold;
   },
 }));
+const exports = vi.hoisted(() => ({ outcome: null as (() => Promise<void>) | null }));
+vi.mock('./export-patient-history', async (original) => ({
+  ...(await original<typeof import('./export-patient-history')>()),
+  exportPatientHistory: () => exports.outcome!(),
+}));
 
 function patient(id: number, firstName: string, lastName: string): Patient {
   return {
@@ -235,6 +240,27 @@ describe('the record', () => {
     await waitFor(() => expect(texts('activity-row')).toHaveLength(9));
     expect(store.calls).toContain('activity 1 0 16');
     expect(screen.queryByTestId('activity-more')).toBeNull();
+  });
+});
+
+describe('exporting the history', () => {
+  it.each<[string, () => Promise<void>, string]>([
+    ['cannot be rendered', () => Promise.reject(new Error('cannot draw')), 'The patient history could not be exported. Please try again.'],
+    [
+      'is not saved',
+      async () => {
+        const { HistoryNotSavedError } = await import('./export-patient-history');
+        throw new HistoryNotSavedError('history-John-Smith.pdf', '/home/dr/Downloads', 'No space left on device');
+      },
+      'The patient history was not saved in /home/dr/Downloads: No space left on device. Please export again.',
+    ],
+  ])('tells when the file %s, and the button can be pressed again', async (_, outcome, told) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    exports.outcome = outcome;
+    await show();
+    click('patient-export');
+    await waitFor(() => expect(alerts).toEqual([told]));
+    await waitFor(() => expect((screen.getByTestId('patient-export') as HTMLButtonElement).disabled).toBe(false));
   });
 });
 

@@ -4,10 +4,11 @@
 import { Center, Loader, Stack, Text } from '@mantine/core';
 import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
 import { ActivityCard } from './ActivityCard';
 import { CurrentVisitCard } from './CurrentVisitCard';
-import { exportPatientHistory } from './export-patient-history';
+import { exportPatientHistory, HistoryNotSavedError } from './export-patient-history';
 import { earlierVisits, lastVisitAt, upcomingVisits } from './patient-visits';
 import { PatientNameRow } from './PatientNameRow';
 import { PatientTopBar } from './PatientTopBar';
@@ -41,7 +42,11 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceFo
     try {
       await exportPatientHistory(patient, history, guardians);
     } catch (error) {
-      console.error('[patient] the history could not be exported:', error);
+      if (error instanceof HistoryNotSavedError) {
+        tellWriteFailed('patient', 'patientDetail.messages.historyNotSaved', error, { folder: error.folder ?? '—', reason: error.reason });
+      } else {
+        tellWriteFailed('patient', 'patientDetail.messages.historyExportFailed', error);
+      }
     } finally {
       setExporting(false);
     }

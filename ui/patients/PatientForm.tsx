@@ -5,6 +5,7 @@ import { useTranslation } from '../i18n';
 import { DateOfBirthInput } from './DateOfBirthInput';
 import { GuardiansEditor } from './GuardiansEditor';
 import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from '../shell/icons';
+import { tellUser, tellWriteFailed } from '../shell/tell-user';
 import {
   BLOOD_TYPES,
   EMPTY_PATIENT_FORM,
@@ -102,9 +103,8 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
       if (kept.patientId !== null && kept.personalNumber !== values.personalNumber) {
         setField('personalNumber', kept.personalNumber);
       }
-      window.alert(
-        t(outcome.failure === 'duplicate' ? 'patientRegistration.messages.duplicatePersonalNumber' : 'patientRegistration.messages.error'),
-      );
+      if (outcome.failure === 'duplicate') tellUser('patientRegistration.messages.duplicatePersonalNumber');
+      else tellWriteFailed('patients', 'patientRegistration.messages.error', outcome.error);
     } finally {
       setSaving(false);
     }

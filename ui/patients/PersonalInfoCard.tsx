@@ -6,6 +6,7 @@ import { memo, useState } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { PencilIcon } from '../shell/icons';
+import { tellWriteFailed } from '../shell/tell-user';
 import { DetailCard } from './DetailCard';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
@@ -42,8 +43,7 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
         setDrafts((list) => list.map((draft, i) => (i === index ? { ...draft, id } : draft))),
       );
     } catch (error) {
-      console.error('[patient] saving the personal information failed:', error);
-      window.alert(t('patientDetail.messages.saveError'));
+      tellWriteFailed('patient', 'patientDetail.messages.saveError', error);
       setSaving(false);
       return;
     }

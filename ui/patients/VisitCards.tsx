@@ -2,7 +2,7 @@
 // an appointment.
 import { memo, useEffect, useState } from 'react';
 import { cancelSession, type Session } from '../data';
-import { useTranslation } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { PastVisitsCard } from './PastVisitsCard';
 import { sameVisitList } from './patient-visits';
@@ -28,7 +28,6 @@ const sameProps = (a: VisitCardsProps, b: VisitCardsProps) =>
   sameVisitList(a.earlier, b.earlier);
 
 export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOpenSession }: VisitCardsProps) {
-  const { t } = useTranslation();
   const [target, setTarget] = useState<number | null>(null);
   const [cancelling, setCancelling] = useState(false);
 
@@ -42,8 +41,7 @@ export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, 
     try {
       await cancelSession(target);
     } catch (error) {
-      console.error('[patient] cancelling the appointment failed:', error);
-      window.alert(t('scheduleVisit.messages.error'));
+      tellWriteFailed('patient', 'scheduleVisit.messages.error', error);
       setCancelling(false);
       return;
     }

@@ -6,6 +6,19 @@ import { downloadBlob, type ClinicalHistoryEntry, type Guardian, type Patient } 
 import { loadClinicBranding } from '../documents/ClinicBranding';
 import { awaitDownloadOutcome } from '../shell/download-outcome';
 
+/** The history was rendered and handed over, but the download folder did not keep the file. */
+export class HistoryNotSavedError extends Error {
+  constructor(
+    readonly fileName: string,
+    /** The folder the host tried, or null when it names none. */
+    readonly folder: string | null,
+    /** The host's one line of English on why. */
+    readonly reason: string,
+  ) {
+    super(`the file ${fileName} was not saved: ${reason}`);
+  }
+}
+
 /** "history-<first>-<last>.pdf", blanks kept; "/" and "\" become "-", since the host keeps only
  *  what follows the last of them. */
 export function historyFileName(patient: Pick<Patient, 'firstName' | 'lastName'>): string {
@@ -13,7 +26,7 @@ export function historyFileName(patient: Pick<Patient, 'firstName' | 'lastName'>
 }
 
 /** Renders the history and downloads it; resolves once the file is saved, and rejects when it
- *  could not be rendered or saved. */
+ *  could not be rendered or handed over, or with a `HistoryNotSavedError` when it was not saved. */
 export async function exportPatientHistory(
   patient: Patient,
   encounters: readonly ClinicalHistoryEntry[],
@@ -29,5 +42,5 @@ export async function exportPatientHistory(
     async () => downloadBlob(page, new view.Blob([bytes], { type: 'application/pdf' }), name),
     (suggested) => suggested === name,
   );
-  if (outcome && !outcome.saved) throw new Error(`the file ${name} was not saved: ${outcome.error}`);
+  if (outcome && !outcome.saved) throw new HistoryNotSavedError(name, outcome.folder, outcome.error);
 }

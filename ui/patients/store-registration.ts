@@ -19,7 +19,8 @@ export const NOTHING_STORED: Readonly<StoredSoFar> = { patientId: null, personal
 
 export type RegistrationOutcome =
   | { ok: true; patientId: number; values: PatientFormValues }
-  | { ok: false; failure: 'duplicate' | 'error' };
+  | { ok: false; failure: 'duplicate' }
+  | { ok: false; failure: 'error'; error: unknown };
 
 function isDuplicateNumber(error: unknown): boolean {
   return (error instanceof Error ? error.message : String(error)).includes('UNIQUE');
@@ -55,17 +56,13 @@ export async function storeRegistration(
   try {
     return await attempt(values);
   } catch (error) {
-    if (!isDuplicateNumber(error)) {
-      console.error('[patients] registration failed:', error);
-      return { ok: false, failure: 'error' };
-    }
+    if (!isDuplicateNumber(error)) return { ok: false, failure: 'error', error };
     if (!noId) return { ok: false, failure: 'duplicate' };
   }
   try {
     // Another registration took the placeholder meanwhile: take the next one.
     return await attempt({ ...values, personalNumber: await nextPlaceholderPersonalNumber() });
   } catch (error) {
-    console.error('[patients] registration with a new placeholder number failed:', error);
-    return { ok: false, failure: 'error' };
+    return { ok: false, failure: 'error', error };
   }
 }

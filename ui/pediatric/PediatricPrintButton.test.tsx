@@ -89,7 +89,9 @@ describe('the pediatric print button', () => {
     await waitFor(() => expect(dialogOpen()).toBe(false));
   });
 
-  it('stays open and usable after a failed print, and the next press prints again', async () => {
+  it('tells of a failed print and stays open and usable, and the next press prints again', async () => {
+    const alerts: string[] = [];
+    vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
     renderInTheme(<PediatricPrintButton session={session} item={item} />, { strict: false });
     await open();
     fireEvent.click(button('pediatric-print-confirm'));
@@ -97,6 +99,7 @@ describe('the pediatric print button', () => {
     await act(async () => prints.calls[0].fail());
     await waitFor(() => expect(button('pediatric-print-confirm').disabled).toBe(false));
     expect([dialogOpen(), button('pediatric-print-cancel').disabled, button('pediatric-print-confirm').textContent]).toEqual([true, false, 'Print']);
+    expect(alerts).toEqual(['The document could not be printed. Please try again.']);
     fireEvent.click(button('pediatric-print-confirm'));
     await waitFor(() => expect(prints.calls).toHaveLength(2));
   });

@@ -4,6 +4,7 @@ import { Button, Tooltip } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from '../i18n';
 import { PrinterIcon } from '../shell/icons';
+import { tellWriteFailed } from '../shell/tell-user';
 import { PediatricPrintDialog } from './PediatricPrintDialog';
 import { printPediatricVisit, type PediatricPrintItem, type PediatricPrintSession } from './printPediatricVisit';
 
@@ -24,8 +25,8 @@ export function PediatricPrintButton({ session, item }: PediatricPrintButtonProp
       await printPediatricVisit(session, item, includeCharts);
       setOpened(false);
     } catch (error) {
-      // Nothing is shown; the dialog stays open for another try.
-      console.error('[pediatric-print] the consultation report could not be printed:', error);
+      // The dialog stays open for another try.
+      tellWriteFailed('pediatric-print', 'common.printFailed', error);
     } finally {
       setPrinting(false);
     }

@@ -3,9 +3,9 @@
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { cancelSession, getServices, initDatabase, type Service, type Session } from '../data';
-import { i18n } from '../i18n';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
 import type { PendingBooking } from '../shell/pending-booking';
+import { tellWriteFailed } from '../shell/tell-user';
 import { bookVisit } from './bookVisit';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
@@ -108,8 +108,7 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
     try {
       await cancelSession(session.id);
     } catch (error) {
-      console.error('[schedule] cancelling failed:', error);
-      window.alert(i18n.t('scheduleVisit.messages.error'));
+      tellWriteFailed('schedule', 'scheduleVisit.messages.error', error);
       setCancelling(false);
       return;
     }

@@ -7,6 +7,7 @@ import type { PatientSearchHit, Service } from '../data';
 import { useTranslation } from '../i18n';
 import { ClockIcon, CrossIcon, LinkIcon, PersonAddIcon } from '../shell/icons';
 import type { PendingBooking } from '../shell/pending-booking';
+import { tellWriteFailed } from '../shell/tell-user';
 import { PatientPicker } from './PatientPicker';
 import { DEFAULT_VISIT_MINUTES, addMinutes } from './time-slots';
 import { usePatientSearch } from './usePatientSearch';
@@ -70,8 +71,7 @@ export function ScheduleVisitDialog({
       await onSchedule({ patientId: linked.id, phone: linked.phone, scheduledServiceId, scheduledDurationMinutes: duration });
       onOpenChange(false);
     } catch (error) {
-      console.error('[schedule] booking failed:', error);
-      window.alert(t('scheduleVisit.messages.error'));
+      tellWriteFailed('schedule', 'scheduleVisit.messages.error', error);
     } finally {
       setSubmitting(false);
     }

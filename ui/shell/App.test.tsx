@@ -10,6 +10,10 @@ const store = vi.hoisted(() => ({
   readFailures: 0,
   reads: [] as string[],
   createSession: null as null | ((input: unknown) => Promise<number>),
+  /** Settings whose writes fail. */
+  failingWrites: new Set<string>(),
+  /** What the data store kept of a failed copy before a version change. */
+  preMigrationFailure: null as { error: unknown } | null,
 }));
 
 vi.mock('../data', () => ({
@@ -22,10 +26,16 @@ vi.mock('../data', () => ({
     return store.settings.get(key) ?? null;
   },
   setSetting: async (key: string, value: string) => {
+    if (store.failingWrites.has(key)) throw 'attempt to write a readonly database';
     store.settings.set(key, value);
   },
   getDeviceId: () => 'device-1',
   initDatabase: async () => undefined,
+  takePreMigrationBackupFailure: () => {
+    const taken = store.preMigrationFailure;
+    store.preMigrationFailure = null;
+    return taken;
+  },
   createSession: (input: unknown) => store.createSession!(input),
   getTodaySessions: async () => [],
 }));
@@ -116,6 +126,8 @@ beforeEach(() => {
   store.readFailures = 0;
   store.reads = [];
   store.createSession = async () => 9;
+  store.failingWrites = new Set();
+  store.preMigrationFailure = null;
   openWindows = ['main'];
   host = installFakeHost({
     'analytics.track_event': () => null,
@@ -222,6 +234,21 @@ describe('start-up', () => {
   });
 });
 
+describe('the copy before a version change', () => {
+  it.each([
+    ['failed', { error: 'Permission denied' }, ['Kopja e të dhënave që ruhet para ndryshimit të versionit nuk u bë. Të dhënat hapen si zakonisht; për të pasur një kopje, eksportoni një kopje rezervë te Konfigurimet.']],
+    ['was made', null, []],
+  ])('is told of once at start-up when it %s, though effects run twice', async (_, failure, told) => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+    store.preMigrationFailure = failure;
+    onboarded();
+    await startMainWindow();
+    await screen.findByTestId('nav-sidebar-home');
+    await settle();
+    expect(alert.mock.calls.map(([text]) => text)).toEqual(told);
+  });
+});
+
 describe('settings requests', () => {
   it('opens the settings window on the host event, during onboarding too, and raises it on the next', async () => {
     await startMainWindow();
@@ -290,6 +317,19 @@ describe('start-up dialogs', () => {
     await settle();
     expect(screen.queryByTestId('shortcut-prompt')).toBeNull();
     expect(screen.queryByTestId('consent-dialog')).toBeNull();
+  });
+
+  it('tells that the prompt comes back when its dismissal cannot be stored', async () => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    onboarded({ desktop_shortcut_prompted: '' });
+    store.failingWrites.add('desktop_shortcut_prompted');
+    await startMainWindow();
+    fireEvent.click(await screen.findByTestId('shortcut-skip'));
+    await waitFor(() => expect(screen.queryByTestId('shortcut-prompt')).toBeNull());
+    await settle();
+    expect(alert.mock.calls).toEqual([["Zgjedhja juaj nuk u ruajt, prandaj do t'ju pyesim përsëri herën tjetër që hapet programi."]]);
+    expect(store.settings.get('desktop_shortcut_prompted')).toBe('');
   });
 
   it('counts an empty stored prompt setting as not prompted', async () => {

@@ -5,7 +5,6 @@ import { runDueDriveBackupIfNeeded } from '../online/drive-backup';
 import { ConsentDialog } from '../online/ConsentDialog';
 import { registerGoogleCalendar } from '../online/register-calendar';
 import type { RegistrationValues } from '../patients/PatientRegistration';
-import { i18n } from '../i18n';
 import { trackEvent } from './analytics';
 import { CurrentPage } from './CurrentPage';
 import { DesktopShortcutPrompt } from './DesktopShortcutPrompt';
@@ -14,9 +13,11 @@ import { MainLayout } from './MainLayout';
 import type { NavTarget } from './pages';
 import { INITIAL_SHELL_STATE, shellReducer } from './shell-state';
 import { StartupFailure } from './StartupFailure';
+import { tellWriteFailed } from './tell-user';
 import { UpdateDialog } from './UpdateDialog';
 import { useHostEvent } from './useHostEvent';
 import { useOnceWhen } from './useOnceWhen';
+import { usePreMigrationBackupNotice } from './usePreMigrationBackupNotice';
 import { useScreenViews } from './useScreenViews';
 import { useStartupGates } from './useStartupGates';
 import { useStartupRead } from './useStartupRead';
@@ -36,6 +37,7 @@ export function App() {
   const gates = useStartupGates(startup.onboarding === 'done');
 
   useScreenViews(state.page);
+  usePreMigrationBackupNotice();
   useOnceWhen('start', runDueDriveBackupIfNeeded, () => undefined);
   // Only the main window books and cancels visits, so only it reaches the calendar.
   useEffect(registerGoogleCalendar, []);
@@ -64,8 +66,7 @@ export function App() {
     } catch (error) {
       // The patient is stored and the registration form already cleared: staying there would
       // invite registering the person again, so the list follows as after any registration.
-      console.error('[shell] booking after registration failed:', error);
-      window.alert(i18n.t('scheduleVisit.messages.error'));
+      tellWriteFailed('shell', 'scheduleVisit.messages.error', error);
       dispatch({ type: 'show', page: 'patients' });
       return;
     }

@@ -8,6 +8,7 @@ import { renderInTheme } from './testing/render';
 
 let host: FakeHost;
 let answer: { done: () => void; fail: (error: string) => void } | null;
+let alerts: string[];
 
 beforeEach(async () => {
   answer = null;
@@ -18,6 +19,9 @@ beforeEach(async () => {
       }),
   });
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
   await i18n.changeLanguage('sq');
 });
 afterEach(() => {
@@ -42,7 +46,7 @@ describe('the desktop-shortcut prompt', () => {
   it.each([
     ['succeeds', false],
     ['fails', true],
-  ])('is dismissed once when the creation %s, ignoring Escape while busy', async (_case, fails) => {
+  ])('ignores Escape while busy, and is dismissed once when the creation %s', async (_case, fails) => {
     const onDismiss = vi.fn();
     renderInTheme(<DesktopShortcutPrompt onDismiss={onDismiss} />);
     fireEvent.click(screen.getByTestId('shortcut-create'));
@@ -53,8 +57,16 @@ describe('the desktop-shortcut prompt', () => {
     expect(onDismiss).not.toHaveBeenCalled();
     await act(async () => (fails ? answer!.fail('Could not locate the Desktop folder') : answer!.done()));
     await flush();
+    if (fails) {
+      // Told, and left open to try again or to skip.
+      expect(alerts).toEqual(['Shkurtorja nuk u krijua në Desktop. Ju lutemi provoni përsëri.']);
+      expect(console.error).toHaveBeenCalledWith('[shortcut] a write failed:', 'Could not locate the Desktop folder');
+      expect(onDismiss).not.toHaveBeenCalled();
+      expect((screen.getByTestId('shortcut-create') as HTMLButtonElement).disabled).toBe(false);
+      fireEvent.click(screen.getByTestId('shortcut-skip'));
+    } else {
+      expect(alerts).toEqual([]);
+    }
     expect(onDismiss).toHaveBeenCalledTimes(1);
-    expect(console.warn).toHaveBeenCalledTimes(fails ? 1 : 0);
-    if (fails) expect(console.warn).toHaveBeenCalledWith('[shortcut] create failed:', 'Could not locate the Desktop folder');
   });
 });

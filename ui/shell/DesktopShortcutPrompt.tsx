@@ -2,9 +2,11 @@ import { Button, Group, Modal, Text } from '@mantine/core';
 import { useRef, useState } from 'react';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
+import { tellWriteFailed } from './tell-user';
 
 /** Offers once to put a shortcut to the application on the Desktop. `onDismiss` is called once,
- *  whatever the user chooses; a failed creation is only logged. */
+ *  when a shortcut was made or the user declines; a failed creation is told and leaves the prompt
+ *  open, to try again or to skip. */
 export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) {
   const { t } = useTranslation();
   const [busy, setBusy] = useState(false);
@@ -21,7 +23,9 @@ export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) 
     try {
       await invoke('create_desktop_shortcut');
     } catch (error) {
-      console.warn('[shortcut] create failed:', error);
+      tellWriteFailed('shortcut', 'shortcutPrompt.createFailed', error);
+      setBusy(false);
+      return;
     }
     setBusy(false);
     finish();

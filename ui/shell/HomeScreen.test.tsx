@@ -9,6 +9,7 @@ import { announcedVersion, WHATS_NEW_VERSION } from './whats-new';
 const store = vi.hoisted(() => ({
   settings: new Map<string, string>(),
   readFails: false,
+  writeFails: false,
   today: [] as unknown[],
   todayFails: false,
 }));
@@ -22,6 +23,7 @@ vi.mock('../data', async () => ({
     return store.settings.get(key) ?? null;
   },
   setSetting: async (key: string, value: string) => {
+    if (store.writeFails) throw 'attempt to write a readonly database';
     store.settings.set(key, value);
   },
   getTodaySessions: async () => {
@@ -37,6 +39,7 @@ function visit(id: number, patientName: string, status: string, scheduledAt: str
 beforeEach(async () => {
   store.settings = new Map();
   store.readFails = false;
+  store.writeFails = false;
   store.today = [];
   store.todayFails = false;
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -118,6 +121,23 @@ describe("the what's-new panel", () => {
     renderInTheme(<HomeScreen onNavigate={() => undefined} onOpenPatient={() => undefined} />);
     await settle();
     expect(screen.queryByTestId('whats-new')).toBeNull();
+  });
+
+  it('tells of a dismissal that cannot be stored and shows the panel again, to be closed once more', async () => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    store.writeFails = true;
+    renderInTheme(<HomeScreen onNavigate={() => undefined} onOpenPatient={() => undefined} />);
+    await screen.findByTestId('whats-new');
+    fireEvent.click(screen.getByRole('button', { name: 'Mbyll' }));
+    await settle();
+    expect(alert.mock.calls).toEqual([['Dështoi ruajtja e ndryshimeve. Ju lutemi provoni përsëri.']]);
+    expect(screen.getByTestId('whats-new')).toBeTruthy();
+    store.writeFails = false;
+    fireEvent.click(screen.getByRole('button', { name: 'Mbyll' }));
+    await settle();
+    expect(screen.queryByTestId('whats-new')).toBeNull();
+    expect(store.settings.get('whats_new_dismissed_version')).toBe('1.13');
   });
 
   it('stays hidden when the setting cannot be read', async () => {

@@ -3,13 +3,14 @@ import { useEffect, useState } from 'react';
 import { getSetting, setSetting } from '../data';
 import { useTranslation } from '../i18n';
 import { CrossIcon, SparkleIcon } from './icons';
+import { tellWriteFailed } from './tell-user';
 import { WHATS_NEW_DISMISSED_SETTING, WHATS_NEW_FEATURES, WHATS_NEW_VERSION } from './whats-new';
 
-/** Announces what is new in this major.minor version until the user dismisses it. */
+/** Announces what is new in this major.minor version until the user dismisses it. A dismissal that
+ *  cannot be stored is told and shows the panel again, to be closed once more. */
 export function WhatsNewPanel() {
   const { t } = useTranslation();
   const [shown, setShown] = useState(false);
-
   useEffect(() => {
     let current = true;
     getSetting(WHATS_NEW_DISMISSED_SETTING).then(
@@ -30,7 +31,8 @@ export function WhatsNewPanel() {
   const dismiss = () => {
     setShown(false);
     setSetting(WHATS_NEW_DISMISSED_SETTING, WHATS_NEW_VERSION).catch((error: unknown) => {
-      console.warn("[home] could not store the what's-new dismissal:", error);
+      tellWriteFailed('home', 'patientDetail.messages.saveError', error);
+      setShown(true);
     });
   };
 

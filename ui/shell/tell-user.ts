@@ -9,11 +9,11 @@ export function tellUser(key: string, values?: Record<string, string>): void {
 }
 
 /** A write the user asked for failed: its error to the console under `context` ("patient", …),
- *  and the user told with the text `key`. The screen stays as it was, so that the user can try
- *  again. */
-export function tellWriteFailed(context: string, key: string, error: unknown): void {
+ *  and the user told with the text `key` (filled with `values`). The screen stays as it was, so
+ *  that the user can try again. */
+export function tellWriteFailed(context: string, key: string, error: unknown, values?: Record<string, string>): void {
   console.error(`[${context}] a write failed:`, error);
-  tellUser(key);
+  tellUser(key, values);
 }
 
 export interface BackgroundWrite {

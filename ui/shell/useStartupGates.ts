@@ -1,6 +1,7 @@
 import { useCallback, useState } from 'react';
 import { setSetting } from '../data';
 import { isShortcutPromptDue, readConsentDetails, type ConsentDetails } from './startup-gates';
+import { tellWriteFailed } from './tell-user';
 import { useOnceWhen } from './useOnceWhen';
 
 export interface StartupGates {
@@ -36,8 +37,10 @@ export function useStartupGates(onboardingDone: boolean): StartupGates {
 
   const closeConsent = useCallback(() => setConsent(null), []);
   const dismissShortcutPrompt = useCallback(() => {
+    // The prompt goes at once; when the choice cannot be stored the user is told that the prompt
+    // comes back at the next start.
     setSetting('desktop_shortcut_prompted', 'true').catch((error: unknown) => {
-      console.warn('[shortcut] could not store that the prompt was shown:', error);
+      tellWriteFailed('shortcut', 'shortcutPrompt.notRemembered', error);
     });
     setShortcutDue(false);
   }, []);

@@ -8,6 +8,7 @@ import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from
 import { useEffect, useRef, useState } from 'react';
 import { addSessionService, getServices, type Service } from '../data';
 import { useTranslation } from '../i18n';
+import { tellWriteFailed } from '../shell/tell-user';
 import classes from './AddServiceDialog.module.css';
 import { formatAmount } from './formatAmount';
 import { ServiceIconTile } from './ServiceIconTile';
@@ -62,8 +63,7 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
       onOpenChange(false);
       onPicked(id);
     } catch (error) {
-      console.error('[visits] the service could not be added:', error);
-      window.alert(t('sessions.messages.addServiceError'));
+      tellWriteFailed('visits', 'sessions.messages.addServiceError', error);
     } finally {
       adding.current = false;
     }

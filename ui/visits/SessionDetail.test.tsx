@@ -19,6 +19,7 @@ const store = vi.hoisted(() => ({
   readsFail: false,
   endFails: false,
   deleteFails: false,
+  printFails: false,
   /** While set, the reads of a visit wait for it to be called. */
   gates: new Map<number, Promise<void>>(),
   /** While set, the writes and prints wait for it. */
@@ -62,12 +63,14 @@ vi.mock('../documents/printInvoice', () => ({
   printInvoice: async (request: unknown) => {
     store.invoices.push(request);
     await store.hold;
+    if (store.printFails) throw new Error('fs.write_file failed');
   },
 }));
 vi.mock('../documents/printVisit', () => ({
   printVisit: async (visit: unknown, item: unknown) => {
     store.prints.push([visit, item]);
     await store.hold;
+    if (store.printFails) throw new Error('fs.write_file failed');
   },
 }));
 
@@ -124,6 +127,7 @@ beforeEach(async () => {
   store.readsFail = false;
   store.endFails = false;
   store.deleteFails = false;
+  store.printFails = false;
   store.gates = new Map();
   store.hold = null;
   store.invoices = [];
@@ -294,6 +298,24 @@ describe('invoice and printing', () => {
         { formData: '{"assessment":"A"}', createdAt: '2026-03-05 08:20:00' },
       ],
     ]);
+  });
+
+  it.each(['visit-invoice', 'visit-item-print'])('tells of a failing print from %s and lets it be pressed again', async (button) => {
+    const alerts: string[] = [];
+    vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    store.items.set(1, [item(1, { kind: 'consultation', formData: '{"assessment":"A"}' })]);
+    store.printFails = true;
+    show();
+    await shown();
+    const control = () => screen.getAllByTestId(button)[0] as HTMLButtonElement;
+    fireEvent.click(control());
+    await waitFor(() => expect(alerts).toEqual(['The document could not be printed. Please try again.']));
+    await waitFor(() => expect(control().disabled).toBe(false));
+    store.printFails = false;
+    fireEvent.click(control());
+    await waitFor(() => expect(store.invoices.length + store.prints.length).toBe(2));
+    expect(alerts).toHaveLength(1);
   });
 });
 

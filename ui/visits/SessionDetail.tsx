@@ -31,7 +31,7 @@ export function SessionDetail({ sessionId, onBack, onOpenService, onOpenSubject,
   const actions = useVisitActions({
     visit,
     items,
-    logPrefix: '[visits]',
+    logArea: 'visits',
     // An open visit's invoice is dated now, an ended one's with its end.
     invoiceDetails: async (invoiced) => {
       const patient = await getPatientById(invoiced.patientId);

@@ -165,6 +165,36 @@ describe('the draft autosave', () => {
     expect(screen.queryByTestId('service-form-finalize')).toBeNull();
   });
 
+  it('tells of failing draft saves once per run of failures, again after one has succeeded, and also on leaving', async () => {
+    const told = ['The draft could not be saved. Your entries stay in the form and are saved again at the next change.'];
+    const assessment = () => screen.getByTestId('suggest-consultation.assessment') as HTMLTextAreaElement;
+    const change = async () => {
+      typeText(assessment(), '!');
+      await wait(1200);
+      await settle();
+    };
+    store.failing = new Set(['consultation', 'update']);
+    const view = await open(1);
+    await wait(1200);
+    await settle();
+    expect(alerts).toEqual(told);
+    await change();
+    expect(alerts).toEqual(told);
+    expect(store.writes).toHaveLength(4);
+    store.failing.clear();
+    await change();
+    store.failing.add('consultation');
+    await change();
+    expect(alerts).toEqual([...told, ...told]);
+    expect(screen.getByTestId('session-service-form')).toBeTruthy();
+    store.failing.clear();
+    await change();
+    store.failing.add('update');
+    view.unmount();
+    await settle();
+    expect(alerts).toEqual([...told, ...told, ...told]);
+  });
+
   it('saves a simple item’s notes', async () => {
     const view = await open(3);
     view.unmount();

@@ -10,6 +10,7 @@ import { useTranslation } from '../i18n';
 import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
 import { ArrowLeftIcon } from '../shell/icons';
+import { tellWriteFailed } from '../shell/tell-user';
 import { ConsultationForm } from './ConsultationForm';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
 import { EditFinalizedDialog } from './EditFinalizedDialog';
@@ -130,8 +131,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
         await updateSessionService(draftId, { price: amount, status: 'final' });
       } catch (error) {
         // Still a draft: the form stays as it is, Finalize usable again, and leaving saves it.
-        console.error('[service form] finalising failed:', error);
-        window.alert(t('sessions.messages.saveServiceError'));
+        tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
         return;
       }
       // Final from here on, even if recording the doses fails: leaving must not save a draft.
@@ -143,8 +143,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
         try {
           await recordVaccinesGiven(draftId, pediatric.vaccinesGiven);
         } catch (error) {
-          console.error('[service form] recording the doses given failed:', error);
-          window.alert(t('sessions.messages.dosesNotRecorded'));
+          tellWriteFailed('service form', 'sessions.messages.dosesNotRecorded', error);
           return;
         }
       }
@@ -165,8 +164,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
       await updateSessionService(draftId, { price: amount });
     } catch (error) {
       // The edit stays open with its entries, Save usable again.
-      console.error('[service form] saving the edit failed:', error);
-      window.alert(t('sessions.messages.saveServiceError'));
+      tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
       return;
     } finally {
       setSaving(false);

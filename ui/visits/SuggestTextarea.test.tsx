@@ -33,6 +33,8 @@ beforeEach(() => {
   store.counted = [];
   store.countFails = false;
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  alerts = [];
+  vi.spyOn(window, 'alert').mockImplementation((text) => void alerts.push(String(text)));
 });
 afterEach(() => {
   cleanup();
@@ -40,6 +42,7 @@ afterEach(() => {
 });
 
 let reported: string[];
+let alerts: string[];
 
 function Owner({ initial, disabled }: { initial: string; disabled: boolean }) {
   const [value, setValue] = useState(initial);
@@ -259,6 +262,42 @@ describe('counting and loading', () => {
     act(() => field.focus());
     typeText(field, 'ibu');
     expect(withSelection(field)).toBe('ibu[profen]');
+  });
+
+  it('tells of failed counts once per run of failures, whichever field, and again after a count succeeded', async () => {
+    const told = ['Fjalët e kësaj fushe nuk u ruajtën për sugjerimet.'];
+    renderInTheme(
+      <>
+        <SuggestTextarea fieldKey="consultation.plan" value="a" onChange={() => undefined} />
+        <SuggestTextarea fieldKey="consultation.assessment" value="b" onChange={() => undefined} />
+      </>,
+    );
+    const leave = async (key: string) => {
+      const field = screen.getByTestId(`suggest-${key}`) as HTMLTextAreaElement;
+      act(() => field.focus());
+      act(() => field.blur());
+      const counted = store.counted.length;
+      await waitFor(() => expect(store.counted.length).toBe(counted));
+      await act(async () => undefined);
+    };
+    // A count that succeeds first, so that what earlier tests left of the run does not count.
+    await leave('consultation.plan');
+    store.countFails = true;
+    await leave('consultation.plan');
+    await leave('consultation.assessment');
+    expect(alerts).toEqual(told);
+    store.countFails = false;
+    await leave('consultation.assessment');
+    store.countFails = true;
+    await leave('consultation.plan');
+    expect(alerts).toEqual([...told, ...told]);
+    expect(store.counted.map(([key]) => key)).toEqual([
+      'consultation.plan',
+      'consultation.plan',
+      'consultation.assessment',
+      'consultation.assessment',
+      'consultation.plan',
+    ]);
   });
 
   it('a term counted three times is offered once loaded', async () => {

@@ -1,12 +1,16 @@
 // A multi-line text field that completes the word being typed from the words the practice wrote
 // before under the same field key. The terms are loaded when the field is shown, when its key
 // changes, after an acceptance and after each blur, once the field's words have been counted;
-// nothing is fetched per keystroke.
+// nothing is fetched per keystroke. Counting that fails is told once for all the fields of the
+// window, until a count succeeds again.
 import { Textarea } from '@mantine/core';
 import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { getTextSuggestions, indexFieldText } from '../data';
+import { backgroundWrite } from '../shell/tell-user';
 import { InlineSuggestion } from './InlineSuggestion';
 import classes from './SuggestTextarea.module.css';
+
+const wordCounting = backgroundWrite('suggestions', 'sessions.messages.wordsNotSaved');
 
 export interface SuggestTextareaProps {
   fieldKey: string;
@@ -59,8 +63,11 @@ export const SuggestTextarea = memo(function SuggestTextarea({
   const onBlur = () => {
     clearFocus();
     indexFieldText(fieldKey, latestValue.current).then(
-      () => loadTerms(),
-      (error) => console.error('[suggestions] counting the words failed:', error),
+      () => {
+        wordCounting.succeeded();
+        return loadTerms();
+      },
+      (error: unknown) => wordCounting.failed(error),
     );
   };
 

@@ -3,9 +3,11 @@
 // once more on leaving the screen. Each save writes the detail row and the item's price at the
 // same time, without waiting, from references to the latest values, and only while the item is a
 // draft and no finalisation has begun. A price text that is refused is not written: the item keeps
-// the price stored last until the text is an amount again.
-import { useCallback, useEffect, useRef } from 'react';
+// the price stored last until the text is an amount again. A save that fails is told once, until a
+// save succeeds again, so that a run of failures while the user types is one message.
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { updateSessionService } from '../data';
+import { backgroundWrite } from '../shell/tell-user';
 import { priceFromText } from './priceFromText';
 import { saveSessionServiceDetail, type ServiceDetailValues } from './saveSessionServiceDetail';
 
@@ -35,18 +37,22 @@ export function useDraftAutosave(state: DraftState): DraftAutosave {
   statusRef.current = state.status;
   const finalizingRef = useRef(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const [draftWrite] = useState(() => backgroundWrite('service form', 'sessions.messages.draftNotSaved'));
 
   const saveDraft = useCallback(() => {
     const { draftId, kind, consultation, pediatric, notes, price } = latest.current;
     if (draftId === null || statusRef.current !== 'draft' || finalizingRef.current) return;
-    saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes }).catch((error) =>
-      console.error('[service form] saving the draft failed:', error),
-    );
     const amount = priceFromText(price);
-    updateSessionService(draftId, amount === null ? { status: 'draft' } : { price: amount, status: 'draft' }).catch((error) =>
-      console.error('[service form] saving the draft price failed:', error),
-    );
-  }, []);
+    const writes = [
+      saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes }),
+      updateSessionService(draftId, amount === null ? { status: 'draft' } : { price: amount, status: 'draft' }),
+    ];
+    void Promise.allSettled(writes).then((outcomes) => {
+      const failures = outcomes.filter((outcome): outcome is PromiseRejectedResult => outcome.status === 'rejected');
+      if (failures.length === 0) draftWrite.succeeded();
+      for (const failure of failures) draftWrite.failed(failure.reason);
+    });
+  }, [draftWrite]);
 
   const cancelPendingSave = useCallback(() => {
     if (timer.current !== null) clearTimeout(timer.current);

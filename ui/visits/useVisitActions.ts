@@ -1,15 +1,16 @@
 // What staff do to one visit, on the visit screen and on the patient record's current-visit card
 // alike: print its invoice and a consultation, remove a service after asking, finish it through
-// the checkout, and the state of the dialogs for these. A removal or a finish that cannot be
-// stored is told in an alert and leaves its dialog open to be tried again. One invoice, one
-// consultation print, one removal and one finish run at a time. How the visit is read again
-// afterwards, and where the invoice's personal number and date come from, is each screen's own.
+// the checkout, and the state of the dialogs for these. A print, a removal or a finish that fails
+// is told in an alert; a removal or a finish leaves its dialog open to be tried again. One
+// invoice, one consultation print, one removal and one finish run at a time. How the visit is read
+// again afterwards, and where the invoice's personal number and date come from, is each screen's
+// own.
 import { useCallback, useEffect, useState } from 'react';
 import { deleteSessionService, endSession, type Session, type SessionService } from '../data';
 import { printInvoice, type InvoiceRequest } from '../documents/printInvoice';
 import { printVisit } from '../documents/printVisit';
-import { i18n } from '../i18n';
 import { trackEvent } from '../shell/analytics';
+import { tellWriteFailed } from '../shell/tell-user';
 import type { CheckoutStep } from './CheckoutDialog';
 import { useBusy } from './useBusy';
 
@@ -17,8 +18,8 @@ export interface VisitActionsOptions {
   /** The visit shown; while there is none every action does nothing. */
   visit: Session | null;
   items: SessionService[];
-  /** Starts each line written to the console, naming the screen. */
-  logPrefix: string;
+  /** Names the screen in the lines written to the console ("patient", "visits"). */
+  logArea: string;
   /** The invoice's personal number and date, as the screen knows them. */
   invoiceDetails: (visit: Session) => Promise<Pick<InvoiceRequest, 'patientPersonalNumber' | 'date'>>;
   /** Reads the visit again after a service was removed; reports its own failure, never rejects. */
@@ -31,7 +32,7 @@ export interface VisitActionsOptions {
 }
 
 export function useVisitActions(options: VisitActionsOptions) {
-  const { visit, items, logPrefix, invoiceDetails, reloadAfterRemoval, reloadAfterFinish, reloading = false } = options;
+  const { visit, items, logArea, invoiceDetails, reloadAfterRemoval, reloadAfterFinish, reloading = false } = options;
   const [invoicing, runInvoice] = useBusy(false);
   const [printingItemId, runPrint] = useBusy<number | null>(null);
   const [removing, runRemoval] = useBusy(false);
@@ -63,7 +64,7 @@ export function useVisitActions(options: VisitActionsOptions) {
           refId: visit.id,
         });
       } catch (error) {
-        console.error(`${logPrefix} the invoice could not be printed:`, error);
+        tellWriteFailed(logArea, 'common.printFailed', error);
       }
     });
   };
@@ -77,7 +78,7 @@ export function useVisitActions(options: VisitActionsOptions) {
           { formData: item.formData, createdAt: item.createdAt },
         );
       } catch (error) {
-        console.error(`${logPrefix} the consultation could not be printed:`, error);
+        tellWriteFailed(logArea, 'common.printFailed', error);
       }
     });
   };
@@ -89,8 +90,7 @@ export function useVisitActions(options: VisitActionsOptions) {
       try {
         await deleteSessionService(item.id);
       } catch (error) {
-        console.error(`${logPrefix} the service could not be removed:`, error);
-        window.alert(i18n.t('sessions.messages.removeServiceError'));
+        tellWriteFailed(logArea, 'sessions.messages.removeServiceError', error);
         return;
       }
       setRemovalTarget(null);
@@ -107,8 +107,7 @@ export function useVisitActions(options: VisitActionsOptions) {
       try {
         await endSession(visit.id);
       } catch (error) {
-        console.error(`${logPrefix} the visit could not be finished:`, error);
-        window.alert(i18n.t('sessions.messages.finishError'));
+        tellWriteFailed(logArea, 'sessions.messages.finishError', error);
         return;
       }
       void trackEvent('session_finished_manually');

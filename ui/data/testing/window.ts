@@ -33,7 +33,7 @@ export interface WindowOptions {
 }
 
 async function loadModules() {
-  const [db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns] =
+  const [db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration] =
     await Promise.all([
       import('../db'),
       import('../connection'),
@@ -46,8 +46,9 @@ async function loadModules() {
       import('../actor'),
       import('../writeHook'),
       import('../columns'),
+      import('../preMigrationBackup'),
     ]);
-  return { db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns };
+  return { db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration };
 }
 
 export type TestWindow = Awaited<ReturnType<typeof loadModules>> & {
