@@ -24,12 +24,24 @@ export interface CalendarFunctions {
 export type CalendarLoader = () => Promise<CalendarFunctions>;
 
 let loader: CalendarLoader | null = null;
+let linkNotStored: ((error: unknown) => void) | null = null;
 const running = new Set<Promise<void>>();
 
 /** Installs the loader of the calendar functions (the online-services module does this once per
  *  window); `null` removes it. */
 export function registerCalendarFunctions(next: CalendarLoader | null): void {
   loader = next;
+}
+
+/** Installs what tells the user that a visit's event id could not be stored or cleared in the
+ *  database, so that the visit and its calendar event no longer go together; `null` removes it. */
+export function registerEventLinkReporter(next: ((error: unknown) => void) | null): void {
+  linkNotStored = next;
+}
+
+/** Hands a failed write of a visit's event id to the reporter, when one is installed. */
+export function reportEventLinkNotStored(error: unknown): void {
+  linkNotStored?.(error);
 }
 
 /** The calendar functions, obtained now; null while no online-services module has registered. */

@@ -306,6 +306,33 @@ describe('the calendar event of a booking', () => {
     expect(warn.mock.calls).toEqual(warnings);
   });
 
+  it.each(['booking', 'cancelling'])('hands a refused write of the event id on %s on, to be told', async (step) => {
+    const { store, patientId } = await withPatient();
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    // The calendar answers when the test says, so that writes can be refused in between.
+    let answer: () => void = () => undefined;
+    let asked = 0;
+    const held = () => new Promise<void>((resolve) => ((answer = resolve), (asked += 1)));
+    const calendar = fakeCalendar(async () => (await held(), 'evt-1'));
+    const notStored: unknown[] = [];
+    store.calendar.registerCalendarFunctions(async () => ({ ...calendar.functions, deleteCalendarEvent: held }));
+    store.calendar.registerEventLinkReporter((error) => void notStored.push(error));
+    const visit = await store.visits.createSession({ patientId, scheduledAt: '2024-05-06T09:00' });
+    await vi.waitFor(() => expect(calendar.created).toHaveLength(1));
+    if (step === 'cancelling') {
+      answer();
+      await store.calendar.calendarWorkSettled();
+      await store.visits.cancelSession(visit);
+      await vi.waitFor(() => expect(asked).toBe(2));
+    }
+    await store.db.execute('PRAGMA query_only = 1');
+    answer();
+    await store.calendar.calendarWorkSettled();
+    await store.db.execute('PRAGMA query_only = 0');
+    expect(notStored).toHaveLength(1);
+    expect((await visitRow(store, visit)).google_event_id).toBe(step === 'booking' ? null : 'evt-1');
+  });
+
   it('is removed when the visit was cancelled while the calendar was still answering', async () => {
     const { store, patientId } = await withPatient();
     let answer: (id: string) => void = () => undefined;

@@ -3,7 +3,7 @@
 // from the log; the operations here write only the other columns themselves. A booked visit gets
 // an event in the practice's calendar in the background, and loses it when cancelled.
 import { recordActivity } from './activities';
-import { type CalendarFunctions, obtainCalendarFunctions, runInBackground } from './calendarSeam';
+import { type CalendarFunctions, obtainCalendarFunctions, reportEventLinkNotStored, runInBackground } from './calendarSeam';
 import { execute, select } from './db';
 import { getDeviceId } from './device';
 import { syncIdForEdit } from './entitySyncId';
@@ -173,15 +173,24 @@ async function syncScheduledSessionToCalendar(sessionId: number, input: SessionI
       durationMinutes: input.scheduledDurationMinutes ?? null,
     });
     if (typeof eventId !== 'string' || eventId === '') return;
-    const stored = await execute(
-      "UPDATE sessions SET google_event_id = $1 WHERE id = $2 AND status <> 'cancelled'",
-      [eventId, sessionId],
+    const stored = await linkingEvent(
+      execute("UPDATE sessions SET google_event_id = $1 WHERE id = $2 AND status <> 'cancelled'", [eventId, sessionId]),
     );
     // Cancelled while the calendar was answering: the cancellation found no event to remove, so
     // the event made for it is removed here instead of staying in the calendar.
     if (stored.rowsAffected === 0) await deleteEvent(calendar, eventId);
   } catch (error) {
     console.warn('[google] failed to sync scheduled session to calendar:', error);
+  }
+}
+
+/** The write of a visit's event id; its failure is also handed on, to be told. */
+async function linkingEvent<T>(write: Promise<T>): Promise<T> {
+  try {
+    return await write;
+  } catch (error) {
+    reportEventLinkNotStored(error);
+    throw error;
   }
 }
 
@@ -199,7 +208,7 @@ async function removeCancelledSessionFromCalendar(sessionId: number, eventId: st
   try {
     const calendar = await obtainCalendarFunctions();
     if (calendar !== null) await deleteEvent(calendar, eventId);
-    await execute('UPDATE sessions SET google_event_id = NULL WHERE id = $1', [sessionId]);
+    await linkingEvent(execute('UPDATE sessions SET google_event_id = NULL WHERE id = $1', [sessionId]));
   } catch (error) {
     console.warn('[google] failed to remove cancelled session from calendar:', error);
   }

@@ -14,6 +14,7 @@ import { isCalendarSyncEnabled } from './googleSettings';
 const DEFAULT_DURATION_MINUTES = 30;
 const eventCreation = backgroundWrite('google', 'settings.google.calendarEventNotCreated');
 const eventRemoval = backgroundWrite('google', 'settings.google.calendarEventNotRemoved');
+const eventLink = backgroundWrite('google', 'settings.google.calendarLinkNotStored');
 const ZONED = /(Z|[+-]\d{2}:?\d{2})$/;
 
 /** A booking's time: a text without a zone is the computer's local wall-clock time. */
@@ -59,4 +60,10 @@ export async function deleteCalendarEvent(eventId: string): Promise<void> {
   } catch (error) {
     eventRemoval.failed(error);
   }
+}
+
+/** A visit's event id could not be stored or cleared in the database (the data store's own write,
+ *  handed here to be told). */
+export function eventLinkNotStored(error: unknown): void {
+  eventLink.failed(error);
 }
