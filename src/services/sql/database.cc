@@ -1,27 +1,15 @@
 #include "services/sql/database.hh"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
-#include "lib/base/unique_fd.hh"
 #include "services/sql/statement.hh"
 
 namespace sanvelora::sql {
 
 namespace {
-
-// SQLite creates new files 0644 (less the umask); patient records are the user's alone. The WAL
-// and shared-memory files take the database file's permissions.
-Result<void> create_owner_only(const std::filesystem::path& file) {
-  const UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!fd.valid()) return fail(std::string(std::strerror(errno)) + ": " + file.string());
-  return {};
-}
 
 Result<void> exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
@@ -55,10 +43,10 @@ void Database::checkpoint_if_due() {
 
 void Database::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-Result<Database> Database::open(const std::filesystem::path& file) {
-  if (auto created = create_owner_only(file); !created) return fail(created.error());
-  return open_path(file.c_str());
-}
+// SQLite creates a missing file owner-only (its build sets the default permissions to 0600). The
+// file is never opened here beside SQLite: closing that descriptor would drop the locks of this
+// process's other connections to it.
+Result<Database> Database::open(const std::filesystem::path& file) { return open_path(file.c_str()); }
 
 Result<Database> Database::open_in_memory() { return open_path(":memory:"); }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,36 @@ TEST_F(DatabaseFile, OpensInWalModeWithForeignKeysAndABusyTimeoutAndCreatesTheFi
   ASSERT_TRUE(db.value().execute("CREATE TABLE t (v)", json::array()).ok());
   ASSERT_EQ(::stat((dir_ / "patients.db-wal").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+// What another process reads from `file` with the sqlite3 program (it opens, reads and closes).
+std::string read_by_another_process(const std::filesystem::path& file, const std::string& query) {
+  const std::string command = "sqlite3 '" + file.string() + "' '" + query + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Another process that closes the file while this one's connections are open must not take
+// itself for the last one: it would fold the log into the file and delete it under them, and
+// what they write next would be lost.
+TEST_F(DatabaseFile, OpeningAnotherConnectionKeepsTheFileHeldForTheOnesOpen) {
+  const auto file = dir_ / "patients.db";
+  auto first = Database::open(file);
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_TRUE(first.value().execute("CREATE TABLE t (v)", json::array()).ok());
+  // A second window's connection to the same file.
+  auto second = Database::open(file);
+  ASSERT_TRUE(second.ok()) << second.error();
+
+  EXPECT_EQ(read_by_another_process(file, "SELECT count(*) FROM t;"), "0\n");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "patients.db-wal")) << "the log was deleted under open connections";
+  ASSERT_TRUE(first.value().execute("INSERT INTO t VALUES ('kept')", json::array()).ok());
+  EXPECT_EQ(read_by_another_process(file, "SELECT v FROM t;"), "kept\n");
 }
 
 // A row of about one page, committed by itself as an import writes its rows.
