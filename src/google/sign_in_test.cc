@@ -44,7 +44,9 @@ class SignIn : public ::testing::Test {
         }) {}
 
   ~SignIn() override {
-    for (auto& t : browsers_) t.join();
+    for (auto& t : browsers_) {
+      if (t.joinable()) t.join();
+    }
   }
 
   SignInPorts ports() {
@@ -104,6 +106,15 @@ class SignIn : public ::testing::Test {
   std::string save_error;
   std::uint64_t now = 1'700'000'000;
 
+  // The page the browser was shown, once its request has ended: the sign-in may finish before the
+  // browser has read the answer it was sent.
+  std::string browser_page() {
+    for (auto& t : browsers_) {
+      if (t.joinable()) t.join();
+    }
+    return page;
+  }
+
  private:
   LoopbackHttpServer google_;
   std::mutex mutex_;
@@ -141,7 +152,7 @@ TEST_F(SignIn, ExchangesTheCodeAsksForTheEmailAndSavesTheRecord) {
   EXPECT_EQ(write_stored_tokens(*saved),
             R"({"access_token":"ya29.A","refresh_token":"1//R","expires_at":1700003599,"email":"dr@example.com",)"
             R"("scope":"openid email x"})");
-  EXPECT_EQ(page, "<html><body><p>You can close this tab and return to Sanvelora.</p></body></html>");
+  EXPECT_EQ(browser_page(), "<html><body><p>You can close this tab and return to Sanvelora.</p></body></html>");
 }
 
 TEST_F(SignIn, TokenAndUserinfoRepliesThatEndTheAttempt) {
