@@ -112,7 +112,7 @@ async function expectNothingCut(driver: WebDriver, where: string): Promise<void>
 /** Where the patient table's card shows the name and the view button of each row, at both ends
  *  of its sideways scroll. */
 const tableInView = (driver: WebDriver) =>
-  driver.executeScript<{ scrolls: boolean; hidden: string[] }>(`
+  driver.executeScript<{ scrolls: boolean; hidden: string[]; clear: number; edges: string[] }>(`
     const table = document.querySelector('[data-testid="patient-table"]');
     const card = table.parentElement;
     const hidden = [];
@@ -127,12 +127,24 @@ const tableInView = (driver: WebDriver) =>
       }
     }
     card.scrollLeft = 0;
-    return { scrolls: card.scrollWidth > card.clientWidth, hidden };`);
+    // Scrolled to its end, the last row ends clear of the sideways scrollbar drawn over the card's
+    // bottom; the pinned name and action cells draw an edge towards the columns between them.
+    card.scrollTop = card.scrollHeight;
+    const rows = table.querySelectorAll('[data-testid="patient-row"]');
+    const lastRow = rows[rows.length - 1].getBoundingClientRect();
+    const box = card.getBoundingClientRect();
+    const clear = box.top + card.clientTop + card.clientHeight - lastRow.bottom;
+    card.scrollTop = 0;
+    const cells = rows[0].children;
+    const edges = [getComputedStyle(cells[0]).borderRightWidth, getComputedStyle(cells[cells.length - 1]).borderLeftWidth];
+    return { scrolls: card.scrollWidth > card.clientWidth, hidden, clear, edges };`);
 
 async function checkPatientList(driver: WebDriver, width: number): Promise<void> {
-  const { scrolls, hidden } = await tableInView(driver);
+  const { scrolls, hidden, clear, edges } = await tableInView(driver);
   if (width >= 1280) expect(scrolls, 'the patient table scrolls sideways').toBe(false);
   expect(hidden, 'names and view buttons out of the table card').toEqual([]);
+  expect(clear, 'room under the last row for the scrollbar').toBeGreaterThanOrEqual(12);
+  expect(edges, 'the pinned columns\u2019 edges').toEqual(['1px', '1px']);
   // The long name is cut in its cell, not given room at the others' cost, and shows whole on hover.
   const longName = await driver.executeScript<{ cut: boolean; title: string }>(`
     const name = [...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.title.startsWith(arguments[0]));
