@@ -104,6 +104,15 @@ const cutButtons = (driver: WebDriver) =>
       })
       .map((button) => button.dataset.testid);`);
 
+/** The elements of these test ids, where shown, whose text takes more than one line. */
+const wrapped = (driver: WebDriver, ids: string[]) =>
+  driver.executeScript<string[]>(`
+    return arguments[0].filter((id) => {
+      const element = document.querySelector('[data-testid="' + id + '"]');
+      if (!element || element.getClientRects().length === 0) return false;
+      return element.getBoundingClientRect().height > parseFloat(getComputedStyle(element).lineHeight) * 1.5;
+    });`, ids);
+
 async function expectNothingCut(driver: WebDriver, where: string): Promise<void> {
   expect(await pastTheRightEdge(driver), `${where}: past the right edge`).toEqual([]);
   expect(await cutButtons(driver), `${where}: buttons with a cut label`).toEqual([]);
@@ -206,6 +215,8 @@ async function checkPages(driver: WebDriver, width: number): Promise<void> {
   await waitForScreen(driver, 'pediatric-timeline-view', ['patient-detail-loading', 'pediatric-timeline-loading']);
   expect(await pageScroll(driver)).toBe(0);
   await expectNothingCut(driver, 'patient-detail');
+  expect(await hasTestId(driver, 'patient-last-visit'), 'the child has a last visit').toBe(true);
+  expect(await wrapped(driver, ['patient-last-visit']), 'the record\u2019s texts on two lines').toEqual([]);
   expect(await scrollPageToEnd(driver)).toBeGreaterThan(0);
   await clickTestId(driver, 'past-visit-row');
   await waitForScreen(driver, 'visit-header', ['session-detail-loading']);
