@@ -50,6 +50,11 @@ async function addPractice(driver: WebDriver): Promise<void> {
     await runSql(driver, `INSERT INTO sessions (id, patient_id, status, started_at, ended_at) VALUES ($1, 2, 'active', $2, $2)`, [id, stamp]);
     await runSql(driver, `INSERT INTO session_services (session_id, name, price, kind, status, created_at) VALUES ($1, 'Konsultë', 20, 'simple', 'final', $2)`, [id, stamp]);
   }
+  // A service with a long name, for the legend of the income by service.
+  await runSql(driver, `INSERT INTO session_services (session_id, name, price, kind, status, created_at) VALUES (101, $1, 15, 'simple', 'final', $2)`, [
+    'Analiza e gjakut (hemogram i plotë)',
+    `${month}-01 09:00:00`,
+  ]);
 }
 
 /** The page area's scroll offset: the shell's main region, which scrolls on its own. */
@@ -181,6 +186,14 @@ async function checkPages(driver: WebDriver, width: number): Promise<void> {
     await clickTestId(driver, 'reports-granularity-month');
     await waitForTestId(driver, 'reports-day-row');
   };
+
+  // The month's legend shows every service's name whole.
+  await monthlyReport();
+  const cutNames = await driver.executeScript<string[]>(`
+    return [...document.querySelectorAll('[data-testid="donut-legend-label"]')]
+      .filter((label) => label.scrollWidth > label.clientWidth + 0.5)
+      .map((label) => label.textContent);`);
+  expect(cutNames, 'service names cut in the legend').toEqual([]);
 
   // Reports scrolled down, then About; and every other page from the registration scrolled down.
   await openFromScrolled(driver, monthlyReport, 'about', 'about-screen');
