@@ -27,6 +27,12 @@ const PATIENTS: Array<[string, string, string]> = [
   ['Driton', 'Berisha', 'Pejë'],
   ['Elira', 'Shala', 'Gjakovë'],
   ['Gentiana', 'Morina', 'Mitrovicë'],
+  // Enough rows that the patient table scrolls down at 1024 × 640.
+  ['Luan', 'Hoxhaj', 'Durrës'],
+  ['Teuta', 'Bajrami', 'Ferizaj'],
+  ['Besnik', 'Dervishi', 'Gjilan'],
+  ['Mimoza', 'Rexhepi', 'Vushtrri'],
+  ['Valon', 'Kelmendi', 'Podujevë'],
 ];
 
 /** The child Ana Hoxha (id 1) with her checkups, the adults above, and a service on each of the
@@ -126,7 +132,7 @@ async function expectNothingCut(driver: WebDriver, where: string): Promise<void>
 /** Where the patient table's card shows the name and the view button of each row, at both ends
  *  of its sideways scroll. */
 const tableInView = (driver: WebDriver) =>
-  driver.executeScript<{ scrolls: boolean; hidden: string[]; clear: number; edges: string[] }>(`
+  driver.executeScript<{ scrolls: boolean; scrollsDown: boolean; hidden: string[]; clear: number; edges: string[] }>(`
     const table = document.querySelector('[data-testid="patient-table"]');
     const card = table.parentElement;
     const hidden = [];
@@ -151,12 +157,13 @@ const tableInView = (driver: WebDriver) =>
     card.scrollTop = 0;
     const cells = rows[0].children;
     const edges = [getComputedStyle(cells[0]).borderRightWidth, getComputedStyle(cells[cells.length - 1]).borderLeftWidth];
-    return { scrolls: card.scrollWidth > card.clientWidth, hidden, clear, edges };`);
+    return { scrolls: card.scrollWidth > card.clientWidth, scrollsDown: card.scrollHeight > card.clientHeight, hidden, clear, edges };`);
 
 async function checkPatientList(driver: WebDriver, width: number): Promise<void> {
-  const { scrolls, hidden, clear, edges } = await tableInView(driver);
+  const { scrolls, scrollsDown, hidden, clear, edges } = await tableInView(driver);
   if (width >= 1280) expect(scrolls, 'the patient table scrolls sideways').toBe(false);
   expect(hidden, 'names and view buttons out of the table card').toEqual([]);
+  if (width < 1280) expect(scrollsDown, 'the patient table scrolls down').toBe(true);
   expect(clear, 'room under the last row for the scrollbar').toBeGreaterThanOrEqual(12);
   expect(edges, 'the pinned columns\u2019 edges').toEqual(['1px', '1px']);
   // The long name is cut in its cell, not given room at the others' cost, and shows whole on hover.
@@ -164,6 +171,13 @@ async function checkPatientList(driver: WebDriver, width: number): Promise<void>
     const name = [...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.title.startsWith(arguments[0]));
     return { cut: name.scrollWidth > name.clientWidth, title: name.title };`, LONG_NAME[0]);
   expect(longName).toEqual({ cut: true, title: LONG_NAME.join(' ') });
+
+  // The long-named patient's record keeps its last-visit text on one line.
+  await driver.executeScript(`[...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.title.startsWith(arguments[0])).click()`, LONG_NAME[0]);
+  await waitForScreen(driver, 'patient-last-visit', ['patient-detail-loading']);
+  expect(await wrapped(driver, ['patient-last-visit']), 'the last visit of the long-named patient').toEqual([]);
+  await clickTestId(driver, 'nav-sidebar-patients');
+  await waitForScreen(driver, 'patient-table', ['patient-list-loading']);
 }
 
 /** Opens a page by its side-navigation item from a scrolled page and checks it opens at its top. */
@@ -230,6 +244,13 @@ async function checkPages(driver: WebDriver, width: number): Promise<void> {
   await expectNothingCut(driver, 'patient-detail');
   expect(await hasTestId(driver, 'patient-last-visit'), 'the child has a last visit').toBe(true);
   expect(await wrapped(driver, ['patient-last-visit']), 'the record\u2019s texts on two lines').toEqual([]);
+  // The timeline's present-age label ends above the room of the sideways scrollbar drawn over the
+  // strip's container.
+  const todayClear = await driver.executeScript<number>(`
+    const scroller = document.querySelector('[data-testid="timeline-scroller"]');
+    const label = document.querySelector('[data-testid="timeline-today-label"]').getBoundingClientRect();
+    return scroller.getBoundingClientRect().top + scroller.clientTop + scroller.clientHeight - label.bottom;`);
+  expect(todayClear, 'room under the timeline\u2019s present-age label').toBeGreaterThanOrEqual(10);
   expect(await scrollPageToEnd(driver)).toBeGreaterThan(0);
   await clickTestId(driver, 'past-visit-row');
   await waitForScreen(driver, 'visit-header', ['session-detail-loading']);

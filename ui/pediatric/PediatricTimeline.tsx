@@ -79,6 +79,7 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
             fw={600}
             c={BRAND}
             style={{ position: 'absolute', left: presentX + 4, bottom: 0, whiteSpace: 'nowrap', lineHeight: 1 }}
+            data-testid="timeline-today-label"
           >
             {t('pediatric.timeline.today')}
           </Text>
