@@ -1,6 +1,7 @@
 // The settings window on a small laptop's screen (1024 × 640) and a larger one (1280 × 800), in
 // both languages, sized through the X server as a user would size it (the WebDriver server has no
-// resize): every section and the connected Google view stay within the window's width, the short
+// resize): every section and the connected Google view stay within the window's width, the clinic
+// section's Save stays in view, the short
 // language and Google cards are as tall as their content, the services section shows its loading
 // state at once while its editor's code is fetched, and the image editor keeps its actions in view
 // without a sideways scroll in its crop area.
@@ -104,6 +105,16 @@ const cardFit = () =>
       scrolls: card.scrollHeight > card.clientHeight + 1,
     };`);
 
+/** The elements of these test ids that are not wholly in view: inside the window and inside the
+ *  box of the element matched by `within` (a card or a dialog), without scrolling. */
+const outOfView = (ids: string[], within: string) =>
+  driver.executeScript<string[]>(`
+    const frame = document.querySelector(arguments[1]).getBoundingClientRect();
+    return arguments[0].filter((id) => {
+      const box = document.querySelector('[data-testid="' + id + '"]').getBoundingClientRect();
+      return box.top < frame.top - 0.5 || box.bottom > Math.min(frame.bottom, window.innerHeight) + 0.5 || box.right > Math.min(frame.right, window.innerWidth) + 0.5;
+    });`, ids, within);
+
 async function chooseLanguage(language: string): Promise<void> {
   await showSection('app', 'settings-language-sq');
   await clickTestId(driver, `settings-language-${language}`);
@@ -133,6 +144,7 @@ describe('the settings window at a laptop’s sizes', () => {
       for (const [id, shownBy] of SECTIONS) {
         await showSection(id, shownBy);
         expect([id, await pastRightEdge()]).toEqual([id, []]);
+        if (id === 'clinic') expect([id, await outOfView(['clinic-save'], '[data-testid="settings-section-card"]')]).toEqual([id, []]);
         if (id === 'app' || id === 'google') {
           const fit = await cardFit();
           expect([id, fit.scrolls]).toEqual([id, false]);
