@@ -1,7 +1,7 @@
 // The settings window on a small laptop's screen (1024 × 640) and a larger one (1280 × 800), in
 // both languages, sized through the X server as a user would size it (the WebDriver server has no
 // resize): every section and the connected Google view stay within the window's width, the clinic
-// section's Save stays in view, the short
+// section's Save and the services catalogue dialog's buttons stay in view, the short
 // language and Google cards are as tall as their content, the services section shows its loading
 // state at once while its editor's code is fetched, and the image editor keeps its actions in view
 // without a sideways scroll in its crop area.
@@ -15,6 +15,7 @@ import { ONBOARDED, attributeOf, clickTestId, hasTestId, reload, start, storeSet
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 import { encodePng } from './support/png-encode';
+import { setInput } from './support/set-input';
 import { secretStore } from './support/session-bus';
 
 const SIZES = [
@@ -115,6 +116,34 @@ const outOfView = (ids: string[], within: string) =>
       return box.top < frame.top - 0.5 || box.bottom > Math.min(frame.bottom, window.innerHeight) + 0.5 || box.right > Math.min(frame.right, window.innerWidth) + 0.5;
     });`, ids, within);
 
+/** Waits until a dialog's opening animation has ended: its place holds over two frames. */
+const dialogSettled = () =>
+  driver.wait(
+    () =>
+      driver.executeAsyncScript<boolean>(`
+        const done = arguments[arguments.length - 1];
+        const top = () => document.querySelector('.mantine-Modal-content').getBoundingClientRect().top;
+        const first = top();
+        requestAnimationFrame(() => requestAnimationFrame(() => done(top() === first)));`),
+    10_000,
+    'the dialog does not settle',
+  );
+
+/** The services catalogue's add dialog with a refused price, the tallest it gets: its buttons in view. */
+async function checkServiceDialog(where: unknown[]): Promise<void> {
+  await clickTestId(driver, 'service-create');
+  await waitForTestId(driver, 'service-dialog');
+  await setInput(driver, 'service-dialog-name', 'Ekografi abdominale me doppler');
+  await setInput(driver, 'service-dialog-price', '-5');
+  await clickTestId(driver, 'service-dialog-submit');
+  await waitForTestId(driver, 'service-dialog-price-error');
+  await dialogSettled();
+  const buttons = ['service-dialog-cancel', 'service-dialog-submit'];
+  expect([...where, await outOfView(buttons, '.mantine-Modal-content')]).toEqual([...where, []]);
+  await clickTestId(driver, 'service-dialog-cancel');
+  await driver.wait(async () => !(await hasTestId(driver, 'service-dialog')), 10_000, 'the dialog stayed open');
+}
+
 async function chooseLanguage(language: string): Promise<void> {
   await showSection('app', 'settings-language-sq');
   await clickTestId(driver, `settings-language-${language}`);
@@ -145,6 +174,7 @@ describe('the settings window at a laptop’s sizes', () => {
         await showSection(id, shownBy);
         expect([id, await pastRightEdge()]).toEqual([id, []]);
         if (id === 'clinic') expect([id, await outOfView(['clinic-save'], '[data-testid="settings-section-card"]')]).toEqual([id, []]);
+        if (id === 'manage') await checkServiceDialog([language, width]);
         if (id === 'app' || id === 'google') {
           const fit = await cardFit();
           expect([id, fit.scrolls]).toEqual([id, false]);
