@@ -233,17 +233,7 @@ describe('the settings window at a laptop’s sizes', () => {
         15_000,
         'the picture did not load in the editor',
       );
-      // The dialog's opening animation has ended once its place holds over two frames.
-      await driver.wait(
-        () =>
-          driver.executeAsyncScript<boolean>(`
-            const done = arguments[arguments.length - 1];
-            const top = () => document.querySelector('.mantine-Modal-content').getBoundingClientRect().top;
-            const first = top();
-            requestAnimationFrame(() => requestAnimationFrame(() => done(top() === first)));`),
-        10_000,
-        'the editor does not settle',
-      );
+      await dialogSettled();
       const seen = await driver.executeScript<{ dialogScrolls: boolean; sideways: boolean; cropOverImage: boolean; outOfView: string[] }>(`
         const content = document.querySelector('.mantine-Modal-content');
         const source = document.querySelector('[data-testid="image-editor-source"]');
