@@ -53,6 +53,8 @@ beforeAll(async () => {
   await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
   await driver.switchTo().window('settings');
   await clickTestId(driver, 'settings-nav-branding');
+  // The section's code is fetched on its first showing: its fields come a moment after the click.
+  await waitForTestId(driver, 'branding-logo-field');
 });
 afterAll(async () => {
   await app?.stop();

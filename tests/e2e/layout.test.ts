@@ -27,6 +27,12 @@ const PATIENTS: Array<[string, string, string]> = [
   ['Driton', 'Berisha', 'Pejë'],
   ['Elira', 'Shala', 'Gjakovë'],
   ['Gentiana', 'Morina', 'Mitrovicë'],
+  // Enough rows that the patient table scrolls down at 1024 × 640.
+  ['Luan', 'Hoxhaj', 'Durrës'],
+  ['Teuta', 'Bajrami', 'Ferizaj'],
+  ['Besnik', 'Dervishi', 'Gjilan'],
+  ['Mimoza', 'Rexhepi', 'Vushtrri'],
+  ['Valon', 'Kelmendi', 'Podujevë'],
 ];
 
 /** The child Ana Hoxha (id 1) with her checkups, the adults above, and a service on each of the
@@ -50,6 +56,11 @@ async function addPractice(driver: WebDriver): Promise<void> {
     await runSql(driver, `INSERT INTO sessions (id, patient_id, status, started_at, ended_at) VALUES ($1, 2, 'active', $2, $2)`, [id, stamp]);
     await runSql(driver, `INSERT INTO session_services (session_id, name, price, kind, status, created_at) VALUES ($1, 'Konsultë', 20, 'simple', 'final', $2)`, [id, stamp]);
   }
+  // A service with a long name, for the legend of the income by service.
+  await runSql(driver, `INSERT INTO session_services (session_id, name, price, kind, status, created_at) VALUES (101, $1, 15, 'simple', 'final', $2)`, [
+    'Analiza e gjakut (hemogram i plotë)',
+    `${month}-01 09:00:00`,
+  ]);
 }
 
 /** The page area's scroll offset: the shell's main region, which scrolls on its own. */
@@ -104,6 +115,15 @@ const cutButtons = (driver: WebDriver) =>
       })
       .map((button) => button.dataset.testid);`);
 
+/** The elements of these test ids, where shown, whose text takes more than one line. */
+const wrapped = (driver: WebDriver, ids: string[]) =>
+  driver.executeScript<string[]>(`
+    return arguments[0].filter((id) => {
+      const element = document.querySelector('[data-testid="' + id + '"]');
+      if (!element || element.getClientRects().length === 0) return false;
+      return element.getBoundingClientRect().height > parseFloat(getComputedStyle(element).lineHeight) * 1.5;
+    });`, ids);
+
 async function expectNothingCut(driver: WebDriver, where: string): Promise<void> {
   expect(await pastTheRightEdge(driver), `${where}: past the right edge`).toEqual([]);
   expect(await cutButtons(driver), `${where}: buttons with a cut label`).toEqual([]);
@@ -112,7 +132,7 @@ async function expectNothingCut(driver: WebDriver, where: string): Promise<void>
 /** Where the patient table's card shows the name and the view button of each row, at both ends
  *  of its sideways scroll. */
 const tableInView = (driver: WebDriver) =>
-  driver.executeScript<{ scrolls: boolean; hidden: string[] }>(`
+  driver.executeScript<{ scrolls: boolean; scrollsDown: boolean; hidden: string[]; clear: number; edges: string[] }>(`
     const table = document.querySelector('[data-testid="patient-table"]');
     const card = table.parentElement;
     const hidden = [];
@@ -127,17 +147,37 @@ const tableInView = (driver: WebDriver) =>
       }
     }
     card.scrollLeft = 0;
-    return { scrolls: card.scrollWidth > card.clientWidth, hidden };`);
+    // Scrolled to its end, the last row ends clear of the sideways scrollbar drawn over the card's
+    // bottom; the pinned name and action cells draw an edge towards the columns between them.
+    card.scrollTop = card.scrollHeight;
+    const rows = table.querySelectorAll('[data-testid="patient-row"]');
+    const lastRow = rows[rows.length - 1].getBoundingClientRect();
+    const box = card.getBoundingClientRect();
+    const clear = box.top + card.clientTop + card.clientHeight - lastRow.bottom;
+    card.scrollTop = 0;
+    const cells = rows[0].children;
+    const edges = [getComputedStyle(cells[0]).borderRightWidth, getComputedStyle(cells[cells.length - 1]).borderLeftWidth];
+    return { scrolls: card.scrollWidth > card.clientWidth, scrollsDown: card.scrollHeight > card.clientHeight, hidden, clear, edges };`);
 
 async function checkPatientList(driver: WebDriver, width: number): Promise<void> {
-  const { scrolls, hidden } = await tableInView(driver);
+  const { scrolls, scrollsDown, hidden, clear, edges } = await tableInView(driver);
   if (width >= 1280) expect(scrolls, 'the patient table scrolls sideways').toBe(false);
   expect(hidden, 'names and view buttons out of the table card').toEqual([]);
+  if (width < 1280) expect(scrollsDown, 'the patient table scrolls down').toBe(true);
+  expect(clear, 'room under the last row for the scrollbar').toBeGreaterThanOrEqual(12);
+  expect(edges, 'the pinned columns\u2019 edges').toEqual(['1px', '1px']);
   // The long name is cut in its cell, not given room at the others' cost, and shows whole on hover.
   const longName = await driver.executeScript<{ cut: boolean; title: string }>(`
     const name = [...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.title.startsWith(arguments[0]));
     return { cut: name.scrollWidth > name.clientWidth, title: name.title };`, LONG_NAME[0]);
   expect(longName).toEqual({ cut: true, title: LONG_NAME.join(' ') });
+
+  // The long-named patient's record keeps its last-visit text on one line.
+  await driver.executeScript(`[...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.title.startsWith(arguments[0])).click()`, LONG_NAME[0]);
+  await waitForScreen(driver, 'patient-last-visit', ['patient-detail-loading']);
+  expect(await wrapped(driver, ['patient-last-visit']), 'the last visit of the long-named patient').toEqual([]);
+  await clickTestId(driver, 'nav-sidebar-patients');
+  await waitForScreen(driver, 'patient-table', ['patient-list-loading']);
 }
 
 /** Opens a page by its side-navigation item from a scrolled page and checks it opens at its top. */
@@ -160,6 +200,14 @@ async function checkPages(driver: WebDriver, width: number): Promise<void> {
     await clickTestId(driver, 'reports-granularity-month');
     await waitForTestId(driver, 'reports-day-row');
   };
+
+  // The month's legend shows every service's name whole.
+  await monthlyReport();
+  const cutNames = await driver.executeScript<string[]>(`
+    return [...document.querySelectorAll('[data-testid="donut-legend-label"]')]
+      .filter((label) => label.scrollWidth > label.clientWidth + 0.5)
+      .map((label) => label.textContent);`);
+  expect(cutNames, 'service names cut in the legend').toEqual([]);
 
   // Reports scrolled down, then About; and every other page from the registration scrolled down.
   await openFromScrolled(driver, monthlyReport, 'about', 'about-screen');
@@ -194,6 +242,15 @@ async function checkPages(driver: WebDriver, width: number): Promise<void> {
   await waitForScreen(driver, 'pediatric-timeline-view', ['patient-detail-loading', 'pediatric-timeline-loading']);
   expect(await pageScroll(driver)).toBe(0);
   await expectNothingCut(driver, 'patient-detail');
+  expect(await hasTestId(driver, 'patient-last-visit'), 'the child has a last visit').toBe(true);
+  expect(await wrapped(driver, ['patient-last-visit']), 'the record\u2019s texts on two lines').toEqual([]);
+  // The timeline's present-age label ends above the room of the sideways scrollbar drawn over the
+  // strip's container.
+  const todayClear = await driver.executeScript<number>(`
+    const scroller = document.querySelector('[data-testid="timeline-scroller"]');
+    const label = document.querySelector('[data-testid="timeline-today-label"]').getBoundingClientRect();
+    return scroller.getBoundingClientRect().top + scroller.clientTop + scroller.clientHeight - label.bottom;`);
+  expect(todayClear, 'room under the timeline\u2019s present-age label').toBeGreaterThanOrEqual(10);
   expect(await scrollPageToEnd(driver)).toBeGreaterThan(0);
   await clickTestId(driver, 'past-visit-row');
   await waitForScreen(driver, 'visit-header', ['session-detail-loading']);

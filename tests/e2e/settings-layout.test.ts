@@ -1,6 +1,7 @@
 // The settings window on a small laptop's screen (1024 × 640) and a larger one (1280 × 800), in
 // both languages, sized through the X server as a user would size it (the WebDriver server has no
-// resize): every section and the connected Google view stay within the window's width, the short
+// resize): every section and the connected Google view stay within the window's width, the clinic
+// section's Save and the services catalogue dialog's buttons stay in view, the short
 // language and Google cards are as tall as their content, the services section shows its loading
 // state at once while its editor's code is fetched, and the image editor keeps its actions in view
 // without a sideways scroll in its crop area.
@@ -14,6 +15,7 @@ import { ONBOARDED, attributeOf, clickTestId, hasTestId, reload, start, storeSet
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 import { encodePng } from './support/png-encode';
+import { setInput } from './support/set-input';
 import { secretStore } from './support/session-bus';
 
 const SIZES = [
@@ -104,6 +106,44 @@ const cardFit = () =>
       scrolls: card.scrollHeight > card.clientHeight + 1,
     };`);
 
+/** The elements of these test ids that are not wholly in view: inside the window and inside the
+ *  box of the element matched by `within` (a card or a dialog), without scrolling. */
+const outOfView = (ids: string[], within: string) =>
+  driver.executeScript<string[]>(`
+    const frame = document.querySelector(arguments[1]).getBoundingClientRect();
+    return arguments[0].filter((id) => {
+      const box = document.querySelector('[data-testid="' + id + '"]').getBoundingClientRect();
+      return box.top < frame.top - 0.5 || box.bottom > Math.min(frame.bottom, window.innerHeight) + 0.5 || box.right > Math.min(frame.right, window.innerWidth) + 0.5;
+    });`, ids, within);
+
+/** Waits until a dialog's opening animation has ended: its place holds over two frames. */
+const dialogSettled = () =>
+  driver.wait(
+    () =>
+      driver.executeAsyncScript<boolean>(`
+        const done = arguments[arguments.length - 1];
+        const top = () => document.querySelector('.mantine-Modal-content').getBoundingClientRect().top;
+        const first = top();
+        requestAnimationFrame(() => requestAnimationFrame(() => done(top() === first)));`),
+    10_000,
+    'the dialog does not settle',
+  );
+
+/** The services catalogue's add dialog with a refused price, the tallest it gets: its buttons in view. */
+async function checkServiceDialog(where: unknown[]): Promise<void> {
+  await clickTestId(driver, 'service-create');
+  await waitForTestId(driver, 'service-dialog');
+  await setInput(driver, 'service-dialog-name', 'Ekografi abdominale me doppler');
+  await setInput(driver, 'service-dialog-price', '-5');
+  await clickTestId(driver, 'service-dialog-submit');
+  await waitForTestId(driver, 'service-dialog-price-error');
+  await dialogSettled();
+  const buttons = ['service-dialog-cancel', 'service-dialog-submit'];
+  expect([...where, await outOfView(buttons, '.mantine-Modal-content')]).toEqual([...where, []]);
+  await clickTestId(driver, 'service-dialog-cancel');
+  await driver.wait(async () => !(await hasTestId(driver, 'service-dialog')), 10_000, 'the dialog stayed open');
+}
+
 async function chooseLanguage(language: string): Promise<void> {
   await showSection('app', 'settings-language-sq');
   await clickTestId(driver, `settings-language-${language}`);
@@ -133,6 +173,8 @@ describe('the settings window at a laptop’s sizes', () => {
       for (const [id, shownBy] of SECTIONS) {
         await showSection(id, shownBy);
         expect([id, await pastRightEdge()]).toEqual([id, []]);
+        if (id === 'clinic') expect([id, await outOfView(['clinic-save'], '[data-testid="settings-section-card"]')]).toEqual([id, []]);
+        if (id === 'manage') await checkServiceDialog([language, width]);
         if (id === 'app' || id === 'google') {
           const fit = await cardFit();
           expect([id, fit.scrolls]).toEqual([id, false]);
@@ -191,17 +233,7 @@ describe('the settings window at a laptop’s sizes', () => {
         15_000,
         'the picture did not load in the editor',
       );
-      // The dialog's opening animation has ended once its place holds over two frames.
-      await driver.wait(
-        () =>
-          driver.executeAsyncScript<boolean>(`
-            const done = arguments[arguments.length - 1];
-            const top = () => document.querySelector('.mantine-Modal-content').getBoundingClientRect().top;
-            const first = top();
-            requestAnimationFrame(() => requestAnimationFrame(() => done(top() === first)));`),
-        10_000,
-        'the editor does not settle',
-      );
+      await dialogSettled();
       const seen = await driver.executeScript<{ dialogScrolls: boolean; sideways: boolean; cropOverImage: boolean; outOfView: string[] }>(`
         const content = document.querySelector('.mantine-Modal-content');
         const source = document.querySelector('[data-testid="image-editor-source"]');

@@ -6,6 +6,7 @@ import { Pager, type PagerLook, type PagerTestIds } from '../shell/Pager';
 import { SearchBox } from '../shell/SearchBox';
 import { AddPatientButton } from './AddPatientButton';
 import { PatientsTable } from './PatientsTable';
+import tableClasses from './PatientsTable.module.css';
 import { usePatientsPage } from './usePatientsPage';
 
 export interface PatientListProps {
@@ -109,7 +110,7 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
           </Stack>
         </Card>
       ) : (
-        <Card withBorder radius="md" p={0} flex={1} mih={0} style={{ overflow: 'auto' }}>
+        <Card withBorder radius="md" p={0} flex={1} mih={0} className={tableClasses.scroller} style={{ overflow: 'auto' }}>
           <PatientsTable rows={rows} copiedKey={copiedKey} onCopied={copied} onViewPatient={onViewPatient} />
         </Card>
       )}

@@ -23,8 +23,10 @@ export const PatientNameRow = memo(function PatientNameRow({ patient, lastVisitA
     ? t('patientDetail.birthday', { date: formatDate(patient.dateOfBirth) }) + (pediatrics ? ` · ${ageLabel(t, patient.dateOfBirth)}` : '')
     : null;
   return (
-    <Group justify="space-between" wrap="nowrap">
-      <Group gap="md" wrap="nowrap">
+    // The last-visit text is one unit: on a narrow window it moves under the name as a whole
+    // instead of splitting its date over two lines.
+    <Group justify="space-between" wrap="wrap" style={{ rowGap: 4 }}>
+      <Group gap="md" wrap="nowrap" miw={0}>
         <Avatar size={48} radius="xl" color="blue" variant="filled" data-testid="patient-initials">
           {initialsOf(patient)}
         </Avatar>
@@ -40,7 +42,7 @@ export const PatientNameRow = memo(function PatientNameRow({ patient, lastVisitA
         </Stack>
       </Group>
       {lastVisitAt !== null && (
-        <Text size="sm" c="dimmed" data-testid="patient-last-visit">
+        <Text size="sm" c="dimmed" style={{ whiteSpace: 'nowrap' }} data-testid="patient-last-visit">
           {t('patientDetail.lastVisit', { date: formatInstantDate(lastVisitAt) })}
         </Text>
       )}

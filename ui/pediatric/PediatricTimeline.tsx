@@ -7,6 +7,7 @@ import { useTranslation } from '../i18n';
 import { ageInMonths } from './ageInMonths';
 import { buildTimelineEvents } from './buildTimelineEvents';
 import { clusterTimelineEvents } from './clusterTimelineEvents';
+import { timelineLanes } from './timelineLanes';
 import { TimelineMarker } from './TimelineMarker';
 import { CalendarTodayIcon } from './timelineIcons';
 import { MARKER_SIZE, ROW_TOP, STRIP_HEIGHT, timelineWidth, timelineX } from './timelineScale';
@@ -33,6 +34,8 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
     () => (loaded ? clusterTimelineEvents(buildTimelineEvents(dateOfBirth, sessions, vaccinations, schedule)) : []),
     [loaded, dateOfBirth, sessions, vaccinations, schedule],
   );
+
+  const lanes = useMemo(() => timelineLanes(clusters), [clusters]);
 
   const todayOffset = (box: HTMLElement) => Math.max(0, presentX - box.clientWidth / 2);
   const goToToday = () => scroller.current?.scrollTo({ left: todayOffset(scroller.current), behavior: 'smooth' });
@@ -64,7 +67,9 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
           {t('pediatric.timeline.goToToday')}
         </Button>
       </Group>
-      <div ref={scroller} style={{ overflowX: 'auto' }} data-testid="timeline-scroller">
+      {/* Its scrollbar is drawn over the content: the room below the strip keeps the present-age
+          label clear of it. */}
+      <div ref={scroller} style={{ overflowX: 'auto', paddingBottom: 12 }} data-testid="timeline-scroller">
         <div style={{ position: 'relative', width: timelineWidth(presentAge), height: STRIP_HEIGHT }} data-testid="timeline-strip">
           {axis(ROW_TOP.checkup + MARKER_SIZE / 2)}
           {axis(ROW_TOP.vaccine + MARKER_SIZE / 2)}
@@ -74,11 +79,12 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
             fw={600}
             c={BRAND}
             style={{ position: 'absolute', left: presentX + 4, bottom: 0, whiteSpace: 'nowrap', lineHeight: 1 }}
+            data-testid="timeline-today-label"
           >
             {t('pediatric.timeline.today')}
           </Text>
           {clusters.map((cluster) => (
-            <TimelineMarker key={cluster.key} cluster={cluster} x={timelineX(cluster.ageMonths)} />
+            <TimelineMarker key={cluster.key} cluster={cluster} x={timelineX(cluster.ageMonths)} lane={lanes.get(cluster.key) ?? 0} />
           ))}
         </div>
       </div>

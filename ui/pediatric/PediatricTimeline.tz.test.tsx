@@ -184,12 +184,47 @@ describe('the timeline strip', () => {
     expect(marker('vaccine-4').getAttribute('aria-label')).toContain('\nRotavirusi (RV) · Dose 2 — on 2026-03-05\n');
     expect(marker('vaccine-4').dataset.status).toBe('due');
     expect([marker('checkup-0').style.left, marker('checkup-1').style.left, marker('vaccine-2').style.left]).toEqual(['8px', '24px', '40px']);
-    expect([marker('checkup-1').style.top, marker('vaccine-2').style.top]).toEqual(['0px', '32px']);
+    // The 1-month checkup and dose stand 16 px after those at birth: they drop to their rows' lower lanes.
+    expect([marker('checkup-0').style.top, marker('checkup-1').style.top, marker('vaccine-1').style.top, marker('vaccine-2').style.top]).toEqual([
+      '0px',
+      '20px',
+      '68px',
+      '48px',
+    ]);
     // Three months old: the present-age line at 3 × 16 + 19 px; jsdom's container is 0 px wide.
     expect(screen.getByTestId('timeline-today').style.left).toBe('66.5px');
     expect(screen.getByTestId('timeline-scroller').scrollLeft).toBe(67);
     fireEvent.click(screen.getByTestId('timeline-go-to-today'));
     expect(scrolled).toHaveBeenCalledWith({ left: 67, behavior: 'smooth' });
+  });
+
+  it('lets no marker cover another nor a badge cover a neighbouring marker', async () => {
+    renderInTheme(<PediatricTimeline patientId={1} dateOfBirth="2025-12-05" sessions={VISITS} />);
+    await answer(1, [], SEED);
+    const size = 22;
+    const drawn = markers().map((m) => {
+      const left = parseFloat(m.style.left);
+      const top = parseFloat(m.style.top);
+      // The badge's box: 16 px square, 6 px beyond the marker's right edge and 4 px below it.
+      const badge = m.textContent ? { left: left + size + 6 - 16, top: top + size + 4 - 16, right: left + size + 6, bottom: top + size + 4 } : null;
+      return { key: m.dataset.key!, cx: left + size / 2, cy: top + size / 2, badge };
+    });
+    const covered: string[] = [];
+    for (const a of drawn) {
+      for (const b of drawn) {
+        if (a === b) continue;
+        if (a.key < b.key && Math.hypot(a.cx - b.cx, a.cy - b.cy) < size) covered.push(`${a.key} and ${b.key}`);
+        if (a.badge) {
+          const nearestX = Math.min(Math.max(b.cx, a.badge.left), a.badge.right);
+          const nearestY = Math.min(Math.max(b.cy, a.badge.top), a.badge.bottom);
+          if (Math.hypot(b.cx - nearestX, b.cy - nearestY) < size / 2) covered.push(`badge of ${a.key} over ${b.key}`);
+        }
+      }
+    }
+    expect(covered).toEqual([]);
+    // Everything drawn stays above the present-age label at the strip's bottom.
+    const strip = parseFloat(screen.getByTestId('timeline-strip').style.height);
+    expect(Math.max(...drawn.map((d) => d.badge?.bottom ?? d.cy + size / 2))).toBeLessThanOrEqual(strip - 10);
   });
 
   it('keeps an empty schedule\u2019s vaccine row bare', async () => {

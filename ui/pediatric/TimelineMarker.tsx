@@ -6,18 +6,21 @@ import type { TimelineCluster } from './clusterTimelineEvents';
 import { TIMELINE_COLORS } from './timelineColors';
 import { timelineTooltipLines } from './timelineEntryLabel';
 import { CalendarCheckIcon, SyringeIcon } from './timelineIcons';
-import { MARKER_SIZE, ROW_TOP } from './timelineScale';
+import type { TimelineLane } from './timelineLanes';
+import { BADGE_DROP, BADGE_OVERHANG, LANE_DROP, MARKER_SIZE, ROW_TOP } from './timelineScale';
 
 export interface TimelineMarkerProps {
   cluster: TimelineCluster;
   /** The centre of the marker from the strip's left edge, in px. */
   x: number;
+  /** The upper or the lower lane of the marker's row. */
+  lane: TimelineLane;
 }
 
 const BADGE_STYLE = {
   position: 'absolute',
-  right: -6,
-  bottom: -4,
+  right: -BADGE_OVERHANG,
+  bottom: -BADGE_DROP,
   minWidth: 16,
   height: 16,
   padding: '0 3px',
@@ -36,7 +39,7 @@ const BADGE_STYLE = {
   zIndex: 1,
 } as const;
 
-export function TimelineMarker({ cluster, x }: TimelineMarkerProps) {
+export function TimelineMarker({ cluster, x, lane }: TimelineMarkerProps) {
   const { t } = useTranslation();
   const lines = timelineTooltipLines(cluster, t);
   const colors = TIMELINE_COLORS[cluster.status];
@@ -60,10 +63,11 @@ export function TimelineMarker({ cluster, x }: TimelineMarkerProps) {
         data-testid="timeline-marker"
         data-key={cluster.key}
         data-status={cluster.status}
+        data-lane={lane}
         style={{
           position: 'absolute',
           left: x - MARKER_SIZE / 2,
-          top: ROW_TOP[cluster.kind],
+          top: ROW_TOP[cluster.kind] + lane * LANE_DROP,
           width: MARKER_SIZE,
           height: MARKER_SIZE,
           boxSizing: 'border-box',

@@ -4,10 +4,17 @@ import { CHECKUP_AGES } from './checkupAges';
 
 export const PX_PER_MONTH = 16;
 const LEFT_MARGIN = 19;
-export const STRIP_HEIGHT = 90;
 export const MARKER_SIZE = 22;
-/** The top edges of the checkup and vaccine rows of markers. */
-export const ROW_TOP = { checkup: 0, vaccine: MARKER_SIZE + 10 } as const;
+/** How far a count badge reaches beyond its marker's right and bottom edges. */
+export const BADGE_OVERHANG = 6;
+export const BADGE_DROP = 4;
+/** How far the lower lane of a row lies below its upper lane: far enough that a marker there
+ *  clears its neighbours of the upper lane, 16 px to either side, and their badges. */
+export const LANE_DROP = 20;
+/** The top edges of the checkup and vaccine rows of markers (their upper lanes). */
+export const ROW_TOP = { checkup: 0, vaccine: MARKER_SIZE + LANE_DROP + 6 } as const;
+/** Both rows with their lower lanes and badges, then room for the present-age label. */
+export const STRIP_HEIGHT = ROW_TOP.vaccine + LANE_DROP + MARKER_SIZE + BADGE_DROP + 12;
 
 /** The x position of an age in months from the strip's left edge. */
 export function timelineX(ageMonths: number): number {

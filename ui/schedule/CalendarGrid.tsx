@@ -55,9 +55,12 @@ export const CalendarGrid = memo(function CalendarGrid({
   const body = useRef<HTMLDivElement>(null);
 
   // At first display and whenever the hours change, the present time shows 120 px below the top.
+  // Outside the hours (before opening, after closing) the grid opens at the opening hour instead
+  // of at its end past the day's last slot.
   useLayoutEffect(() => {
     const minutes = minutesIntoGrid(Date.now(), startHour);
-    if (body.current) body.current.scrollTop = Math.max(0, (minutes / SLOT_MINUTES) * SLOT_HEIGHT_PX - SCROLL_LEAD_PX);
+    const within = minutes >= 0 && minutes < (endHour - startHour) * 60;
+    if (body.current) body.current.scrollTop = within ? Math.max(0, (minutes / SLOT_MINUTES) * SLOT_HEIGHT_PX - SCROLL_LEAD_PX) : 0;
   }, [startHour, endHour]);
 
   const dates = useMemo(() => days.map(toIsoDate), [days]);

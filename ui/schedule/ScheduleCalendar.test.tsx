@@ -103,8 +103,9 @@ describe('the first display', () => {
 
   it.each([
     ['06:00', local(5, 6), 0],
-    ['21:00', local(5, 21), (14 * 60 / 15) * 28 - 120],
-  ])('at %s shows no present-time line', (_time, now, scrollTop) => {
+    ['20:00', local(5, 20), 0],
+    ['21:00', local(5, 21), 0],
+  ])('at %s shows no present-time line and opens at the opening hour', (_time, now, scrollTop) => {
     vi.setSystemTime(now);
     show();
     expect(screen.queryByTestId('calendar-now-line')).toBeNull();

@@ -49,8 +49,21 @@ export function ClinicSection({ state, setState }: SettingsSectionProps) {
     triggerSavedIndicator((saveStatus) => setState({ saveStatus }));
   };
 
+  const actions = (
+    <Group justify="flex-end" pt="lg" gap="sm">
+      {state.saveStatus === 'saved' && (
+        <Text c="green" size="sm" data-testid="clinic-saved">
+          {t('settings.buttons.saved')}
+        </Text>
+      )}
+      <Button data-testid="clinic-save" disabled={state.saveStatus === 'saving'} onClick={() => void save(state)}>
+        {t('settings.buttons.save')}
+      </Button>
+    </Group>
+  );
+
   return (
-    <SectionFrame titleKey="settings.sections.clinic">
+    <SectionFrame titleKey="settings.sections.clinic" actions={actions}>
       <TwoColumnGrid>
         {FIELDS.map(({ field, labelKey, type, placeholder, hintKey, wide }) => {
           const input = (
@@ -85,16 +98,6 @@ export function ClinicSection({ state, setState }: SettingsSectionProps) {
           );
         })}
       </TwoColumnGrid>
-      <Group justify="flex-end" mt="lg" gap="sm">
-        {state.saveStatus === 'saved' && (
-          <Text c="green" size="sm" data-testid="clinic-saved">
-            {t('settings.buttons.saved')}
-          </Text>
-        )}
-        <Button data-testid="clinic-save" disabled={state.saveStatus === 'saving'} onClick={() => void save(state)}>
-          {t('settings.buttons.save')}
-        </Button>
-      </Group>
     </SectionFrame>
   );
 }

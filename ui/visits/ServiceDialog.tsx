@@ -8,6 +8,7 @@ import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput 
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Service } from '../data';
 import { useTranslation } from '../i18n';
+import { FITTING_DIALOG } from '../shell/fitting-dialog';
 import { PlusIcon } from '../shell/icons';
 import { tellWriteFailed } from '../shell/tell-user';
 import { useModuleEnabled } from '../shell/useModuleEnabled';
@@ -29,6 +30,15 @@ const KIND_OPTIONS = [
   { value: 'consultation', labelKey: 'settings.services.typeConsultation' },
   { value: 'pediatric', labelKey: 'settings.services.typePediatric' },
 ];
+
+const FORM_STYLE = { display: 'flex', flexDirection: 'column', flex: '1 1 auto', minHeight: 0 } as const;
+const FIELDS_STYLE = {
+  flex: '0 1 auto',
+  minHeight: 0,
+  overflowY: 'auto',
+  marginRight: 'calc(-1 * var(--mb-padding, var(--mantine-spacing-md)))',
+  paddingRight: 'var(--mb-padding, var(--mantine-spacing-md))',
+} as const;
 
 export function ServiceDialog({ open, onOpenChange, service, onSubmit }: ServiceDialogProps) {
   const { t } = useTranslation();
@@ -79,9 +89,12 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
       closeOnClickOutside={!saving}
       size={460}
       title={creating ? t('settings.services.createTitle') : t('settings.services.editTitle')}
+      styles={FITTING_DIALOG}
     >
-      <form onSubmit={(event) => void submit(event)} data-testid="service-dialog">
-        <Stack gap={12}>
+      {/* On a short window the fields scroll between the title and the buttons, which stay in
+          view; the fields' box reaches into the body's padding so its scrollbar lies beside them. */}
+      <form onSubmit={(event) => void submit(event)} data-testid="service-dialog" style={FORM_STYLE}>
+        <Stack gap={12} style={FIELDS_STYLE} data-testid="service-dialog-fields">
           <TextInput
             label={t('settings.services.name')}
             placeholder={t('settings.services.namePlaceholder')}
@@ -130,20 +143,20 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
               data-testid="service-dialog-type"
             />
           )}
-          <Group justify="flex-end" gap={8} mt={4}>
-            <Button type="button" variant="default" disabled={saving} onClick={close} data-testid="service-dialog-cancel">
-              {t('settings.buttons.cancel')}
-            </Button>
-            <Button
-              type="submit"
-              disabled={saving}
-              leftSection={creating ? <PlusIcon size={16} /> : undefined}
-              data-testid="service-dialog-submit"
-            >
-              {creating ? t('settings.services.add') : t('settings.buttons.save')}
-            </Button>
-          </Group>
         </Stack>
+        <Group justify="flex-end" gap={8} pt={16} style={{ flexShrink: 0 }}>
+          <Button type="button" variant="default" disabled={saving} onClick={close} data-testid="service-dialog-cancel">
+            {t('settings.buttons.cancel')}
+          </Button>
+          <Button
+            type="submit"
+            disabled={saving}
+            leftSection={creating ? <PlusIcon size={16} /> : undefined}
+            data-testid="service-dialog-submit"
+          >
+            {creating ? t('settings.services.add') : t('settings.buttons.save')}
+          </Button>
+        </Group>
       </form>
     </Modal>
   );

@@ -6,6 +6,7 @@ import { Box, Button, Group, Modal, Stack, Text } from '@mantine/core';
 import { useMemo, useState } from 'react';
 import ReactCrop, { type Crop, type PixelCrop } from 'react-image-crop';
 import 'react-image-crop/dist/ReactCrop.css';
+import { FITTING_DIALOG } from '../../shell/fitting-dialog';
 import { BackgroundControls } from './BackgroundControls';
 import { ImagePreviewBox } from './ImagePreviewBox';
 import { DEFAULT_TOLERANCE, type BackgroundMode } from './remove-background';
@@ -16,10 +17,6 @@ const MIN_CROP_WIDTH = 40;
 // On a short window the dialog's content would be taller than the window: the dialog is then a
 // column whose crop area gives up height (its image scrolls in it), so that the background
 // controls, the preview and the actions stay in view.
-const FITTING_DIALOG = {
-  content: { display: 'flex', flexDirection: 'column' },
-  body: { display: 'flex', flexDirection: 'column', flex: '1 1 auto', minHeight: 0 },
-} as const;
 
 export interface ImageEditorProps {
   /** The picked file as a data URL. */
