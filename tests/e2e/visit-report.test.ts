@@ -173,10 +173,17 @@ describe('the visit report', () => {
     try {
       await clickTestId(driver, 'settings-nav-clinic');
       await waitForTestId(driver, 'clinic-save');
-      const waiting = await driver.executeScript<boolean>(`
-        document.querySelector('[data-testid="settings-nav-pdf"]').click();
-        return document.querySelector('[data-testid="visit-pdf-preview-page"] [data-testid="visit-pdf-preview-page-loading"]') !== null;`);
-      expect(waiting).toBe(true);
+      await driver.executeScript(`document.querySelector('[data-testid="settings-nav-pdf"]').click()`);
+      // The empty page shows the spinner as soon as it shows at all (its page comes 350 ms later at the earliest).
+      let first: { waiting: boolean; canvas: boolean } | null = null;
+      await driver.wait(async () => {
+        first = await driver.executeScript<typeof first>(`
+          const page = document.querySelector('[data-testid="visit-pdf-preview-page"]');
+          return page && { waiting: page.querySelector('[data-testid="visit-pdf-preview-page-loading"]') !== null,
+                           canvas: page.querySelector('[data-testid="visit-pdf-preview-frame"]')?.shadowRoot.querySelector('canvas') != null };`);
+        return first !== null;
+      }, 10_000, 'the PDF section does not show');
+      expect(first).toEqual({ waiting: true, canvas: false });
       await driver.wait(async () => !(await hasTestId(driver, 'visit-pdf-preview-page-loading')), 30_000, 'the spinner stayed');
       // The canvas's pixels, and the PDF at the frame's src drawn by poppler at the canvas's size.
       const drawn = await driver.executeAsyncScript<{ png: string; pdf: string; width: number; css: number }>(`

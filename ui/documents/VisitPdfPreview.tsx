@@ -103,8 +103,9 @@ export function VisitPdfPreview({ clinic }: { clinic: ClinicBranding }) {
             style={{ width: '100%', height: '100%' }}
           />
         )}
-        {!drawn && (
-          <Center pos="absolute" inset={0} data-testid="visit-pdf-preview-page-loading">
+        {!drawn && (loading || url !== null) && (
+          // At the top of the page, where it is in view however tall the page is drawn.
+          <Center pos="absolute" top={0} left={0} right={0} pt="xl" data-testid="visit-pdf-preview-page-loading">
             <Loader size="sm" />
           </Center>
         )}

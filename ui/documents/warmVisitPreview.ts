@@ -12,8 +12,8 @@ const FACES = [
 ] as const;
 
 export function warmVisitPreview(): void {
-  startPdfDrawingAssets();
   void (async () => {
+    startPdfDrawingAssets();
     const [{ Font }, { FALLBACK_FAMILY, registerFallbackFont }] = await Promise.all([
       import('@react-pdf/renderer'),
       import('./fallbackFont'),
