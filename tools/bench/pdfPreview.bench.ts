@@ -1,13 +1,12 @@
 // PDF section benchmark (a script, not a test): in the settings window of the real program, the
 // time from the click on the PDF section in the navigation to the first page of the visit report
 // preview drawn on screen, beside the document's own render time. "Drawn" is what a screenshot of
-// the preview's A4 box shows: a white page with dark text on it (the box is grey while empty), so
-// the time is taken in Node from the click to the end of the first screenshot that shows the page,
-// and the time to the start of that screenshot is printed too. Where the page is drawn by the
-// interface itself, the page's own time from the click to the animation frame after its canvas was
-// put on screen (its "pagedrawn" event) is the figure, and the screenshots, which would slow the
-// page down while it works, start once it has told (the screenshot's time is then an upper bound).
-// Where the built-in viewer draws it, screenshots are taken one after another from the click. The floor is the document's render: the sample
+// the preview's A4 box shows: a white page with dark text on it (the box is grey while empty).
+// Screenshots of the box are taken one after another from the click; the time is taken in Node
+// from the click to the end of the first screenshot that shows the page, and the time to its start
+// is printed too (the page came between the two). Where the interface draws the page itself, the
+// page's own time from the click to the animation frame after its canvas was put on screen (its
+// "pagedrawn" event) is printed beside it. The floor is the document's render: the sample
 // with its barcode rendered in Node in the same run (as `visitReport.bench.ts` does) and, where
 // the interface times it, in the settings window itself. The preview waits 350 ms after it opens
 // before it renders (the pause that gathers a burst of edits into one render).
@@ -77,17 +76,14 @@ async function chooseSection(driver: WebDriver): Promise<Choice> {
   await driver.executeScript(CLICK);
   await waitForTestId(driver, 'visit-pdf-preview-page');
   await driver.executeScript(`document.querySelector('[data-testid="visit-pdf-preview-page"]').scrollIntoView({ block: 'nearest' })`);
-  // A preview that draws its page itself says when; screenshots taken while it works would slow
-  // it down, so the first is taken once it has told.
-  if (await driver.executeScript<boolean>(`return customElements.get('pdf-pages') !== undefined`)) {
-    await driver.wait(async () => (await driver.executeScript<{ drawn: number | null }>(READ_PAGE_TIMES)).drawn !== null, GIVE_UP_MS, 'the preview drew no page');
-  }
   const box = byTestId(driver, 'visit-pdf-preview-page');
   for (;;) {
     const before = performance.now();
     const shot = decodePng(Buffer.from(await box.takeScreenshot(), 'base64'));
     const after = performance.now();
     if (showsDrawnPage(shot, 2)) {
+      // Let the page's own frame pass before its times are read.
+      await driver.wait(async () => (await driver.executeScript<{ drawn: number | null }>(READ_PAGE_TIMES)).drawn !== null, 2_000).catch(() => undefined);
       const page = await driver.executeScript<{ drawn: number | null; render: number | null }>(READ_PAGE_TIMES);
       return { shown: after - clicked, shownAfter: before - clicked, ...page };
     }
