@@ -169,6 +169,10 @@ describe('the visit report', () => {
 
   it('is drawn by the interface: a spinner in the empty page, then a canvas with the PDF’s first page', async () => {
     const { driver } = app;
+    if (!(await driver.getAllWindowHandles()).includes('settings')) {
+      await clickTestId(driver, 'nav-sidebar-settings');
+      await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
+    }
     await driver.switchTo().window('settings');
     try {
       await clickTestId(driver, 'settings-nav-clinic');
