@@ -2,7 +2,8 @@
 // consultation printed from the visit screen, shown in a window of the patient's name, written
 // into the private temporary folder and handed to the default program (a recorder placed in the
 // test home), its PDF carrying the personal number as a barcode that zbarimg reads, or none when
-// the setting is off; and the live preview in the settings window, drawn from the sample.
+// the setting is off; and the live preview in the settings window, drawn from the sample, its page
+// painted by the interface into a canvas (a spinner in the empty page until then).
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -10,8 +11,8 @@ import { pathToFileURL } from 'node:url';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { sampleVisitSnapshot } from '../../ui/documents/sampleVisitSnapshot';
-import { ONBOARDED, byTestId, clickTestId, runSql, start, storeSettings, waitForTestId } from './shell/page';
-import { decodePng } from './support/png';
+import { ONBOARDED, byTestId, clickTestId, hasTestId, runSql, start, storeSettings, waitForTestId } from './shell/page';
+import { decodePng, type DecodedPng } from './support/png';
 import { showsDrawnPage } from './support/png-compare';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
 import { readPrintPage } from './support/print-page';
@@ -161,6 +162,59 @@ describe('the visit report', () => {
         30_000,
         'the preview shows no page',
       );
+    } finally {
+      await driver.switchTo().window('main');
+    }
+  });
+
+  it('is drawn by the interface: a spinner in the empty page, then a canvas with the PDF’s first page', async () => {
+    const { driver } = app;
+    if (!(await driver.getAllWindowHandles()).includes('settings')) {
+      await clickTestId(driver, 'nav-sidebar-settings');
+      await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
+    }
+    await driver.switchTo().window('settings');
+    try {
+      await clickTestId(driver, 'settings-nav-clinic');
+      await waitForTestId(driver, 'clinic-save');
+      await driver.executeScript(`document.querySelector('[data-testid="settings-nav-pdf"]').click()`);
+      // The empty page shows the spinner as soon as it shows at all (its page comes 350 ms later at the earliest).
+      let first: { waiting: boolean; canvas: boolean } | null = null;
+      await driver.wait(async () => {
+        first = await driver.executeScript<typeof first>(`
+          const page = document.querySelector('[data-testid="visit-pdf-preview-page"]');
+          return page && { waiting: page.querySelector('[data-testid="visit-pdf-preview-page-loading"]') !== null,
+                           canvas: page.querySelector('[data-testid="visit-pdf-preview-frame"]')?.shadowRoot.querySelector('canvas') != null };`);
+        return first !== null;
+      }, 10_000, 'the PDF section does not show');
+      expect(first).toEqual({ waiting: true, canvas: false });
+      await driver.wait(async () => !(await hasTestId(driver, 'visit-pdf-preview-page-loading')), 30_000, 'the spinner stayed');
+      // The canvas's pixels, and the PDF at the frame's src drawn by poppler at the canvas's size.
+      const drawn = await driver.executeAsyncScript<{ png: string; pdf: string; width: number; css: number }>(`
+        const done = arguments[arguments.length - 1];
+        const frame = document.querySelector('[data-testid="visit-pdf-preview-frame"]');
+        const canvas = frame.shadowRoot.querySelector('canvas');
+        fetch(frame.src).then((r) => r.arrayBuffer()).then((buffer) => {
+          let binary = '';
+          for (const byte of new Uint8Array(buffer)) binary += String.fromCharCode(byte);
+          done({ png: canvas.toDataURL('image/png'), pdf: btoa(binary), width: canvas.width, css: frame.getBoundingClientRect().width });
+        });`);
+      const canvas = decodePng(Buffer.from(drawn.png.slice(drawn.png.indexOf(',') + 1), 'base64'));
+      expect(Math.abs(canvas.width - drawn.css * (await driver.executeScript<number>('return devicePixelRatio')))).toBeLessThanOrEqual(1);
+      expect(canvas.height / canvas.width).toBeCloseTo(297 / 210, 2);
+      expect(showsDrawnPage(canvas)).toBe(true);
+      const pdf = path.join(app.home, 'drawn.pdf');
+      writeFileSync(pdf, Buffer.from(drawn.pdf, 'base64'));
+      const size = ['-scale-to-x', String(canvas.width), '-scale-to-y', String(canvas.height)];
+      execFileSync('pdftoppm', ['-png', ...size, '-f', '1', '-l', '1', '-singlefile', pdf, `${pdf}-page`]);
+      // The lines of ink down the page match those of the PDF's first page (the faces poppler
+      // substitutes for Helvetica are wider, so only the rows are compared).
+      const inkRows = (page: DecodedPng) =>
+        Array.from({ length: page.height }, (_, y) => Array.from({ length: page.width }, (_, x) => page.pixel(x, y)).some(([r, g, b]) => r + g + b < 300));
+      const ours = inkRows(canvas);
+      const poppler = inkRows(decodePng(readFileSync(`${pdf}-page.png`)));
+      const agreeing = ours.filter((ink, y) => ink === poppler[y]).length / ours.length;
+      expect(agreeing).toBeGreaterThan(0.95);
     } finally {
       await driver.switchTo().window('main');
     }

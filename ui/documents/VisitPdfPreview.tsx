@@ -1,12 +1,16 @@
 // The settings window's live preview of the visit report: the sample consultation drawn with the
-// branding as it is being edited, shown in the webview's PDF viewer in a frame shaped like an A4
-// page. A burst of edits renders once, 350 ms after the last; a render overtaken by a newer
-// branding, or by closing the panel, is dropped; only the latest document is kept in memory.
-import { Box, Group, Loader, Stack, Text } from '@mantine/core';
-import { useEffect, useRef, useState } from 'react';
+// branding as it is being edited, its pages drawn by the interface itself in a frame shaped like an
+// A4 page. A burst of edits renders once, 350 ms after the last; a render overtaken by a newer
+// branding, or by closing the panel, is dropped; only the latest document is kept in memory. The
+// code that renders and draws the document is fetched as the panel opens, while the first render
+// waits; until the first page is drawn the empty page shows a spinner.
+import { Box, Center, Group, Loader, Stack, Text } from '@mantine/core';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
 import type { ClinicBranding } from './ClinicBranding';
+import './pdfPagesElement';
 import { renderVisitPreview } from './renderVisitPreview';
+import { warmVisitPreview } from './warmVisitPreview';
 
 const PREVIEW_DELAY_MS = 350;
 
@@ -15,6 +19,21 @@ export function VisitPdfPreview({ clinic }: { clinic: ClinicBranding }) {
   const [url, setUrl] = useState<string | null>(null);
   const [loading, setLoading] = useState(true);
   const held = useRef<string | null>(null);
+  const [drawn, setDrawn] = useState(false);
+
+  useEffect(warmVisitPreview, []);
+
+  // The frame tells when a page is on screen; a page that cannot be drawn ends the wait as well.
+  const watchFrame = useCallback((element: HTMLElement | null) => {
+    if (element === null) return;
+    const ended = () => setDrawn(true);
+    element.addEventListener('pagedrawn', ended);
+    element.addEventListener('pagefailed', ended);
+    return () => {
+      element.removeEventListener('pagedrawn', ended);
+      element.removeEventListener('pagefailed', ended);
+    };
+  }, []);
 
   useEffect(() => {
     const render = { stale: false };
@@ -71,15 +90,24 @@ export function VisitPdfPreview({ clinic }: { clinic: ClinicBranding }) {
           borderRadius: 'var(--mantine-radius-md)',
           background: '#f0f0f0',
           overflow: 'hidden',
+          position: 'relative',
         }}
       >
         {url !== null && (
-          <iframe
+          <pdf-pages
+            ref={watchFrame}
             data-testid="visit-pdf-preview-frame"
             title={t('settings.branding.preview')}
+            role="img"
             src={url}
-            style={{ display: 'block', border: 0, width: '100%', height: '100%' }}
+            style={{ width: '100%', height: '100%' }}
           />
+        )}
+        {!drawn && (loading || url !== null) && (
+          // At the top of the page, where it is in view however tall the page is drawn.
+          <Center pos="absolute" top={0} left={0} right={0} pt="xl" data-testid="visit-pdf-preview-page-loading">
+            <Loader size="sm" />
+          </Center>
         )}
       </Box>
     </Stack>
