@@ -209,6 +209,26 @@ describe('navigation', () => {
     ]);
   });
 
+  it('draws the new days when the load of their range has settled, and of quick steps only the last', async () => {
+    const loads: Array<() => void> = [];
+    on.onRangeChange.mockImplementation(() => new Promise<void>((resolve) => loads.push(resolve)));
+    const { update } = show({ sessions: [visit(1, '2026-03-04T09:00')] });
+    const firstDay = () => screen.getAllByTestId(/^day-/)[0].dataset.testid;
+    fireEvent.click(screen.getByTestId('calendar-next'));
+    fireEvent.click(screen.getByTestId('calendar-next'));
+    expect([screen.getByTestId('calendar-range').textContent, firstDay()]).toEqual(['Mar 16 – Mar 22, 2026', 'day-2026-03-02']);
+    await act(async () => loads[1]());
+    expect(firstDay()).toBe('day-2026-03-02');
+    update({ sessions: [visit(2, '2026-03-17T09:00')] });
+    await act(async () => loads[2]());
+    expect([firstDay(), chip('2026-03-17-09:00').textContent]).toEqual(['day-2026-03-16', 'Patient 2']);
+    expect(ranges()).toEqual([
+      [local(2).toString(), 7],
+      [local(9).toString(), 7],
+      [local(16).toString(), 7],
+    ]);
+  });
+
   it('starts on the week of a given date and ignores a later one', () => {
     const { update } = show({ initialDate: local(1, 12, 0, 4) });
     expect(screen.getByTestId('calendar-range').textContent).toBe('Mar 30 – Apr 5, 2026');

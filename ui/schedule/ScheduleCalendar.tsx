@@ -2,7 +2,7 @@
 // beside a list of upcoming visits. It owns only what is on screen: its owner loads the visits of
 // the range it announces and decides what each click does.
 import { ActionIcon, Badge, Button, Group, Text } from '@mantine/core';
-import { startTransition, useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import type { Session } from '../data';
 import type { HourBounds } from '../settings/clinic-hours';
 import { ChevronLeftIcon, ChevronRightIcon } from '../shell/icons';
@@ -42,7 +42,9 @@ export interface ScheduleCalendarProps {
   labels: ScheduleCalendarLabels;
   /** A day of the first range shown (read once); today when absent. */
   initialDate?: Date;
-  onRangeChange: (start: Date, days: number) => void;
+  /** Announces a range to show. When it answers a promise (the owner's load of the range), the
+   *  new days are drawn once that settles, in the same render as the visits the load set. */
+  onRangeChange: (start: Date, days: number) => void | Promise<void>;
   onEmptySlotClick: (day: Date, time: string) => void;
   onSessionClick: (session: Session, day: Date, time: string) => void;
   onSlotGroupClick: (sessions: Session[], day: Date, time: string) => void;
@@ -92,23 +94,33 @@ export function ScheduleCalendar({
     onRangeChange(starts.week, VIEWS.week.days);
   }, []);
 
+  // The range the grid draws: the one shown, once the owner's load of it has settled, so that the
+  // grid is drawn once with the new days and their visits rather than once empty and again with
+  // the visits. Of several steps in a row, only the last is drawn.
+  const [drawn, setDrawn] = useState(() => ({ start: starts.week, days: VIEWS.week.days }));
+  const lastStep = useRef(0);
+
   const start = starts[view];
   const dayCount = VIEWS[view].days;
-  const days = useMemo(() => consecutiveDays(start, dayCount), [start, dayCount]);
+  const days = useMemo(() => consecutiveDays(drawn.start, drawn.days), [drawn]);
   const bounds = useMemo(
     () => ({ start: hourBounds.start ?? DEFAULT_START_HOUR, end: hourBounds.end ?? DEFAULT_END_HOUR }),
     [hourBounds.start, hourBounds.end],
   );
 
   /** Shows a view at a start and announces it, even when neither changed. */
-  // The owner's load is asked for first; the new days are drawn as a transition, after the
-  // load's request has left the page rather than before it.
+  // The load is asked for first; the range's label and buttons change at once, the grid after it.
   const show = (nextView: View, nextStart: Date) => {
-    onRangeChange(nextStart, VIEWS[nextView].days);
-    startTransition(() => {
-      setView(nextView);
-      setStarts((current) => ({ ...current, [nextView]: nextStart }));
-    });
+    const step = ++lastStep.current;
+    const range = { start: nextStart, days: VIEWS[nextView].days };
+    const loaded = onRangeChange(range.start, range.days);
+    setView(nextView);
+    setStarts((current) => ({ ...current, [nextView]: nextStart }));
+    const draw = () => {
+      if (step === lastStep.current) setDrawn(range);
+    };
+    if (loaded) loaded.then(draw, draw);
+    else draw();
   };
   const presentStart = VIEWS[view].startOf(new Date(now));
   const atPresent = toIsoDate(start) === toIsoDate(presentStart);

@@ -17,10 +17,11 @@ export function useRangeVisits() {
     if (mine === generation.current) setVisits(list);
   }, []);
 
+  /** Reads a new range; resolves once its visits are set (or the read failed or was overtaken). */
   const showRange = useCallback(
-    (start: Date, days: number) => {
+    (start: Date, days: number): Promise<void> => {
       range.current = { start, days };
-      reload().catch((error: unknown) => console.warn('[schedule] visits could not be read:', error));
+      return reload().catch((error: unknown) => console.warn('[schedule] visits could not be read:', error));
     },
     [reload],
   );
