@@ -121,12 +121,14 @@ export interface Rounds {
 }
 
 /** `rounds` turns of the blank window of the same size and the window (after `warmUp` turns
- *  not counted), each closed again. */
+ *  not counted), each closed again; `whileOpen` runs in the window once it is timed, told
+ *  whether the round counts. */
 export async function windowRounds(
   driver: WebDriver,
   window: { label: string; size: [number, number]; ask: Ask; shown: Shown },
   rounds: number,
   warmUp: number,
+  whileOpen: (counted: boolean) => Promise<void> = async () => undefined,
 ): Promise<Rounds> {
   const floor = blankWindow(...window.size);
   const result: Rounds = { window: [], blank: [] };
@@ -134,6 +136,7 @@ export async function windowRounds(
     const blank = await timeWindow(driver, BLANK_LABEL, floor.ask, floor.shown);
     await closeWindow(driver, BLANK_LABEL);
     const shown = await timeWindow(driver, window.label, window.ask, window.shown);
+    await whileOpen(round >= warmUp);
     await closeWindow(driver, window.label);
     if (round < warmUp) continue;
     result.blank.push(blank);

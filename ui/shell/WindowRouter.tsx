@@ -1,16 +1,16 @@
-import { App } from './App';
-import { GrowthChartWindow } from './GrowthChartWindow';
-import { SettingsWindow } from './SettingsWindow';
+import type { ComponentType } from 'react';
 import type { WindowView } from './window-view';
 
-/** Shows the one root the window's address chose; a window never switches roots. */
-export function WindowRouter({ view }: { view: WindowView }) {
+/** The code of the one root the window's address chose, each window loading its own only: the
+ *  main window's screens, the settings window's sections and the growth charts are separate
+ *  pieces of the bundle. A window never switches roots. */
+export function loadWindowRoot(view: WindowView): Promise<ComponentType> {
   switch (view.kind) {
     case 'growth-chart':
-      return <GrowthChartWindow patientId={view.patientId} />;
+      return import('./GrowthChartWindow').then(({ GrowthChartWindow }) => () => <GrowthChartWindow patientId={view.patientId} />);
     case 'settings':
-      return <SettingsWindow />;
+      return import('./SettingsWindow').then(({ SettingsWindow }) => SettingsWindow);
     case 'main':
-      return <App />;
+      return import('./App').then(({ App }) => App);
   }
 }
