@@ -1,5 +1,6 @@
 // The interface's entry in every window: the document title, the window's root chosen once from
-// the page address, drawn inside the toolkit's light theme.
+// the page address, drawn inside the toolkit's light theme once its code is in (drawn at once
+// then, rather than through a suspended first draw, which React holds back for a while).
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { MantineProvider } from '@mantine/core';
@@ -7,15 +8,18 @@ import '@mantine/core/styles.css';
 import './styles/global.css';
 import { APP_NAME } from './i18n';
 import { readWindowView } from './shell/window-view';
-import { WindowRouter } from './shell/WindowRouter';
+import { loadWindowRoot } from './shell/WindowRouter';
 
 document.title = APP_NAME;
-const view = readWindowView(window.location.search);
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <MantineProvider defaultColorScheme="light" forceColorScheme="light">
-      <WindowRouter view={view} />
-    </MantineProvider>
-  </StrictMode>,
+loadWindowRoot(readWindowView(window.location.search)).then(
+  (Root) =>
+    createRoot(document.getElementById('root')!).render(
+      <StrictMode>
+        <MantineProvider defaultColorScheme="light" forceColorScheme="light">
+          <Root />
+        </MantineProvider>
+      </StrictMode>,
+    ),
+  (error: unknown) => console.error('[windows] the window could not load its interface:', error),
 );

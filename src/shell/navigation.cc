@@ -16,30 +16,27 @@ gboolean decide_response(Window& window, WebKitResponsePolicyDecision* decision)
     return FALSE;
   }
   const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
-  if (uri != nullptr && may_be_top_level(uri, window.popup)) return FALSE;
+  if (uri != nullptr && may_be_top_level(uri, window.popup || window.blank)) return FALSE;
   webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
   return TRUE;
 }
 
 }  // namespace
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
   auto* window = static_cast<Window*>(data);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return decide_response(*window, WEBKIT_RESPONSE_POLICY_DECISION(decision));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return decide_response(*window, WEBKIT_RESPONSE_POLICY_DECISION(decision));
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string target = uri ? uri : "";
   switch (decide_navigation(target, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
                             webkit_navigation_action_is_user_gesture(action))) {
-    case NavigationVerdict::Allow:
-      webkit_policy_decision_use(decision);
-      return TRUE;
-    case NavigationVerdict::OpenOutside:
-      window->impl->open_outside(*window, target);
-      break;
-    case NavigationVerdict::Refuse:
-      break;
+    case NavigationVerdict::Allow: webkit_policy_decision_use(decision); return TRUE;
+    case NavigationVerdict::OpenOutside: window->impl->open_outside(*window, target); break;
+    case NavigationVerdict::Refuse: break;
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -62,7 +59,7 @@ void Shell::Impl::open_outside(const Window& window, const std::string& uri) {
 
 void keep_top_level_in_bounds(Window& window) {
   const char* uri = webkit_web_view_get_uri(window.view);
-  if (uri == nullptr || may_be_top_level(uri, window.popup)) return;
+  if (uri == nullptr || may_be_top_level(uri, window.popup || window.blank)) return;
   // WebKit does not say which frame a navigation is for, so a page-made address (about:blank)
   // can reach the top level; the window goes back to its own page, a pop-up closes.
   if (window.popup) {

@@ -30,6 +30,9 @@ struct Window {
   // label names no capability.
   bool popup = false;
   std::string start_url;  // the application page the window was created with; empty for a pop-up
+  // A window the window benchmarks opened at about:blank (only with SANVELORA_BENCH_BLANK_WINDOWS
+  // set): that empty page may stay its top-level page.
+  bool blank = false;
   // The secret that the bridge script of this view's pages sends with every message; handed out
   // through this view's own dialog signal (bridge_token_prompt).
   std::string token;
@@ -67,17 +70,17 @@ struct Shell::Impl {
   // Who a window's page is, as the host knows it (never from what the page says).
   Caller caller_of(const Window& window) const;
 
-  void ensure_context();                                         // app_scheme.cc
-  GObjectPtr<WebKitUserContentManager> make_content_manager();  // bridge.cc
-  Window& add_window(std::string label, WebKitWebView* opener);  // windows.cc
-  void page_gone(const std::string& label);                     // windows.cc
-  void attach_menu(Window& w);                                   // menu.cc
+  void ensure_context();                                            // app_scheme.cc
+  GObjectPtr<WebKitUserContentManager> make_content_manager();      // bridge.cc
+  Window& add_window(std::string label, WebKitWebView* opener);     // windows.cc
+  void page_gone(const std::string& label);                         // windows.cc
+  void attach_menu(Window& w);                                      // menu.cc
   void open_outside(const Window& window, const std::string& uri);  // navigation.cc
 };
 
 // Connected by windows.cc to every view.
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer window);  // navigation.cc
+                          gpointer window);                                                      // navigation.cc
 GtkWidget* on_create_popup(WebKitWebView* view, WebKitNavigationAction* action, gpointer impl);  // navigation.cc
 // A page that shows where a window's top-level page may not be is replaced (navigation.cc).
 void keep_top_level_in_bounds(Window& window);

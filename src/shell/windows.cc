@@ -144,6 +144,13 @@ Result<void> Shell::create_window(const WindowSpec& window_spec) {
   std::string url = window_spec.url;
   while (!url.empty() && url.front() == '/') url.erase(url.begin());
   w.start_url = std::string(app_origin) + "/" + url;
+  // The window benchmarks' floor: with SANVELORA_BENCH_BLANK_WINDOWS set, a window asked for at
+  // "about:blank" is made and shown like any other but loads that empty page, none of the
+  // interface. Without the variable the address is an application page like any other.
+  if (url == "about:blank" && std::getenv("SANVELORA_BENCH_BLANK_WINDOWS") != nullptr) {
+    w.blank = true;
+    w.start_url = url;
+  }
   webkit_web_view_load_uri(w.view, w.start_url.c_str());
   if (window_spec.visible) {
     gtk_widget_show_all(w.toplevel);

@@ -135,6 +135,92 @@ describe('the set-up transaction', () => {
   });
 });
 
+describe('a window opened after the main window, which skips the set-up of a marked file', () => {
+  async function skippingWindow(options: Parameters<typeof openWindow>[1] = {}) {
+    const win = await openWindow(host.current, { label: 'settings', ...options });
+    win.db.skipSetUpOfMarkedFile();
+    return win;
+  }
+
+  /** The main window's start, then a seeded term taken away, which any run of the steps adds back. */
+  async function mainWindowStarted(): Promise<{ deviceId: string }> {
+    const main = await openWindow(host.current, { label: 'main' });
+    await main.db.initDatabase();
+    await main.db.execute("DELETE FROM text_suggestions WHERE term = 'Warfarin'");
+    return { deviceId: main.device.getDeviceId() };
+  }
+
+  async function warfarinSeeded(): Promise<boolean> {
+    const raw = await openRawDatabase(host.current);
+    return (await raw.select("SELECT 1 FROM text_suggestions WHERE term = 'Warfarin'")).length === 1;
+  }
+
+  it('reads only the mark and the device id on a file the main window set up', async () => {
+    const { deviceId } = await mainWindowStarted();
+    const win = await skippingWindow();
+    await win.db.initDatabase();
+    expect(win.queries).toEqual([
+      'ROLLBACK',
+      'SELECT user_version FROM pragma_user_version',
+      "SELECT value FROM settings WHERE key = 'device_id'",
+    ]);
+    expect(win.hostCalls.map((call) => call.name)).toEqual(['backup_database_before_migration']);
+    expect(win.device.getDeviceId()).toBe(deviceId);
+    expect(await warfarinSeeded()).toBe(false);
+    await expect(win.settings.getSetting('device_id')).resolves.toBe(deviceId);
+
+    // The main window's next start runs every step again.
+    const main = await openWindow(host.current, { label: 'main' });
+    await main.db.initDatabase();
+    expect(await warfarinSeeded()).toBe(true);
+  });
+
+  it.each([
+    ['a file not set up yet', async () => undefined],
+    [
+      'a file whose main-window set-up failed',
+      async () => {
+        const main = await openWindow(host.current, {
+          label: 'main',
+          failQuery: { pattern: /INSERT INTO pediatric_vaccine_schedule/, error: 'disk I/O error' },
+        });
+        await expect(main.db.initDatabase()).rejects.toBe('disk I/O error');
+      },
+    ],
+    [
+      'a file set up by another version',
+      async () => {
+        await mainWindowStarted();
+        const raw = await openRawDatabase(host.current);
+        const [{ user_version: mark }] = await raw.select<{ user_version: number }>('PRAGMA user_version');
+        expect(mark).not.toBe(0);
+        await raw.execute(`PRAGMA user_version = ${mark + 1}`);
+      },
+    ],
+    [
+      'a marked file without a device id',
+      async () => {
+        await mainWindowStarted();
+        await (await openRawDatabase(host.current)).execute("DELETE FROM settings WHERE key = 'device_id'");
+      },
+    ],
+  ])('runs every step on %s', async (_, fileBefore) => {
+    await fileBefore();
+    const win = await skippingWindow();
+    await win.db.initDatabase();
+    expect(await warfarinSeeded()).toBe(true);
+    expect(await count('pediatric_vaccine_schedule')).toBe(29);
+    expect(win.device.getDeviceId()).toMatch(UUID_V4);
+    await expect(win.settings.getSetting('device_id')).resolves.toBe(win.device.getDeviceId());
+
+    // Now marked: the next such window skips.
+    const next = await skippingWindow({ label: 'growth-chart-1' });
+    await next.db.initDatabase();
+    expect(next.queries).toHaveLength(3);
+    expect(next.device.getDeviceId()).toBe(win.device.getDeviceId());
+  });
+});
+
 describe('a window whose page went away in the middle of its set-up', () => {
   /** A "settings" page that is gone once its BEGIN IMMEDIATE has been answered: its transaction,
    *  and with it the database's write lock, stay open on the host's connection for that label. */
@@ -165,13 +251,17 @@ describe('a window whose page went away in the middle of its set-up', () => {
     expect(await settingSeenElsewhere('language')).toBe('en');
   });
 
-  it('rolls back what the earlier page left open when the page loads again before the host let go', async () => {
+  it.each([
+    ['running the set-up', false],
+    ['skipping the set-up of the marked file', true],
+  ])('rolls back what the earlier page left open when the page loads again before the host let go, %s', async (_, skips) => {
     const main = await openWindow(host.current, { label: 'main' });
     await main.db.initDatabase();
     await pageGoneMidSetUp();
 
     // The new page reuses the connection that still holds the transaction.
     const again = await openWindow(host.current, { label: 'settings' });
+    if (skips) again.db.skipSetUpOfMarkedFile();
     await again.db.initDatabase();
     await again.settings.setSetting('clinic_name', 'Klinika Drita');
     await main.settings.setSetting('language', 'en');

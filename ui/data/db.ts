@@ -3,12 +3,24 @@
 // wait for its outcome, so nothing else of this window reaches the database meanwhile. `select`
 // and `execute` here are the way data modules run SQL: they pass the gate, then use the handle.
 import { type Database, DATABASE_URL, type ExecuteResult, openDatabase, type Row, type SqlValue } from './connection';
-import { reloadDeviceId } from './device';
+import { getDeviceId, reloadDeviceId } from './device';
 import { runPreMigrationBackup } from './preMigrationBackup';
 import { runSetupSteps } from './setup';
+import { hasSetUpMark } from './setupMark';
 
 let handle: Database | null = null;
 let running: Promise<void> | null = null;
+let skipsMarkedFile = false;
+
+/** Lets this window's set-up skip its steps on a file that carries this version's mark of a
+ *  finished set-up (setupMark.ts): for the settings and growth-chart windows, which the main
+ *  window opens once its own start has set the file up. The main window never calls it, so every
+ *  start of the program still runs each step, upgrading and repairing the file. A file without
+ *  the mark (not set up yet, set up by another version, in a factory reset) gets the whole
+ *  set-up here too. Call it before the window's first data operation. */
+export function skipSetUpOfMarkedFile(): void {
+  skipsMarkedFile = true;
+}
 
 /** Passes the gate: resolves at once when the database is open and set up in this window,
  *  otherwise waits for the set-up (starting it when none runs). */
@@ -52,8 +64,19 @@ async function setUp(): Promise<void> {
   // From here on the handle counts as ready once this set-up ends, even when a step fails: the
   // window then works on the file as it was, and its next start tries the set-up again.
   handle = db;
-  await inImmediateTransaction(db, () => runSetupSteps(db));
+  if (!(skipsMarkedFile && (await foundSetUpDone(db)))) await inImmediateTransaction(db, () => runSetupSteps(db));
   console.log('Database initialized successfully');
+}
+
+/** The check of a window that may skip the steps, in place of them on a marked file: what an
+ *  earlier page left open on the connection is ended as before the steps, then the mark is read
+ *  and the stored device id cached, as the steps would. A marked file without a device id gets
+ *  the steps all the same. */
+async function foundSetUpDone(db: Database): Promise<boolean> {
+  await rollBackLeftoverTransaction(db);
+  if (!(await whileBusy(() => hasSetUpMark(db)))) return false;
+  await reloadDeviceId(db);
+  return getDeviceId() !== '';
 }
 
 const BUSY = /database is locked|database is busy|SQLITE_BUSY/i;

@@ -81,6 +81,39 @@ describe('the factory reset', () => {
     expect(await db.select("SELECT COUNT(*) AS n FROM text_suggestions WHERE term = 'Old remedy'")).toEqual([{ n: 0 }]);
   });
 
+  it('in a window that skips the set-up of a marked file, sets the emptied file up again, and marks no half-reset file', async () => {
+    const main = await openBackupStore(host.current, { label: 'main' });
+    await buildPractice(main, 'A');
+    const settingsWindow = async (options: { failQuery?: { pattern: RegExp; error: string } } = {}) => {
+      const store = await openBackupStore(host.current, { label: 'settings', ...options });
+      store.db.skipSetUpOfMarkedFile();
+      await store.db.initDatabase();
+      return store;
+    };
+    const db = await openRawDatabase(host.current);
+    const counts = () =>
+      db.select(
+        `SELECT (SELECT COUNT(*) FROM pediatric_vaccine_schedule) AS doses, (SELECT COUNT(*) FROM text_suggestions) AS terms,
+                (SELECT COUNT(*) FROM session_services) AS services`,
+      );
+
+    const reset = await settingsWindow();
+    await reset.factoryReset.resetDatabase();
+    expect(await counts()).toEqual([{ doses: 29, terms: 50, services: 0 }]);
+    expect(await db.select('SELECT COUNT(*) AS n FROM patients')).toEqual([{ n: 0 }]);
+    expect(reset.device.getDeviceId()).not.toBe(main.device.getDeviceId());
+    await expect(reset.settings.getSetting('device_id')).resolves.toBe(reset.device.getDeviceId());
+
+    await buildPractice(reset, 'B');
+    await host.current.forgetWindow('settings');
+    const halfway = await settingsWindow({ failQuery: { pattern: /^DROP TABLE IF EXISTS "sessions"$/, error: 'database is locked' } });
+    await expect(halfway.factoryReset.resetDatabase()).rejects.toBe('database is locked');
+    await host.current.forgetWindow('settings');
+    // The tables dropped before the failing one are made again by the next such window.
+    await settingsWindow();
+    expect(await counts()).toEqual([{ doses: 29, terms: 50, services: 0 }]);
+  });
+
   it('stops at a failing drop and keeps the window on the file as it is', async () => {
     let failing = false;
     const store = await openBackupStore(host.current, {

@@ -5,6 +5,7 @@
 // which would leave the file half reset.
 import type { Database } from './connection';
 import { forgetDatabaseHandle, getDb, initDatabase } from './db';
+import { clearSetUpMark } from './setupMark';
 
 function quoted(name: string): string {
   return `"${name.replaceAll('"', '""')}"`;
@@ -37,9 +38,12 @@ export async function tablesChildrenFirst(db: Database): Promise<string[]> {
 }
 
 /** Drops every table, lets go of the window's handle and runs the set-up again. A failing drop
- *  ends the reset there; the window then keeps its handle and the next start sets up again. */
+ *  ends the reset there; the window then keeps its handle and the next start sets up again. The
+ *  mark of a finished set-up goes first, so that no window skips the set-up of a file that is
+ *  being emptied or was left half reset. */
 export async function resetDatabase(): Promise<void> {
   const db = await getDb();
+  await clearSetUpMark(db);
   for (const table of await tablesChildrenFirst(db)) await db.execute(`DROP TABLE IF EXISTS ${quoted(table)}`);
   forgetDatabaseHandle();
   await initDatabase();

@@ -1,6 +1,6 @@
 // The data store's public surface: screens and the other interface parts read and write the
 // practice's records only through what is exported here.
-export { initDatabase, getDb } from './db';
+export { initDatabase, getDb, skipSetUpOfMarkedFile } from './db';
 export { takePreMigrationBackupFailure } from './preMigrationBackup';
 export { getDeviceId } from './device';
 export { setCurrentActor } from './actor';

@@ -1,7 +1,8 @@
 // The set-up that brings whatever file it finds (none yet, one of this version, or one of an
 // older version) to the current schema and seeds, run by the first data call of every window.
-// No schema version is stored: every step tests the database itself, so each is repeatable and,
-// on an up-to-date database, the whole list changes nothing.
+// Every step tests the database itself, so each is repeatable and, on an up-to-date database,
+// the whole list changes nothing. Its last step marks the file as set up by this version
+// (setupMark.ts), which only the windows opened after the main window's start read.
 //
 // The steps run inside one BEGIN IMMEDIATE … COMMIT on the window's own connection (each
 // statement is its own request, but the SQL service runs a window's statements in order on one
@@ -38,6 +39,7 @@ import {
   VISIT_INDEXES,
 } from './schema';
 import { seedDefaultService, seedPrescriptionTerms, seedVaccineSchedule } from './seeds';
+import { writeSetUpMark } from './setupMark';
 import { backfillSyncIds, ensureUniqueSyncIdIndex } from './syncIds';
 
 async function createIndexes(db: Database, defs: readonly IndexDefinition[]): Promise<void> {
@@ -99,4 +101,6 @@ export async function runSetupSteps(db: Database): Promise<void> {
   await seedPrescriptionTerms(db);
   await seedDefaultService(db);
   await seedVaccineSchedule(db);
+
+  await writeSetUpMark(db);
 }

@@ -2,6 +2,7 @@
 // weight, length and head-circumference charts.
 import { Button, Group, Loader, Stack, Text } from '@mantine/core';
 import { useState } from 'react';
+import type { GrowthMeasurement } from '../data';
 import { useTranslation } from '../i18n';
 import { chartAgeUnit } from './chartAgeUnit';
 import { GrowthChart } from './GrowthChart';
@@ -12,6 +13,9 @@ export interface GrowthChartPanelProps {
   patientId: number;
   dateOfBirth: string;
   gender: string;
+  /** The patient's measurements when the caller reads them (null while it does); without them
+   *  the panel reads them itself. */
+  measurements?: GrowthMeasurement[] | null;
 }
 
 const UNITS: ReadonlyArray<[AxisUnit, string]> = [
@@ -19,9 +23,9 @@ const UNITS: ReadonlyArray<[AxisUnit, string]> = [
   ['months', 'pediatric.chart.unitMonths'],
 ];
 
-export function GrowthChartPanel({ patientId, dateOfBirth, gender }: GrowthChartPanelProps) {
+export function GrowthChartPanel({ patientId, dateOfBirth, gender, measurements: given }: GrowthChartPanelProps) {
   const { t } = useTranslation();
-  const measurements = useGrowthMeasurements(patientId);
+  const measurements = useGrowthMeasurements(patientId, given);
   // Chosen once, by the child's age when the panel opens; afterwards only the buttons change it.
   const [axisUnit, setAxisUnit] = useState<AxisUnit>(() => (chartAgeUnit(dateOfBirth).unit === 'weeks' ? 'weeks' : 'months'));
 

@@ -3,13 +3,13 @@
 // it shows are in. The window keeps which section is shown; an unknown one shows the clinic
 // details.
 import { Box, Stack } from '@mantine/core';
-import { Suspense, type ComponentType } from 'react';
+import type { ComponentType } from 'react';
 import { BrandingSection } from './BrandingSection';
 import { ClinicSection } from './ClinicSection';
 import { DataSection } from './DataSection';
 import { GoogleSection } from './GoogleSection';
 import { LanguageSection } from './LanguageSection';
-import { LazyManageSection } from './lazy-editors';
+import { ManagePane } from './ManagePane';
 import { ModulesSection } from './ModulesSection';
 import { PdfSection } from './PdfSection';
 import { sectionLoaded, shownSection, type SettingsSectionId } from './sections';
@@ -21,16 +21,6 @@ import { useSettingsScreenState } from './useSettingsScreenState';
 export interface SettingsScreenProps {
   section: string;
   onSectionChange: (section: string) => void;
-}
-
-// The services editor brings its own heading and card; until its code is in, the section's heading
-// and a spinner stand in its place.
-function ManagePane() {
-  return (
-    <Suspense fallback={<SectionPending section="manage" />}>
-      <LazyManageSection />
-    </Suspense>
-  );
 }
 
 const SECTION_VIEWS: Record<SettingsSectionId, ComponentType<SettingsSectionProps>> = {

@@ -1,22 +1,25 @@
 import { Box, Center, Loader, Text } from '@mantine/core';
 import { useEffect, useState } from 'react';
-import { getPatientById, initDatabase, type Patient } from '../data';
+import { getPatientById, getPatientGrowthMeasurements, initDatabase, type GrowthMeasurement, type Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { GrowthChartPanel } from '../pediatric/GrowthChartPanel';
 
 /**
  * A growth-chart window's root. It keeps the translation set-up's starting language (Albanian):
  * the stored language is not read here. Without a valid patient id it shows its spinner and
- * makes no query.
+ * makes no query. The patient's measurements are read together with the patient, so that the
+ * charts can be drawn as soon as both are in.
  */
 export function GrowthChartWindow({ patientId }: { patientId: number | null }) {
   const { t, i18n } = useTranslation();
   const [patient, setPatient] = useState<Patient | null>(null);
+  const [measurements, setMeasurements] = useState<GrowthMeasurement[] | null>(null);
 
   useEffect(() => {
     if (patientId === null) return;
     let current = true;
-    initDatabase()
+    const ready = initDatabase();
+    ready
       .then(() => getPatientById(patientId))
       .then((found) => {
         if (!current) return;
@@ -26,6 +29,14 @@ export function GrowthChartWindow({ patientId }: { patientId: number | null }) {
       .catch((error: unknown) => {
         console.error('[growth-chart] could not load the patient:', error);
       });
+    ready
+      .then(() => getPatientGrowthMeasurements(patientId))
+      .then(
+        (found) => {
+          if (current) setMeasurements(found);
+        },
+        (error: unknown) => console.error('[growth-chart] could not load the measurements:', error),
+      );
     return () => {
       current = false;
     };
@@ -46,7 +57,7 @@ export function GrowthChartWindow({ patientId }: { patientId: number | null }) {
       <Text fz={14} lh="20px" c="dimmed" mb={16}>
         {patient.firstName} {patient.lastName}
       </Text>
-      <GrowthChartPanel patientId={patient.id} dateOfBirth={patient.dateOfBirth} gender={patient.gender} />
+      <GrowthChartPanel patientId={patient.id} dateOfBirth={patient.dateOfBirth} gender={patient.gender} measurements={measurements} />
     </Box>
   );
 }

@@ -23,6 +23,8 @@ export interface StartOptions {
   keyring?: boolean;
   /** The X display to run on; default the run's own. */
   display?: string;
+  /** More environment for the program. */
+  env?: Record<string, string>;
 }
 
 // Elements are reached by page scripts rather than element references, which the automation
@@ -79,7 +81,7 @@ export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
     program: options.program,
     files: options.files,
     keyring: options.keyring,
-    env: { ...(options.tz && { TZ: options.tz }), ...(options.display && { DISPLAY: options.display }) },
+    env: { ...options.env, ...(options.tz && { TZ: options.tz }), ...(options.display && { DISPLAY: options.display }) },
   });
   try {
     const { driver } = app;

@@ -55,6 +55,8 @@ export type TestWindow = Awaited<ReturnType<typeof loadModules>> & {
   label: string;
   /** The host commands other than SQL that this window invoked. */
   hostCalls: HostCall[];
+  /** The SQL statements this window sent, in order. */
+  queries: string[];
   /** Settles when the page has gone away (see `goAwayAfter`); never without that option. */
   wentAway: Promise<void>;
 };
@@ -74,6 +76,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
   const label = options.label ?? `window-${++windowCount}`;
   const bridge = host.bridge(label);
   const hostCalls: HostCall[] = [];
+  const queries: string[] = [];
   let loadFailure = options.loadFailureOnce;
   let gone = false;
   let goAway: () => void = () => undefined;
@@ -110,6 +113,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
       }
       const fail = options.failQuery;
       const query = (args as { query?: unknown } | undefined)?.query;
+      if (typeof query === 'string') queries.push(query);
       if (fail && typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) {
         return Promise.reject(fail.error);
       }
@@ -127,7 +131,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
     return { invoke, invokeInParts: (name: string, args: Record<string, unknown> = {}) => wholeAsParts(invoke(name, args) as Promise<unknown[]>) };
   });
   // The mock stays registered: the next window's load replaces it before importing again.
-  return { ...(await loadModules()), label, hostCalls, wentAway };
+  return { ...(await loadModules()), label, hostCalls, queries, wentAway };
 }
 
 /** A connection of its own for building fixtures and reading results, outside any window's
