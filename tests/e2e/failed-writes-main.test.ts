@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, start, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, refuseWrites, runSql, selectRows, start, waitForTestId } from './shell/page';
 import { acceptMessageBox } from './shell/message-box';
 import { launchApp, type LaunchedApp } from './support/launch-app';
 import { openRecord } from './support/open-record';
@@ -55,7 +55,6 @@ describe('the copy before a version change', () => {
 describe('writes refused on the main window', () => {
   let app: LaunchedApp | undefined;
   let driver: WebDriver;
-  const refuseWrites = (refuse: boolean) => runSql(driver, `PRAGMA query_only = ${refuse ? 1 : 0}`);
   const assessment = 'suggest-consultation.assessment';
 
   beforeAll(async () => {
@@ -76,11 +75,11 @@ describe('writes refused on the main window', () => {
   it('tells of a what\'s-new dismissal that is not stored and shows the panel again', async () => {
     const dismiss = () => driver.executeScript(`document.querySelector('[data-testid="whats-new"] button').click()`);
     await waitForTestId(driver, 'whats-new');
-    await refuseWrites(true);
+    await refuseWrites(driver, true);
     await dismiss();
     expect(await acceptMessageBox(driver)).toBe('Failed to save changes. Please try again.');
     await waitForTestId(driver, 'whats-new');
-    await refuseWrites(false);
+    await refuseWrites(driver, false);
     await dismiss();
     await driver.wait(async () => !(await hasTestId(driver, 'whats-new')), 10_000, 'the panel stays');
     expect(await selectRows(driver, "SELECT value FROM settings WHERE key = 'whats_new_dismissed_version'")).toEqual([{ value: '1.13' }]);
@@ -98,7 +97,7 @@ describe('writes refused on the main window', () => {
       (await selectRows<{ assessment: string | null }>(driver, 'SELECT assessment FROM general_consultation_service'))[0]?.assessment ?? null;
     const draftNotSaved = 'The draft could not be saved. Your entries stay in the form and are saved again at the next change.';
 
-    await refuseWrites(true);
+    await refuseWrites(driver, true);
     await setInput(driver, assessment, 'Flu');
     expect(await acceptMessageBox(driver)).toBe(draftNotSaved);
     await setInput(driver, assessment, 'Flu, mild');
@@ -113,14 +112,14 @@ describe('writes refused on the main window', () => {
     await leaveField();
     expect(await noMessageBox(driver, 1_500)).toBe(true);
 
-    await refuseWrites(false);
+    await refuseWrites(driver, false);
     await setInput(driver, assessment, 'Flu, mild fever');
     await driver.wait(async () => (await stored()) === 'Flu, mild fever', 10_000, 'the draft was not saved');
-    await refuseWrites(true);
+    await refuseWrites(driver, true);
     await setInput(driver, assessment, 'Flu, fever');
     expect(await acceptMessageBox(driver)).toBe(draftNotSaved);
     expect(await stored()).toBe('Flu, mild fever');
-    await refuseWrites(false);
+    await refuseWrites(driver, false);
     await clickTestId(driver, 'service-form-finalize');
     await waitForTestId(driver, 'patient-detail');
   });

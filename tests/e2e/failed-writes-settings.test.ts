@@ -7,7 +7,7 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { acceptMessageBox } from './shell/message-box';
-import { ONBOARDED, clickTestId, hasTestId, readSetting, runSql, selectRows, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, readSetting, refuseWrites, selectRows, start, textOf, waitForTestId } from './shell/page';
 import type { LaunchedApp } from './support/launch-app';
 import { setInput } from './support/set-input';
 
@@ -15,7 +15,6 @@ let app: LaunchedApp | undefined;
 let driver: WebDriver;
 
 /** The settings page's connection (the one runSql reaches from it) refuses writes. */
-const refuseWrites = (refuse: boolean) => runSql(driver, `PRAGMA query_only = ${refuse ? 1 : 0}`);
 const count = async (query: string) => (await selectRows<{ n: number }>(driver, query))[0].n;
 const disabled = async (id: string) =>
   driver.executeScript<boolean>(`return document.querySelector('[data-testid="${id}"]').disabled`);
@@ -39,14 +38,14 @@ it('tells of each refused write of the settings window, and goes through once wr
   // The clinic details: no saved mark, Save usable, the typed name kept and the stored one unchanged.
   await driver.wait(async () => (await value('clinic-field-clinicName')) === 'Old name', 10_000, 'the stored name does not show');
   await setInput(driver, 'clinic-field-clinicName', 'Klinika Ana');
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'clinic-save');
   expect(await acceptMessageBox(driver)).toBe('Failed to save changes. Please try again.');
   expect(await disabled('clinic-save')).toBe(false);
   expect(await hasTestId(driver, 'clinic-saved')).toBe(false);
   expect(await value('clinic-field-clinicName')).toBe('Klinika Ana');
   expect(await readSetting(driver, 'clinic_name')).toBe('Old name');
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'clinic-save');
   await driver.wait(async () => (await textOf(driver, 'clinic-saved')) === 'Saved ✓', 10_000, 'no saved mark');
   expect(await readSetting(driver, 'clinic_name')).toBe('Klinika Ana');
@@ -54,12 +53,12 @@ it('tells of each refused write of the settings window, and goes through once wr
   // The barcode switch, written the moment it is turned: refused, it is seen off again, as stored.
   await clickTestId(driver, 'settings-nav-pdf');
   await waitForTestId(driver, 'pdf-barcode');
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'pdf-barcode');
   expect(await acceptMessageBox(driver)).toBe('Failed to save changes. Please try again.');
   expect(await readSetting(driver, 'pdf_show_barcode')).toBe(null);
   await driver.wait(async () => !(await checked('pdf-barcode')), 10_000, 'the switch still shows on');
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'pdf-barcode');
   await driver.wait(async () => (await readSetting(driver, 'pdf_show_barcode')) === 'true', 10_000, 'the switch is not stored');
   expect(await checked('pdf-barcode')).toBe(true);
@@ -70,13 +69,13 @@ it('tells of each refused write of the settings window, and goes through once wr
   const services = await count('SELECT COUNT(*) AS n FROM services');
   await clickTestId(driver, 'service-create');
   await setInput(driver, 'service-dialog-name', 'Ultrasound');
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'service-dialog-submit');
   expect(await acceptMessageBox(driver)).toBe('Failed to add the service. Please try again.');
   await driver.wait(async () => !(await disabled('service-dialog-submit')), 10_000);
   expect(await value('service-dialog-name')).toBe('Ultrasound');
   expect(await count('SELECT COUNT(*) AS n FROM services')).toBe(services);
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'service-dialog-submit');
   await driver.wait(async () => !(await hasTestId(driver, 'service-dialog')), 10_000, 'the dialog stays open');
   expect(await count(`SELECT COUNT(*) AS n FROM services WHERE name = 'Ultrasound'`)).toBe(1);
@@ -89,12 +88,12 @@ it('tells of each refused write of the settings window, and goes through once wr
   const before = await count(doses);
   await driver.executeScript(`document.querySelector('[data-testid="schedule-card"] [data-testid="schedule-delete-vaccine"]').click()`);
   await waitForTestId(driver, 'schedule-delete-confirm');
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'schedule-delete-confirm');
   expect(await acceptMessageBox(driver)).toBe('Failed to delete from the schedule. Please try again.');
   expect(await hasTestId(driver, 'schedule-delete-dialog')).toBe(true);
   expect(await count(doses)).toBe(before);
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'schedule-delete-confirm');
   await driver.wait(async () => !(await hasTestId(driver, 'schedule-delete-dialog')), 10_000, 'the confirmation stays open');
   expect(await count(doses)).toBeLessThan(before);

@@ -5,7 +5,7 @@
 // writes allowed again the same action goes through.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, refuseWrites, runSql, selectRows, start, textOf, waitForTestId } from './shell/page';
 import { acceptMessageBox } from './shell/message-box';
 import type { LaunchedApp } from './support/launch-app';
 import { openRecord } from './support/open-record';
@@ -15,8 +15,6 @@ import { setInput } from './support/set-input';
 let app: LaunchedApp | undefined;
 let driver: WebDriver;
 
-/** The page's connection (the one runSql reaches, shared with the data store) refuses writes. */
-const refuseWrites = (refuse: boolean) => runSql(driver, `PRAGMA query_only = ${refuse ? 1 : 0}`);
 const count = async (table: string) => (await selectRows<{ n: number }>(driver, `SELECT COUNT(*) AS n FROM ${table}`))[0].n;
 const disabled = async (id: string) =>
   driver.executeScript<boolean>(`return document.querySelector('[data-testid="${id}"]').disabled`);
@@ -38,7 +36,7 @@ afterAll(async () => {
 it('tells of each refused write on the record and the capture form, and goes through once writes are allowed', async () => {
   await openRecord(driver, 'Arta Hoxha');
   const visitsBefore = await count('sessions');
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
 
   // A walk-in: no visit is made, the card stays without one, Add Service can be pressed again.
   await clickTestId(driver, 'current-visit-add-service');
@@ -64,34 +62,34 @@ it('tells of each refused write on the record and the capture form, and goes thr
   await clickTestId(driver, 'backdate-cancel');
 
   // Started with writes allowed; the pick is refused and the catalogue stays open for another.
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'current-visit-add-service');
   await waitForTestId(driver, 'add-service-option');
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await pickFromCatalogue(driver, 'Konsultë');
   expect(await acceptMessageBox(driver)).toBe('Failed to add the service. Please try again.');
   expect(await hasTestId(driver, 'add-service-option')).toBe(true);
   expect(await count('session_services')).toBe(0);
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await pickFromCatalogue(driver, 'Konsultë');
   await waitForTestId(driver, 'session-service-form');
   await driver.wait(async () => !(await hasTestId(driver, 'service-form-loading')), 10_000);
 
   // Finalize refused: the form stays with Finalize usable, the item a draft.
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'service-form-finalize');
   expect(await acceptMessageBox(driver)).toBe('Failed to save the service. Please try again.');
   await driver.wait(async () => !(await disabled('service-form-finalize')), 10_000);
   expect(await hasTestId(driver, 'session-service-form')).toBe(true);
   expect(await selectRows(driver, 'SELECT status FROM session_services')).toEqual([{ status: 'draft' }]);
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'service-form-finalize');
   await waitForTestId(driver, 'patient-detail');
   await driver.wait(async () => !(await hasTestId(driver, 'patient-detail-loading')), 10_000);
   expect(await selectRows(driver, 'SELECT status FROM session_services')).toEqual([{ status: 'final' }]);
 
   // Finishing refused: the checkout stays open with Finish usable, the visit not ended.
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'current-visit-finish');
   await waitForTestId(driver, 'checkout-finish');
   await clickTestId(driver, 'checkout-finish');
@@ -99,17 +97,17 @@ it('tells of each refused write on the record and the capture form, and goes thr
   await driver.wait(async () => !(await disabled('checkout-finish')), 10_000);
   expect(await hasTestId(driver, 'checkout-dialog')).toBe(true);
   expect(await selectRows(driver, 'SELECT COUNT(*) AS n FROM sessions WHERE ended_at IS NOT NULL')).toEqual([{ n: 0 }]);
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
   await clickTestId(driver, 'checkout-finish');
   await driver.wait(async () => (await textOf(driver, 'current-visit-none')) !== null, 10_000, 'the visit is still current');
 
   // The patient's details refused: the editor is kept with its entries.
-  await refuseWrites(true);
+  await refuseWrites(driver, true);
   await clickTestId(driver, 'patient-edit');
   await setInput(driver, 'edit-city', 'Durrës');
   await clickTestId(driver, 'patient-save');
   expect(await acceptMessageBox(driver)).toBe('Failed to save changes. Please try again.');
   expect(await hasTestId(driver, 'personal-info-editor')).toBe(true);
   expect(await selectRows(driver, 'SELECT city FROM patients WHERE id = 1')).toEqual([{ city: 'Tirana' }]);
-  await refuseWrites(false);
+  await refuseWrites(driver, false);
 });

@@ -111,6 +111,12 @@ export async function runSql(driver: WebDriver, query: string, values: unknown[]
   return answer.value;
 }
 
+/** Makes the page's connection (the one runSql reaches, shared with the data store) refuse every
+ *  write, as a full disk or a read-only file would, or take writes again. */
+export async function refuseWrites(driver: WebDriver, refuse: boolean): Promise<void> {
+  await runSql(driver, `PRAGMA query_only = ${refuse ? 1 : 0}`);
+}
+
 /** The rows a SELECT answers, typed as the test expects them. */
 export function selectRows<T>(driver: WebDriver, query: string, values: unknown[] = []): Promise<T[]> {
   return runSql(driver, query, values) as Promise<T[]>;
