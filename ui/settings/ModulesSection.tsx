@@ -2,7 +2,6 @@
 // on, its vaccine-schedule editor under its own tab. A switch whose state could not be stored is
 // told, and shows the stored state again, as the other settings' controls do.
 import { Stack, Switch, Tabs, Text } from '@mantine/core';
-import { Suspense } from 'react';
 import { useTranslation } from '../i18n';
 import { SPECIALTY_MODULES } from '../shell/modules';
 import { LazyPediatricSettingsSection } from './lazy-editors';
@@ -30,9 +29,7 @@ export function ModulesSection({ state, setState }: SettingsSectionProps) {
   return (
     <SectionFrame titleKey="settings.sections.modules" above={tabs}>
       {state.modulesTab === 'pediatrics' ? (
-        <Suspense fallback={null}>
-          <LazyPediatricSettingsSection />
-        </Suspense>
+        <LazyPediatricSettingsSection />
       ) : (
         <>
           <Text size="sm" c="dimmed" mb="md">

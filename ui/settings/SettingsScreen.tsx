@@ -9,7 +9,7 @@ import { ClinicSection } from './ClinicSection';
 import { DataSection } from './DataSection';
 import { GoogleSection } from './GoogleSection';
 import { LanguageSection } from './LanguageSection';
-import { ManagePane } from './ManagePane';
+import { ManagePane } from './lazy-editors';
 import { ModulesSection } from './ModulesSection';
 import { PdfSection } from './PdfSection';
 import { sectionLoaded, shownSection, type SettingsSectionId } from './sections';
