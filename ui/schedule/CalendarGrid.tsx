@@ -125,6 +125,8 @@ export const CalendarGrid = memo(function CalendarGrid({
         </div>,
       ];
     });
+    // An absolutely placed box takes its grid area only from the lines it names: both are named,
+    // since an end left to itself would be the grid's right edge.
     return (
       <div key={index} className={classes.layer} style={{ gridColumn: `${index + 2} / ${index + 3}` }}>
         {chips}
