@@ -117,6 +117,26 @@ describe('booking on the schedule', () => {
     ]);
     expect(await rows(driver, `SELECT COUNT(*) AS n FROM activities WHERE event_type = 'session.created'`)).toEqual([{ n: 1 }]);
 
+    // Each of the visit's three slots holds a chip that fills the cell but for 1 px above and
+    // below and 3 px at the sides (inside the cell's top and left borders); the pointer on the
+    // chip finds the chip, on the margin at its left the cell.
+    const placed = await driver.executeScript<Array<[number[], string[]]>>(
+      `return ['11:30', '11:45', '12:00'].map((time) => {
+        const cell = document.querySelector('[data-testid="slot-${date}-' + time + '"]');
+        const chip = document.querySelector('[data-testid="chip-${date}-' + time + '"]');
+        chip.scrollIntoView({ block: 'center' });
+        const c = cell.getBoundingClientRect();
+        const p = chip.getBoundingClientRect();
+        const middle = (p.top + p.bottom) / 2;
+        const found = [[(p.left + p.right) / 2, middle], [c.left + 2.5, middle]]
+          .map(([x, y]) => document.elementFromPoint(x, y)?.dataset.testid ?? '');
+        return [[p.left - c.left, c.right - p.right, p.top - c.top, c.bottom - p.bottom].map(Math.round), found];
+      })`,
+    );
+    for (const [index, time] of ['11:30', '11:45', '12:00'].entries()) {
+      expect(placed[index], time).toEqual([[4, 3, 2, 1], [`chip-${date}-${time}`, `slot-${date}-${time}`]]);
+    }
+
     // The chip's popover books a second visit into the same slot.
     await clickTestId(driver, `chip-${date}-11:30`);
     await clickTestId(driver, 'session-popover-add');

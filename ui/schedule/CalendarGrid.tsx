@@ -72,6 +72,10 @@ export const CalendarGrid = memo(function CalendarGrid({
   const showNowLine = todayIndex >= 0 && minutes >= 0 && minutes < (endHour - startHour) * 60;
   const columns = `${GUTTER_PX}px repeat(${days.length}, 1fr)`;
 
+  // The cells hold no chips: a step to another range changes only the cells' classes and
+  // attributes, which needs no layout of the grid. Each day's chips are drawn in a layer of its
+  // own over the day's column, whose layout is contained, so that changing them lays out only
+  // that layer.
   const rows = slots.flatMap((slot) => {
     const hourClass = slot.minute === 0 ? ` ${classes.hour}` : '';
     return [
@@ -82,48 +86,59 @@ export const CalendarGrid = memo(function CalendarGrid({
         const date = dates[index];
         const key = `${date}-${slot.label}`;
         const past = isSlotPast(day, slot.hour, slot.minute);
-        const inSlot = bySlot.get(slotKey(date, slot.hour * 60 + slot.minute)) ?? NO_VISITS;
         let className = classes.cell + hourClass;
         if (date === todayDate) className += ` ${classes.todayCell}`;
         if (past) className += ` ${classes.past}`;
         // Cells are keyed by place, so that a step to another range rewrites the cells in place.
         return (
-          <div key={`${index}-${slot.label}`} className={className} data-slot={key} data-past={past} data-today={date === todayDate} data-testid={`slot-${key}`}>
-            {inSlot.length === 1 && (
-              <button
-                type="button"
-                className={inSlot[0].status === 'scheduled' && !past ? classes.chip : `${classes.chip} ${classes.done}`}
-                data-done={inSlot[0].status !== 'scheduled' || past}
-                title={`${inSlot[0].patientName} · ${timeRange(inSlot[0].scheduledAt ?? '', inSlot[0].scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES)}`}
-                data-chip={key}
-                data-testid={`chip-${key}`}
-              >
-                {inSlot[0].patientName}
-              </button>
-            )}
-            {inSlot.length > 1 && (
-              <button
-                type="button"
-                className={past ? `${classes.chip} ${classes.done}` : classes.chip}
-                data-done={past}
-                data-chip={key}
-                data-testid={`chip-${key}`}
-              >
-                {inSlot.length} {scheduledLabel}
-              </button>
-            )}
-          </div>
+          <div key={`${index}-${slot.label}`} className={className} data-slot={key} data-past={past} data-today={date === todayDate} data-testid={`slot-${key}`} />
         );
       }),
     ];
   });
 
+  const layers = days.map((day, index) => {
+    const date = dates[index];
+    const chips = slots.flatMap((slot, row) => {
+      const inSlot = bySlot.get(slotKey(date, slot.hour * 60 + slot.minute));
+      if (!inSlot) return [];
+      const key = `${date}-${slot.label}`;
+      const past = isSlotPast(day, slot.hour, slot.minute);
+      const single = inSlot.length === 1 ? inSlot[0] : null;
+      const done = single ? single.status !== 'scheduled' || past : past;
+      // The chip's box stands where its cell's inside is (below the cell's top border, right of
+      // its left one), so that the chip keeps its margin within the cell; the box takes the
+      // cell's hover shade while the pointer is on the chip.
+      const shaded = !past && date !== todayDate;
+      return [
+        <div key={slot.label} className={shaded ? `${classes.chipBox} ${classes.shaded}` : classes.chipBox} style={{ top: row * SLOT_HEIGHT_PX + 1 }}>
+          <button
+            type="button"
+            className={done ? `${classes.chip} ${classes.done}` : classes.chip}
+            data-done={done}
+            title={single ? `${single.patientName} · ${timeRange(single.scheduledAt ?? '', single.scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES)}` : undefined}
+            data-chip={key}
+            data-testid={`chip-${key}`}
+          >
+            {single ? single.patientName : `${inSlot.length} ${scheduledLabel}`}
+          </button>
+        </div>,
+      ];
+    });
+    // An absolutely placed box takes its grid area only from the lines it names: both are named,
+    // since an end left to itself would be the grid's right edge.
+    return (
+      <div key={index} className={classes.layer} style={{ gridColumn: `${index + 2} / ${index + 3}` }}>
+        {chips}
+      </div>
+    );
+  });
+
   const onClick = (event: MouseEvent<HTMLDivElement>) => {
     const target = event.target as HTMLElement;
     const chip = target.closest<HTMLElement>('[data-chip]');
-    const cell = target.closest<HTMLElement>('[data-slot]');
-    if (!cell) return;
-    const key = cell.dataset.slot!;
+    const key = chip?.dataset.chip ?? target.closest<HTMLElement>('[data-slot]')?.dataset.slot;
+    if (!key) return;
     const index = dates.indexOf(key.slice(0, key.length - 6));
     const time = key.slice(-5);
     if (index < 0) return;
@@ -157,6 +172,7 @@ export const CalendarGrid = memo(function CalendarGrid({
       <div className={classes.body} ref={body} data-testid="calendar-body">
         <div className={classes.rows} style={{ gridTemplateColumns: columns }} onClick={onClick}>
           {rows}
+          {layers}
           {showNowLine && (
             <div
               className={classes.nowLine}

@@ -238,6 +238,39 @@ describe('navigation', () => {
   });
 });
 
+describe('the narrow layout', () => {
+  it('marks the calendar narrow while it measures at most 733 px, and stops measuring when removed', () => {
+    const observers: Array<{ report: (width: number) => void; disconnected: boolean }> = [];
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        entry = { report: (_width: number) => {}, disconnected: false };
+        constructor(callback: (entries: Array<{ contentRect: { width: number } }>) => void) {
+          this.entry.report = (width) => callback([{ contentRect: { width } }]);
+          observers.push(this.entry);
+        }
+        observe() {}
+        disconnect() {
+          this.entry.disconnected = true;
+        }
+      },
+    );
+    try {
+      const { unmount } = show();
+      const calendar = screen.getByTestId('schedule-calendar');
+      const marks = [1000, 733, 734, 600].map((width) => {
+        act(() => observers[0].report(width));
+        return calendar.hasAttribute('data-narrow');
+      });
+      expect(marks).toEqual([false, true, false, true]);
+      unmount();
+      expect(observers.filter((observer) => !observer.disconnected)).toEqual([]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+});
+
 describe('the upcoming sidebar', () => {
   const many = (n: number) => Array.from({ length: n }, (_, i) => visit(i + 1, `2026-03-${String(6 + (i % 20)).padStart(2, '0')}T11:00`));
 

@@ -20,6 +20,7 @@ import {
 } from './time-slots';
 import { UpcomingSidebar } from './UpcomingSidebar';
 import { useMinuteClock } from './useMinuteClock';
+import { useNarrowAttribute } from './useNarrowAttribute';
 
 export interface ScheduleCalendarLabels {
   title: string;
@@ -54,6 +55,10 @@ export interface ScheduleCalendarProps {
 
 type View = 'week' | '3day';
 
+/** The widest calendar that puts the upcoming list below the grid: 480 px of grid, its frame,
+ *  the gap and the 240 px list no longer fit side by side. */
+const NARROW_MAX_PX = 733;
+
 const VIEWS: Record<View, { days: number; startOf: (day: Date) => Date }> = {
   week: { days: 7, startOf: startOfWeek },
   '3day': { days: 3, startOf: startOfThreeDayView },
@@ -79,6 +84,8 @@ export function ScheduleCalendar({
   onLoadMoreUpcoming,
 }: ScheduleCalendarProps) {
   const now = useMinuteClock();
+  const root = useRef<HTMLDivElement>(null);
+  useNarrowAttribute(root, NARROW_MAX_PX);
   const [view, setView] = useState<View>('week');
   // Each view keeps its own start; switching back shows a view where it was left.
   const [starts, setStarts] = useState<Record<View, Date>>(() => {
@@ -126,7 +133,7 @@ export function ScheduleCalendar({
   const atPresent = toIsoDate(start) === toIsoDate(presentStart);
 
   return (
-    <div className={classes.root} data-testid="schedule-calendar">
+    <div className={classes.root} ref={root} data-testid="schedule-calendar">
       <div className={classes.layout}>
         <div className={classes.main}>
           {(labels.title || labels.subtitle) && <PageHeader title={labels.title} subtitle={labels.subtitle} />}
