@@ -1,10 +1,11 @@
-import { Button, Center, Stack, Tooltip } from '@mantine/core';
+import { Button, Center, Stack } from '@mantine/core';
 import type { ActivityEntry } from '../data';
 import { useTranslation } from '../i18n';
 import { activityLabel, activityTime } from './activity-text';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { ACTIVITY_PAGE_SIZE } from './usePatientRecord';
+import { HoverTooltip } from '../shell/HoverTooltip';
 
 export interface ActivityCardProps {
   activities: readonly ActivityEntry[];
@@ -39,11 +40,11 @@ export function ActivityCard({ activities, total, limit, loading, loadActivity }
       )}
       {total > activities.length && (
         <Center mt="xs">
-          <Tooltip label={t('patientDetail.tooltips.showMoreActivity')}>
+          <HoverTooltip label={t('patientDetail.tooltips.showMoreActivity')}>
             <Button variant="subtle" size="compact-sm" disabled={loading} onClick={() => void more()} data-testid="activity-more">
               {t('patientDetail.showMoreActivity')}
             </Button>
-          </Tooltip>
+          </HoverTooltip>
         </Center>
       )}
     </DetailCard>

@@ -3,6 +3,7 @@
 // anything else.
 import { Button, Group, Input, Modal } from '@mantine/core';
 import { useTranslation } from '../i18n';
+import { useDialogMount } from '../shell/useDialogMount';
 import { DateOfBirthInput } from './DateOfBirthInput';
 
 export interface BackdateVisitDialogProps {
@@ -17,8 +18,10 @@ export interface BackdateVisitDialogProps {
 
 export function BackdateVisitDialog({ opened, date, starting, onDateChange, onClose, onConfirm }: BackdateVisitDialogProps) {
   const { t } = useTranslation();
+  const dialog = useDialogMount(opened);
+  if (!dialog.mounted) return null;
   return (
-    <Modal opened={opened} onClose={onClose} size={420} title={t('sessions.backdateVisit')}>
+    <Modal opened={dialog.opened} onClose={onClose} size={420} title={t('sessions.backdateVisit')}>
       <div data-testid="backdate-dialog">
         <Input.Wrapper labelElement="div" label={t('sessions.backdateVisitDate')}>
           <DateOfBirthInput value={date} onChange={onDateChange} />

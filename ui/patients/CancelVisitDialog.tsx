@@ -1,6 +1,7 @@
 import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
+import { useDialogMount } from '../shell/useDialogMount';
 import { VisitWhen } from './VisitWhen';
 
 export interface CancelVisitDialogProps {
@@ -14,8 +15,10 @@ export interface CancelVisitDialogProps {
 
 export function CancelVisitDialog({ opened, visit, cancelling, onKeep, onConfirm }: CancelVisitDialogProps) {
   const { t } = useTranslation();
+  const dialog = useDialogMount(opened);
+  if (!dialog.mounted) return null;
   return (
-    <Modal opened={opened} onClose={onKeep} size={360} title={t('patientDetail.cancelVisitTitle')} centered>
+    <Modal opened={dialog.opened} onClose={onKeep} size={360} title={t('patientDetail.cancelVisitTitle')} centered>
       <Stack gap="md" data-testid="cancel-visit-dialog">
         <Text size="sm">{t('patientDetail.cancelVisitConfirm')}</Text>
         {visit?.scheduledAt && <VisitWhen visit={visit} />}

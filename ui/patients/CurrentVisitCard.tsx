@@ -6,7 +6,7 @@
 // one print, one removal and one finish run at a time; the flags live in this card (the visit's
 // actions through useVisitActions), so they survive the record's reloads, while the dialogs close
 // during a reload.
-import { Button, Group, Text, Tooltip } from '@mantine/core';
+import { Button, Group, Text } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
 import { getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
 import { useTranslation } from '../i18n';
@@ -21,6 +21,7 @@ import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
 import { DetailCard, EmptyLine } from './DetailCard';
 import { startBackdatedVisit } from './start-backdated-visit';
+import { HoverTooltip } from '../shell/HoverTooltip';
 
 export interface CurrentVisitCardProps {
   patient: Patient;
@@ -106,7 +107,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
           {t('sessions.total', { amount: amountText(visitTotal) })}
         </Text>
       ) : (
-        <Tooltip label={t('sessions.tooltips.backdateVisit')}>
+        <HoverTooltip label={t('sessions.tooltips.backdateVisit')}>
           <Button
             variant="outline"
             leftSection={<CalendarIcon size={16} />}
@@ -117,7 +118,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
           >
             {t('sessions.backdateVisit')}
           </Button>
-        </Tooltip>
+        </HoverTooltip>
       )}
       <AddServiceButton disabled={starting} onClick={addService} testId="current-visit-add-service" />
       {currentVisit !== null && hasItems && <InvoiceButton actions={actions} testId="current-visit-invoice" />}

@@ -1,7 +1,8 @@
-import { Button, Group, Tooltip } from '@mantine/core';
+import { Button, Group } from '@mantine/core';
 import { memo } from 'react';
 import { useTranslation } from '../i18n';
 import { ArrowLeftIcon, DownloadIcon } from '../shell/icons';
+import { HoverTooltip } from '../shell/HoverTooltip';
 
 // The export button's texts are the same English in both interface languages.
 const EXPORT_TOOLTIP = "Download a PDF summary of this patient's records";
@@ -18,16 +19,16 @@ export const PatientTopBar = memo(function PatientTopBar({ exporting, onBack, on
   const { t } = useTranslation();
   return (
     <Group justify="space-between">
-      <Tooltip label={t('patientDetail.tooltips.backToPatients')}>
+      <HoverTooltip label={t('patientDetail.tooltips.backToPatients')}>
         <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="patient-back">
           {t('patientDetail.backToPatients')}
         </Button>
-      </Tooltip>
-      <Tooltip label={EXPORT_TOOLTIP}>
+      </HoverTooltip>
+      <HoverTooltip label={EXPORT_TOOLTIP}>
         <Button variant="outline" leftSection={<DownloadIcon size={16} />} disabled={exporting} onClick={onExport} data-testid="patient-export">
           {exporting ? EXPORTING_LABEL : EXPORT_LABEL}
         </Button>
-      </Tooltip>
+      </HoverTooltip>
     </Group>
   );
 });

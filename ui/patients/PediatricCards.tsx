@@ -2,7 +2,7 @@
 // launcher of the growth-chart window (until the eighteenth birthday), and the next well-child
 // checkup counted from the last visit, with a booking dialog while nothing is booked ahead. The
 // record shows them only with the pediatrics module on and a date of birth.
-import { Button, Group, Text, Tooltip } from '@mantine/core';
+import { Button, Group, Text } from '@mantine/core';
 import { memo, useState } from 'react';
 import type { Patient, Session } from '../data';
 import { useTranslation } from '../i18n';
@@ -12,6 +12,7 @@ import { PediatricTimeline } from '../pediatric/PediatricTimeline';
 import { ScheduleFollowUpDialog } from '../schedule/ScheduleFollowUpDialog';
 import { formatDate } from '../schedule/time-slots';
 import { OpenLinkIcon } from '../shell/icons';
+import { HoverTooltip } from '../shell/HoverTooltip';
 import { openGrowthChartWindow } from '../shell/windows';
 import { localMidnight, splitIsoDate } from './birth-date';
 import { DetailCard } from './DetailCard';
@@ -57,7 +58,7 @@ export const PediatricCards = memo(function PediatricCards({ patient, visits, ha
           title={t('pediatric.chart.title')}
           testId="pediatric-growth-chart"
           actions={
-            <Tooltip label={t('pediatric.chart.openWindowTooltip')}>
+            <HoverTooltip label={t('pediatric.chart.openWindowTooltip')}>
               <Button
                 variant="outline"
                 leftSection={<OpenLinkIcon size={16} />}
@@ -67,7 +68,7 @@ export const PediatricCards = memo(function PediatricCards({ patient, visits, ha
               >
                 {t('pediatric.chart.openWindow')}
               </Button>
-            </Tooltip>
+            </HoverTooltip>
           }
         />
       )}

@@ -1,7 +1,7 @@
 // The personal-information card of the patient record: the record read-only, or its editor. The
 // editor's entries are the card's own and outlive the record's reloads. A save that fails is told
 // in an alert with the editor kept; once the save is stored, a failing reload after it is not.
-import { Button, Tooltip } from '@mantine/core';
+import { Button } from '@mantine/core';
 import { memo, useState } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { useTranslation } from '../i18n';
@@ -12,6 +12,7 @@ import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
 import type { StoredGuardianDraft } from './save-guardian-drafts';
 import { draftsFromGuardians, formFromPatient, savePatientDetails, type PatientDetailsForm } from './save-patient-details';
+import { HoverTooltip } from '../shell/HoverTooltip';
 
 export interface PersonalInfoCardProps {
   patient: Patient;
@@ -64,11 +65,11 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
       testId="personal-info"
       actions={
         form === null && (
-          <Tooltip label={t('patientDetail.tooltips.edit')}>
+          <HoverTooltip label={t('patientDetail.tooltips.edit')}>
             <Button variant="subtle" size="compact-sm" leftSection={<PencilIcon size={16} />} onClick={edit} data-testid="patient-edit">
               {t('patientDetail.edit')}
             </Button>
-          </Tooltip>
+          </HoverTooltip>
         )
       }
     >

@@ -1,15 +1,16 @@
 // The header buttons of a visit's actions, alike on the visit screen and on the record's
 // current-visit card: add a service, print the invoice, open the checkout. The tooltips are also
 // the buttons' accessible names.
-import { Button, Tooltip } from '@mantine/core';
+import { Button } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { ExitIcon, PlusIcon, ReceiptIcon } from '../shell/icons';
 import type { VisitActions } from './useVisitActions';
+import { HoverTooltip } from '../shell/HoverTooltip';
 
 export function AddServiceButton({ disabled, onClick, testId }: { disabled?: boolean; onClick: () => void; testId: string }) {
   const { t } = useTranslation();
   return (
-    <Tooltip label={t('sessions.tooltips.addService')}>
+    <HoverTooltip label={t('sessions.tooltips.addService')}>
       <Button
         leftSection={<PlusIcon size={16} />}
         aria-label={t('sessions.tooltips.addService')}
@@ -19,14 +20,14 @@ export function AddServiceButton({ disabled, onClick, testId }: { disabled?: boo
       >
         {t('sessions.addService')}
       </Button>
-    </Tooltip>
+    </HoverTooltip>
   );
 }
 
 export function InvoiceButton({ actions, testId }: { actions: VisitActions; testId: string }) {
   const { t } = useTranslation();
   return (
-    <Tooltip label={t('invoice.tooltip')}>
+    <HoverTooltip label={t('invoice.tooltip')}>
       <Button
         variant="outline"
         leftSection={<ReceiptIcon size={16} />}
@@ -37,14 +38,14 @@ export function InvoiceButton({ actions, testId }: { actions: VisitActions; test
       >
         {t('invoice.button')}
       </Button>
-    </Tooltip>
+    </HoverTooltip>
   );
 }
 
 export function FinishVisitButton({ actions, testId }: { actions: VisitActions; testId: string }) {
   const { t } = useTranslation();
   return (
-    <Tooltip label={t('sessions.tooltips.finishVisit')}>
+    <HoverTooltip label={t('sessions.tooltips.finishVisit')}>
       <Button
         variant="default"
         leftSection={<ExitIcon size={16} />}
@@ -54,6 +55,6 @@ export function FinishVisitButton({ actions, testId }: { actions: VisitActions; 
       >
         {t('sessions.finishVisit')}
       </Button>
-    </Tooltip>
+    </HoverTooltip>
   );
 }
