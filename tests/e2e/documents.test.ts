@@ -18,9 +18,24 @@ import { showsDrawnPage } from './support/png-compare';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
 import { readPrintPage } from './support/print-page';
 
+// The program runs in this zone, so its documents show a stamp as this zone's day.
+const PROGRAM_TZ = 'Europe/Tirane';
+
+/** `formatHistoryDate` as the program computes it, in the program's zone, not the test's. */
+function formatInProgramZone(stamp: string): string {
+  const own = process.env.TZ;
+  process.env.TZ = PROGRAM_TZ;
+  try {
+    return formatHistoryDate(stamp);
+  } finally {
+    if (own === undefined) delete process.env.TZ;
+    else process.env.TZ = own;
+  }
+}
+
 let app: LaunchedApp;
 beforeAll(async () => {
-  app = await start({ settings: { ...ONBOARDED, clinic_name: 'Klinika Drita' }, language: 'en', tz: 'Europe/Tirane', files: recordingHtmlOpener });
+  app = await start({ settings: { ...ONBOARDED, clinic_name: 'Klinika Drita' }, language: 'en', tz: PROGRAM_TZ, files: recordingHtmlOpener });
   const { driver } = app;
   await runSql(
     driver,
@@ -175,7 +190,7 @@ describe('the patient history', () => {
     await driver.wait(async () => (await textOf(driver, 'patient-export'))?.trim() === 'Export PDF', 60_000, 'still exporting');
     const text = execFileSync('pdftotext', ['-layout', file, '-']).toString();
     const dates = text.split('\n').filter((line) => /^\s*\d\d [A-Z][a-z]+ \d{4}\s*$/.test(line)).map((line) => line.trim());
-    expect(dates).toEqual(stamps.map((stamp) => formatHistoryDate(stamp.c)));
+    expect(dates).toEqual(stamps.map((stamp) => formatInProgramZone(stamp.c)));
     expect(text.replace(/[ \t]+/g, ' ')).toContain('CLINICAL HISTORY (61 ENCOUNTERS)');
     // Joined from several slices: each brings its own copy of the fonts it draws with.
     expect(execFileSync('pdffonts', [file]).toString().match(/^Helvetica-Bold\s/gm)?.length).toBeGreaterThanOrEqual(3);
