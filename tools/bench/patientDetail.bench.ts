@@ -10,14 +10,14 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import { patientGuardiansStatement } from '../../ui/data/guardians';
-import { patientByIdStatement } from '../../ui/data/patients';
+import { patientGuardiansStatement } from '../../ui/data/records/guardians';
+import { patientByIdStatement } from '../../ui/data/records/patients';
 import {
   patientActivityTimelineCountStatement,
   patientActivityTimelineStatement,
   patientClinicalHistoryStatement,
   patientSessionsStatement,
-} from '../../ui/data/visitQueries';
+} from '../../ui/data/records/visitQueries';
 import { ACTIVITY_PAGE_SIZE } from '../../ui/patients/usePatientRecord';
 
 const VISITS = 2_000;

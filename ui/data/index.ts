@@ -1,15 +1,15 @@
 // The data store's public surface: screens and the other interface parts read and write the
 // practice's records only through what is exported here.
-export { initDatabase, getDb, skipSetUpOfMarkedFile } from './db';
-export { takePreMigrationBackupFailure } from './preMigrationBackup';
-export { getDeviceId } from './device';
-export { setCurrentActor } from './actor';
-export { registerWriteHook } from './writeHook';
-export { getSetting, setSetting, deleteSetting, getAllSettings } from './settings';
-export { recordActivity, type ActivityEvent, type EntityType, type EventType } from './activities';
-export { rebuildProjectionForEntity, rebuildProjections } from './projections';
-export { APP_VERSION } from './appVersion';
-export type * from './rows';
+export { initDatabase, getDb, skipSetUpOfMarkedFile } from './store/db';
+export { takePreMigrationBackupFailure } from './store/preMigrationBackup';
+export { getDeviceId } from './store/device';
+export { setCurrentActor } from './records/actor';
+export { registerWriteHook } from './records/writeHook';
+export { getSetting, setSetting, deleteSetting, getAllSettings } from './records/settings';
+export { recordActivity, type ActivityEvent, type EntityType, type EventType } from './records/activities';
+export { rebuildProjectionForEntity, rebuildProjections } from './records/projections';
+export { APP_VERSION } from './common/appVersion';
+export type * from './tables/rows';
 export {
   addPatient,
   updatePatient,
@@ -28,7 +28,7 @@ export {
   type PatientInput,
   type PatientChanges,
   type PatientSearchHit,
-} from './patients';
+} from './records/patients';
 export {
   getPatientGuardians,
   addGuardian,
@@ -36,7 +36,7 @@ export {
   deleteGuardian,
   type Guardian,
   type GuardianInput,
-} from './guardians';
+} from './records/guardians';
 export {
   createSession,
   startSession,
@@ -45,13 +45,13 @@ export {
   getOrStartSessionForPatient,
   type SessionInput,
   type SessionScheduling,
-} from './visits';
+} from './records/visits';
 export {
   registerCalendarFunctions,
   type CalendarFunctions,
   type CalendarLoader,
   type SessionCalendarInput,
-} from './calendarSeam';
+} from './records/calendarSeam';
 export {
   getSessionById,
   getOpenSessionForPatient,
@@ -68,7 +68,7 @@ export {
   type Session,
   type ClinicalHistoryEntry,
   type ActivityEntry,
-} from './visitQueries';
+} from './records/visitQueries';
 export {
   addSessionService,
   updateSessionService,
@@ -83,7 +83,7 @@ export {
   type SessionServiceInput,
   type SessionServiceUpdate,
   type ReportRow,
-} from './visitServices';
+} from './records/visitServices';
 export {
   upsertGeneralService,
   upsertGeneralConsultation,
@@ -96,9 +96,9 @@ export {
   type PediatricValue,
   type PediatricFindings,
   type VaccineGiven,
-} from './serviceDetails';
-export { getTextSuggestions, recordTermUsage, indexFieldText, type TextSuggestion } from './suggestions';
-export { getServices, addService, updateService, deleteService, type Service } from './catalogue';
+} from './records/serviceDetails';
+export { getTextSuggestions, recordTermUsage, indexFieldText, type TextSuggestion } from './records/suggestions';
+export { getServices, addService, updateService, deleteService, type Service } from './records/catalogue';
 export {
   getPatientGrowthMeasurements,
   addVaccination,
@@ -113,10 +113,10 @@ export {
   type GrowthMeasurement,
   type Vaccination,
   type VaccineScheduleDose,
-} from './pediatric';
-export { todayLocalDate, localMidnightIso, localDateOf, localDateTimeOf, parseLocalDateTime } from './localDates';
-export { parseInstant } from './time';
-export { measurementNumber } from './measurementNumber';
+} from './records/pediatric';
+export { todayLocalDate, localMidnightIso, localDateOf, localDateTimeOf, parseLocalDateTime } from './common/localDates';
+export { parseInstant } from './common/time';
+export { measurementNumber } from './records/measurementNumber';
 export {
   BACKUP_VERSION,
   BACKUP_APP_TAG,
@@ -131,13 +131,13 @@ export {
   type BackupData,
   type BackupRow,
   type BackupTable,
-} from './backupFormat';
-export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backupUpgrade';
-export { checkBackupRows } from './backupRowKinds';
-export { exportAllData, saveBackupFile, backupFileName, backupText } from './backupExport';
-export { downloadBlob } from './backupDownload';
-export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backupImport';
-export { resetDatabase } from './factoryReset';
+} from './backup/format';
+export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backup/upgrade';
+export { checkBackupRows } from './backup/rowKinds';
+export { exportAllData, saveBackupFile, backupFileName, backupText } from './backup/export';
+export { downloadBlob } from './backup/download';
+export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backup/import';
+export { resetDatabase } from './store/factoryReset';
 export {
   getUnsyncedPatients,
   getUnsyncedServices,
@@ -154,4 +154,4 @@ export {
   upsertSessionFromSync,
   upsertSessionServiceFromSync,
   upsertActivityFromSync,
-} from './sync';
+} from './sync/exchange';

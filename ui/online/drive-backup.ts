@@ -2,7 +2,7 @@
 // today's UTC date, and the scheduled backup that the main window runs once per start. The data
 // store's backup functions are loaded when first used, so loading this module needs no more of the
 // data store than its settings and its clock.
-import { now, toIsoInstant } from '../data/time';
+import { now, toIsoInstant } from '../data/common/time';
 import { invoke } from '../host';
 import { backgroundWrite } from '../shell/tell-user';
 import { isDriveBackupDue } from './drive-backup-due';

@@ -2,7 +2,7 @@
 // tells how the download ended.
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Patient } from '../data';
-import { DOWNLOAD_RELEASE_DELAY_MS } from '../data/backupDownload';
+import { DOWNLOAD_RELEASE_DELAY_MS } from '../data/backup/download';
 import { DOWNLOAD_ENDED_EVENT } from '../shell/download-outcome';
 import { installFakeHost } from '../shell/testing/fake-host';
 import { exportPatientHistory, historyFileName } from './export-patient-history';

@@ -2,8 +2,8 @@
 // the income by service and over time, and for weeks and months a table of the days. It only
 // reads data.
 import { useMemo, useState } from 'react';
-import { now } from '../data/time';
-import { todayLocalDate } from '../data/localDates';
+import { now } from '../data/common/time';
+import { todayLocalDate } from '../data/common/localDates';
 import { dateLocale, useTranslation } from '../i18n';
 import { PageHeader } from '../shell/PageHeader';
 import { aggregateReport } from './aggregateReport';

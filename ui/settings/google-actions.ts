@@ -1,7 +1,7 @@
 // The Google section's operations, one per control. Each busy flag disables only its own buttons;
 // every failure is told in the host's message box, with the error on the console.
 import { exportAllData, setSetting } from '../data';
-import { nowIso } from '../data/time';
+import { nowIso } from '../data/common/time';
 import { googleModule } from '../online/googleModule';
 import { LAST_BACKUP } from '../online/googleSettings';
 import { tellWriteFailed } from '../shell/tell-user';

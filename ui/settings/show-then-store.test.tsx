@@ -18,7 +18,7 @@ const db = vi.hoisted(() => ({
   held: false,
   pending: [] as Array<(stored: boolean) => void>,
 }));
-vi.mock('../data/settings', () => {
+vi.mock('../data/records/settings', () => {
   const getSetting = async (key: string) => db.settings.get(key) ?? null;
   const setSetting = async (key: string, value: string) => {
     if (db.held) {
@@ -29,7 +29,7 @@ vi.mock('../data/settings', () => {
   };
   return { getSetting, setSetting, deleteSetting: async (key: string) => void db.settings.delete(key) };
 });
-vi.mock('../data', async () => await import('../data/settings'));
+vi.mock('../data', async () => await import('../data/records/settings'));
 vi.mock('../online/googleModule', async (original) => {
   const { googleModule } = await original<typeof import('../online/googleModule')>();
   return { googleModule: { ...googleModule, googleAccountStatus: async () => ({ email: 'dr@example.com', scopes: [CALENDAR, DRIVE] }) } };

@@ -207,7 +207,7 @@ describe('start-up', () => {
     expect(host.callsOf('updater.check')).toHaveLength(1);
     expect(driveBackup.runs).toBe(1);
     // The data store reaches the calendar through the Google module, loaded when first asked for.
-    const calendar = await (await import('../data/calendarSeam')).obtainCalendarFunctions();
+    const calendar = await (await import('../data/records/calendarSeam')).obtainCalendarFunctions();
     expect(calendar).toBe((await import('../online/googleModule')).googleModule);
     expect(tracked()).toEqual([
       ['screen_view', { name: 'home' }],

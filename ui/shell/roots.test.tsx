@@ -14,8 +14,8 @@ const store = vi.hoisted(() => ({
 
 vi.mock('../data', async () => ({
   // The growth-chart panel reads birth dates and stamps with the data store's own readers.
-  parseInstant: (await vi.importActual<typeof import('../data/time')>('../data/time')).parseInstant,
-  parseLocalDateTime: (await vi.importActual<typeof import('../data/localDates')>('../data/localDates')).parseLocalDateTime,
+  parseInstant: (await vi.importActual<typeof import('../data/common/time')>('../data/time')).parseInstant,
+  parseLocalDateTime: (await vi.importActual<typeof import('../data/common/localDates')>('../data/localDates')).parseLocalDateTime,
   getPatientGrowthMeasurements: async (id: number) => {
     store.calls.push(`getPatientGrowthMeasurements ${id}`);
     return [];

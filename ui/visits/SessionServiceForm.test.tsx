@@ -30,7 +30,7 @@ function write(name: string, detail: unknown): Promise<void> {
 }
 
 vi.mock('../data', async () => {
-  const time = await import('../data/time');
+  const time = await import('../data/common/time');
   return {
     parseInstant: time.parseInstant,
     getSessionServiceById: async (id: number) => store.items.get(id) ?? null,

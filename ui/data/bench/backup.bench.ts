@@ -11,7 +11,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, expect, it } from 'vitest';
 
-import { BACKUP_TABLES } from '../backupFormat';
+import { BACKUP_TABLES } from '../backup/format';
 import { openBackupStore } from '../fixtures/backup/store';
 import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
 import { openRawDatabase } from '../testing/window';

@@ -1,7 +1,7 @@
 // The benchmarks' large practice: 10,000 patients with 50,000 visits, each with a consultation and
 // its findings, and the events they leave in the log, written straight into the tables (no
 // projection rebuilt) in one transaction.
-import type { Database } from '../connection';
+import type { Database } from '../store/connection';
 
 export const PATIENTS = 10_000;
 export const VISITS = 50_000;

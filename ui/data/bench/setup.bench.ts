@@ -4,7 +4,7 @@
 // ratio of at most 1.5. Prints the two figures and the ratio; it checks nothing.
 import { afterAll, it } from 'vitest';
 
-import type { Database } from '../connection';
+import type { Database } from '../store/connection';
 import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
 import { openRawDatabase, openWindow } from '../testing/window';
 

@@ -1,7 +1,7 @@
 // A full text dump of a database: its schema objects, its schema version and every row of every
 // table in row-id order. Two equal dumps mean nothing was changed, a rebuilt index included
 // (rebuilding one bumps the schema version).
-import type { Database, Row } from '../connection';
+import type { Database, Row } from '../store/connection';
 
 export async function dumpDatabase(db: Database): Promise<string> {
   const schema = await db.select<{ type: string; name: string; tbl_name: string; sql: string | null }>(

@@ -1,6 +1,6 @@
 // The shape a fresh database must have, written out from the schema's description rather than
 // taken from schema.ts, and the reader that gives a database's actual shape in the same terms.
-import type { Database } from '../connection';
+import type { Database } from '../store/connection';
 
 // Columns as "name TYPE [NOT NULL] [DEFAULT value] [PK]", in table order.
 const STAMPS = ['created_at DATETIME DEFAULT CURRENT_TIMESTAMP', 'updated_at DATETIME DEFAULT CURRENT_TIMESTAMP'];

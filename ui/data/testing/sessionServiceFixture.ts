@@ -1,6 +1,6 @@
 // A visit item as the data store hands it out, for tests: a final simple "Service <id>" of visit
 // 1 priced 10, changed by `extra`.
-import type { SessionService } from '../visitServices';
+import type { SessionService } from '../records/visitServices';
 
 export function sessionServiceFixture(id: number, extra: Partial<SessionService> = {}): SessionService {
   return {

@@ -1,23 +1,23 @@
 // A test window with the record modules (patients, visits, services, …) loaded beside the core,
 // all from the same fresh copy of the data store, on a fixed clock and fixed UUIDs.
 import type { SqlHost } from '../../test-support/sqlHost';
-import type { PatientInput } from '../patients';
+import type { PatientInput } from '../records/patients';
 import { openWindow, sequentialUuids, type WindowOptions } from './window';
 
 async function loadRecordModules() {
   const [patients, guardians, visits, visitQueries, visitServices, serviceDetails, suggestions, catalogue, pediatric, calendar, localDates] =
     await Promise.all([
-      import('../patients'),
-      import('../guardians'),
-      import('../visits'),
-      import('../visitQueries'),
-      import('../visitServices'),
-      import('../serviceDetails'),
-      import('../suggestions'),
-      import('../catalogue'),
-      import('../pediatric'),
-      import('../calendarSeam'),
-      import('../localDates'),
+      import('../records/patients'),
+      import('../records/guardians'),
+      import('../records/visits'),
+      import('../records/visitQueries'),
+      import('../records/visitServices'),
+      import('../records/serviceDetails'),
+      import('../records/suggestions'),
+      import('../records/catalogue'),
+      import('../records/pediatric'),
+      import('../records/calendarSeam'),
+      import('../common/localDates'),
     ]);
   return { patients, guardians, visits, visitQueries, visitServices, serviceDetails, suggestions, catalogue, pediatric, calendar, localDates };
 }

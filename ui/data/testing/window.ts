@@ -35,18 +35,18 @@ export interface WindowOptions {
 async function loadModules() {
   const [db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration] =
     await Promise.all([
-      import('../db'),
-      import('../connection'),
-      import('../settings'),
-      import('../activities'),
-      import('../projections'),
-      import('../device'),
-      import('../time'),
-      import('../uuid'),
-      import('../actor'),
-      import('../writeHook'),
-      import('../columns'),
-      import('../preMigrationBackup'),
+      import('../store/db'),
+      import('../store/connection'),
+      import('../records/settings'),
+      import('../records/activities'),
+      import('../records/projections'),
+      import('../store/device'),
+      import('../common/time'),
+      import('../common/uuid'),
+      import('../records/actor'),
+      import('../records/writeHook'),
+      import('../store/columns'),
+      import('../store/preMigrationBackup'),
     ]);
   return { db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration };
 }

@@ -9,7 +9,7 @@ import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/download
 import { tellUser, tellWriteFailed } from '../../shell/tell-user';
 import { pickTextFile } from '../picking/file-pickers';
 import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
-import { checkBackupText } from './check-backup-text';
+import { checkBackupText } from '../../data/backup/checkBackupText';
 import { settingsAfterImport } from './settings-after-import';
 
 type SetState = (change: SettingsStateChange) => void;

@@ -1,0 +1,60 @@
+// The checks a chosen backup file passes before anything is written: JSON, this application's
+// tag with a `data` object, a format version the upgrade chain reads, and rows whose values are of
+// their columns' kinds. A file that passes is handed on already upgraded, with the version it had
+// before; one that fails names the message, and the console says why.
+import {
+  BACKUP_APP_TAG,
+  BackupTooNewError,
+  BackupTooOldError,
+  checkBackupRows,
+  getBackupVersion,
+  isVersionNumber,
+  migrateBackup,
+  type BackupFile,
+} from '..';
+
+export type BackupCheckMessage = 'settings.data.parseError' | 'settings.data.invalidFile' | 'settings.data.fileTooNew';
+
+export type BackupCheck = { ok: true; backup: BackupFile; version: string } | { ok: false; message: BackupCheckMessage };
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/** A version number without an upgrade step ("4.5", "6.0", "10.0") comes from a release this one
+ *  does not know, so the user is told to update; a version before the chain, or one that is no
+ *  version number at all ("abc"), is no file of ours. */
+function upgradeFailure(error: unknown): BackupCheckMessage {
+  if (error instanceof BackupTooOldError) return 'settings.data.invalidFile';
+  if (error instanceof BackupTooNewError) {
+    return isVersionNumber(error.fileVersion) ? 'settings.data.fileTooNew' : 'settings.data.invalidFile';
+  }
+  return 'settings.data.parseError';
+}
+
+export function checkBackupText(text: string): BackupCheck {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return { ok: false, message: 'settings.data.parseError' };
+  }
+  if (!isObject(parsed) || parsed.app !== BACKUP_APP_TAG || !isObject(parsed.data)) {
+    return { ok: false, message: 'settings.data.invalidFile' };
+  }
+  const file = parsed as BackupFile;
+  const version = getBackupVersion(file);
+  let backup: BackupFile;
+  try {
+    backup = migrateBackup(file);
+  } catch (error) {
+    console.error('[settings] the backup file could not be upgraded:', error);
+    return { ok: false, message: upgradeFailure(error) };
+  }
+  try {
+    checkBackupRows(backup.data);
+  } catch (error) {
+    console.error('[settings] the backup file was refused:', error instanceof Error ? error.message : error);
+    return { ok: false, message: 'settings.data.invalidFile' };
+  }
+  return { ok: true, backup, version };
+}

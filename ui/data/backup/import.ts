@@ -1,0 +1,571 @@
+// Importing a backup: its rows are added to the open database table by table, one statement per
+// row, parents before children, reporting progress and stopping between two rows when asked.
+//
+// Every row is put on the right record. Rows of the tables that carry a sync id are recognised by
+// it: a row already present is not written again and its local id stands in for the backup's. A
+// row that brings no sync id (an older or hand-made file) gets one derived from its own members,
+// so that the same file imported again, or an interrupted import run once more, finds it too.
+// A row keeps its backup id where that id is free here and gets a new one otherwise, and every
+// reference to a patient, visit, visit service or catalogue entry is rewritten through the maps
+// from backup ids to local ids. So a backup of another installation, or an older backup of this
+// one, never attaches a visit, a vaccination, a guardian or a note to another patient that
+// happens to have the same id, and a backup restored into a freshly reset database comes back
+// with its own ids. A row whose parent was skipped is skipped too (and counted), instead of
+// failing on the reference half-way through.
+//
+// Each row is one request, and within a table the rows do not wait for each other's answers: up to
+// IN_FLIGHT requests are on their way at once, and the connection's worker runs them in the order
+// they were sent, so the database sees the very statements of a row-by-row import in the same
+// order. Their answers are taken in that order too. A row that refers to another table's rows
+// reads them from the maps, which that table filled before the next one began.
+//
+// The rows the set-up seeds say nothing of the practice: the default consultation service while
+// nobody has used or changed it, and prescription terms at their seeded weight. A backup that
+// brings its own of these replaces them, so a restore gives back its own catalogue and
+// suggestion weights instead of holding both.
+import { type BackupData, type BackupFile, type BackupRow, type BackupTable, InvalidBackupError, isRecord } from './format';
+import { columnValues, IMPORT_COLUMNS, rowIdOf, toSqlValue } from './importColumns';
+import { checkBackupRows } from './rowKinds';
+import { derivedSyncId } from './rowSyncId';
+import { migrateBackup } from './upgrade';
+import type { Database, ExecuteResult, SqlValue } from '../store/connection';
+import { getDb } from '../store/db';
+import { getDeviceId } from '../store/device';
+import { rebuildProjections } from '../records/projections';
+import { type Planned as PlannedRequest, sendInOrder, sent } from '../common/requestsInOrder';
+import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from '../store/seeds';
+
+export interface ImportProgress {
+  patients: number;
+  totalPatients: number;
+  sessions: number;
+  totalSessions: number;
+  activities: number;
+  totalActivities: number;
+}
+
+/** Owned by the caller, who sets `cancelled` to stop the import between two rows. */
+export interface ImportCancelToken {
+  cancelled: boolean;
+}
+
+export interface ImportResult {
+  /** True when the import stopped at the token's request (the projections were not rebuilt). */
+  cancelled: boolean;
+  /** Rows written, per table (schedule rows also when they replaced a row of the same id). */
+  added: Record<BackupTable, number>;
+  /** Rows not written, per table: already present, refused by a rule of the table, or children
+   *  of a skipped row. */
+  skipped: Record<BackupTable, number>;
+}
+
+/** The order of the tables: every table before the tables whose rows refer to it. */
+export const IMPORT_ORDER: readonly BackupTable[] = [
+  'patients',
+  'services',
+  'sessions',
+  'session_services',
+  'general_service',
+  'general_consultation_service',
+  'pediatric_consultation_service',
+  'activities',
+  'text_suggestions',
+  'pediatric_vaccinations',
+  'pediatric_vaccine_schedule',
+  'patient_guardians',
+];
+
+type Outcome = 'added' | 'skipped';
+
+interface Mapped {
+  id: number;
+  /** The record was in the database before this import. */
+  existed: boolean;
+  syncId: string | null;
+  /** For a visit service: its local visit. */
+  sessionId?: number | null;
+}
+
+interface ImportState {
+  db: Database;
+  patients: Map<number, Mapped>;
+  services: Map<number, Mapped>;
+  sessions: Map<number, Mapped>;
+  sessionServices: Map<number, Mapped>;
+  /** Sync ids of the patients, visits and visit services skipped here: their events are too. */
+  skippedSyncIds: Set<string>;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements, built once from the fixed column lists.
+
+/** The id expression: the backup's id where it is free here, else NULL (a new id). */
+const idWhereFree = (table: BackupTable) =>
+  `CASE WHEN $1 IS NULL OR EXISTS (SELECT 1 FROM ${table} WHERE id = $1) THEN NULL ELSE $1 END`;
+
+function placeholders(count: number, from = 2): string {
+  return Array.from({ length: count }, (_, i) => `$${i + from}`).join(', ');
+}
+
+function insertSql(table: BackupTable, tail = ''): string {
+  const names = IMPORT_COLUMNS[table].map((c) => c.name);
+  return `INSERT OR IGNORE INTO ${table} (id, ${names.join(', ')})
+    SELECT ${idWhereFree(table)}, ${placeholders(names.length)}${tail}`;
+}
+
+/** The same insert, but only while the table holds no row equal in the columns of any one of
+ *  the lists given (`id` standing for the backup's own id). */
+function insertUnlessSameSql(table: BackupTable, ...alternatives: ReadonlyArray<readonly string[]>): string {
+  const names = IMPORT_COLUMNS[table].map((c) => c.name);
+  const parameter = (column: string) => (column === 'id' ? '$1' : `$${names.indexOf(column) + 2}`);
+  const absentChecks = alternatives.map(
+    (same) => `NOT EXISTS (SELECT 1 FROM ${table} WHERE ${same.map((column) => `${column} IS ${parameter(column)}`).join(' AND ')})`,
+  );
+  return insertSql(table, ` WHERE ${absentChecks.join(' AND ')}`);
+}
+
+/** The unique column by which a row already here is recognised. The insert looks for it first:
+ *  one that only met the unique index would still take a new id from the table's counter before
+ *  being ignored, so importing a file again would move the counters on every run. */
+const RECOGNISED_BY: Partial<Record<BackupTable, string>> = {
+  patients: 'sync_id',
+  services: 'sync_id',
+  sessions: 'sync_id',
+  session_services: 'sync_id',
+  activities: 'sync_id',
+  general_service: 'session_service_id',
+  general_consultation_service: 'session_service_id',
+  pediatric_consultation_service: 'session_service_id',
+};
+
+const INSERT: Record<BackupTable, string> = Object.fromEntries(
+  IMPORT_ORDER.map((table) => {
+    const key = RECOGNISED_BY[table];
+    return [table, key === undefined ? insertSql(table) : insertUnlessSameSql(table, [key])];
+  }),
+) as Record<BackupTable, string>;
+
+// A guardian or vaccination of a patient that was already here is written only when that patient
+// has no such row: an older backup of this database then adds nothing twice. Guardians carry no
+// sync id; one of this database is known first by what an edit never changes (its id, patient
+// and creation time), so a guardian renamed since the backup is not added again under its old
+// name, and only then by its name.
+const INSERT_GUARDIAN_UNLESS_SAME = insertUnlessSameSql(
+  'patient_guardians',
+  ['id', 'patient_id', 'created_at'],
+  ['patient_id', 'name'],
+);
+const INSERT_VACCINATION_UNLESS_SAME = insertUnlessSameSql('pediatric_vaccinations', [
+  'patient_id',
+  'vaccine_key',
+  'dose_number',
+]);
+
+// A term already present (letter case of A to Z ignored) keeps the larger weight and the later of
+// the two last uses; an empty last use on either side never wipes the other. Otherwise the term is
+// inserted. One request: the merge, the insert of a term still absent, and whether it was added.
+const SUGGESTION_MERGE_OR_INSERT = `UPDATE text_suggestions SET
+    weight = MAX(weight, $4),
+    last_used_at = CASE
+      WHEN NULLIF($5, '') IS NULL THEN last_used_at
+      WHEN NULLIF(last_used_at, '') IS NULL THEN $5
+      WHEN julianday($5) > julianday(last_used_at) THEN $5
+      ELSE last_used_at END
+  WHERE field_key = $2 AND term = $3;
+  ${insertSql('text_suggestions', ' WHERE NOT EXISTS (SELECT 1 FROM text_suggestions WHERE field_key = $2 AND term = $3)')};
+  SELECT changes() AS added`;
+
+// The schedule is the practice's setting, not a record: the backup's doses replace those of the
+// same id, creation time included, so that a restore gives the schedule back as it was.
+const SCHEDULE_UPSERT = (() => {
+  const names = IMPORT_COLUMNS.pediatric_vaccine_schedule.map((c) => c.name);
+  return `INSERT INTO pediatric_vaccine_schedule (id, ${names.join(', ')}) VALUES ($1, ${placeholders(names.length)})
+    ON CONFLICT(id) DO UPDATE SET ${names.map((name) => `${name} = excluded.${name}`).join(', ')}`;
+})();
+
+// ---------------------------------------------------------------------------------------------
+// Values.
+
+function valuesOf(table: BackupTable, row: BackupRow, overrides: Record<string, SqlValue> = {}): SqlValue[] {
+  const list = IMPORT_COLUMNS[table];
+  const values = columnValues(row, list);
+  list.forEach(({ name }, i) => {
+    if (Object.prototype.hasOwnProperty.call(overrides, name)) values[i] = overrides[name];
+  });
+  return [rowIdOf(row.id), ...values];
+}
+
+function absent(value: unknown): boolean {
+  return value === null || value === undefined;
+}
+
+function textOrNull(value: unknown): string | null {
+  return typeof value === 'string' && value !== '' ? value : null;
+}
+
+/** The sync columns of a row: its own sync id, or where it brings none one derived from the row
+ *  itself (so that a second run recognises it), marked for the exchange with this installation's
+ *  device id where the row names no device either. */
+async function syncColumns(
+  table: BackupTable,
+  row: BackupRow,
+): Promise<{ sync_id: string; device_id: SqlValue; needs_sync?: number }> {
+  const own = textOrNull(row.sync_id);
+  if (own !== null) return { sync_id: own, device_id: toSqlValue(row.device_id) };
+  const device_id = absent(row.device_id) ? getDeviceId() : toSqlValue(row.device_id);
+  return { sync_id: await derivedSyncId(table, row), device_id, needs_sync: 1 };
+}
+
+/** The insert of a row recognised by its sync id, followed in the same request by the local
+ *  record it now stands for: the new row's id, or else the id of the row already holding that
+ *  sync id (none when the table refused the row for another rule). */
+const INSERT_BY_SYNC_ID: Partial<Record<BackupTable, string>> = Object.fromEntries(
+  (['patients', 'services', 'sessions', 'session_services'] as const).map((table) => {
+    const syncId = `$${IMPORT_COLUMNS[table].findIndex((c) => c.name === 'sync_id') + 2}`;
+    return [
+      table,
+      `${INSERT[table]};
+       SELECT CASE WHEN changes() > 0 THEN last_insert_rowid() ELSE (SELECT id FROM ${table} WHERE sync_id = ${syncId}) END AS id,
+              changes() > 0 AS added`,
+    ];
+  }),
+);
+
+/** What a row comes to before any answer: an outcome known at once, or its request. */
+type Planned = PlannedRequest<Outcome>;
+
+const known = (outcome: Outcome): Planned => ({ known: outcome });
+
+function added(result: ExecuteResult): Outcome {
+  return result.rowsAffected > 0 ? 'added' : 'skipped';
+}
+
+/** Sends the insert of a row recognised by its sync id; `settle` gets the local record it now
+ *  stands for, or null when the table refused it (a required value missing, a unique value of
+ *  another record). */
+function insertBySyncId(
+  state: ImportState,
+  table: BackupTable,
+  syncId: string,
+  values: SqlValue[],
+  settle: (mapped: Mapped | null) => Outcome,
+): Planned {
+  const answer = state.db.select<{ id: number | null; added: number }>(INSERT_BY_SYNC_ID[table]!, values);
+  return sent(answer, (rows) => {
+    const row = rows[0];
+    const mapped = row === undefined || row.id === null ? null : { id: Number(row.id), existed: !row.added, syncId };
+    return settle(mapped);
+  });
+}
+
+function remember(map: Map<number, Mapped>, row: BackupRow, mapped: Mapped | null): void {
+  const id = rowIdOf(row.id);
+  if (id !== null && mapped !== null) map.set(id, mapped);
+}
+
+/** A reference through a map: `undefined` when the row names a record the map does not hold,
+ *  null when it names none. */
+function through(map: Map<number, Mapped>, value: unknown): Mapped | null | undefined {
+  if (absent(value)) return null;
+  const id = rowIdOf(value);
+  return id === null ? undefined : map.get(id);
+}
+
+function serviceIdThrough(state: ImportState, value: unknown): number | null {
+  return through(state.services, value)?.id ?? null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tables.
+
+async function importPatient(state: ImportState, row: BackupRow): Promise<Planned> {
+  const sync = await syncColumns('patients', row);
+  return insertBySyncId(state, 'patients', sync.sync_id, valuesOf('patients', row, sync), (mapped) => {
+    remember(state.patients, row, mapped);
+    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
+}
+
+async function importService(state: ImportState, row: BackupRow): Promise<Planned> {
+  const sync = await syncColumns('services', row);
+  return insertBySyncId(state, 'services', sync.sync_id, valuesOf('services', row, sync), (mapped) => {
+    remember(state.services, row, mapped);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
+}
+
+async function importSession(state: ImportState, row: BackupRow): Promise<Planned> {
+  const sync = await syncColumns('sessions', row);
+  const patient = through(state.patients, row.patient_id);
+  const linkedSyncId = textOrNull(row.patient_sync_id);
+  if (patient === undefined || (patient === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
+    state.skippedSyncIds.add(sync.sync_id);
+    return known('skipped');
+  }
+  const values = valuesOf('sessions', row, {
+    ...sync,
+    patient_id: patient?.id ?? null,
+    patient_sync_id: patient?.syncId ?? linkedSyncId,
+    scheduled_service_id: serviceIdThrough(state, row.scheduled_service_id),
+  });
+  return insertBySyncId(state, 'sessions', sync.sync_id, values, (mapped) => {
+    remember(state.sessions, row, mapped);
+    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
+}
+
+async function importSessionService(state: ImportState, row: BackupRow): Promise<Planned> {
+  const sync = await syncColumns('session_services', row);
+  const session = through(state.sessions, row.session_id);
+  const linkedSyncId = textOrNull(row.session_sync_id);
+  if (session === undefined || (session === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
+    state.skippedSyncIds.add(sync.sync_id);
+    return known('skipped');
+  }
+  const values = valuesOf('session_services', row, {
+    ...sync,
+    session_id: session?.id ?? null,
+    session_sync_id: session?.syncId ?? linkedSyncId,
+    service_id: serviceIdThrough(state, row.service_id),
+  });
+  return insertBySyncId(state, 'session_services', sync.sync_id, values, (mapped) => {
+    if (mapped !== null) mapped.sessionId = session?.id ?? null;
+    remember(state.sessionServices, row, mapped);
+    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
+    return mapped === null || mapped.existed ? 'skipped' : 'added';
+  });
+}
+
+function detailImporter(table: 'general_service' | 'general_consultation_service' | 'pediatric_consultation_service') {
+  return async (state: ImportState, row: BackupRow): Promise<Planned> => {
+    const service = through(state.sessionServices, row.session_service_id);
+    if (!service) return known('skipped'); // no visit service named, or one that was skipped
+    const session = through(state.sessions, row.session_id);
+    const values = valuesOf(table, row, {
+      session_service_id: service.id,
+      session_id: session === null ? null : (session?.id ?? service.sessionId ?? null),
+      service_id: serviceIdThrough(state, row.service_id),
+    });
+    // A visit service that already has its detail row keeps it (unique `session_service_id`).
+    return sent(state.db.execute(INSERT[table], values), added);
+  };
+}
+
+/** The payload with the catalogue id it names (the booked service of a visit, the service of an
+ *  added visit service) rewritten to this database's id for the same entry. */
+function remappedPayload(state: ImportState, row: BackupRow): SqlValue {
+  const payload = toSqlValue(row.payload);
+  const key =
+    row.event_type === 'session.created'
+      ? 'scheduled_service_id'
+      : row.event_type === 'session_service.added'
+        ? 'service_id'
+        : null;
+  if (key === null || typeof payload !== 'string') return payload;
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(payload);
+  } catch {
+    return payload;
+  }
+  if (!isRecord(parsed) || absent(parsed[key])) return payload;
+  const local = serviceIdThrough(state, parsed[key]);
+  if (local === parsed[key]) return payload;
+  return JSON.stringify({ ...parsed, [key]: local });
+}
+
+async function importActivity(state: ImportState, row: BackupRow): Promise<Planned> {
+  const entity = textOrNull(row.entity_sync_id);
+  if (entity !== null && state.skippedSyncIds.has(entity)) return known('skipped');
+  const values = valuesOf('activities', row, { ...(await syncColumns('activities', row)), payload: remappedPayload(state, row) });
+  return sent(state.db.execute(INSERT.activities, values), added);
+}
+
+async function importSuggestion(state: ImportState, row: BackupRow): Promise<Planned> {
+  if (absent(row.field_key) || absent(row.term)) return known('skipped');
+  const answer = state.db.select<{ added: number }>(SUGGESTION_MERGE_OR_INSERT, valuesOf('text_suggestions', row));
+  return sent(answer, (rows) => (rows[0]?.added ? 'added' : 'skipped'));
+}
+
+function childOfPatient(table: 'pediatric_vaccinations' | 'patient_guardians', unlessSame: string) {
+  return async (state: ImportState, row: BackupRow): Promise<Planned> => {
+    const patient = through(state.patients, row.patient_id);
+    if (!patient) return known('skipped'); // no patient named, or one that was skipped
+    const values = valuesOf(table, row, { patient_id: patient.id });
+    return sent(state.db.execute(patient.existed ? unlessSame : INSERT[table], values), added);
+  };
+}
+
+async function importScheduleDose(state: ImportState, row: BackupRow): Promise<Planned> {
+  return sent(state.db.execute(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row)), () => 'added');
+}
+
+const IMPORTERS: Record<BackupTable, (state: ImportState, row: BackupRow) => Promise<Planned>> = {
+  patients: importPatient,
+  services: importService,
+  sessions: importSession,
+  session_services: importSessionService,
+  general_service: detailImporter('general_service'),
+  general_consultation_service: detailImporter('general_consultation_service'),
+  pediatric_consultation_service: detailImporter('pediatric_consultation_service'),
+  activities: importActivity,
+  text_suggestions: importSuggestion,
+  pediatric_vaccinations: childOfPatient('pediatric_vaccinations', INSERT_VACCINATION_UNLESS_SAME),
+  pediatric_vaccine_schedule: importScheduleDose,
+  patient_guardians: childOfPatient('patient_guardians', INSERT_GUARDIAN_UNLESS_SAME),
+};
+
+// ---------------------------------------------------------------------------------------------
+// Seeds that yield to the backup's own rows.
+
+/** The default consultation service, when the set-up's seed is still exactly as seeded and
+ *  nothing refers to it, yields to a backup that brings a consultation service of its own: the
+ *  seed is only made while no such service exists. */
+async function removeUntouchedDefaultService(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
+  if (!rows.some((row) => row.capture_kind === 'consultation')) return;
+  const s = DEFAULT_SERVICE;
+  const candidates = await state.db.select<{ id: number; sync_id: string | null }>(
+    `SELECT id, sync_id FROM services
+      WHERE name = $1 AND icon = $2 AND color = $3 AND price = $4 AND duration_minutes = $5 AND capture_kind = $6
+        AND created_at IS NULL AND updated_at IS NULL AND deleted_at IS NULL AND synced_at IS NULL
+        AND NOT EXISTS (SELECT 1 FROM session_services WHERE service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM sessions WHERE scheduled_service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM general_service WHERE service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM general_consultation_service WHERE service_id = services.id)
+        AND NOT EXISTS (SELECT 1 FROM pediatric_consultation_service WHERE service_id = services.id)`,
+    [s.name, s.icon, s.color, s.price, s.durationMinutes, s.captureKind],
+  );
+  const backupSyncIds = new Set(rows.map((row) => row.sync_id));
+  for (const candidate of candidates) {
+    if (backupSyncIds.has(candidate.sync_id)) continue; // the backup's own copy of this very row
+    await state.db.execute('DELETE FROM services WHERE id = $1', [candidate.id]);
+  }
+}
+
+/** SQLite's NOCASE folds A to Z only. */
+function foldAscii(text: string): string {
+  return text.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+}
+
+/** Seeded prescription terms still at their seeded weight yield to the backup's rows of the
+ *  same terms, with the backup's weight, last use and id. A backup row that is this very row
+ *  (same id, spelling, weight and last use) changes nothing and is left to the merge. */
+async function removeUntouchedSeedTerms(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
+  const brought = new Map<string, BackupRow>();
+  for (const row of rows) {
+    if (row.field_key === PRESCRIPTIONS_FIELD && typeof row.term === 'string') brought.set(foldAscii(row.term), row);
+  }
+  if (brought.size === 0) return;
+  const seeds = DEFAULT_PRESCRIPTION_TERMS.map((_, i) => `$${i + 3}`).join(', ');
+  const untouched = await state.db.select<{ id: number; term: string; weight: number; last_used_at: string | null }>(
+    `SELECT id, term, weight, last_used_at FROM text_suggestions WHERE field_key = $1 AND weight = $2 AND term IN (${seeds})`,
+    [PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT, ...DEFAULT_PRESCRIPTION_TERMS],
+  );
+  for (const seed of untouched) {
+    const theirs = brought.get(foldAscii(seed.term));
+    if (theirs === undefined) continue;
+    const same =
+      rowIdOf(theirs.id) === seed.id &&
+      theirs.term === seed.term &&
+      theirs.weight === seed.weight &&
+      toSqlValue(theirs.last_used_at) === seed.last_used_at;
+    if (!same) await state.db.execute('DELETE FROM text_suggestions WHERE id = $1', [seed.id]);
+  }
+}
+
+const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: readonly BackupRow[]) => Promise<void>>> = {
+  services: removeUntouchedDefaultService,
+  text_suggestions: removeUntouchedSeedTerms,
+};
+
+// ---------------------------------------------------------------------------------------------
+// The import.
+
+/** The document's tables as lists of rows, checked before anything is written: `patients` must
+ *  be a list, every table member present a list of row objects, and every value the import reads
+ *  of its column's kind (backupRowKinds.ts). */
+function tablesOf(backup: BackupFile): Record<BackupTable, BackupRow[]> {
+  if (!isRecord(backup) || !isRecord(backup.data)) throw new InvalidBackupError('it has no "data" object');
+  const data = backup.data as BackupData;
+  if (!Array.isArray(data.patients)) throw new InvalidBackupError('it has no "patients" list');
+  checkBackupRows(data);
+  const tables = {} as Record<BackupTable, BackupRow[]>;
+  for (const table of IMPORT_ORDER) tables[table] = data[table] ?? [];
+  return tables;
+}
+
+/** After every interval-th row of a counted table and after its last. */
+export function reportInterval(total: number): number {
+  return Math.max(50, Math.floor(total / 100));
+}
+
+function perTable(): Record<BackupTable, number> {
+  return Object.fromEntries(IMPORT_ORDER.map((table) => [table, 0])) as Record<BackupTable, number>;
+}
+
+/** How many rows of a table may be on their way to the database at once. */
+const IN_FLIGHT = 32;
+
+/** Adds the backup's rows to the database; see the top of this module. Upgrades the document
+ *  first (a failure there, or a document of the wrong shape, writes nothing), rebuilds every
+ *  projection at the end, and gives `cancelled` true when the token stopped it before. */
+export async function importAllData(
+  backup: BackupFile,
+  cancel?: ImportCancelToken,
+  onProgress?: (progress: ImportProgress) => void,
+): Promise<ImportResult> {
+  const db = await getDb();
+  const upgraded = migrateBackup(backup);
+  const tables = tablesOf(upgraded);
+  const progress: ImportProgress = {
+    patients: 0,
+    totalPatients: tables.patients.length,
+    sessions: 0,
+    totalSessions: tables.sessions.length,
+    activities: 0,
+    totalActivities: tables.activities.length,
+  };
+  const counted: Partial<Record<BackupTable, 'patients' | 'sessions' | 'activities'>> = {
+    patients: 'patients',
+    sessions: 'sessions',
+    activities: 'activities',
+  };
+  const state: ImportState = {
+    db,
+    patients: new Map(),
+    services: new Map(),
+    sessions: new Map(),
+    sessionServices: new Map(),
+    skippedSyncIds: new Set(),
+  };
+  const result: ImportResult = { cancelled: false, added: perTable(), skipped: perTable() };
+
+  for (const table of IMPORT_ORDER) {
+    const rows = tables[table];
+    const count = counted[table];
+    const interval = reportInterval(rows.length);
+    const take = (outcome: Outcome, i: number) => {
+      result[outcome][table] += 1;
+      if (count) {
+        progress[count] = i + 1;
+        if ((i + 1) % interval === 0 || i + 1 === rows.length) onProgress?.({ ...progress });
+      }
+    };
+    const stopped = await sendInOrder(rows.length, IN_FLIGHT, {
+      stopped: () => cancel?.cancelled === true,
+      send: async (i) => {
+        if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, rows);
+        return IMPORTERS[table](state, rows[i]);
+      },
+      take,
+      // Progress is reported once every row it counts is written, so that a cancel set from the
+      // callback stops the very next row.
+      waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === rows.length),
+    });
+    if (stopped) return { ...result, cancelled: true };
+  }
+  await rebuildProjections();
+  return result;
+}

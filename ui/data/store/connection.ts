@@ -1,0 +1,62 @@
+// The database object: the connection text the host's SQL service gave for "sqlite:patients.db",
+// with the two operations the data store runs on it. This module is the only one that speaks to
+// the SQL service; everything else in ui/data goes through a `Database` (or the gated helpers of
+// db.ts, which hand it out once the set-up has run).
+import { invoke, invokeInParts, type PartReader } from '../../host';
+
+/** A value bound to a positional parameter $1, $2, …: text, a number or null. */
+export type SqlValue = string | number | null;
+
+/** A result row, keyed by column name or alias; integers and reals arrive as numbers. */
+export type Row = Record<string, unknown>;
+
+export interface ExecuteResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+/** Rows read a part at a time: `next` gives the next rows in order, then null; `cancel` lets go
+ *  of the rest. */
+export type RowParts<T = Row> = PartReader<T>;
+
+export interface Database {
+  /** The connection text by which the SQL service knows this database. */
+  readonly path: string;
+  select<T = Row>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
+  /** The rows of `select`, read a part at a time: a large result is then never whole in the page. */
+  selectInParts<T = Row>(query: string, values?: readonly SqlValue[]): RowParts<T>;
+  execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
+}
+
+export const DATABASE_URL = 'sqlite:patients.db';
+
+/** Opens (creating when missing) the database through the SQL service. Rejects with the
+ *  service's error text. */
+export async function openDatabase(url: string = DATABASE_URL): Promise<Database> {
+  const path = await invoke<string>('sql.load', { db: url });
+  return databaseAt(path);
+}
+
+/** The database object for a connection text the SQL service already answered. */
+export function databaseAt(path: string): Database {
+  return {
+    path,
+    select<T = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
+      return invoke<T[]>('sql.select', { db: path, query, values: [...values] });
+    },
+    selectInParts<T = Row>(query: string, values: readonly SqlValue[] = []): RowParts<T> {
+      return invokeInParts<T>('sql.select', { db: path, query, values: [...values] });
+    },
+    async execute(query: string, values: readonly SqlValue[] = []): Promise<ExecuteResult> {
+      const result = await invoke<Partial<ExecuteResult> | null>('sql.execute', {
+        db: path,
+        query,
+        values: [...values],
+      });
+      return {
+        rowsAffected: Number(result?.rowsAffected ?? 0),
+        lastInsertId: Number(result?.lastInsertId ?? 0),
+      };
+    },
+  };
+}
