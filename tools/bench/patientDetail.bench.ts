@@ -17,7 +17,7 @@ import {
   patientActivityTimelineStatement,
   patientClinicalHistoryStatement,
   patientSessionsStatement,
-} from '../../ui/data/records/visitQueries';
+} from '../../ui/data/records/visits';
 import { ACTIVITY_PAGE_SIZE } from '../../ui/patients/usePatientRecord';
 
 const VISITS = 2_000;

@@ -1,5 +1,7 @@
 // The data store's public surface: screens and the other interface parts read and write the
-// practice's records only through what is exported here.
+// practice's records only through what is exported here (a lint rule keeps it so). Behind it:
+// common/ (time, local dates, ids), tables/ (each table's definition), store/ (the connection,
+// the open-once gate, the set-up), records/ (one module per kind of record), backup/ and sync/.
 export { initDatabase, getDb, skipSetUpOfMarkedFile } from './store/db';
 export { takePreMigrationBackupFailure } from './store/preMigrationBackup';
 export { getDeviceId } from './store/device';
@@ -45,14 +47,6 @@ export {
   getOrStartSessionForPatient,
   type SessionInput,
   type SessionScheduling,
-} from './records/visits';
-export {
-  registerCalendarFunctions,
-  type CalendarFunctions,
-  type CalendarLoader,
-  type SessionCalendarInput,
-} from './records/calendarSeam';
-export {
   getSessionById,
   getOpenSessionForPatient,
   getScheduledSessions,
@@ -68,7 +62,14 @@ export {
   type Session,
   type ClinicalHistoryEntry,
   type ActivityEntry,
-} from './records/visitQueries';
+} from './records/visits';
+export {
+  registerCalendarFunctions,
+  type CalendarFunctions,
+  type CalendarLoader,
+  type SessionCalendarInput,
+  registerEventLinkReporter,
+} from './records/calendarSeam';
 export {
   addSessionService,
   updateSessionService,
@@ -114,8 +115,16 @@ export {
   type Vaccination,
   type VaccineScheduleDose,
 } from './records/pediatric';
-export { todayLocalDate, localMidnightIso, localDateOf, localDateTimeOf, parseLocalDateTime } from './common/localDates';
-export { parseInstant } from './common/time';
+export {
+  todayLocalDate,
+  localMidnightIso,
+  localDateOf,
+  localDateTimeOf,
+  localDayBounds,
+  parseLocalDateTime,
+} from './common/localDates';
+export { now, nowIso, parseInstant, toIsoInstant } from './common/time';
+export { CONSULTATION_FIELDS } from './tables/generalConsultationService';
 export { measurementNumber } from './records/measurementNumber';
 export {
   BACKUP_VERSION,
@@ -134,6 +143,7 @@ export {
 } from './backup/format';
 export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backup/upgrade';
 export { checkBackupRows } from './backup/rowKinds';
+export { checkBackupText, type BackupCheck, type BackupCheckMessage } from './backup/checkBackupText';
 export { exportAllData, saveBackupFile, backupFileName, backupText } from './backup/export';
 export { downloadBlob } from './backup/download';
 export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backup/import';

@@ -4,7 +4,7 @@
 // keystroke in one field redraws that field alone.
 import { Input, Stack, Text } from '@mantine/core';
 import { useId, useRef, useState } from 'react';
-import { CONSULTATION_FIELDS } from '../data/records/consultationFields';
+import { CONSULTATION_FIELDS } from '../data';
 import { useTranslation } from '../i18n';
 import classes from './ConsultationForm.module.css';
 import finalValues from './FinalValues.module.css';

@@ -1,7 +1,7 @@
 // A consultation's findings as the form edits them: twelve texts, an empty text meaning nothing
 // was entered; the fields are those the data store keeps in `general_consultation_service`.
 import type { ConsultationFindings } from '../data';
-import { CONSULTATION_FIELDS } from '../data/records/consultationFields';
+import { CONSULTATION_FIELDS } from '../data';
 
 export type ConsultationValue = ConsultationFindings;
 

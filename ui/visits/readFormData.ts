@@ -1,7 +1,7 @@
 // Reading an item's form data, the JSON text the data store builds from its detail row: each
 // field is taken as a text, and form data that is missing, empty or not a JSON object gives the
 // kind's empty value.
-import { CONSULTATION_FIELDS } from '../data/records/consultationFields';
+import { CONSULTATION_FIELDS } from '../data';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
 import { readJsonObject } from './readJsonObject';

@@ -1,18 +1,20 @@
-// The checks a chosen backup file passes before anything is written: JSON, this application's
-// tag with a `data` object, a format version the upgrade chain reads, and rows whose values are of
-// their columns' kinds. A file that passes is handed on already upgraded, with the version it had
-// before; one that fails names the message, and the console says why.
+// The checks a backup file the user chose passes before anything is written: JSON, this
+// application's tag with a `data` object, a format version the upgrade chain reads, and rows whose
+// values are of their columns' kinds. A file that passes is handed on already upgraded, with the
+// version it had before, and the import does not upgrade or check it again; one that fails names
+// the settings screen's message for it, and the console says why.
 import {
   BACKUP_APP_TAG,
+  type BackupFile,
   BackupTooNewError,
   BackupTooOldError,
-  checkBackupRows,
   getBackupVersion,
   isVersionNumber,
-  migrateBackup,
-  type BackupFile,
-} from '..';
+} from './format';
+import { checkBackupRows } from './rowKinds';
+import { migrateBackup } from './upgrade';
 
+/** The translation keys of the settings screen's messages for a refused file. */
 export type BackupCheckMessage = 'settings.data.parseError' | 'settings.data.invalidFile' | 'settings.data.fileTooNew';
 
 export type BackupCheck = { ok: true; backup: BackupFile; version: string } | { ok: false; message: BackupCheckMessage };
@@ -56,5 +58,14 @@ export function checkBackupText(text: string): BackupCheck {
     console.error('[settings] the backup file was refused:', error instanceof Error ? error.message : error);
     return { ok: false, message: 'settings.data.invalidFile' };
   }
+  checked.add(backup);
   return { ok: true, backup, version };
+}
+
+/** The documents this window's check handed on, as they were handed on. */
+const checked = new WeakSet<BackupFile>();
+
+/** True for a document the check handed on: upgraded, with every row checked. */
+export function passedTheCheck(backup: BackupFile): boolean {
+  return checked.has(backup);
 }

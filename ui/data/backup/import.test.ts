@@ -414,6 +414,21 @@ describe('files that are refused', () => {
   });
 });
 
+describe('a file the settings screen checked', () => {
+  it('is imported as the check handed it on, and a document the check did not hand on is checked', async () => {
+    const store = await openBackupStore(host.current);
+    const db = await openRawDatabase(host.current);
+    const check = store.backupCheck.checkBackupText(JSON.stringify(backup({ patients: [patientRow(1, 'one')] })));
+    if (!check.ok) throw new Error('the file was refused');
+    // A value the check refuses, put in after it: the import does not read the rows again.
+    check.backup.data.patients![0].city = ['Fier'];
+    const copy = JSON.parse(JSON.stringify(check.backup)) as BackupFile;
+    await expect(store.backupImport.importAllData(copy)).rejects.toMatchObject({ name: 'InvalidBackupError' });
+    await store.backupImport.importAllData(check.backup);
+    expect(await rows(db, 'SELECT city FROM patients')).toEqual([{ city: '["Fier"]' }]);
+  });
+});
+
 describe('files of every version of the format', () => {
   const twoPatients = [patientRow(1, 'one', { parent_name: 'Drita', created_at: '2023-01-01 08:00:00' }), patientRow(2, 'two')];
   const visit = { id: 1, patient_id: 1, patient_sync_id: 'patient-one', sync_id: 'visit-1', created_at: '2023-01-02 09:00:00' };

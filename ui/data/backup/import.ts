@@ -23,11 +23,14 @@
 // nobody has used or changed it, and prescription terms at their seeded weight. A backup that
 // brings its own of these replaces them, so a restore gives back its own catalogue and
 // suggestion weights instead of holding both.
+import { passedTheCheck } from './checkBackupText';
 import { type BackupData, type BackupFile, type BackupRow, type BackupTable, InvalidBackupError, isRecord } from './format';
-import { columnValues, IMPORT_COLUMNS, rowIdOf, toSqlValue } from './importColumns';
+import { IMPORT_COLUMNS } from './importColumns';
 import { checkBackupRows } from './rowKinds';
 import { derivedSyncId } from './rowSyncId';
 import { migrateBackup } from './upgrade';
+import { type Importer, tableSpec } from '../tables';
+import { columnValues, rowIdOf, toSqlValue } from '../tables/incomingRow';
 import type { Database, ExecuteResult, SqlValue } from '../store/connection';
 import { getDb } from '../store/db';
 import { getDeviceId } from '../store/device';
@@ -77,22 +80,28 @@ export const IMPORT_ORDER: readonly BackupTable[] = [
 
 type Outcome = 'added' | 'skipped';
 
+/** The tables of a kind of importer, in import order. */
+const importedBy = (kind: Importer) => IMPORT_ORDER.filter((table) => tableSpec(table).importer === kind);
+
+/** The tables whose rows are records recognised by their sync id, which other rows name. */
+const RECORD_TABLES = importedBy('bySyncId');
+type RecordTable = (typeof RECORD_TABLES)[number];
+
 interface Mapped {
   id: number;
   /** The record was in the database before this import. */
   existed: boolean;
   syncId: string | null;
-  /** For a visit service: its local visit. */
-  sessionId?: number | null;
+  /** The local record of its parent (a visit service's visit), null when it names none. */
+  parentId?: number | null;
 }
 
 interface ImportState {
   db: Database;
-  patients: Map<number, Mapped>;
-  services: Map<number, Mapped>;
-  sessions: Map<number, Mapped>;
-  sessionServices: Map<number, Mapped>;
-  /** Sync ids of the patients, visits and visit services skipped here: their events are too. */
+  /** Per record table, the backup's row ids to the local records they stand for. */
+  records: Record<RecordTable, Map<number, Mapped>>;
+  /** Sync ids of the records skipped here whose events the log holds: their events are skipped
+   *  too. */
   skippedSyncIds: Set<string>;
 }
 
@@ -124,23 +133,25 @@ function insertUnlessSameSql(table: BackupTable, ...alternatives: ReadonlyArray<
   return insertSql(table, ` WHERE ${absentChecks.join(' AND ')}`);
 }
 
-/** The unique column by which a row already here is recognised. The insert looks for it first:
- *  one that only met the unique index would still take a new id from the table's counter before
- *  being ignored, so importing a file again would move the counters on every run. */
-const RECOGNISED_BY: Partial<Record<BackupTable, string>> = {
-  patients: 'sync_id',
-  services: 'sync_id',
-  sessions: 'sync_id',
-  session_services: 'sync_id',
-  activities: 'sync_id',
-  general_service: 'session_service_id',
-  general_consultation_service: 'session_service_id',
-  pediatric_consultation_service: 'session_service_id',
-};
+/** The column that names a row's parent (the visit service of a findings row, say). */
+function parentColumn(table: BackupTable): string | undefined {
+  return tableSpec(table).columns.find((column) => column.refersTo?.parent)?.name;
+}
+
+/** The unique column by which a row already here is recognised: the sync id of a record or an
+ *  event, the visit service of a findings row. The insert looks for it first: one that only met
+ *  the unique index would still take a new id from the table's counter before being ignored, so
+ *  importing a file again would move the counters on every run. */
+function recognisedBy(table: BackupTable): string | undefined {
+  const importer = tableSpec(table).importer;
+  if (importer === 'bySyncId' || importer === 'event') return 'sync_id';
+  if (importer === 'detail') return parentColumn(table);
+  return undefined;
+}
 
 const INSERT: Record<BackupTable, string> = Object.fromEntries(
   IMPORT_ORDER.map((table) => {
-    const key = RECOGNISED_BY[table];
+    const key = recognisedBy(table);
     return [table, key === undefined ? insertSql(table) : insertUnlessSameSql(table, [key])];
   }),
 ) as Record<BackupTable, string>;
@@ -220,7 +231,7 @@ async function syncColumns(
  *  record it now stands for: the new row's id, or else the id of the row already holding that
  *  sync id (none when the table refused the row for another rule). */
 const INSERT_BY_SYNC_ID: Partial<Record<BackupTable, string>> = Object.fromEntries(
-  (['patients', 'services', 'sessions', 'session_services'] as const).map((table) => {
+  RECORD_TABLES.map((table) => {
     const syncId = `$${IMPORT_COLUMNS[table].findIndex((c) => c.name === 'sync_id') + 2}`;
     return [
       table,
@@ -263,89 +274,65 @@ function remember(map: Map<number, Mapped>, row: BackupRow, mapped: Mapped | nul
   if (id !== null && mapped !== null) map.set(id, mapped);
 }
 
-/** A reference through a map: `undefined` when the row names a record the map does not hold,
- *  null when it names none. */
-function through(map: Map<number, Mapped>, value: unknown): Mapped | null | undefined {
+/** A reference through the map of the table it names: `undefined` when the row names a record
+ *  the map does not hold, null when it names none. */
+function through(state: ImportState, table: string, value: unknown): Mapped | null | undefined {
   if (absent(value)) return null;
   const id = rowIdOf(value);
-  return id === null ? undefined : map.get(id);
+  return id === null ? undefined : state.records[table as RecordTable]?.get(id);
 }
 
 function serviceIdThrough(state: ImportState, value: unknown): number | null {
-  return through(state.services, value)?.id ?? null;
+  return through(state, 'services', value)?.id ?? null;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The tables.
 
-async function importPatient(state: ImportState, row: BackupRow): Promise<Planned> {
-  const sync = await syncColumns('patients', row);
-  return insertBySyncId(state, 'patients', sync.sync_id, valuesOf('patients', row, sync), (mapped) => {
-    remember(state.patients, row, mapped);
-    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
-    return mapped === null || mapped.existed ? 'skipped' : 'added';
-  });
-}
-
-async function importService(state: ImportState, row: BackupRow): Promise<Planned> {
-  const sync = await syncColumns('services', row);
-  return insertBySyncId(state, 'services', sync.sync_id, valuesOf('services', row, sync), (mapped) => {
-    remember(state.services, row, mapped);
-    return mapped === null || mapped.existed ? 'skipped' : 'added';
-  });
-}
-
-async function importSession(state: ImportState, row: BackupRow): Promise<Planned> {
-  const sync = await syncColumns('sessions', row);
-  const patient = through(state.patients, row.patient_id);
-  const linkedSyncId = textOrNull(row.patient_sync_id);
-  if (patient === undefined || (patient === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
-    state.skippedSyncIds.add(sync.sync_id);
-    return known('skipped');
-  }
-  const values = valuesOf('sessions', row, {
-    ...sync,
-    patient_id: patient?.id ?? null,
-    patient_sync_id: patient?.syncId ?? linkedSyncId,
-    scheduled_service_id: serviceIdThrough(state, row.scheduled_service_id),
-  });
-  return insertBySyncId(state, 'sessions', sync.sync_id, values, (mapped) => {
-    remember(state.sessions, row, mapped);
-    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
-    return mapped === null || mapped.existed ? 'skipped' : 'added';
-  });
-}
-
-async function importSessionService(state: ImportState, row: BackupRow): Promise<Planned> {
-  const sync = await syncColumns('session_services', row);
-  const session = through(state.sessions, row.session_id);
-  const linkedSyncId = textOrNull(row.session_sync_id);
-  if (session === undefined || (session === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
-    state.skippedSyncIds.add(sync.sync_id);
-    return known('skipped');
-  }
-  const values = valuesOf('session_services', row, {
-    ...sync,
-    session_id: session?.id ?? null,
-    session_sync_id: session?.syncId ?? linkedSyncId,
-    service_id: serviceIdThrough(state, row.service_id),
-  });
-  return insertBySyncId(state, 'session_services', sync.sync_id, values, (mapped) => {
-    if (mapped !== null) mapped.sessionId = session?.id ?? null;
-    remember(state.sessionServices, row, mapped);
-    if (mapped === null) state.skippedSyncIds.add(sync.sync_id);
-    return mapped === null || mapped.existed ? 'skipped' : 'added';
-  });
-}
-
-function detailImporter(table: 'general_service' | 'general_consultation_service' | 'pediatric_consultation_service') {
+/** A record: recognised by its sync id, its references rewritten to the local records. It is
+ *  skipped when its parent was skipped or is not in the file, and also when it names no parent
+ *  but the parent's sync id beside it belongs to a record skipped here; it keeps the parent's
+ *  sync id where it names a parent. A record that is skipped takes its events with it. */
+function recordImporter(table: RecordTable) {
+  const spec = tableSpec(table);
+  const references = spec.columns.flatMap((column) => (column.refersTo ? [{ column: column.name, ...column.refersTo }] : []));
+  const parent = references.find((reference) => reference.parent);
+  const skipsEvents = spec.events !== undefined;
   return async (state: ImportState, row: BackupRow): Promise<Planned> => {
-    const service = through(state.sessionServices, row.session_service_id);
+    const sync = await syncColumns(table, row);
+    const overrides: Record<string, SqlValue> = { ...sync };
+    let parentId: number | null = null;
+    if (parent) {
+      const named = through(state, parent.table, row[parent.column]);
+      const linkedSyncId = parent.syncIdIn === undefined ? null : textOrNull(row[parent.syncIdIn]);
+      if (named === undefined || (named === null && linkedSyncId !== null && state.skippedSyncIds.has(linkedSyncId))) {
+        if (skipsEvents) state.skippedSyncIds.add(sync.sync_id);
+        return known('skipped');
+      }
+      parentId = named?.id ?? null;
+      overrides[parent.column] = parentId;
+      if (parent.syncIdIn !== undefined) overrides[parent.syncIdIn] = named?.syncId ?? linkedSyncId;
+    }
+    for (const reference of references) {
+      if (reference !== parent) overrides[reference.column] = through(state, reference.table, row[reference.column])?.id ?? null;
+    }
+    return insertBySyncId(state, table, sync.sync_id, valuesOf(table, row, overrides), (mapped) => {
+      if (mapped !== null && parent) mapped.parentId = parentId;
+      remember(state.records[table], row, mapped);
+      if (mapped === null && skipsEvents) state.skippedSyncIds.add(sync.sync_id);
+      return mapped === null || mapped.existed ? 'skipped' : 'added';
+    });
+  };
+}
+
+function detailImporter(table: BackupTable) {
+  return async (state: ImportState, row: BackupRow): Promise<Planned> => {
+    const service = through(state, 'session_services', row.session_service_id);
     if (!service) return known('skipped'); // no visit service named, or one that was skipped
-    const session = through(state.sessions, row.session_id);
+    const session = through(state, 'sessions', row.session_id);
     const values = valuesOf(table, row, {
       session_service_id: service.id,
-      session_id: session === null ? null : (session?.id ?? service.sessionId ?? null),
+      session_id: session === null ? null : (session?.id ?? service.parentId ?? null),
       service_id: serviceIdThrough(state, row.service_id),
     });
     // A visit service that already has its detail row keeps it (unique `session_service_id`).
@@ -389,9 +376,17 @@ async function importSuggestion(state: ImportState, row: BackupRow): Promise<Pla
   return sent(answer, (rows) => (rows[0]?.added ? 'added' : 'skipped'));
 }
 
-function childOfPatient(table: 'pediatric_vaccinations' | 'patient_guardians', unlessSame: string) {
+/** The insert of a row of a patient already here: only while that patient has no such row. */
+const UNLESS_SAME: Partial<Record<BackupTable, string>> = {
+  patient_guardians: INSERT_GUARDIAN_UNLESS_SAME,
+  pediatric_vaccinations: INSERT_VACCINATION_UNLESS_SAME,
+};
+
+function childOfPatient(table: BackupTable) {
+  const unlessSame = UNLESS_SAME[table];
+  if (unlessSame === undefined) throw new Error(`No rule says when a row of "${table}" is already here`);
   return async (state: ImportState, row: BackupRow): Promise<Planned> => {
-    const patient = through(state.patients, row.patient_id);
+    const patient = through(state, 'patients', row.patient_id);
     if (!patient) return known('skipped'); // no patient named, or one that was skipped
     const values = valuesOf(table, row, { patient_id: patient.id });
     return sent(state.db.execute(patient.existed ? unlessSame : INSERT[table], values), added);
@@ -402,20 +397,20 @@ async function importScheduleDose(state: ImportState, row: BackupRow): Promise<P
   return sent(state.db.execute(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row)), () => 'added');
 }
 
-const IMPORTERS: Record<BackupTable, (state: ImportState, row: BackupRow) => Promise<Planned>> = {
-  patients: importPatient,
-  services: importService,
-  sessions: importSession,
-  session_services: importSessionService,
-  general_service: detailImporter('general_service'),
-  general_consultation_service: detailImporter('general_consultation_service'),
-  pediatric_consultation_service: detailImporter('pediatric_consultation_service'),
-  activities: importActivity,
-  text_suggestions: importSuggestion,
-  pediatric_vaccinations: childOfPatient('pediatric_vaccinations', INSERT_VACCINATION_UNLESS_SAME),
-  pediatric_vaccine_schedule: importScheduleDose,
-  patient_guardians: childOfPatient('patient_guardians', INSERT_GUARDIAN_UNLESS_SAME),
+type ImportRow = (state: ImportState, row: BackupRow) => Promise<Planned>;
+
+const IMPORTER_OF: Record<Importer, (table: BackupTable) => ImportRow> = {
+  bySyncId: (table) => recordImporter(table as RecordTable),
+  detail: detailImporter,
+  childOfPatient,
+  event: () => importActivity,
+  suggestion: () => importSuggestion,
+  scheduleDose: () => importScheduleDose,
 };
+
+const IMPORTERS = Object.fromEntries(
+  IMPORT_ORDER.map((table) => [table, IMPORTER_OF[tableSpec(table).importer!](table)]),
+) as Record<BackupTable, ImportRow>;
 
 // ---------------------------------------------------------------------------------------------
 // Seeds that yield to the backup's own rows.
@@ -485,12 +480,12 @@ const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: r
 
 /** The document's tables as lists of rows, checked before anything is written: `patients` must
  *  be a list, every table member present a list of row objects, and every value the import reads
- *  of its column's kind (backupRowKinds.ts). */
-function tablesOf(backup: BackupFile): Record<BackupTable, BackupRow[]> {
+ *  of its column's kind (rowKinds.ts) unless `rowsChecked`. */
+function tablesOf(backup: BackupFile, rowsChecked: boolean): Record<BackupTable, BackupRow[]> {
   if (!isRecord(backup) || !isRecord(backup.data)) throw new InvalidBackupError('it has no "data" object');
   const data = backup.data as BackupData;
   if (!Array.isArray(data.patients)) throw new InvalidBackupError('it has no "patients" list');
-  checkBackupRows(data);
+  if (!rowsChecked) checkBackupRows(data);
   const tables = {} as Record<BackupTable, BackupRow[]>;
   for (const table of IMPORT_ORDER) tables[table] = data[table] ?? [];
   return tables;
@@ -509,16 +504,17 @@ function perTable(): Record<BackupTable, number> {
 const IN_FLIGHT = 32;
 
 /** Adds the backup's rows to the database; see the top of this module. Upgrades the document
- *  first (a failure there, or a document of the wrong shape, writes nothing), rebuilds every
- *  projection at the end, and gives `cancelled` true when the token stopped it before. */
+ *  first (a failure there, or a document of the wrong shape, writes nothing) unless it is one the
+ *  file check handed on, rebuilds every projection at the end, and gives `cancelled` true when
+ *  the token stopped it before. */
 export async function importAllData(
   backup: BackupFile,
   cancel?: ImportCancelToken,
   onProgress?: (progress: ImportProgress) => void,
 ): Promise<ImportResult> {
   const db = await getDb();
-  const upgraded = migrateBackup(backup);
-  const tables = tablesOf(upgraded);
+  const checked = passedTheCheck(backup);
+  const tables = tablesOf(checked ? backup : migrateBackup(backup), checked);
   const progress: ImportProgress = {
     patients: 0,
     totalPatients: tables.patients.length,
@@ -534,10 +530,7 @@ export async function importAllData(
   };
   const state: ImportState = {
     db,
-    patients: new Map(),
-    services: new Map(),
-    sessions: new Map(),
-    sessionServices: new Map(),
+    records: Object.fromEntries(RECORD_TABLES.map((table) => [table, new Map()])) as ImportState['records'],
     skippedSyncIds: new Set(),
   };
   const result: ImportResult = { cancelled: false, added: perTable(), skipped: perTable() };

@@ -1,6 +1,6 @@
 // The kind of value each column of a backup row may hold, and the check of a document's rows
-// against them before anything is written. The kinds come from the column definitions of the
-// schema itself (schema.ts); only the columns that hold JSON text are named here.
+// against them before anything is written. The kinds come from the tables' column definitions
+// (tables/): the declared type, and whether the text holds JSON.
 //
 // A row holds its stored values as the SQL service gives them: numbers, texts or null. What the
 // import would write as something other than what the file says is refused: an object, a list or
@@ -11,68 +11,25 @@
 // hold it, so it is not refused. Null, or a missing member, is fine everywhere: the import's own
 // rules decide what it means (the column's fallback, a null, or a row skipped as the table's
 // rules say).
-import { IMPORT_COLUMNS } from './importColumns';
+import { type ColumnSpec, tableSpec } from '../tables';
 import { BACKUP_TABLES, type BackupData, type BackupTable, InvalidBackupError, isRecord } from './format';
-import { ADDED_COLUMNS, CREATE_TABLE, SESSION_PATIENT_COLUMNS, type TableName } from '../store/schema';
+import { IMPORT_COLUMNS } from './importColumns';
 
 export type ColumnKind = 'id' | 'integer' | 'real' | 'text' | 'json';
 
-/** The text columns whose text is JSON: an object or a list there is written as its JSON text,
- *  as older releases wrote the visit services' form data. */
-const JSON_TEXT_COLUMNS: Partial<Record<BackupTable, readonly string[]>> = {
-  session_services: ['form_data'],
-  pediatric_consultation_service: ['vaccines_given'],
-  activities: ['payload'],
-};
-
 /** The kind of a column from its declared type, by SQLite's affinity rules; an INTEGER column
  *  named `id` or ending in `_id` holds a row id or a reference to one. */
-function kindOfDeclaration(column: string, declaration: string): ColumnKind {
-  const type = declaration.trim().split(/\s+/)[0]?.toUpperCase() ?? '';
-  if (type.includes('INT')) return column === 'id' || column.endsWith('_id') ? 'id' : 'integer';
+function kindOf(column: ColumnSpec): ColumnKind {
+  if (column.json) return 'json';
+  const type = column.type.toUpperCase();
+  if (type.includes('INT')) return column.name === 'id' || column.name.endsWith('_id') ? 'id' : 'integer';
   if (/REAL|FLOA|DOUB/.test(type)) return 'real';
   return 'text';
 }
 
-/** The column definitions of a CREATE TABLE statement, table constraints left out. */
-function columnDefinitions(createTable: string): Array<[string, string]> {
-  const body = createTable.slice(createTable.indexOf('(') + 1, createTable.lastIndexOf(')'));
-  const parts: string[] = [];
-  let depth = 0;
-  let start = 0;
-  for (let i = 0; i < body.length; i += 1) {
-    if (body[i] === '(') depth += 1;
-    else if (body[i] === ')') depth -= 1;
-    else if (body[i] === ',' && depth === 0) {
-      parts.push(body.slice(start, i));
-      start = i + 1;
-    }
-  }
-  parts.push(body.slice(start));
-  return parts
-    .map((part) => part.trim())
-    .filter((part) => !/^(UNIQUE|PRIMARY|CHECK|FOREIGN|CONSTRAINT)\b/i.test(part))
-    .map((part) => {
-      const [name, ...rest] = part.split(/\s+/);
-      return [name, rest.join(' ')];
-    });
-}
-
-function columnKinds(): Record<TableName, Map<string, ColumnKind>> {
-  const kinds = {} as Record<TableName, Map<string, ColumnKind>>;
-  for (const [table, sql] of Object.entries(CREATE_TABLE) as Array<[TableName, string]>) {
-    kinds[table] = new Map(columnDefinitions(sql).map(([name, declaration]) => [name, kindOfDeclaration(name, declaration)]));
-  }
-  for (const { table, column, definition } of [...ADDED_COLUMNS, ...SESSION_PATIENT_COLUMNS]) {
-    if (!kinds[table].has(column)) kinds[table].set(column, kindOfDeclaration(column, definition));
-  }
-  for (const [table, names] of Object.entries(JSON_TEXT_COLUMNS) as Array<[BackupTable, readonly string[]]>) {
-    for (const name of names) kinds[table].set(name, 'json');
-  }
-  return kinds;
-}
-
-const KINDS = columnKinds();
+const KINDS = Object.fromEntries(
+  BACKUP_TABLES.map((table) => [table, new Map(tableSpec(table).columns.map((column) => [column.name, kindOf(column)]))]),
+) as Record<BackupTable, Map<string, ColumnKind>>;
 
 /** The kind of a column the import writes; a column the schema does not define is a fault of
  *  this program, not of the file. */

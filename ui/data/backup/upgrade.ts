@@ -14,7 +14,7 @@ import {
   isOlderThanChain,
   isRecord,
 } from './format';
-import { CONSULTATION_FIELDS } from '../records/consultationFields';
+import { CONSULTATION_FIELDS } from '../tables/generalConsultationService';
 
 export interface BackupMigration {
   from: string;

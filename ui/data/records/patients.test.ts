@@ -128,7 +128,7 @@ describe('updating a patient', () => {
     expect(stored.sync_id).toMatch(/^[0-9a-f-]{36}$/);
     const [last] = (await events(store)).slice(-1);
     expect(last).toMatchObject({ entity_sync_id: stored.sync_id, event_type: 'patient.demographics_updated' });
-    expect((await store.visitQueries.getSessionById(visit))?.patientSyncId).toBe(stored.sync_id);
+    expect((await store.visits.getSessionById(visit))?.patientSyncId).toBe(stored.sync_id);
   });
 
   it('refuses a personal number another patient holds before recording anything, so the log still rebuilds', async () => {

@@ -88,7 +88,7 @@ describe('adding a service', () => {
     await store.visitServices.addSessionService({ sessionId: visit, name: 'A', status: 'draft' });
     store.setNow('2024-05-01T09:25:00.000Z');
     await store.visitServices.addSessionService({ sessionId: visit, name: 'B', status: 'draft' });
-    expect(await store.visitQueries.getSessionById(visit)).toMatchObject({ status: 'active', startedAt: '2024-05-01T09:05:00.000Z' });
+    expect(await store.visits.getSessionById(visit)).toMatchObject({ status: 'active', startedAt: '2024-05-01T09:05:00.000Z' });
     const [session] = await store.db.select<{ sync_id: string }>('SELECT sync_id FROM sessions WHERE id = $1', [visit]);
     expect((await eventsOf(store, 'session', session.sync_id)).map((e) => e.event_type)).toEqual([
       'session.created',
@@ -127,7 +127,7 @@ describe('moving to another visit', () => {
     ]);
 
     await store.visitServices.addSessionService({ sessionId: b, name: 'B1', status: 'draft' });
-    expect((await store.visitQueries.getSessionById(a))?.endedAt).toBe('2024-05-01 09:40:00');
+    expect((await store.visits.getSessionById(a))?.endedAt).toBe('2024-05-01 09:40:00');
     const [session] = await store.db.select<{ sync_id: string }>('SELECT sync_id FROM sessions WHERE id = $1', [a]);
     const checkouts = (await eventsOf(store, 'session', session.sync_id)).filter((e) => e.event_type === 'session.checked_out');
     expect(checkouts).toEqual([
@@ -145,7 +145,7 @@ describe('moving to another visit', () => {
     const aService = await store.visitServices.addSessionService({ sessionId: a, name: 'A1', status: 'draft' });
     await before(store, a, aService);
     await store.visitServices.addSessionService({ sessionId: b, name: 'B1', status: 'draft' });
-    expect((await store.visitQueries.getSessionById(a))?.endedAt).toBe(endedAt);
+    expect((await store.visits.getSessionById(a))?.endedAt).toBe(endedAt);
   });
 
   it('ends nothing after the window is reloaded', async () => {
@@ -153,7 +153,7 @@ describe('moving to another visit', () => {
     await store.visitServices.addSessionService({ sessionId: a, name: 'A1', status: 'draft' });
     const reloaded = await openStore(host.current);
     await reloaded.visitServices.addSessionService({ sessionId: b, name: 'B1', status: 'draft' });
-    expect((await reloaded.visitQueries.getSessionById(a))?.endedAt).toBeNull();
+    expect((await reloaded.visits.getSessionById(a))?.endedAt).toBeNull();
   });
 });
 

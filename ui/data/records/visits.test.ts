@@ -144,7 +144,7 @@ describe('the visit lifecycle', () => {
     const visit = await store.visits.getOrStartSessionForPatient(patientId);
     const midnight = store.localDates.localMidnightIso('2024-04-20')!;
     await store.visits.startSession(visit, midnight);
-    expect(await store.visitQueries.getSessionById(visit)).toMatchObject({
+    expect(await store.visits.getSessionById(visit)).toMatchObject({
       status: 'active',
       startedAt: midnight,
       scheduledAt: null,
@@ -211,7 +211,7 @@ describe('the visit to work on for a patient', () => {
     store.calendar.registerCalendarFunctions(async () => calendar.functions);
     const id = await store.visits.getOrStartSessionForPatient(patientId);
     await store.calendar.calendarWorkSettled();
-    expect(await store.visitQueries.getSessionById(id)).toMatchObject({
+    expect(await store.visits.getSessionById(id)).toMatchObject({
       status: 'scheduled',
       scheduledAt: null,
       startedAt: null,

@@ -2,14 +2,21 @@
 // appends its event and rebuilds the visit's projected columns (status, schedule, start and end)
 // from the log; the operations here write only the other columns themselves. A booked visit gets
 // an event in the practice's calendar in the background, and loses it when cancelled.
+//
+// The reads: a booking's time is local wall-clock text (YYYY-MM-DDTHH:MM); the other times are
+// UTC instants in either stored form (ISO with "Z", or the database's stamp). Local "today" and
+// "now" come from the window's clock and the computer's time zone and are handed to the database
+// as bounds; UTC instants are ordered with julianday(), which reads both stored forms as the
+// instants they denote.
 import { recordActivity } from './activities';
 import { type CalendarFunctions, obtainCalendarFunctions, reportEventLinkNotStored, runInBackground } from './calendarSeam';
 import { execute, select } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { syncIdForEdit } from './entitySyncId';
-import { parseLocalDateTime } from '../common/localDates';
+import type { Statement } from './patients';
+import { localDateOf, localDateTimeOf, localDayBounds, parseLocalDateTime } from '../common/localDates';
 import { rebuildProjectionForEntity } from './projections';
-import { now, nowIso, parseInstant } from '../common/time';
+import { now, nowIso, parseInstant, toIsoInstant } from '../common/time';
 import { newUuid } from '../common/uuid';
 import { runWriteHook } from './writeHook';
 
@@ -212,4 +219,246 @@ async function removeCancelledSessionFromCalendar(sessionId: number, eventId: st
   } catch (error) {
     console.warn('[google] failed to remove cancelled session from calendar:', error);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads.
+
+export interface Session {
+  id: number;
+  patientId: number;
+  patientSyncId: string | null;
+  patientName: string;
+  phone: string | null;
+  status: string;
+  scheduledAt: string | null;
+  scheduledServiceId: number | null;
+  scheduledDurationMinutes: number | null;
+  startedAt: string | null;
+  endedAt: string | null;
+  assignedUser: string | null;
+  createdAt: string;
+}
+
+export interface ClinicalHistoryEntry {
+  id: number;
+  createdAt: string;
+  subjective: string | null;
+  objective: string | null;
+  assessment: string | null;
+  plan: string | null;
+  prescriptions: string | null;
+}
+
+export interface ActivityEntry {
+  id: number;
+  entityType: string;
+  eventType: string;
+  occurredAt: string;
+  payload: string | null;
+  actorName: string | null;
+}
+
+/** The thirteen values of a `Session`, from a visit and its patient (an inner join: a visit whose
+ *  patient row is missing is never returned; a deleted patient's visits are). */
+const SESSION_FROM = `SELECT s.id AS id, s.patient_id AS patientId, s.patient_sync_id AS patientSyncId,
+         p.first_name || ' ' || p.last_name AS patientName, s.phone AS phone, s.status AS status,
+         s.scheduled_at AS scheduledAt, s.scheduled_service_id AS scheduledServiceId,
+         s.scheduled_duration_minutes AS scheduledDurationMinutes, s.started_at AS startedAt,
+         s.ended_at AS endedAt, s.assigned_user AS assignedUser, s.created_at AS createdAt
+    FROM sessions s JOIN patients p ON p.id = s.patient_id`;
+
+const ENDED = "s.ended_at IS NOT NULL AND s.ended_at <> ''";
+
+export async function getSessionById(sessionId: number): Promise<Session | null> {
+  const rows = await select<Session>(`${SESSION_FROM} WHERE s.id = $1`, [sessionId]);
+  return rows[0] ?? null;
+}
+
+/** The patient's open visit that started last (visits not started come after the others). */
+export async function getOpenSessionForPatient(patientId: number): Promise<number | null> {
+  const rows = await select<{ id: number }>(
+    `SELECT id FROM sessions
+      WHERE patient_id = $1 AND (ended_at IS NULL OR ended_at = '') AND status <> 'cancelled'
+      ORDER BY started_at IS NULL, julianday(started_at) DESC, id DESC LIMIT 1`,
+    [patientId],
+  );
+  return rows[0]?.id ?? null;
+}
+
+/** Visits booked from `from` (included) to `to` (excluded), compared as local wall-clock text, so
+ *  two calendar dates take in every booking of the days between; cancelled ones are left out. */
+/** The statement of `getScheduledSessions` (the schedule's benchmark reads it as it stands). */
+export function scheduledSessionsStatement(from: string, to: string): Statement {
+  return {
+    query: `${SESSION_FROM}
+      WHERE s.status <> 'cancelled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at >= $1 AND s.scheduled_at < $2
+      ORDER BY s.scheduled_at, s.id`,
+    values: [from, to],
+  };
+}
+
+export async function getScheduledSessions(from: string, to: string): Promise<Session[]> {
+  const { query, values } = scheduledSessionsStatement(from, to);
+  return select<Session>(query, values);
+}
+
+/** Scheduled and active visits booked for today's local date or started on it (an ended visit
+ *  stays "active" and so is listed); booked ones latest first, then by start, walk-ins last. */
+export async function getTodaySessions(): Promise<Session[]> {
+  const today = localDateOf(now());
+  const bounds = localDayBounds(today)!;
+  return select<Session>(
+    `${SESSION_FROM}
+      WHERE s.status IN ('scheduled', 'active')
+        AND (substr(s.scheduled_at, 1, 10) = $1
+             OR (julianday(s.started_at) >= julianday($2) AND julianday(s.started_at) < julianday($3)))
+      ORDER BY s.scheduled_at IS NULL, s.scheduled_at DESC, julianday(s.started_at) DESC, s.id DESC`,
+    [today, toIsoInstant(bounds.start), toIsoInstant(bounds.end)],
+  );
+}
+
+/** Bookings still to come: scheduled visits whose booked local time is later than now, to the
+ *  second. Booked times compare as text with the local time of now, in the same form. */
+const UPCOMING = "s.status = 'scheduled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at > $1";
+
+export async function getUpcomingSessions(offset: number, limit: number): Promise<Session[]> {
+  return select<Session>(`${SESSION_FROM} WHERE ${UPCOMING} ORDER BY s.scheduled_at, s.id LIMIT $2 OFFSET $3`, [
+    localDateTimeOf(now()),
+    limit,
+    offset,
+  ]);
+}
+
+/** Counts what `getUpcomingSessions` pages through, over the same join. */
+export async function getUpcomingSessionsCount(): Promise<number> {
+  const rows = await select<{ count: number }>(
+    `SELECT COUNT(*) AS count FROM sessions s JOIN patients p ON p.id = s.patient_id WHERE ${UPCOMING}`,
+    [localDateTimeOf(now())],
+  );
+  return Number(rows[0]?.count ?? 0);
+}
+
+/** Every visit of the patient, newest first by its booking (local time), else its start, else its
+ *  creation, compared as instants. */
+/** The statement behind `getPatientSessions` (the patient record's benchmark runs it on its own). */
+export function patientSessionsStatement(patientId: number): Statement {
+  return { query: `${SESSION_FROM} WHERE s.patient_id = $1`, values: [patientId] };
+}
+
+export async function getPatientSessions(patientId: number): Promise<Session[]> {
+  const { query, values } = patientSessionsStatement(patientId);
+  const sessions = await select<Session>(query, values);
+  const keyed = sessions.map((session) => ({
+    session,
+    at:
+      visitReferenceTime({
+        scheduled_at: session.scheduledAt,
+        started_at: session.startedAt,
+        created_at: session.createdAt,
+      }) ?? Number.NEGATIVE_INFINITY,
+  }));
+  keyed.sort((a, b) => (a.at === b.at ? b.session.id - a.session.id : b.at - a.at));
+  return keyed.map(({ session }) => session);
+}
+
+/** The patient's consultations that are not deleted (drafts and cancelled visits included) with
+ *  their findings; services without a findings row are left out. Empty texts read as null. */
+export async function getPatientClinicalHistory(patientId: number): Promise<ClinicalHistoryEntry[]> {
+  const { query, values } = patientClinicalHistoryStatement(patientId);
+  return select<ClinicalHistoryEntry>(query, values);
+}
+
+/** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its own). */
+export function patientClinicalHistoryStatement(patientId: number): Statement {
+  return {
+    query: `SELECT ss.id AS id, ss.created_at AS createdAt,
+            NULLIF(c.subjective, '') AS subjective, NULLIF(c.objective, '') AS objective,
+            NULLIF(c.assessment, '') AS assessment, NULLIF(c.plan, '') AS plan,
+            NULLIF(c.prescriptions, '') AS prescriptions
+       FROM session_services ss
+       JOIN sessions s ON s.id = ss.session_id
+       JOIN general_consultation_service c ON c.session_service_id = ss.id
+      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND ss.deleted_at IS NULL
+      ORDER BY julianday(ss.created_at) DESC, ss.id DESC`,
+    values: [patientId],
+  };
+}
+
+/** The events of the patient itself, of its visits and of the services of those visits (deleted
+ *  ones included). Each branch is one lookup on the activities' entity index. */
+const TIMELINE = `
+  SELECT id, entity_type AS entityType, event_type AS eventType, occurred_at AS occurredAt,
+         payload, actor_name AS actorName
+    FROM activities
+   WHERE entity_type = 'patient' AND entity_sync_id IN (SELECT sync_id FROM patients WHERE id = $1)
+  UNION ALL
+  SELECT id, entity_type, event_type, occurred_at, payload, actor_name
+    FROM activities
+   WHERE entity_type = 'session' AND entity_sync_id IN (SELECT sync_id FROM sessions WHERE patient_id = $1)
+  UNION ALL
+  SELECT id, entity_type, event_type, occurred_at, payload, actor_name
+    FROM activities
+   WHERE entity_type = 'session_service' AND entity_sync_id IN (
+         SELECT ss.sync_id FROM session_services ss JOIN sessions s ON s.id = ss.session_id WHERE s.patient_id = $1)`;
+
+/** The patient's time line, latest first by the instant each event occurred at. */
+/** The statements behind `getPatientActivityTimeline` and `getPatientActivityTimelineCount` (the
+ *  patient record's benchmark runs them on their own). */
+export function patientActivityTimelineStatement(patientId: number, offset: number, limit: number): Statement {
+  return {
+    query: `SELECT * FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3`,
+    values: [patientId, limit, offset],
+  };
+}
+
+export function patientActivityTimelineCountStatement(patientId: number): Statement {
+  return { query: `SELECT COUNT(*) AS count FROM (${TIMELINE})`, values: [patientId] };
+}
+
+export async function getPatientActivityTimeline(patientId: number, offset: number, limit: number): Promise<ActivityEntry[]> {
+  const { query, values } = patientActivityTimelineStatement(patientId, offset, limit);
+  return select<ActivityEntry>(query, values);
+}
+
+export async function getPatientActivityTimelineCount(patientId: number): Promise<number> {
+  const { query, values } = patientActivityTimelineCountStatement(patientId);
+  const rows = await select<{ count: number }>(query, values);
+  return Number(rows[0]?.count ?? 0);
+}
+
+/** Ended visits (an end time set, whatever the status) whose patient's first and last name, or
+ *  whose phone, contains the trimmed search. Count and page share this filter and its join. */
+function endedFilter(search: string | null | undefined): { where: string; values: string[] } {
+  const text = typeof search === 'string' ? search.trim() : '';
+  if (text === '') return { where: ENDED, values: [] };
+  return {
+    where: `${ENDED} AND (p.first_name || ' ' || p.last_name LIKE $1 OR s.phone LIKE $1)`,
+    values: [`%${text}%`],
+  };
+}
+
+export function sessionsCountStatement(search?: string | null): Statement {
+  const { where, values } = endedFilter(search);
+  return { query: `SELECT COUNT(*) AS count FROM sessions s JOIN patients p ON p.id = s.patient_id WHERE ${where}`, values };
+}
+
+export async function getSessionsCount(search?: string | null): Promise<number> {
+  const { query, values } = sessionsCountStatement(search);
+  const rows = await select<{ count: number }>(query, values);
+  return Number(rows[0]?.count ?? 0);
+}
+
+export function sessionsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
+  const { where, values } = endedFilter(search);
+  const n = values.length;
+  return {
+    query: `${SESSION_FROM} WHERE ${where} ORDER BY julianday(s.ended_at) DESC, s.id DESC LIMIT $${n + 1} OFFSET $${n + 2}`,
+    values: [...values, pageSize, page * pageSize],
+  };
+}
+
+export async function getSessionsPage(page: number, pageSize: number, search?: string | null): Promise<Session[]> {
+  const { query, values } = sessionsPageStatement(page, pageSize, search);
+  return select<Session>(query, values);
 }

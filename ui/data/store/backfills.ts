@@ -16,7 +16,7 @@ import {
   upsertGeneralConsultationRow,
   upsertGeneralServiceRow,
   upsertPediatricConsultationRow,
-} from '../records/serviceDetails';
+} from './detailRows';
 import { readSetting, writeSetting } from './settingsQueries';
 import { parseInstant } from '../common/time';
 

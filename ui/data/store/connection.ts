@@ -4,8 +4,9 @@
 // db.ts, which hand it out once the set-up has run).
 import { invoke, invokeInParts, type PartReader } from '../../host';
 
-/** A value bound to a positional parameter $1, $2, …: text, a number or null. */
-export type SqlValue = string | number | null;
+import type { SqlValue } from '../common/sqlValue';
+
+export type { SqlValue } from '../common/sqlValue';
 
 /** A result row, keyed by column name or alias; integers and reals arrive as numbers. */
 export type Row = Record<string, unknown>;

@@ -1,181 +1,23 @@
-// The database's shape: the fourteen tables in their first definitions, the columns added to
-// older tables, and the indexes. The set-up (setup.ts) applies these in order; every table and
-// column name spliced into a statement anywhere in the set-up comes from the lists here.
+// The database's shape as the set-up makes it: each table's CREATE TABLE text and the columns it
+// appends to the tables of older files, both derived from the table definitions in tables/, and
+// the indexes. The set-up (setup.ts) applies these in order; every table and column name spliced
+// into a statement anywhere in the set-up comes from the lists here.
+import { addedDefinition, columnDefinition, sinceOf, type Since, TABLES, type TableName, type TableSpec } from '../tables';
 
-const STAMPS = `created_at DATETIME DEFAULT CURRENT_TIMESTAMP,
-  updated_at DATETIME DEFAULT CURRENT_TIMESTAMP`;
+export type { TableName } from '../tables';
 
-const SYNC_COLUMNS = `sync_id TEXT,
-  device_id TEXT,
-  needs_sync INTEGER DEFAULT 1,
-  synced_at TEXT`;
+function createTableStatement(table: TableSpec): string {
+  const lines = [
+    ...table.columns.filter((column) => sinceOf(column) === 'created').map(columnDefinition),
+    ...(table.constraints ?? []),
+  ];
+  return `CREATE TABLE IF NOT EXISTS ${table.name} (\n  ${lines.join(',\n  ')}\n)`;
+}
 
-const DETAIL_HEAD = `id INTEGER PRIMARY KEY AUTOINCREMENT,
-  session_service_id INTEGER NOT NULL REFERENCES session_services(id),
-  session_id INTEGER REFERENCES sessions(id),
-  service_id INTEGER`;
-
-export type TableName =
-  | 'patients'
-  | 'settings'
-  | 'services'
-  | 'users'
-  | 'text_suggestions'
-  | 'sessions'
-  | 'session_services'
-  | 'pediatric_vaccinations'
-  | 'pediatric_vaccine_schedule'
-  | 'patient_guardians'
-  | 'general_service'
-  | 'general_consultation_service'
-  | 'pediatric_consultation_service'
-  | 'activities';
-
-export const CREATE_TABLE: Record<TableName, string> = {
-  patients: `CREATE TABLE IF NOT EXISTS patients (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  first_name TEXT NOT NULL,
-  last_name TEXT NOT NULL,
-  personal_number TEXT NOT NULL UNIQUE,
-  date_of_birth TEXT NOT NULL,
-  gender TEXT NOT NULL,
-  email TEXT,
-  phone TEXT NOT NULL,
-  city TEXT NOT NULL,
-  blood_type TEXT,
-  allergies TEXT,
-  medical_history TEXT,
-  ${STAMPS}
-)`,
-  settings: `CREATE TABLE IF NOT EXISTS settings (
-  key TEXT PRIMARY KEY,
-  value TEXT NOT NULL
-)`,
-  services: `CREATE TABLE IF NOT EXISTS services (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  name TEXT NOT NULL,
-  price REAL NOT NULL DEFAULT 0
-)`,
-  users: `CREATE TABLE IF NOT EXISTS users (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  name TEXT NOT NULL,
-  role TEXT NOT NULL DEFAULT 'doctor',
-  color TEXT NOT NULL DEFAULT ''
-)`,
-  text_suggestions: `CREATE TABLE IF NOT EXISTS text_suggestions (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  field_key TEXT NOT NULL,
-  term TEXT NOT NULL COLLATE NOCASE,
-  weight INTEGER NOT NULL DEFAULT 0,
-  last_used_at DATETIME DEFAULT CURRENT_TIMESTAMP,
-  UNIQUE(field_key, term)
-)`,
-  sessions: `CREATE TABLE IF NOT EXISTS sessions (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  phone TEXT,
-  status TEXT NOT NULL DEFAULT 'scheduled',
-  scheduled_at TEXT,
-  scheduled_service_id INTEGER,
-  started_at TEXT,
-  ended_at TEXT,
-  assigned_user TEXT,
-  ${STAMPS},
-  ${SYNC_COLUMNS}
-)`,
-  session_services: `CREATE TABLE IF NOT EXISTS session_services (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  session_id INTEGER REFERENCES sessions(id),
-  session_sync_id TEXT,
-  service_id INTEGER,
-  name TEXT NOT NULL,
-  price REAL DEFAULT 0,
-  kind TEXT NOT NULL DEFAULT 'simple',
-  notes TEXT,
-  form_data TEXT,
-  status TEXT NOT NULL DEFAULT 'final',
-  ${STAMPS},
-  ${SYNC_COLUMNS}
-)`,
-  pediatric_vaccinations: `CREATE TABLE IF NOT EXISTS pediatric_vaccinations (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  patient_id INTEGER NOT NULL REFERENCES patients(id),
-  vaccine_key TEXT NOT NULL,
-  dose_number INTEGER NOT NULL,
-  administered_at TEXT NOT NULL,
-  notes TEXT,
-  deleted_at TEXT,
-  ${STAMPS}
-)`,
-  pediatric_vaccine_schedule: `CREATE TABLE IF NOT EXISTS pediatric_vaccine_schedule (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  vaccine_name TEXT NOT NULL,
-  dose_number INTEGER NOT NULL,
-  due_months INTEGER NOT NULL,
-  sort_order INTEGER NOT NULL DEFAULT 0,
-  deleted_at TEXT,
-  ${STAMPS}
-)`,
-  patient_guardians: `CREATE TABLE IF NOT EXISTS patient_guardians (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  patient_id INTEGER NOT NULL REFERENCES patients(id),
-  name TEXT NOT NULL,
-  relationship TEXT,
-  phone TEXT,
-  email TEXT,
-  address TEXT,
-  notes TEXT,
-  is_primary INTEGER DEFAULT 0,
-  sort_order INTEGER DEFAULT 0,
-  deleted_at TEXT,
-  ${STAMPS}
-)`,
-  general_service: `CREATE TABLE IF NOT EXISTS general_service (
-  ${DETAIL_HEAD},
-  notes TEXT,
-  ${STAMPS}
-)`,
-  general_consultation_service: `CREATE TABLE IF NOT EXISTS general_consultation_service (
-  ${DETAIL_HEAD},
-  subjective TEXT,
-  objective TEXT,
-  assessment TEXT,
-  plan TEXT,
-  prescriptions TEXT,
-  recommendations TEXT,
-  bp TEXT,
-  heart_rate TEXT,
-  temperature TEXT,
-  spo2 TEXT,
-  weight TEXT,
-  height TEXT,
-  ${STAMPS}
-)`,
-  pediatric_consultation_service: `CREATE TABLE IF NOT EXISTS pediatric_consultation_service (
-  ${DETAIL_HEAD},
-  weight_kg TEXT,
-  length_cm TEXT,
-  head_circumference_cm TEXT,
-  temperature TEXT,
-  feeding TEXT,
-  milestones TEXT,
-  notes TEXT,
-  vaccines_given TEXT,
-  ${STAMPS}
-)`,
-  activities: `CREATE TABLE IF NOT EXISTS activities (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  entity_type TEXT NOT NULL,
-  entity_sync_id TEXT NOT NULL,
-  event_type TEXT NOT NULL,
-  occurred_at TEXT NOT NULL,
-  seq INTEGER NOT NULL DEFAULT 0,
-  payload TEXT,
-  actor_name TEXT,
-  actor_user_sync_id TEXT,
-  ${STAMPS},
-  ${SYNC_COLUMNS}
-)`,
-};
+export const CREATE_TABLE = Object.fromEntries(TABLES.map((table) => [table.name, createTableStatement(table)])) as Record<
+  TableName,
+  string
+>;
 
 export interface IndexDefinition {
   name: string;
@@ -224,22 +66,7 @@ export const TABLE_INDEXES: Partial<Record<TableName, IndexDefinition>> = {
 };
 
 /** The tables in the order the set-up creates them. */
-export const TABLE_ORDER: readonly TableName[] = [
-  'patients',
-  'settings',
-  'services',
-  'users',
-  'text_suggestions',
-  'sessions',
-  'session_services',
-  'pediatric_vaccinations',
-  'pediatric_vaccine_schedule',
-  'patient_guardians',
-  'general_service',
-  'general_consultation_service',
-  'pediatric_consultation_service',
-  'activities',
-];
+export const TABLE_ORDER: readonly TableName[] = TABLES.map((table) => table.name);
 
 export interface AddedColumn {
   table: TableName;
@@ -247,62 +74,23 @@ export interface AddedColumn {
   definition: string;
 }
 
-function added(table: TableName, columns: Array<[string, string]>): AddedColumn[] {
-  return columns.map(([column, definition]) => ({ table, column, definition }));
+/** The columns a step appends to the tables that lack them, table by table in creation order and
+ *  each table's in its order: the columns added after a table's first definition, and the first
+ *  definition's columns that tables of older releases lack. */
+function addedIn(step: Exclude<Since, 'created'>): AddedColumn[] {
+  return TABLES.flatMap((table) =>
+    table.columns
+      .filter((column) => (step === 'added' && column.addedToOlder !== undefined) || sinceOf(column) === step)
+      .map((column) => ({ table: table.name, column: column.name, definition: addedDefinition(column) })),
+  );
 }
 
 /** Columns appended to tables of older files, in the order they are added. */
-export const ADDED_COLUMNS: readonly AddedColumn[] = [
-  ...added('patients', [
-    ['sync_id', 'TEXT'],
-    ['device_id', 'TEXT'],
-    ['needs_sync', 'INTEGER DEFAULT 1'],
-    ['synced_at', 'TEXT'],
-    ['deleted_at', 'TEXT'],
-    ['parent_name', 'TEXT'],
-  ]),
-  ...added('services', [
-    ['price', 'REAL DEFAULT 0'],
-    ['created_at', 'DATETIME'],
-    ['updated_at', 'DATETIME'],
-    ['sync_id', 'TEXT'],
-    ['device_id', 'TEXT'],
-    ['needs_sync', 'INTEGER DEFAULT 1'],
-    ['synced_at', 'TEXT'],
-    ['duration_minutes', 'INTEGER NOT NULL DEFAULT 15'],
-    ['capture_kind', "TEXT NOT NULL DEFAULT 'simple'"],
-    ['deleted_at', 'TEXT'],
-    ['icon', "TEXT NOT NULL DEFAULT ''"],
-    ['color', "TEXT NOT NULL DEFAULT 'gray'"],
-  ]),
-  ...added('sessions', [
-    ['scheduled_duration_minutes', 'INTEGER'],
-    ['google_event_id', 'TEXT'],
-  ]),
-  ...added('session_services', [
-    ['status', "TEXT NOT NULL DEFAULT 'final'"],
-    ['deleted_at', 'TEXT'],
-    ['icon', 'TEXT'],
-    ['color', 'TEXT'],
-  ]),
-  ...added('users', [
-    ['color', "TEXT NOT NULL DEFAULT ''"],
-    ['created_at', 'DATETIME'],
-    ['updated_at', 'DATETIME'],
-    ['sync_id', 'TEXT'],
-    ['device_id', 'TEXT'],
-    ['needs_sync', 'INTEGER DEFAULT 1'],
-    ['synced_at', 'TEXT'],
-    ['deleted_at', 'TEXT'],
-  ]),
-];
+export const ADDED_COLUMNS: readonly AddedColumn[] = addedIn('added');
 
 /** Added to `sessions` after the legacy visit-subject steps, which may rename older columns into
  *  these names. */
-export const SESSION_PATIENT_COLUMNS: readonly AddedColumn[] = added('sessions', [
-  ['patient_sync_id', 'TEXT'],
-  ['patient_id', 'INTEGER'],
-]);
+export const SESSION_PATIENT_COLUMNS: readonly AddedColumn[] = addedIn('addedAfterVisitSubjects');
 
 export const PATIENT_SEARCH_INDEXES: readonly IndexDefinition[] = [
   index('idx_patients_last_name', 'patients', 'last_name'),

@@ -3,213 +3,56 @@
 // known everywhere by their sync id; row ids are local and never exchanged. Every statement names
 // its columns from the fixed lists below, and merged values are bound parameters only: a member
 // of an incoming row that no list names is passed over.
-import { columns as taken, columnValues, type ImportColumn } from '../backup/importColumns';
-import type { SqlValue } from '../store/connection';
-import { execute, select } from '../store/db';
-import { rebuildProjectionForEntity } from '../records/projections';
-import type { ActivityRow, PatientRow, ServiceRow, SessionRow, SessionServiceRow } from '../tables/rows';
+import type { SqlValue } from '../common/sqlValue';
 import { nowIso } from '../common/time';
+import { rebuildProjectionForEntity } from '../records/projections';
+import { execute, select } from '../store/db';
+import { type ColumnSpec, type Table, tableSpec } from '../tables';
+import { columnValues } from '../tables/incomingRow';
+import type { ActivityRow, PatientRow, ServiceRow, SessionRow, SessionServiceRow } from '../tables/rows';
 
 type SyncTable = 'patients' | 'services' | 'sessions' | 'session_services' | 'activities';
 
+const SYNC_TABLES: readonly SyncTable[] = ['patients', 'services', 'sessions', 'session_services', 'activities'];
+
+function syncedTable(name: SyncTable): Table {
+  const table = tableSpec(name);
+  if (table.sync === undefined) throw new Error(`The table "${name}" is not exchanged`);
+  return table;
+}
+
+function perTable<T>(of: (table: Table) => T): Readonly<Record<SyncTable, T>> {
+  return Object.fromEntries(SYNC_TABLES.map((name) => [name, of(syncedTable(name))])) as Record<SyncTable, T>;
+}
+
 /** The columns a listing gives, per table: every column of the current schema. */
-export const SYNC_LISTED_COLUMNS: Readonly<Record<SyncTable, readonly string[]>> = {
-  patients: [
-    'id',
-    'first_name',
-    'last_name',
-    'personal_number',
-    'date_of_birth',
-    'gender',
-    'email',
-    'phone',
-    'city',
-    'blood_type',
-    'allergies',
-    'medical_history',
-    'created_at',
-    'updated_at',
-    'sync_id',
-    'device_id',
-    'needs_sync',
-    'synced_at',
-    'deleted_at',
-    'parent_name',
-  ],
-  services: [
-    'id',
-    'name',
-    'price',
-    'created_at',
-    'updated_at',
-    'sync_id',
-    'device_id',
-    'needs_sync',
-    'synced_at',
-    'duration_minutes',
-    'capture_kind',
-    'deleted_at',
-    'icon',
-    'color',
-  ],
-  sessions: [
-    'id',
-    'phone',
-    'status',
-    'scheduled_at',
-    'scheduled_service_id',
-    'started_at',
-    'ended_at',
-    'assigned_user',
-    'created_at',
-    'updated_at',
-    'sync_id',
-    'device_id',
-    'needs_sync',
-    'synced_at',
-    'scheduled_duration_minutes',
-    'google_event_id',
-    'patient_sync_id',
-    'patient_id',
-  ],
-  session_services: [
-    'id',
-    'session_id',
-    'session_sync_id',
-    'service_id',
-    'name',
-    'price',
-    'kind',
-    'notes',
-    'form_data',
-    'status',
-    'created_at',
-    'updated_at',
-    'sync_id',
-    'device_id',
-    'needs_sync',
-    'synced_at',
-    'deleted_at',
-    'icon',
-    'color',
-  ],
-  activities: [
-    'id',
-    'entity_type',
-    'entity_sync_id',
-    'event_type',
-    'occurred_at',
-    'seq',
-    'payload',
-    'actor_name',
-    'actor_user_sync_id',
-    'created_at',
-    'updated_at',
-    'sync_id',
-    'device_id',
-    'needs_sync',
-    'synced_at',
-  ],
-};
+export const SYNC_LISTED_COLUMNS = perTable((table) => table.columns.map((column) => column.name));
 
 interface MergeSpec {
   /** The values taken from the incoming row, with the value stored when it lacks one. */
-  taken: readonly ImportColumn[];
+  taken: readonly ColumnSpec[];
   /** The columns that take the incoming values when the sync id is already here; none means
    *  the stored row stays as it is. */
   replaced: readonly string[];
 }
 
-function allBut(list: readonly ImportColumn[], ...kept: string[]): string[] {
-  return list.map((c) => c.name).filter((name) => !kept.includes(name));
-}
-
-const PATIENT_TAKEN = taken(
-  'first_name',
-  'last_name',
-  'personal_number',
-  'date_of_birth',
-  'gender',
-  'email',
-  'phone',
-  'city',
-  'blood_type',
-  'allergies',
-  'medical_history',
-  'sync_id',
-  'device_id',
-  'synced_at',
-  'created_at',
-  'updated_at',
-);
-const SERVICE_TAKEN = taken(
-  'name',
-  'icon',
-  'color',
-  ['price', 0],
-  ['duration_minutes', 15],
-  ['capture_kind', 'simple'],
-  'sync_id',
-  'device_id',
-  'synced_at',
-  'created_at',
-  'updated_at',
-);
-const SESSION_TAKEN = taken(
-  'patient_id',
-  'patient_sync_id',
-  'phone',
-  'assigned_user',
-  'sync_id',
-  'device_id',
-  'synced_at',
-  'created_at',
-  'updated_at',
-);
-const SESSION_SERVICE_TAKEN = taken(
-  'session_id',
-  'session_sync_id',
-  'service_id',
-  'name',
-  'icon',
-  'color',
-  ['price', 0],
-  ['kind', 'simple'],
-  'notes',
-  'form_data',
-  ['status', 'final'],
-  'sync_id',
-  'device_id',
-  'synced_at',
-  'created_at',
-  'updated_at',
-);
-const ACTIVITY_TAKEN = taken(
-  'entity_type',
-  'entity_sync_id',
-  'event_type',
-  'occurred_at',
-  ['seq', 0],
-  'payload',
-  'actor_name',
-  'actor_user_sync_id',
-  'sync_id',
-  'device_id',
-  'synced_at',
-  'created_at',
-  'updated_at',
+export const SYNC_MERGES = perTable(
+  (table): MergeSpec => ({
+    taken: table.columns.filter((column) => column.sync !== undefined),
+    replaced:
+      table.sync === 'update' ? table.columns.filter((column) => column.sync === 'replaced').map((column) => column.name) : [],
+  }),
 );
 
-export const SYNC_MERGES: Readonly<Record<SyncTable, MergeSpec>> = {
-  patients: { taken: PATIENT_TAKEN, replaced: allBut(PATIENT_TAKEN, 'sync_id', 'created_at') },
-  services: { taken: SERVICE_TAKEN, replaced: allBut(SERVICE_TAKEN, 'sync_id', 'created_at') },
-  sessions: { taken: SESSION_TAKEN, replaced: allBut(SESSION_TAKEN, 'sync_id', 'created_at') },
-  session_services: {
-    taken: SESSION_SERVICE_TAKEN,
-    replaced: ['session_id', 'session_sync_id', 'service_id', 'icon', 'color', 'kind', 'device_id', 'synced_at', 'updated_at'],
-  },
-  activities: { taken: ACTIVITY_TAKEN, replaced: [] },
-};
+/** The columns set from the local row of a sync id the incoming row names beside them: a link to
+ *  a record is stored as this database's row id of that record (none while it has not arrived). */
+const LINKS = perTable((table) =>
+  table.columns.flatMap((column) =>
+    column.sync !== undefined && column.refersTo?.syncIdIn !== undefined
+      ? [{ column: column.name, table: column.refersTo.table, syncIdIn: column.refersTo.syncIdIn }]
+      : [],
+  ),
+);
 
 function mergeStatement(table: SyncTable): string {
   const { taken: columns, replaced } = SYNC_MERGES[table];
@@ -221,13 +64,7 @@ function mergeStatement(table: SyncTable): string {
   return `${insert} ON CONFLICT(sync_id) DO UPDATE SET ${sets.join(', ')}`;
 }
 
-const MERGE_SQL: Record<SyncTable, string> = {
-  patients: mergeStatement('patients'),
-  services: mergeStatement('services'),
-  sessions: mergeStatement('sessions'),
-  session_services: mergeStatement('session_services'),
-  activities: mergeStatement('activities'),
-};
+const MERGE_SQL = perTable((table) => mergeStatement(table.name as SyncTable));
 
 /** The incoming row's sync id, the key of every merge; a row without one cannot be merged. */
 function incomingSyncId(table: SyncTable, row: Record<string, unknown>): string {
@@ -236,16 +73,16 @@ function incomingSyncId(table: SyncTable, row: Record<string, unknown>): string 
   return syncId;
 }
 
-async function merge(table: SyncTable, row: Record<string, unknown>, overrides: Record<string, SqlValue> = {}) {
+async function merge(table: SyncTable, row: Record<string, unknown>): Promise<void> {
   const { taken: columns } = SYNC_MERGES[table];
   const values = columnValues(row, columns);
-  columns.forEach(({ name }, i) => {
-    if (Object.prototype.hasOwnProperty.call(overrides, name)) values[i] = overrides[name];
-  });
+  for (const link of LINKS[table]) {
+    values[columns.findIndex((c) => c.name === link.column)] = await localIdBySyncId(link.table, row[link.syncIdIn]);
+  }
   await execute(MERGE_SQL[table], values);
 }
 
-async function localIdBySyncId(table: 'patients' | 'sessions', syncId: unknown): Promise<number | null> {
+async function localIdBySyncId(table: string, syncId: unknown): Promise<SqlValue> {
   if (typeof syncId !== 'string' || syncId === '') return null;
   const rows = await select<{ id: number }>(`SELECT id FROM ${table} WHERE sync_id = $1`, [syncId]);
   return rows.length > 0 ? rows[0].id : null;
@@ -300,8 +137,7 @@ export async function upsertServiceFromSync(row: Record<string, unknown>): Promi
  *  arrived); its status and times come from its events. */
 export async function upsertSessionFromSync(row: Record<string, unknown>): Promise<void> {
   const syncId = incomingSyncId('sessions', row);
-  const patientId = await localIdBySyncId('patients', row.patient_sync_id);
-  await merge('sessions', row, { patient_id: patientId });
+  await merge('sessions', row);
   await rebuildProjectionForEntity('session', syncId);
 }
 
@@ -309,8 +145,7 @@ export async function upsertSessionFromSync(row: Record<string, unknown>): Promi
  *  not arrived); its status, price and deletion come from its events. */
 export async function upsertSessionServiceFromSync(row: Record<string, unknown>): Promise<void> {
   const syncId = incomingSyncId('session_services', row);
-  const sessionId = await localIdBySyncId('sessions', row.session_sync_id);
-  await merge('session_services', row, { session_id: sessionId });
+  await merge('session_services', row);
   await rebuildProjectionForEntity('session_service', syncId);
 }
 

@@ -1,6 +1,6 @@
 // A visit row as the data store hands it out, for tests: a booking of "Patient <id>" with nothing
 // else set, changed by `extra`.
-import type { Session } from '../records/visitQueries';
+import type { Session } from '../records/visits';
 
 export function sessionFixture(id: number, extra: Partial<Session> = {}): Session {
   return {

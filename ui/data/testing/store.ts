@@ -5,12 +5,11 @@ import type { PatientInput } from '../records/patients';
 import { openWindow, sequentialUuids, type WindowOptions } from './window';
 
 async function loadRecordModules() {
-  const [patients, guardians, visits, visitQueries, visitServices, serviceDetails, suggestions, catalogue, pediatric, calendar, localDates] =
+  const [patients, guardians, visits, visitServices, serviceDetails, suggestions, catalogue, pediatric, calendar, localDates] =
     await Promise.all([
       import('../records/patients'),
       import('../records/guardians'),
       import('../records/visits'),
-      import('../records/visitQueries'),
       import('../records/visitServices'),
       import('../records/serviceDetails'),
       import('../records/suggestions'),
@@ -19,7 +18,7 @@ async function loadRecordModules() {
       import('../records/calendarSeam'),
       import('../common/localDates'),
     ]);
-  return { patients, guardians, visits, visitQueries, visitServices, serviceDetails, suggestions, catalogue, pediatric, calendar, localDates };
+  return { patients, guardians, visits, visitServices, serviceDetails, suggestions, catalogue, pediatric, calendar, localDates };
 }
 
 export type TestStore = Awaited<ReturnType<typeof openWindow>> &

@@ -2,14 +2,13 @@
 // errors themselves to the console. An export, import, rebuild or reset that fails is told as a
 // failed write. Nothing here guards against another operation running: each busy flag disables
 // only its own button.
-import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
+import { backupFileName, checkBackupText, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
 import { invoke } from '../../host';
 import { i18n } from '../../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/download-outcome';
 import { tellUser, tellWriteFailed } from '../../shell/tell-user';
 import { pickTextFile } from '../picking/file-pickers';
 import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
-import { checkBackupText } from '../../data/backup/checkBackupText';
 import { settingsAfterImport } from './settings-after-import';
 
 type SetState = (change: SettingsStateChange) => void;

@@ -50,7 +50,7 @@ describe("today's and upcoming visits", () => {
   it('lists today by booked time latest first, then by start, the unbooked last', async () => {
     const { store, local, v } = await day();
     store.setNow(local('2024-05-01T08:30'));
-    const today = await store.visitQueries.getTodaySessions();
+    const today = await store.visits.getTodaySessions();
     expect(today.map((s) => s.id)).toEqual([v.bookedEvening, v.bookedEight, v.endedToday, v.walkInAfterMidnight]);
     expect(today.find((s) => s.id === v.endedToday)).toMatchObject({ status: 'active', endedAt: expect.any(String) });
   });
@@ -65,9 +65,9 @@ describe("today's and upcoming visits", () => {
     const { store, local, v } = await day();
     store.setNow(local(at));
     const names = Object.fromEntries(Object.entries(v).map(([name, id]) => [id, name]));
-    const upcoming = await store.visitQueries.getUpcomingSessions(0, 20);
+    const upcoming = await store.visits.getUpcomingSessions(0, 20);
     expect(upcoming.map((s) => names[s.id])).toEqual(expected);
-    expect(await store.visitQueries.getUpcomingSessionsCount()).toBe(expected.length);
+    expect(await store.visits.getUpcomingSessionsCount()).toBe(expected.length);
   });
 
   it('counts only the bookings it can list, and pages them', async () => {
@@ -75,15 +75,15 @@ describe("today's and upcoming visits", () => {
     store.setNow(local('2024-05-01T07:00'));
     // A booking whose patient row is missing is never listed, so it is not counted either.
     await store.visits.createSession({ patientId: 999, scheduledAt: '2024-05-03T10:00' });
-    expect(await store.visitQueries.getUpcomingSessionsCount()).toBe(3);
-    expect((await store.visitQueries.getUpcomingSessions(1, 2)).map((s) => s.id)).toEqual([v.bookedEvening, v.tomorrowQuarterPast]);
+    expect(await store.visits.getUpcomingSessionsCount()).toBe(3);
+    expect((await store.visits.getUpcomingSessions(1, 2)).map((s) => s.id)).toEqual([v.bookedEvening, v.tomorrowQuarterPast]);
   });
 
   it('takes in every booking of the days asked, ended ones included, in time order', async () => {
     const { store, v } = await day();
-    const booked = await store.visitQueries.getScheduledSessions('2024-05-01', '2024-05-02');
+    const booked = await store.visits.getScheduledSessions('2024-05-01', '2024-05-02');
     expect(booked.map((s) => s.id)).toEqual([v.endedToday, v.bookedEight, v.bookedEvening]);
-    expect((await store.visitQueries.getScheduledSessions('2024-05-02', '2024-05-03')).map((s) => s.id)).toEqual([
+    expect((await store.visits.getScheduledSessions('2024-05-02', '2024-05-03')).map((s) => s.id)).toEqual([
       v.tomorrowQuarterPast,
     ]);
   });
@@ -110,12 +110,12 @@ describe('past visits', () => {
 
   it('lists ended visits latest first as instants, deleted patients included, and counts what it lists', async () => {
     const { store, early, middle, late } = await ended();
-    const page = await store.visitQueries.getSessionsPage(0, 20);
+    const page = await store.visits.getSessionsPage(0, 20);
     expect(page.map((s) => s.id)).toEqual([late, early, middle]);
     expect(page.find((s) => s.id === middle)?.patientName).toBe('Gëzim Ndoja');
-    expect(await store.visitQueries.getSessionsCount()).toBe(3);
-    expect(await store.visitQueries.getSessionsCount('  ')).toBe(3);
-    expect((await store.visitQueries.getSessionsPage(1, 2)).map((s) => s.id)).toEqual([middle]);
+    expect(await store.visits.getSessionsCount()).toBe(3);
+    expect(await store.visits.getSessionsCount('  ')).toBe(3);
+    expect((await store.visits.getSessionsPage(1, 2)).map((s) => s.id)).toEqual([middle]);
   });
 
   it.each<[string, string, string[]]>([
@@ -130,14 +130,14 @@ describe('past visits', () => {
       [fixture.middle, 'middle'],
       [fixture.late, 'late'],
     ]);
-    const page = await fixture.store.visitQueries.getSessionsPage(0, 20, search);
+    const page = await fixture.store.visits.getSessionsPage(0, 20, search);
     expect(page.map((s) => names.get(s.id)).sort()).toEqual([...expected].sort());
-    expect(await fixture.store.visitQueries.getSessionsCount(search)).toBe(expected.length);
+    expect(await fixture.store.visits.getSessionsCount(search)).toBe(expected.length);
   });
 
   it('never returns a visit whose patient row is missing', async () => {
     const { store, orphan } = await ended();
-    expect(await store.visitQueries.getSessionById(orphan)).toBeNull();
+    expect(await store.visits.getSessionById(orphan)).toBeNull();
   });
 });
 
@@ -155,29 +155,29 @@ describe("a patient's visits", () => {
     ]);
     const cancelled = await store.visits.createSession({ patientId, scheduledAt: '2024-05-01T10:00' });
     await store.visits.cancelSession(cancelled);
-    expect((await store.visitQueries.getPatientSessions(patientId)).map((s) => s.id)).toEqual([created, booked, started, cancelled]);
-    expect(await store.visitQueries.getPatientSessions(999)).toEqual([]);
+    expect((await store.visits.getPatientSessions(patientId)).map((s) => s.id)).toEqual([created, booked, started, cancelled]);
+    expect(await store.visits.getPatientSessions(999)).toEqual([]);
   });
 
   it('finds the open visit that started last, unstarted ones after, never ended or cancelled ones', async () => {
     const { store, iso, patientId } = await setUp();
-    expect(await store.visitQueries.getOpenSessionForPatient(patientId)).toBeNull();
+    expect(await store.visits.getOpenSessionForPatient(patientId)).toBeNull();
     const unstarted = await store.visits.createSession({ patientId });
-    expect(await store.visitQueries.getOpenSessionForPatient(patientId)).toBe(unstarted);
+    expect(await store.visits.getOpenSessionForPatient(patientId)).toBe(unstarted);
     const earlier = await store.visits.createSession({ patientId });
     await store.visits.startSession(earlier, '2024-05-01 08:00:00');
     const later = await store.visits.createSession({ patientId });
     await store.visits.startSession(later, iso('2024-05-01T09:00'));
     await store.visits.cancelSession(later);
-    expect(await store.visitQueries.getOpenSessionForPatient(patientId)).toBe(earlier);
+    expect(await store.visits.getOpenSessionForPatient(patientId)).toBe(earlier);
     await store.visits.endSession(earlier);
-    expect(await store.visitQueries.getOpenSessionForPatient(patientId)).toBe(unstarted);
+    expect(await store.visits.getOpenSessionForPatient(patientId)).toBe(unstarted);
   });
 
   it('returns the thirteen fields of a visit', async () => {
     const { store, patientId } = await setUp();
     const id = await store.visits.createSession({ patientId, phone: '069777', scheduledAt: '2024-05-04T10:00', scheduledServiceId: 2, scheduledDurationMinutes: 15 });
-    const session = await store.visitQueries.getSessionById(id);
+    const session = await store.visits.getSessionById(id);
     expect(session).toEqual({
       id,
       patientId,
@@ -223,7 +223,7 @@ describe('clinical history', () => {
     await store.serviceDetails.upsertGeneralConsultation(simple, { subjective: 'y' });
     await store.visits.cancelSession(visit);
 
-    expect(await store.visitQueries.getPatientClinicalHistory(patientId)).toEqual([
+    expect(await store.visits.getPatientClinicalHistory(patientId)).toEqual([
       { id: draft, createdAt: '2024-05-01 09:00:00', subjective: 'kollë', objective: null, assessment: null, plan: null, prescriptions: null },
       { id: final, createdAt: '2024-04-01 09:00:00', subjective: null, objective: null, assessment: 'grip', plan: null, prescriptions: 'Paracetamol' },
     ]);
@@ -259,7 +259,7 @@ describe('the activity time line', () => {
       ['session', 'session.created', '2024-05-01T10:00:00.000Z'],
       ['patient', 'patient.created', expect.any(String)],
     ];
-    const timeline = await store.visitQueries.getPatientActivityTimeline(patientId, 0, 20);
+    const timeline = await store.visits.getPatientActivityTimeline(patientId, 0, 20);
     expect(timeline.map((e) => [e.entityType, e.eventType, e.occurredAt])).toEqual(expected);
     expect(timeline[0]).toEqual({
       id: timeline[0].id,
@@ -269,13 +269,13 @@ describe('the activity time line', () => {
       payload: '{"vaccineKey":"MMR","doseNumber":1,"administeredAt":"2024-05-01"}',
       actorName: null,
     });
-    expect(await store.visitQueries.getPatientActivityTimelineCount(patientId)).toBe(8);
-    expect((await store.visitQueries.getPatientActivityTimeline(patientId, 3, 3)).map((e) => e.eventType)).toEqual([
+    expect(await store.visits.getPatientActivityTimelineCount(patientId)).toBe(8);
+    expect((await store.visits.getPatientActivityTimeline(patientId, 3, 3)).map((e) => e.eventType)).toEqual([
       'session.checked_out',
       'session_service.added',
       'session.checked_in',
     ]);
-    expect((await store.visitQueries.getPatientActivityTimeline(other, 0, 20)).map((e) => e.eventType)).toEqual([
+    expect((await store.visits.getPatientActivityTimeline(other, 0, 20)).map((e) => e.eventType)).toEqual([
       'session.created',
       'patient.created',
     ]);

@@ -1,0 +1,9 @@
+// The notes of a simple visit service.
+import type { TableSpec } from './column';
+import { DETAIL_HEAD, STAMPS } from './sharedColumns';
+
+export const generalServiceTable = {
+  name: 'general_service',
+  importer: 'detail',
+  columns: [...DETAIL_HEAD, { name: 'notes', type: 'TEXT' }, ...STAMPS],
+} as const satisfies TableSpec;

@@ -1,0 +1,30 @@
+// The values of a row that comes from outside (a backup file, another copy of the database) as
+// bound parameters. Only the names of the column definitions ever reach a statement: a row's own
+// member names are never spliced into SQL, so a member named like SQL in a crafted file is passed
+// over like any unknown one.
+import type { SqlValue } from '../common/sqlValue';
+import type { ColumnSpec } from './column';
+
+/** A member's value as a bound parameter: text and finite numbers as they are, a switch as 1 or
+ *  0, other JSON values (lists, objects) as their JSON text; null for a missing member. */
+export function toSqlValue(value: unknown): SqlValue {
+  if (value === null || value === undefined) return null;
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
+  if (typeof value === 'boolean') return value ? 1 : 0;
+  return JSON.stringify(value);
+}
+
+/** The row's value for each column, the column's fallback where the member is absent or null. */
+export function columnValues(row: Record<string, unknown>, columns: readonly ColumnSpec[]): SqlValue[] {
+  return columns.map(({ name, fallback }) => {
+    const value = Object.prototype.hasOwnProperty.call(row, name) ? toSqlValue(row[name]) : null;
+    return value === null ? (fallback ?? null) : value;
+  });
+}
+
+/** A row id or a reference to one: a positive whole number (also written as digits), else null. */
+export function rowIdOf(value: unknown): number | null {
+  const n = typeof value === 'number' ? value : typeof value === 'string' && /^\d+$/.test(value) ? Number(value) : NaN;
+  return Number.isSafeInteger(n) && n > 0 ? n : null;
+}

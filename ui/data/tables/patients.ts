@@ -1,0 +1,30 @@
+// The patient register. A patient's details come from its own writes and its events; the legacy
+// guardian name is kept for older data, which the set-up turns into a guardian record.
+import type { TableSpec } from './column';
+import { ID, STAMPS, syncColumns } from './sharedColumns';
+
+export const patientsTable = {
+  name: 'patients',
+  importer: 'bySyncId',
+  events: 'patient',
+  sync: 'update',
+  columns: [
+    ID,
+    { name: 'first_name', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'last_name', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'personal_number', type: 'TEXT', notNull: true, unique: true, sync: 'replaced' },
+    { name: 'date_of_birth', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'gender', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'email', type: 'TEXT', sync: 'replaced' },
+    { name: 'phone', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'city', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'blood_type', type: 'TEXT', sync: 'replaced' },
+    { name: 'allergies', type: 'TEXT', sync: 'replaced' },
+    { name: 'medical_history', type: 'TEXT', sync: 'replaced' },
+    ...STAMPS,
+    ...syncColumns('added'),
+    // A deletion and the legacy guardian name stay this database's own in a merge.
+    { name: 'deleted_at', type: 'TEXT', since: 'added' },
+    { name: 'parent_name', type: 'TEXT', since: 'added' },
+  ],
+} as const satisfies TableSpec;

@@ -1,0 +1,34 @@
+// The findings of a pediatric visit: the measurements as typed, feeding, milestones, notes and
+// the doses given.
+import type { TableSpec } from './column';
+import { DETAIL_HEAD, STAMPS } from './sharedColumns';
+
+export const pediatricConsultationServiceTable = {
+  name: 'pediatric_consultation_service',
+  importer: 'detail',
+  columns: [
+    ...DETAIL_HEAD,
+    { name: 'weight_kg', type: 'TEXT' },
+    { name: 'length_cm', type: 'TEXT' },
+    { name: 'head_circumference_cm', type: 'TEXT' },
+    { name: 'temperature', type: 'TEXT' },
+    { name: 'feeding', type: 'TEXT' },
+    { name: 'milestones', type: 'TEXT' },
+    { name: 'notes', type: 'TEXT' },
+    /** JSON list of {vaccineName, doseNumber}. */
+    { name: 'vaccines_given', type: 'TEXT', json: true },
+    ...STAMPS,
+  ],
+} as const satisfies TableSpec;
+
+/** The pediatric form's text fields and the columns that hold them; the doses given are kept as
+ *  JSON in `vaccines_given`. */
+export const PEDIATRIC_TEXT_FIELDS = [
+  ['weightKg', 'weight_kg'],
+  ['lengthCm', 'length_cm'],
+  ['headCircumferenceCm', 'head_circumference_cm'],
+  ['temperature', 'temperature'],
+  ['feeding', 'feeding'],
+  ['milestones', 'milestones'],
+  ['notes', 'notes'],
+] as const;
