@@ -26,3 +26,8 @@ fi
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --ignore-scripts --no-audit --no-fund
 fi
+# The linter is a package of its own (tools/lint), because the project's TypeScript is newer than
+# the linter's parser accepts.
+if [ ! -d tools/lint/node_modules ] || [ tools/lint/package-lock.json -nt tools/lint/node_modules/.package-lock.json ]; then
+  npm ci --ignore-scripts --no-audit --no-fund --prefix tools/lint
+fi

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the host's unit tests (ctest), the
-# interface's tests (Vitest, the data store's also in a second time zone), the end-to-end tests
-# of the real program under Xvfb, and the window-lifetime tests once more on a build with
-# AddressSanitizer.
+# interface's type check and lint, its tests (Vitest, the data store's also in a second time
+# zone), the end-to-end tests of the real program under Xvfb, and the window-lifetime tests once
+# more on a build with AddressSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,6 +13,9 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
 
 echo "== interface type check"
 npx tsc --noEmit -p .
+
+echo "== interface lint (import boundaries and circles, host calls, base rules)"
+tools/lint/lint.sh
 
 export SANVELORA_SQL_TEST_HOST="$PWD/build/src/services/sql/sql_test_host"
 echo "== interface tests (UTC)"

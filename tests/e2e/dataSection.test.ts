@@ -8,7 +8,7 @@ import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { BackupFile } from '../../ui/data';
-import { BACKUP_TABLES } from '../../ui/data/backup/format';
+import { BACKUP_TABLES } from '../../ui/data';
 import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { buildPractice } from '../../ui/data/fixtures/backup/practice';
 import { startSqlHost } from '../../ui/test-support/sqlHost';

@@ -12,7 +12,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { expect, it } from 'vitest';
 
-import { BACKUP_TABLES } from '../../ui/data/backup/format';
+import { BACKUP_TABLES } from '../../ui/data';
 import { fillPractice } from '../../ui/data/bench/largePractice';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
 import { openSettingsWindow } from '../../tests/e2e/shell/settings-window';

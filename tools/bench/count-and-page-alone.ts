@@ -2,7 +2,7 @@
 // screen: the count and the page statements asked for at once through the page bridge, as the
 // screen asks for them, after a pause of quiet in the page.
 import type { WebDriver } from 'selenium-webdriver';
-import type { Statement } from '../../ui/data/records/patients';
+import type { Statement } from '../../ui/data/testing/statements';
 
 // Timed from the end of the pause to the second answer.
 const ALONE = `

@@ -11,7 +11,7 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import { sessionsCountStatement, sessionsPageStatement } from '../../ui/data/records/visits';
+import { sessionsCountStatement, sessionsPageStatement } from '../../ui/data/testing/statements';
 import { countAndPageAlone } from './count-and-page-alone';
 import { median, summary } from './timings';
 

@@ -10,14 +10,14 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import { patientGuardiansStatement } from '../../ui/data/records/guardians';
-import { patientByIdStatement } from '../../ui/data/records/patients';
 import {
+  patientByIdStatement,
+  patientGuardiansStatement,
   patientActivityTimelineCountStatement,
   patientActivityTimelineStatement,
   patientClinicalHistoryStatement,
   patientSessionsStatement,
-} from '../../ui/data/records/visits';
+} from '../../ui/data/testing/statements';
 import { ACTIVITY_PAGE_SIZE } from '../../ui/patients/usePatientRecord';
 
 const VISITS = 2_000;

@@ -8,7 +8,7 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import { scheduledSessionsStatement } from '../../ui/data/records/visits';
+import { scheduledSessionsStatement } from '../../ui/data/testing/statements';
 
 const PER_WEEK = 700;
 const PRESSES = 40;

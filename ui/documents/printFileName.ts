@@ -6,6 +6,7 @@ import { stampDate } from './documentDates';
 /** Each run of white space, and each character a Windows file name cannot hold (\ / : * ? " < >
  *  | and control characters), becomes "-". */
 export function fileNamePart(name: string): string {
+  // eslint-disable-next-line no-control-regex -- control characters are exactly what is replaced
   return name.replace(/\s+/gu, '-').replace(/[\\/:*?"<>|\u0000-\u001f]/g, '-');
 }
 

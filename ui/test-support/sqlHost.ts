@@ -92,7 +92,7 @@ export async function startSqlHost(options: SqlHostOptions = {}): Promise<SqlHos
     });
   } catch (error) {
     if (ownDataDir) await rm(dataDir, { recursive: true, force: true });
-    throw new Error(`SQL test host ${program} could not start: ${String(error)}`);
+    throw new Error(`SQL test host ${program} could not start: ${String(error)}`, { cause: error });
   }
   return new RunningSqlHost(child, dataDir, ownDataDir);
 }

@@ -58,7 +58,7 @@ export async function startKeyringBus(env: NodeJS.ProcessEnv, runtimeDir: string
           'org.freedesktop.DBus.GetId'], { env: busEnv });
         break;
       } catch (e) {
-        if (Date.now() > busUp) throw new Error(`the session bus did not start: ${String(e)}`);
+        if (Date.now() > busUp) throw new Error(`the session bus did not start: ${String(e)}`, { cause: e });
         await new Promise((r) => setTimeout(r, 50));
       }
     }

@@ -26,8 +26,7 @@ export async function backupFileParts(
   bytes: (text: string) => Blob,
 ): Promise<Array<string | Blob>> {
   const parts: Array<string | Blob> = [''];
-  // Let go of explicitly: a part of rows is not kept while the next one is awaited.
-  let rows: BackupRow[] | null = null;
+  let rows: BackupRow[] | null;
   for (let t = 0; t < tables.length; t++) {
     const table = rowsOf(t);
     parts.push(`${t === 0 ? '' : ','}\n    ${JSON.stringify(tables[t])}: [`);
@@ -38,6 +37,8 @@ export async function backupFileParts(
         parts.push(written === 0 ? '\n      ' : BETWEEN_ROWS, bytes(text.slice(ROWS_OPEN.length, text.length - ROWS_CLOSE.length)));
         written += Math.min(ROWS_PER_PIECE, rows.length - from);
       }
+      // Let go of the part explicitly, so it is not kept while the next one is awaited.
+      // eslint-disable-next-line no-useless-assignment -- the assignment frees the part, it is never read
       rows = null;
     }
     parts.push(written === 0 ? ']' : '\n    ]');

@@ -157,7 +157,7 @@ describe('a backup of another installation', () => {
 
     const byPatient = (sql: string) =>
       rows(db, sql).then((found) => found.map((row) => Object.values(row).join(' | ')).sort());
-    const expectedVisits = (data: BackupFile['data'], tag: string) =>
+    const expectedVisits = (data: BackupFile['data']) =>
       (data.sessions ?? []).map((s) => {
         const owner = data.patients?.find((p) => p.id === s.patient_id);
         return `${s.sync_id} | ${owner?.personal_number} | ${s.status}`;
@@ -166,7 +166,7 @@ describe('a backup of another installation', () => {
       await byPatient(
         'SELECT s.sync_id, p.personal_number, s.status FROM sessions s JOIN patients p ON p.id = s.patient_id',
       ),
-    ).toEqual([...expectedVisits(oursBefore.data, 'A'), ...expectedVisits(theirs.data, 'B')].sort());
+    ).toEqual([...expectedVisits(oursBefore.data), ...expectedVisits(theirs.data)].sort());
 
     // Every visit service sits on a visit of the same patient as in its own database, with its
     // own findings, and every visit links its patient's sync id.

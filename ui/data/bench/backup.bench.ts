@@ -92,6 +92,7 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
   let text: string | null = store.backupExport.backupText(backup);
   const textLength = text.length;
   expect(await download.saved().text()).toBe(text.replace(/"exportedAt": "[^"]*"/, `"exportedAt": "${backup.exportedAt}"`));
+  // eslint-disable-next-line no-useless-assignment -- frees the text before the host's memory is read
   text = null;
   const hostPeak = hostPeakMemory();
 

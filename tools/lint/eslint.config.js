@@ -1,0 +1,56 @@
+// @ts-check
+// The lint of the interface, its end-to-end tests and its benchmarks; run from the repository root
+// by lint.sh. Its own package, because the project's TypeScript is newer than the parser accepts.
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import js from '@eslint/js';
+import { defineConfig } from 'eslint/config';
+import tseslint from 'typescript-eslint';
+import sanvelora from './sanveloraPlugin.js';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+export default defineConfig(
+  { ignores: ['**/node_modules/', '**/dist/', '**/build*/'] },
+  {
+    files: ['**/*.{ts,tsx}'],
+    // typescript-eslint's set turns no-undef off for TypeScript, whose compiler knows the
+    // browser's and Node's globals from tsconfig.json, so no globals are listed here.
+    extends: [js.configs.recommended, tseslint.configs.recommended],
+    plugins: { sanvelora },
+    settings: { sanvelora: { root } },
+    rules: {
+      // A leading _ marks a parameter, or a member left out of a rest copy, unused on purpose.
+      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
+      // Declaring a custom element for JSX extends React's JSX namespace, which only a namespace
+      // declaration can do.
+      '@typescript-eslint/no-namespace': ['error', { allowDeclarations: true }],
+      'sanvelora/data-through-index': 'error',
+      'sanvelora/host-invoke-in-clients': [
+        'error',
+        {
+          // Placeholder, to be completed by the lead: the one module per host service that may
+          // call the bridge (the data store, ui/data/, always may). Listed for now: the modules
+          // that call it today and are not components.
+          clients: [
+            'ui/documents/printPdfDocument.ts',
+            'ui/online/calendarEvents.ts',
+            'ui/online/drive-backup.ts',
+            'ui/online/googleAccount.ts',
+            'ui/online/mapsClient.ts',
+            'ui/online/supportMessages.ts',
+            'ui/settings/data/data-actions.ts',
+            'ui/settings/picking/open-file-dialog.ts',
+            'ui/settings/picking/read-file-bytes.ts',
+            'ui/shell/analytics.ts',
+            'ui/shell/startup-gates.ts',
+            'ui/shell/updater.ts',
+            'ui/shell/windows.ts',
+          ],
+        },
+      ],
+      'sanvelora/no-import-cycle': 'error',
+      'sanvelora/no-folder-cycle': 'error',
+    },
+  },
+);
