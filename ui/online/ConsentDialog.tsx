@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { consentArguments, isAcceptAllowed, isContactMissing } from './consent-rules';
 
 export interface ConsentDialogProps {

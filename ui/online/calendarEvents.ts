@@ -5,7 +5,7 @@ import type { SessionCalendarInput } from '../data/calendarSeam';
 import { parseLocalDateTime } from '../data/localDates';
 import { parseInstant } from '../data/time';
 import { invoke } from '../host';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { calendarLocationText } from './calendar-location';
 import { googleAccountStatus } from './googleAccount';
 import { hasCalendarScope } from './googleScopes';

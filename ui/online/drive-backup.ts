@@ -4,7 +4,7 @@
 // data store than its settings and its clock.
 import { now, toIsoInstant } from '../data/time';
 import { invoke } from '../host';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { isDriveBackupDue } from './drive-backup-due';
 import { googleAccountStatus } from './googleAccount';
 import { hasDriveScope } from './googleScopes';

@@ -1,8 +1,8 @@
 import { Card, Stack } from '@mantine/core';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
-import { trackEvent } from '../shell/analytics';
-import { PageHeader } from '../shell/PageHeader';
+import { trackEvent } from '../shell/api/analytics';
+import { PageHeader } from '../widgets/PageHeader';
 import type { PatientFormValues } from './patient-form-values';
 import { PatientForm } from './PatientForm';
 

@@ -2,7 +2,7 @@
 import { Group, Text } from '@mantine/core';
 import type { Session } from '../data';
 import { formatDate } from '../schedule/time-slots';
-import { CalendarIcon, ClockIcon } from '../shell/icons';
+import { CalendarIcon, ClockIcon } from '../widgets/icons';
 import { visitTimeRange } from './patient-visits';
 
 export function VisitWhen({ visit }: { visit: Session }) {

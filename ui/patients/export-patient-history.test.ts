@@ -3,7 +3,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Patient } from '../data';
 import { DOWNLOAD_RELEASE_DELAY_MS } from '../data/backupDownload';
-import { DOWNLOAD_ENDED_EVENT } from '../shell/download-outcome';
+import { DOWNLOAD_ENDED_EVENT } from '../shell/api/downloadOutcome';
 import { installFakeHost } from '../shell/testing/fake-host';
 import { exportPatientHistory, historyFileName } from './export-patient-history';
 

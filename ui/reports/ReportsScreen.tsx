@@ -5,7 +5,7 @@ import { useMemo, useState } from 'react';
 import { now } from '../data/time';
 import { todayLocalDate } from '../data/localDates';
 import { dateLocale, useTranslation } from '../i18n';
-import { PageHeader } from '../shell/PageHeader';
+import { PageHeader } from '../widgets/PageHeader';
 import { aggregateReport } from './aggregateReport';
 import { buildLinePoints } from './buildLinePoints';
 import { ChartCard } from './ChartCard';

@@ -5,8 +5,8 @@ import { ActionIcon, Badge, Button, Group, Text } from '@mantine/core';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { Session } from '../data';
 import type { HourBounds } from '../settings/clinic-hours';
-import { ChevronLeftIcon, ChevronRightIcon } from '../shell/icons';
-import { PageHeader } from '../shell/PageHeader';
+import { ChevronLeftIcon, ChevronRightIcon } from '../widgets/icons';
+import { PageHeader } from '../widgets/PageHeader';
 import { CalendarGrid } from './CalendarGrid';
 import classes from './ScheduleCalendar.module.css';
 import {

@@ -3,7 +3,7 @@
 import { Badge, Button, Group, Modal, Stack, Text, Tooltip, UnstyledButton } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../shell/icons';
+import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../widgets/icons';
 import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from './time-slots';
 
 export interface SessionPopoverDialogProps {

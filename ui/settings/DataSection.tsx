@@ -2,7 +2,7 @@
 // patient states from the activity log, and the factory reset.
 import { Stack } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { DownloadIcon, RefreshIcon, UploadIcon, WarningIcon } from '../shell/icons';
+import { DownloadIcon, RefreshIcon, UploadIcon, WarningIcon } from '../widgets/icons';
 import { DataBlock } from './data/DataBlock';
 import {
   cancelImport,

@@ -4,7 +4,7 @@ import { exportAllData, setSetting } from '../data';
 import { nowIso } from '../data/time';
 import { googleModule } from '../online/googleModule';
 import { LAST_BACKUP } from '../online/googleSettings';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import type { SettingsScreenState, SettingsStateChange } from './settings-state';
 import { showThenStore } from './show-then-store';
 

@@ -4,7 +4,7 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
-import { setModuleEnabled } from '../shell/modules';
+import { setModuleEnabled } from '../shell/api/modules';
 import { renderInTheme } from '../shell/testing/render';
 import { SettingsScreen } from './SettingsScreen';
 

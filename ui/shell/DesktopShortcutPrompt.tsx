@@ -2,7 +2,7 @@ import { Button, Group, Modal, Text } from '@mantine/core';
 import { useRef, useState } from 'react';
 import { invoke } from '../host';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from './tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 
 /** Offers once to put a shortcut to the application on the Desktop. `onDismiss` is called once,
  *  when a shortcut was made or the user declines; a failed creation is told and leaves the prompt

@@ -9,8 +9,8 @@ import { getSessionServicePatientContext, parseInstant, recordVaccinesGiven, upd
 import { useTranslation } from '../i18n';
 import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
-import { ArrowLeftIcon } from '../shell/icons';
-import { tellWriteFailed } from '../shell/tell-user';
+import { ArrowLeftIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { ConsultationForm } from './ConsultationForm';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
 import { EditFinalizedDialog } from './EditFinalizedDialog';

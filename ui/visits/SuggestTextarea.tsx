@@ -6,7 +6,7 @@
 import { Textarea } from '@mantine/core';
 import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { getTextSuggestions, indexFieldText } from '../data';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { InlineSuggestion } from './InlineSuggestion';
 import classes from './SuggestTextarea.module.css';
 

@@ -5,7 +5,7 @@ import type { ReactNode } from 'react';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
 import { localDateTimeLabel } from '../schedule/visit-instants';
-import { ArrowLeftIcon, OpenLinkIcon } from '../shell/icons';
+import { ArrowLeftIcon, OpenLinkIcon } from '../widgets/icons';
 
 export interface VisitHeaderProps {
   session: Session;

@@ -5,8 +5,8 @@
 import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
 import { invoke } from '../../host';
 import { i18n } from '../../i18n';
-import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/download-outcome';
-import { tellUser, tellWriteFailed } from '../../shell/tell-user';
+import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/api/downloadOutcome';
+import { tellUser, tellWriteFailed } from '../../widgets/tellUser';
 import { pickTextFile } from '../picking/file-pickers';
 import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
 import { checkBackupText } from './check-backup-text';
