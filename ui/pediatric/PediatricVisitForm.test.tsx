@@ -10,8 +10,8 @@ import type { Vaccination, VaccineScheduleDose } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { measurementText } from './measurementText';
-import { pediatricSummary } from './pediatricSummary';
-import { EMPTY_PEDIATRIC_VALUE, type PediatricValue, type VaccineGiven } from './pediatricValue';
+import { pediatricSummary } from '../formValues/pediatricSummary';
+import { EMPTY_PEDIATRIC_VALUE, type PediatricValue, type VaccineGiven } from '../formValues/pediatricValue';
 import { PediatricVisitForm } from './PediatricVisitForm';
 
 const store = vi.hoisted(() => ({

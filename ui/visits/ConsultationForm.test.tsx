@@ -5,11 +5,11 @@ import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
-import { EMPTY_PEDIATRIC_VALUE } from '../pediatric/pediatricValue';
+import { EMPTY_PEDIATRIC_VALUE } from '../formValues/pediatricValue';
 import { renderInTheme } from '../shell/testing/render';
 import { ConsultationForm } from './ConsultationForm';
-import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
-import { readConsultationValue, readPediatricValue } from './readFormData';
+import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/consultationValue';
+import { readConsultationValue, readPediatricValue } from '../formValues/readFormData';
 import { insertAtOnce, press, typeText } from './testing/keyboard';
 import { VITAL_SIGNS, filterVitalSign } from './vitalSigns';
 
