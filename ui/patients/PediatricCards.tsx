@@ -10,7 +10,7 @@ import { ageInMonths } from '../pediatric/ageInMonths';
 import { nextFollowUp } from '../pediatric/nextFollowUp';
 import { PediatricTimeline } from '../pediatric/PediatricTimeline';
 import { ScheduleFollowUpDialog } from '../schedule/ScheduleFollowUpDialog';
-import { formatDate } from '../schedule/time-slots';
+import { formatDate } from '../visitTimes/timeSlots';
 import { OpenLinkIcon } from '../widgets/icons';
 import { HoverTooltip } from '../widgets/HoverTooltip';
 import { openGrowthChartWindow } from '../shell/api/windows';

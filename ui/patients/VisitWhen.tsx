@@ -1,7 +1,7 @@
 // A booking's time range and date, with their icons, as the visit rows and the cancel dialog show it.
 import { Group, Text } from '@mantine/core';
 import type { Session } from '../data';
-import { formatDate } from '../schedule/time-slots';
+import { formatDate } from '../visitTimes/timeSlots';
 import { CalendarIcon, ClockIcon } from '../widgets/icons';
 import { visitTimeRange } from './patient-visits';
 

@@ -3,7 +3,7 @@
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { cancelSession, getServices, initDatabase, type Service, type Session } from '../data';
-import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
+import { clinicHourBounds, getClinicHours, type HourBounds } from '../visitTimes/clinicHours';
 import type { PendingBooking } from '../shell/api/pendingBooking';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { bookVisit } from './bookVisit';
@@ -11,7 +11,7 @@ import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
 import { SessionPopoverDialog } from './SessionPopoverDialog';
 import { SlotVisitsDialog } from './SlotVisitsDialog';
-import { isSlotTimePast, slotLabel, toIsoDate } from './time-slots';
+import { isSlotTimePast, slotLabel, toIsoDate } from '../visitTimes/timeSlots';
 import { useRangeVisits } from './useRangeVisits';
 import { useScheduleLabels } from './useScheduleLabels';
 import { useUpcomingVisits } from './useUpcomingVisits';

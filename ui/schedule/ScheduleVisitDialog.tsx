@@ -9,7 +9,7 @@ import { ClockIcon, CrossIcon, LinkIcon, PersonAddIcon } from '../widgets/icons'
 import type { PendingBooking } from '../shell/api/pendingBooking';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { PatientPicker } from './PatientPicker';
-import { DEFAULT_VISIT_MINUTES, addMinutes } from './time-slots';
+import { DEFAULT_VISIT_MINUTES, addMinutes } from '../visitTimes/timeSlots';
 import { usePatientSearch } from './usePatientSearch';
 
 export interface ScheduleRequest {

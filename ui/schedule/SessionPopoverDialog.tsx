@@ -4,7 +4,7 @@ import { Badge, Button, Group, Modal, Stack, Text, Tooltip, UnstyledButton } fro
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
 import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../widgets/icons';
-import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from './time-slots';
+import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../visitTimes/timeSlots';
 
 export interface SessionPopoverDialogProps {
   open: boolean;

@@ -4,7 +4,7 @@ import { memo, type UIEvent } from 'react';
 import type { Session } from '../data';
 import { CalendarIcon, ClockIcon } from '../widgets/icons';
 import classes from './ScheduleCalendar.module.css';
-import { formatDate, timeOf } from './time-slots';
+import { formatDate, timeOf } from '../visitTimes/timeSlots';
 
 const PAGING_THRESHOLD_PX = 40;
 

@@ -4,7 +4,7 @@
 import { getAllSettings } from '../../data';
 import { applyStoredLanguage } from '../../i18n';
 import { CLINIC_TEXT_SETTINGS } from '../../documents/ClinicBranding';
-import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from '../clinic-hours';
+import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from '../../visitTimes/clinicHours';
 import { storedLogoSize } from '../load-settings';
 import type { SettingsScreenState } from '../settings-state';
 
