@@ -12,7 +12,7 @@ import {
   dismissImport,
   exportData,
   rebuildFromActivityLog,
-} from './data/data-actions';
+} from './dataActions';
 import { ImportConfirmDialog } from './data/ImportConfirmDialog';
 import { ImportProgressDialog } from './data/ImportProgressDialog';
 import { ResetDialog } from './data/ResetDialog';

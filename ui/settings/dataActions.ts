@@ -2,15 +2,15 @@
 // errors themselves to the console. An export, import, rebuild or reset that fails is told as a
 // failed write. Nothing here guards against another operation running: each busy flag disables
 // only its own button.
-import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
-import { invoke } from '../../host';
-import { i18n } from '../../i18n';
-import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/api/downloadOutcome';
-import { tellUser, tellWriteFailed } from '../../widgets/tellUser';
-import { pickTextFile } from '../picking/file-pickers';
-import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
-import { checkBackupText } from './check-backup-text';
-import { settingsAfterImport } from './settings-after-import';
+import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../data';
+import { invoke } from '../host';
+import { i18n } from '../i18n';
+import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
+import { tellUser, tellWriteFailed } from '../widgets/tellUser';
+import { pickTextFile } from './picking/file-pickers';
+import type { SettingsScreenState, SettingsStateChange } from './settings-state';
+import { checkBackupText } from './data/check-backup-text';
+import { settingsAfterImport } from './settingsAfterImport';
 
 type SetState = (change: SettingsStateChange) => void;
 
