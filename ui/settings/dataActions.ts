@@ -3,9 +3,9 @@
 // failed write. Nothing here guards against another operation running: each busy flag disables
 // only its own button.
 import { backupFileName, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../data';
-import { invoke } from '../host';
 import { i18n } from '../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
+import { showMessageBox } from '../shell/api/messageBox';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
 import { pickTextFile } from './picking/file-pickers';
 import type { SettingsScreenState, SettingsStateChange } from './settings-state';
@@ -136,7 +136,7 @@ export async function confirmFactoryReset(setState: SetState, reload: () => void
     return;
   }
   try {
-    await invoke('dialog.message', { message: i18n.t('settings.data.clearComplete') });
+    await showMessageBox(i18n.t('settings.data.clearComplete'));
   } finally {
     reload();
   }
