@@ -5,7 +5,7 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CLINIC_TEXT_SETTINGS } from '../../ui/documents/ClinicBranding';
-import { CLOSE_TIME_KEY, OPEN_TIME_KEY } from '../../ui/settings/clinic-hours';
+import { CLOSE_TIME_KEY, OPEN_TIME_KEY } from '../../ui/visitTimes/clinicHours';
 import { ONBOARDED, attributeOf, byTestId, clickTestId, hasTestId, readSetting, reload, runSql, start, textOf, waitForTestId } from './shell/page';
 import { openSettingsWindow } from './shell/settings-window';
 import type { LaunchedApp } from './support/launch-app';

@@ -29,23 +29,23 @@ export default defineConfig(
       'sanvelora/host-invoke-in-clients': [
         'error',
         {
-          // Placeholder, to be completed by the lead: the one module per host service that may
-          // call the bridge (the data store, ui/data/, always may). Listed for now: the modules
-          // that call it today and are not components.
+          // One module per host concern speaks to the host; the data store (ui/data/) always may.
           clients: [
             'ui/documents/printPdfDocument.ts',
             'ui/online/calendarEvents.ts',
+            'ui/online/consentSubmission.ts',
             'ui/online/drive-backup.ts',
             'ui/online/googleAccount.ts',
             'ui/online/mapsClient.ts',
             'ui/online/supportMessages.ts',
-            'ui/settings/data/data-actions.ts',
             'ui/settings/picking/open-file-dialog.ts',
             'ui/settings/picking/read-file-bytes.ts',
-            'ui/shell/analytics.ts',
+            'ui/shell/api/analytics.ts',
+            'ui/shell/api/messageBox.ts',
+            'ui/shell/api/windows.ts',
+            'ui/shell/desktopShortcut.ts',
             'ui/shell/startup-gates.ts',
             'ui/shell/updater.ts',
-            'ui/shell/windows.ts',
           ],
         },
       ],

@@ -145,7 +145,7 @@ export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backup
 export { checkBackupRows } from './backup/rowKinds';
 export { checkBackupText, type BackupCheck, type BackupCheckMessage } from './backup/checkBackupText';
 export { exportAllData, saveBackupFile, backupFileName, backupText } from './backup/export';
-export { downloadBlob } from './backup/download';
+export { downloadBlob, DOWNLOAD_RELEASE_DELAY_MS } from './backup/download';
 export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backup/import';
 export { resetDatabase } from './store/factoryReset';
 export {

@@ -6,7 +6,7 @@
 import { Document, View } from '@react-pdf/renderer';
 import type { Patient } from '../data';
 import { i18n } from '../i18n';
-import { SOAP_FIELDS } from '../visits/soapFields';
+import { SOAP_FIELDS } from '../formValues/soapFields';
 import { present, type ClinicBranding } from './ClinicBranding';
 import { Code39Barcode } from './Code39Barcode';
 import { DocText } from './DocText';

@@ -1,8 +1,8 @@
 // What the visit report prints about one consultation, gathered from the visit, the consultation
 // item's form data and the patient's record.
 import type { Patient } from '../data';
-import { readConsultationValue } from '../visits/readFormData';
-import { readTypedNumber } from '../visits/typedNumber';
+import { readConsultationValue } from '../formValues/readFormData';
+import { readTypedNumber } from '../formValues/typedNumber';
 import { stampDate } from './documentDates';
 
 export interface VisitSnapshot {

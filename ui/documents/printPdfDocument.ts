@@ -5,7 +5,7 @@
 import { pdf, type DocumentProps } from '@react-pdf/renderer';
 import type { ReactElement } from 'react';
 import { invoke } from '../host';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { pdfDataUrl, printPage } from './printPage';
 
 function base64Of(bytes: Uint8Array): string {

@@ -22,7 +22,7 @@ vi.mock('../data', () => ({
     store.settings.set(key, value);
   },
 }));
-vi.mock('../shell/analytics', () => ({
+vi.mock('../shell/api/analytics', () => ({
   trackEvent: async (name: string, props: unknown) => {
     store.tracked.push([name, props]);
   },

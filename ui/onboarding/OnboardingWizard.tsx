@@ -6,7 +6,7 @@ import { Box, Button, Center, Group, Paper, Stack, Text, Title } from '@mantine/
 import { useState } from 'react';
 import { setSetting } from '../data';
 import { changeLanguage, i18n, useTranslation, type LanguageCode } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { initialEntries, type OnboardingEntries } from './entries';
 import { finishOnboarding } from './finish-onboarding';
 import { ProgressDots } from './ProgressDots';

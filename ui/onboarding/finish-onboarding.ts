@@ -2,7 +2,7 @@
 // failed write part-way never counts as a completed set-up, and reports the run. Texts are stored
 // trimmed; an empty entry writes nothing and so keeps whatever value is already stored.
 import { setSetting } from '../data';
-import { trackEvent } from '../shell/analytics';
+import { trackEvent } from '../shell/api/analytics';
 import type { OnboardingEntries } from './entries';
 
 const flag = (present: boolean) => (present ? 1 : 0);

@@ -1,7 +1,7 @@
 import { useRef, useState } from 'react';
 import { i18n } from '../i18n';
 import { googleAccountStatus, googleLogin, type GoogleAccountStatus } from '../online/googleAccount';
-import { useOnceWhen } from '../shell/useOnceWhen';
+import { useOnceWhen } from '../widgets/useOnceWhen';
 
 export interface GoogleConnection {
   account: GoogleAccountStatus | null;

@@ -1,4 +1,4 @@
-import { Icon, type IconProps } from '../shell/icons';
+import { Icon, type IconProps } from '../widgets/icons';
 
 /** A speech bubble with two lines of text: the support card's header icon. */
 export const ChatIcon = (p: IconProps) => (

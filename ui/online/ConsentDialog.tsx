@@ -1,10 +1,10 @@
 import { Button, Group, Modal, Stack, Text, TextInput } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
-import { invoke } from '../host';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { consentArguments, isAcceptAllowed, isContactMissing } from './consent-rules';
+import { submitConsent } from './consentSubmission';
 
 export interface ConsentDialogProps {
   clinicName: string;
@@ -52,7 +52,7 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
     setSubmitting(true);
     try {
       try {
-        await invoke('submit_consent', { ...consentArguments(getDeviceId(), details, typedPhone) });
+        await submitConsent(consentArguments(getDeviceId(), details, typedPhone));
       } catch (error) {
         tellWriteFailed('consent', 'consent.notSent', error);
       }

@@ -1,6 +1,6 @@
 // The place a calendar event names: the clinic's name, address and city as the clinic details
 // hold them, and the confirmed map location's coordinates when one is stored.
-import { getSetting } from '../data/records/settings';
+import { getSetting } from '../data';
 import { getClinicLocation } from './mapsClient';
 
 /** The present, non-empty texts of name, address and city joined by ", " (or the confirmed

@@ -1,11 +1,9 @@
 // Calendar events for booked visits. Both functions never fail their caller (the data store's
 // background calendar work): a failure is logged, gives the neutral answer, and is told to the
 // user once per run of failures, since the practice's calendar then differs from its schedule.
-import type { SessionCalendarInput } from '../data/records/calendarSeam';
-import { parseLocalDateTime } from '../data/common/localDates';
-import { parseInstant } from '../data/common/time';
+import { parseInstant, parseLocalDateTime, type SessionCalendarInput } from '../data';
 import { invoke } from '../host';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { calendarLocationText } from './calendar-location';
 import { googleAccountStatus } from './googleAccount';
 import { hasCalendarScope } from './googleScopes';

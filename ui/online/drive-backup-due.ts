@@ -1,6 +1,6 @@
 // When the scheduled Drive backup is due: never backed up, a stored time that does not read, or
 // at least the frequency's days since the last one.
-import { parseInstant } from '../data/common/time';
+import { parseInstant } from '../data';
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 

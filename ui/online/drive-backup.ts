@@ -2,9 +2,9 @@
 // today's UTC date, and the scheduled backup that the main window runs once per start. The data
 // store's backup functions are loaded when first used, so loading this module needs no more of the
 // data store than its settings and its clock.
-import { now, toIsoInstant } from '../data/common/time';
+import { now, toIsoInstant } from '../data';
 import { invoke } from '../host';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { isDriveBackupDue } from './drive-backup-due';
 import { googleAccountStatus } from './googleAccount';
 import { hasDriveScope } from './googleScopes';

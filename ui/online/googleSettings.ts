@@ -1,5 +1,5 @@
 // The four Google options, kept in the settings table. Switches are on only when "true".
-import { getSetting, setSetting } from '../data/records/settings';
+import { getSetting, setSetting } from '../data';
 
 const CALENDAR_SYNC = 'google_calendar_sync_enabled';
 const DRIVE_BACKUP = 'google_drive_backup_enabled';

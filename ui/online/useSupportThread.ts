@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getDeviceId } from '../data';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { canSend, sendArguments, type SupportFormInputs } from './support-form';
 import { listMessages, sendMessage, type MessagesThread } from './supportMessages';
 

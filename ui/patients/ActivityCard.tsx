@@ -5,7 +5,7 @@ import { activityLabel, activityTime } from './activity-text';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { ACTIVITY_PAGE_SIZE } from './usePatientRecord';
-import { HoverTooltip } from '../shell/HoverTooltip';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface ActivityCardProps {
   activities: readonly ActivityEntry[];

@@ -1,6 +1,6 @@
 import { Button, Tooltip } from '@mantine/core';
 import { memo } from 'react';
-import { PlusIcon } from '../shell/icons';
+import { PlusIcon } from '../widgets/icons';
 
 export interface AddPatientButtonProps {
   text: string;

@@ -3,7 +3,7 @@
 // anything else.
 import { Button, Group, Input, Modal } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { useDialogMount } from '../shell/useDialogMount';
+import { useDialogMount } from '../widgets/useDialogMount';
 import { DateOfBirthInput } from './DateOfBirthInput';
 
 export interface BackdateVisitDialogProps {

@@ -1,7 +1,7 @@
 import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { useDialogMount } from '../shell/useDialogMount';
+import { useDialogMount } from '../widgets/useDialogMount';
 import { VisitWhen } from './VisitWhen';
 
 export interface CancelVisitDialogProps {

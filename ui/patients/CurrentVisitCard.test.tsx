@@ -61,7 +61,7 @@ vi.mock('../data', async (original) => {
     },
   };
 });
-vi.mock('../shell/analytics', () => ({ trackEvent: async (name: string, ...props: unknown[]) => void store.calls.push(`track ${name} ${JSON.stringify(props)}`) }));
+vi.mock('../shell/api/analytics', () => ({ trackEvent: async (name: string, ...props: unknown[]) => void store.calls.push(`track ${name} ${JSON.stringify(props)}`) }));
 vi.mock('../documents/printInvoice', () => ({
   printInvoice: (request: unknown) => write('invoice', () => void store.invoices.push(request)),
 }));

@@ -10,8 +10,8 @@ import { Button, Group, Text } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
 import { getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
 import { useTranslation } from '../i18n';
-import { CalendarIcon } from '../shell/icons';
-import { tellWriteFailed } from '../shell/tell-user';
+import { CalendarIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { amountText } from '../visits/formatAmount';
 import { useBusy } from '../visits/useBusy';
 import { useVisitActions } from '../visits/useVisitActions';
@@ -21,7 +21,7 @@ import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
 import { DetailCard, EmptyLine } from './DetailCard';
 import { startBackdatedVisit } from './start-backdated-visit';
-import { HoverTooltip } from '../shell/HoverTooltip';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface CurrentVisitCardProps {
   patient: Patient;

@@ -1,7 +1,7 @@
 import { ActionIcon, Card, Checkbox, Group, Select, TextInput, Textarea } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { GUARDIAN_RELATIONSHIPS, type GuardianDraft, type GuardianTextField } from './guardian-drafts';
-import { MailIcon, PersonIcon, PhoneIcon, TrashIcon } from '../shell/icons';
+import { MailIcon, PersonIcon, PhoneIcon, TrashIcon } from '../widgets/icons';
 
 export interface GuardianCardProps {
   guardian: GuardianDraft;

@@ -8,7 +8,7 @@ import {
   withPrimaryGuardian,
   type GuardianDraft,
 } from './guardian-drafts';
-import { PersonAddIcon } from '../shell/icons';
+import { PersonAddIcon } from '../widgets/icons';
 
 export interface GuardiansEditorProps<T extends GuardianDraft> {
   value: readonly T[];

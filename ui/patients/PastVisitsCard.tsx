@@ -5,7 +5,7 @@
 import { memo } from 'react';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { CalendarIcon } from '../shell/icons';
+import { CalendarIcon } from '../widgets/icons';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { pastVisitBadge, pastVisitDate, sameVisitList } from './patient-visits';

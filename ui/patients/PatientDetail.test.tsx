@@ -81,7 +81,7 @@ vi.mock('../data', async (original) => ({
     }),
 }));
 
-vi.mock('../shell/useModuleEnabled', () => ({ useModuleEnabled: (id: string) => id === 'pediatrics' && store.pediatrics }));
+vi.mock('../shell/api/useModuleEnabled', () => ({ useModuleEnabled: (id: string) => id === 'pediatrics' && store.pediatrics }));
 vi.mock('../documents/printInvoice', () => ({
   printInvoice: async () => {
     store.calls.push('invoice');

@@ -4,8 +4,8 @@
 import { Center, Loader, Stack, Text } from '@mantine/core';
 import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
-import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { tellWriteFailed } from '../widgets/tellUser';
+import { useModuleEnabled } from '../shell/api/useModuleEnabled';
 import { ActivityCard } from './ActivityCard';
 import { CurrentVisitCard } from './CurrentVisitCard';
 import { exportPatientHistory, HistoryNotSavedError } from './export-patient-history';

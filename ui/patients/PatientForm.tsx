@@ -4,8 +4,8 @@ import { initDatabase, nextPlaceholderPersonalNumber } from '../data';
 import { useTranslation } from '../i18n';
 import { DateOfBirthInput } from './DateOfBirthInput';
 import { GuardiansEditor } from './GuardiansEditor';
-import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from '../shell/icons';
-import { tellUser, tellWriteFailed } from '../shell/tell-user';
+import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from '../widgets/icons';
+import { tellUser, tellWriteFailed } from '../widgets/tellUser';
 import {
   BLOOD_TYPES,
   EMPTY_PATIENT_FORM,

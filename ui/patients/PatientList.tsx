@@ -1,9 +1,9 @@
 import { Card, Center, Group, Loader, Stack, Text } from '@mantine/core';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
-import { PageHeader } from '../shell/PageHeader';
-import { Pager, type PagerLook, type PagerTestIds } from '../shell/Pager';
-import { SearchBox } from '../shell/SearchBox';
+import { PageHeader } from '../widgets/PageHeader';
+import { Pager, type PagerLook, type PagerTestIds } from '../widgets/Pager';
+import { SearchBox } from '../widgets/SearchBox';
 import { AddPatientButton } from './AddPatientButton';
 import { PatientsTable } from './PatientsTable';
 import tableClasses from './PatientsTable.module.css';

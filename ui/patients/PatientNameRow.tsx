@@ -3,7 +3,7 @@ import { memo } from 'react';
 import type { Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { ageLabel } from '../pediatric/ageLabel';
-import { formatDate } from '../schedule/time-slots';
+import { formatDate } from '../visitTimes/timeSlots';
 import { formatInstantDate } from './patient-visits';
 
 export interface PatientNameRowProps {

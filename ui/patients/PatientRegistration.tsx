@@ -1,8 +1,8 @@
 import { Card, Stack } from '@mantine/core';
-import { invoke } from '../host';
 import { useTranslation } from '../i18n';
-import { trackEvent } from '../shell/analytics';
-import { PageHeader } from '../shell/PageHeader';
+import { trackEvent } from '../shell/api/analytics';
+import { showMessageBox } from '../shell/api/messageBox';
+import { PageHeader } from '../widgets/PageHeader';
 import type { PatientFormValues } from './patient-form-values';
 import { PatientForm } from './PatientForm';
 
@@ -25,7 +25,7 @@ export function PatientRegistration({ onSuccess, initialValues, fromSession }: P
     if (!fromSession) {
       // The page's own alert does not wait for its box; this one resolves once the box is closed.
       try {
-        await invoke('dialog.message', { message: t('patientRegistration.messages.success') });
+        await showMessageBox(t('patientRegistration.messages.success'));
       } catch (error) {
         console.error('[patients] the confirmation could not be shown:', error);
       }

@@ -1,8 +1,8 @@
 import { Button, Group } from '@mantine/core';
 import { memo } from 'react';
 import { useTranslation } from '../i18n';
-import { ArrowLeftIcon, DownloadIcon } from '../shell/icons';
-import { HoverTooltip } from '../shell/HoverTooltip';
+import { ArrowLeftIcon, DownloadIcon } from '../widgets/icons';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 
 // The export button's texts are the same English in both interface languages.
 const EXPORT_TOOLTIP = "Download a PDF summary of this patient's records";

@@ -36,7 +36,7 @@ vi.mock('../pediatric/PediatricTimeline', () => ({
     <div data-testid="timeline">{`${patientId} ${dateOfBirth} ${sessions.map((s) => s.id).join(',')}`}</div>
   ),
 }));
-vi.mock('../shell/windows', () => ({
+vi.mock('../shell/api/windows', () => ({
   openGrowthChartWindow: async (patientId: number, title: string) => {
     fakes.calls.push(`open window ${patientId} ${title}`);
     if (fakes.windowFails) throw new Error('refused');

@@ -10,10 +10,10 @@ import { ageInMonths } from '../pediatric/ageInMonths';
 import { nextFollowUp } from '../pediatric/nextFollowUp';
 import { PediatricTimeline } from '../pediatric/PediatricTimeline';
 import { ScheduleFollowUpDialog } from '../schedule/ScheduleFollowUpDialog';
-import { formatDate } from '../schedule/time-slots';
-import { OpenLinkIcon } from '../shell/icons';
-import { HoverTooltip } from '../shell/HoverTooltip';
-import { openGrowthChartWindow } from '../shell/windows';
+import { formatDate } from '../visitTimes/timeSlots';
+import { OpenLinkIcon } from '../widgets/icons';
+import { HoverTooltip } from '../widgets/HoverTooltip';
+import { openGrowthChartWindow } from '../shell/api/windows';
 import { localMidnight, splitIsoDate } from './birth-date';
 import { DetailCard } from './DetailCard';
 

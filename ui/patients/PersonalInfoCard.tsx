@@ -5,14 +5,14 @@ import { Button } from '@mantine/core';
 import { memo, useState } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { useTranslation } from '../i18n';
-import { PencilIcon } from '../shell/icons';
-import { tellWriteFailed } from '../shell/tell-user';
+import { PencilIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { DetailCard } from './DetailCard';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
 import type { StoredGuardianDraft } from './save-guardian-drafts';
 import { draftsFromGuardians, formFromPatient, savePatientDetails, type PatientDetailsForm } from './save-patient-details';
-import { HoverTooltip } from '../shell/HoverTooltip';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface PersonalInfoCardProps {
   patient: Patient;

@@ -3,7 +3,7 @@
 // e-mail box never stands in the way of saving.
 import { Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { CrossIcon, SaveIcon } from '../shell/icons';
+import { CrossIcon, SaveIcon } from '../widgets/icons';
 import { DateOfBirthInput } from './DateOfBirthInput';
 import { GuardiansEditor } from './GuardiansEditor';
 import classes from './PatientForm.module.css';

@@ -2,7 +2,7 @@
 import { Badge, Divider, Group, Stack, Text } from '@mantine/core';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { useTranslation } from '../i18n';
-import { formatDate } from '../schedule/time-slots';
+import { formatDate } from '../visitTimes/timeSlots';
 import { DetailItem } from './DetailItem';
 import classes from './PatientForm.module.css';
 

@@ -2,7 +2,7 @@
 // an appointment.
 import { memo, useEffect, useState } from 'react';
 import { cancelSession, type Session } from '../data';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { PastVisitsCard } from './PastVisitsCard';
 import { sameVisitList } from './patient-visits';

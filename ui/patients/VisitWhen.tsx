@@ -1,8 +1,8 @@
 // A booking's time range and date, with their icons, as the visit rows and the cancel dialog show it.
 import { Group, Text } from '@mantine/core';
 import type { Session } from '../data';
-import { formatDate } from '../schedule/time-slots';
-import { CalendarIcon, ClockIcon } from '../shell/icons';
+import { formatDate } from '../visitTimes/timeSlots';
+import { CalendarIcon, ClockIcon } from '../widgets/icons';
 import { visitTimeRange } from './patient-visits';
 
 export function VisitWhen({ visit }: { visit: Session }) {

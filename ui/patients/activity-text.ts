@@ -1,6 +1,6 @@
 // The texts of one activity entry of the patient record.
 import type { ActivityEntry } from '../data';
-import { localDateTimeLabel } from '../schedule/visit-instants';
+import { localDateTimeLabel } from '../visitTimes/visitInstants';
 
 type Translate = (key: string, options: { name: string }) => string;
 

@@ -2,8 +2,8 @@
 // tells how the download ended.
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Patient } from '../data';
-import { DOWNLOAD_RELEASE_DELAY_MS } from '../data/backup/download';
-import { DOWNLOAD_ENDED_EVENT } from '../shell/download-outcome';
+import { DOWNLOAD_RELEASE_DELAY_MS } from '../data';
+import { DOWNLOAD_ENDED_EVENT } from '../shell/api/downloadOutcome';
 import { installFakeHost } from '../shell/testing/fake-host';
 import { exportPatientHistory, historyFileName } from './export-patient-history';
 

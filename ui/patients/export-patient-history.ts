@@ -4,7 +4,7 @@
 // first export, so that they do not weigh on the record.
 import { downloadBlob, type ClinicalHistoryEntry, type Guardian, type Patient } from '../data';
 import { loadClinicBranding } from '../documents/ClinicBranding';
-import { awaitDownloadOutcome } from '../shell/download-outcome';
+import { awaitDownloadOutcome } from '../shell/api/downloadOutcome';
 
 /** The history was rendered and handed over, but the download folder did not keep the file. */
 export class HistoryNotSavedError extends Error {

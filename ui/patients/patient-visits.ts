@@ -4,8 +4,8 @@
 // upcoming list does); a visit's start, end and creation are UTC instants and are shown by the
 // local date on which they fell.
 import { localDateTimeOf, parseInstant, type Session } from '../data';
-import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../schedule/time-slots';
-import { localDateOfInstant } from '../schedule/visit-instants';
+import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../visitTimes/timeSlots';
+import { localDateOfInstant } from '../visitTimes/visitInstants';
 
 /** Tells of each visit whether it is a booking still to come at `nowMs`. */
 function upcomingAt(nowMs: number): (visit: Session) => boolean {

@@ -1,6 +1,6 @@
 import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
 import { i18n } from '../i18n';
-import { usePagedSearch, type PagedSearch, type PagedSearchSource } from '../shell/usePagedSearch';
+import { usePagedSearch, type PagedSearch, type PagedSearchSource } from '../widgets/usePagedSearch';
 
 export const PATIENTS_PAGE_SIZE = 20;
 /** The search runs once typing has paused this long. */

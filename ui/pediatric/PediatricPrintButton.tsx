@@ -3,8 +3,8 @@
 import { Button, Tooltip } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from '../i18n';
-import { PrinterIcon } from '../shell/icons';
-import { tellWriteFailed } from '../shell/tell-user';
+import { PrinterIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { PediatricPrintDialog } from './PediatricPrintDialog';
 import { printPediatricVisit, type PediatricPrintItem, type PediatricPrintSession } from './printPediatricVisit';
 

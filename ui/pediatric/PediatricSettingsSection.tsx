@@ -16,9 +16,9 @@ import {
   type VaccineScheduleDose,
 } from '../data';
 import { useTranslation } from '../i18n';
-import { PlusIcon } from '../shell/icons';
-import { ConfirmDeleteDialog } from '../shell/ConfirmDeleteDialog';
-import { tellWriteFailed } from '../shell/tell-user';
+import { PlusIcon } from '../widgets/icons';
+import { ConfirmDeleteDialog } from '../widgets/ConfirmDeleteDialog';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { groupVaccineSchedule, type VaccineScheduleGroup } from './groupVaccineSchedule';
 import { ScheduleFormDialog } from './ScheduleFormDialog';
 import { VaccineScheduleCard } from './VaccineScheduleCard';

@@ -6,7 +6,7 @@ import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Session, Vaccination, VaccineScheduleDose } from '../data';
-import { DEFAULT_VACCINE_SCHEDULE } from '../data/store/seeds';
+import { DEFAULT_VACCINE_SCHEDULE } from '../data/testing/seeds';
 import { changeLanguage, i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { buildTimelineEvents, type TimelineEvent, type TimelineVisit } from './buildTimelineEvents';

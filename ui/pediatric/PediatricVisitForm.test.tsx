@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The pediatric visit form on a fake data store whose reads wait until the test answers them:
-// the measurement filter, the dose checklist, the disabled form, a stale answer after a change of
-// patient, and the one-line summary.
+// the measurement filter, the dose checklist, the disabled form and a stale answer after a change
+// of patient.
 import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { useState } from 'react';
@@ -10,8 +10,7 @@ import type { Vaccination, VaccineScheduleDose } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { measurementText } from './measurementText';
-import { pediatricSummary } from './pediatricSummary';
-import { EMPTY_PEDIATRIC_VALUE, type PediatricValue, type VaccineGiven } from './pediatricValue';
+import { EMPTY_PEDIATRIC_VALUE, type PediatricValue, type VaccineGiven } from '../formValues/pediatricValue';
 import { PediatricVisitForm } from './PediatricVisitForm';
 
 const store = vi.hoisted(() => ({
@@ -208,17 +207,5 @@ describe('the dose checklist', () => {
     expect(checklist()).toEqual([['HepB', '1-', '2-'], ['RV', '1xL', '2-']]);
     await answer(1, [given('HepB', 1)], SCHEDULE);
     expect(checklist()).toEqual([['HepB', '1-', '2-'], ['RV', '1xL', '2-']]);
-  });
-});
-
-describe('the one-line summary', () => {
-  it.each([
-    ['notes before milestones', JSON.stringify({ notes: 'Calm', milestones: 'Walks' }), 'Calm'],
-    ['milestones when the notes are empty', JSON.stringify({ notes: '', milestones: 'Walks' }), 'Walks'],
-    ['nothing when both are empty', JSON.stringify({ notes: '', milestones: '' }), ''],
-    ['nothing for absent form data', undefined, ''],
-    ['nothing for text that is not JSON', '{"notes":', ''],
-  ])('gives %s', (_case, formData, summary) => {
-    expect(pediatricSummary(formData)).toBe(summary);
   });
 });

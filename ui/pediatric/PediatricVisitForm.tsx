@@ -5,10 +5,10 @@
 import { Input, Stack, Text, TextInput } from '@mantine/core';
 import { useId } from 'react';
 import { useTranslation } from '../i18n';
-import finalValues from '../visits/FinalValues.module.css';
-import { SuggestTextarea } from '../visits/SuggestTextarea';
+import finalValues from '../widgets/FinalValues.module.css';
+import { SuggestTextarea } from '../wordSuggestions/SuggestTextarea';
 import { measurementText } from './measurementText';
-import type { PediatricValue } from './pediatricValue';
+import type { PediatricValue } from '../formValues/pediatricValue';
 import { usePediatricChecklist } from './usePediatricChecklist';
 import { VaccineChecklist } from './VaccineChecklist';
 

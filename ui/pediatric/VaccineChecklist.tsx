@@ -4,7 +4,7 @@
 import { Checkbox, Group, Input, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { groupVaccineSchedule } from './groupVaccineSchedule';
-import type { VaccineGiven } from './pediatricValue';
+import type { VaccineGiven } from '../formValues/pediatricValue';
 import classes from './VaccineChecklist.module.css';
 import type { PediatricChecklist } from './usePediatricChecklist';
 import { isDoseEntry, vaccineDoseKey } from './vaccineDoseKey';

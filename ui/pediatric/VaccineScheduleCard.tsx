@@ -3,7 +3,7 @@
 import { ActionIcon, Button, Card, Group, Stack, Text, Tooltip } from '@mantine/core';
 import type { VaccineScheduleDose } from '../data';
 import { useTranslation } from '../i18n';
-import { PencilIcon, PlusIcon, TrashIcon } from '../shell/icons';
+import { PencilIcon, PlusIcon, TrashIcon } from '../widgets/icons';
 import type { VaccineScheduleGroup } from './groupVaccineSchedule';
 
 export interface VaccineScheduleCardProps {

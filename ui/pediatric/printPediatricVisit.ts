@@ -9,7 +9,7 @@ import { loadClinicBranding } from '../documents/ClinicBranding';
 import { stampDate } from '../documents/documentDates';
 import type { PediatricVisitSnapshot } from '../documents/PediatricVisitSnapshot';
 import { fileDatePart, fileNamePart } from '../documents/printFileName';
-import { readJsonObject } from '../visits/readJsonObject';
+import { readJsonObject } from '../formValues/readJsonObject';
 import { i18n } from '../i18n';
 import { ageLabel } from './ageLabel';
 import { guardianLine } from './guardianLine';

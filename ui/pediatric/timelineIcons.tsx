@@ -1,5 +1,5 @@
 // The timeline's own outline icons: a checkup, a dose and the present day.
-import { Icon, type IconProps } from '../shell/icons';
+import { Icon, type IconProps } from '../widgets/icons';
 
 export const CalendarCheckIcon = (p: IconProps) => (
   <Icon {...p}>

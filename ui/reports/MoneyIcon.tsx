@@ -1,5 +1,5 @@
 // A banknote with a coin on it, in the outline style of the other icons.
-import { Icon, type IconProps } from '../shell/icons';
+import { Icon, type IconProps } from '../widgets/icons';
 
 export const MoneyIcon = (p: IconProps) => (
   <Icon {...p}>

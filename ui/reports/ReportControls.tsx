@@ -2,7 +2,7 @@
 // next one and today.
 import { ActionIcon, Button, Tooltip } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { ChevronLeftIcon, ChevronRightIcon } from '../shell/icons';
+import { ChevronLeftIcon, ChevronRightIcon } from '../widgets/icons';
 import type { ReportGranularity } from './reportPeriod';
 import classes from './ReportsScreen.module.css';
 

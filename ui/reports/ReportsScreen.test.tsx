@@ -5,8 +5,7 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import type { ReportRow } from '../data';
-import { parseLocalDateTime } from '../data/common/localDates';
-import { setClock, toDatabaseStamp } from '../data/common/time';
+import { parseLocalDateTime, setClock, toDatabaseStamp } from '../data/testing/timeAndDates';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { ReportsScreen } from './ReportsScreen';

@@ -2,10 +2,9 @@
 // the income by service and over time, and for weeks and months a table of the days. It only
 // reads data.
 import { useMemo, useState } from 'react';
-import { now } from '../data/common/time';
-import { todayLocalDate } from '../data/common/localDates';
+import { now, todayLocalDate } from '../data';
 import { dateLocale, useTranslation } from '../i18n';
-import { PageHeader } from '../shell/PageHeader';
+import { PageHeader } from '../widgets/PageHeader';
 import { aggregateReport } from './aggregateReport';
 import { buildLinePoints } from './buildLinePoints';
 import { ChartCard } from './ChartCard';

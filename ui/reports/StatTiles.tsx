@@ -4,7 +4,7 @@ import { Card } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { formatEuro } from '../documents/formatEuro';
 import { useTranslation } from '../i18n';
-import { PeopleIcon, ReceiptIcon } from '../shell/icons';
+import { PeopleIcon, ReceiptIcon } from '../widgets/icons';
 import type { ReportTotals } from './aggregateReport';
 import { MoneyIcon } from './MoneyIcon';
 import classes from './ReportsScreen.module.css';

@@ -2,7 +2,7 @@
 // of UTC in March until the 29th, two after): the services count on their local day and hour
 // whatever the zone, so the figures below, worked out by hand, hold in both.
 import { describe, expect, it } from 'vitest';
-import { parseLocalDateTime } from '../data/common/localDates';
+import { parseLocalDateTime } from '../data/testing/timeAndDates';
 import { aggregateReport } from './aggregateReport';
 import { buildLinePoints } from './buildLinePoints';
 import { periodRange, shiftPeriod, type ReportGranularity } from './reportPeriod';

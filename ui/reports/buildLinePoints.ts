@@ -1,6 +1,6 @@
 // The points of the income-over-time chart: the hours of a day, the seven days of a week or the
 // days of a month.
-import { parseLocalDateTime, localDateOf } from '../data/common/localDates';
+import { parseLocalDateTime, localDateOf } from '../data';
 import type { ReportGranularity, ReportPeriod } from './reportPeriod';
 
 export interface ChartPoint {

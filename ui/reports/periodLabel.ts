@@ -1,6 +1,6 @@
 // The title of a report period, in the locale's own date conventions: the full day, the week's
 // two ends (only the end with its year) or the month and year.
-import { parseLocalDateTime } from '../data/common/localDates';
+import { parseLocalDateTime } from '../data';
 import type { ReportGranularity, ReportPeriod } from './reportPeriod';
 
 const dateOf = (key: string) => new Date(parseLocalDateTime(key) ?? Number.NaN);

@@ -1,6 +1,6 @@
 // The periods of the reports: a day, a Monday-to-Sunday week or a calendar month around an anchor
 // (a local date and time), the moves between them and which moves the screen allows.
-import { localDateOf } from '../data/common/localDates';
+import { localDateOf } from '../data';
 
 export type ReportGranularity = 'day' | 'week' | 'month';
 

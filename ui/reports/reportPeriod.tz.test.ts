@@ -1,7 +1,7 @@
 // Periods and the moves between them, in local time (run in UTC and in Europe/Tirane, whose
 // clocks go forward on 29 March 2026).
 import { expect, it } from 'vitest';
-import { localDateTimeOf, parseLocalDateTime } from '../data/common/localDates';
+import { localDateTimeOf, parseLocalDateTime } from '../data/testing/timeAndDates';
 import { canGoNext, canGoToday, periodRange, shiftPeriod, type ReportGranularity } from './reportPeriod';
 
 const at = (local: string) => new Date(parseLocalDateTime(local)!);

@@ -1,7 +1,6 @@
 // The local day and hour of a service from its stored stamp. Stamps are UTC; the data store picks a
 // period's services by the local day their stamp falls on, so the figures read them the same way.
-import { localDateOf } from '../data/common/localDates';
-import { parseInstant } from '../data/common/time';
+import { localDateOf, parseInstant } from '../data';
 
 const DATE_ONLY = /^\d{4}-\d{2}-\d{2}$/;
 

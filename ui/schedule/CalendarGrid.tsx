@@ -3,7 +3,7 @@
 // body once, by the slot or chip they land on.
 import { memo, useLayoutEffect, useMemo, useRef, type MouseEvent } from 'react';
 import type { Session } from '../data';
-import type { HourBounds } from '../settings/clinic-hours';
+import type { HourBounds } from '../visitTimes/clinicHours';
 import classes from './ScheduleCalendar.module.css';
 import {
   DEFAULT_VISIT_MINUTES,
@@ -16,7 +16,7 @@ import {
   toIsoDate,
   visitsBySlot,
   weekdayShort,
-} from './time-slots';
+} from '../visitTimes/timeSlots';
 
 const GUTTER_PX = 52;
 const SCROLL_LEAD_PX = 120;

@@ -4,7 +4,7 @@ import { TextInput } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { PatientSearchHit } from '../data';
 import { useTranslation } from '../i18n';
-import { SearchIcon } from '../shell/icons';
+import { SearchIcon } from '../widgets/icons';
 import { HighlightMatch } from './HighlightMatch';
 import classes from './ScheduleVisitDialog.module.css';
 import type { usePatientSearch } from './usePatientSearch';

@@ -4,9 +4,9 @@
 import { ActionIcon, Badge, Button, Group, Text } from '@mantine/core';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { Session } from '../data';
-import type { HourBounds } from '../settings/clinic-hours';
-import { ChevronLeftIcon, ChevronRightIcon } from '../shell/icons';
-import { PageHeader } from '../shell/PageHeader';
+import type { HourBounds } from '../visitTimes/clinicHours';
+import { ChevronLeftIcon, ChevronRightIcon } from '../widgets/icons';
+import { PageHeader } from '../widgets/PageHeader';
 import { CalendarGrid } from './CalendarGrid';
 import classes from './ScheduleCalendar.module.css';
 import {
@@ -17,7 +17,7 @@ import {
   startOfThreeDayView,
   startOfWeek,
   toIsoDate,
-} from './time-slots';
+} from '../visitTimes/timeSlots';
 import { UpcomingSidebar } from './UpcomingSidebar';
 import { useMinuteClock } from './useMinuteClock';
 import { useNarrowAttribute } from './useNarrowAttribute';

@@ -27,7 +27,7 @@ vi.mock('../data', () => ({
   },
   searchPatients: async () => [],
 }));
-vi.mock('../shell/analytics', () => ({ trackEvent: async (name: string) => void store.events.push(name) }));
+vi.mock('../shell/api/analytics', () => ({ trackEvent: async (name: string) => void store.events.push(name) }));
 
 const patient = { id: 4, firstName: 'Arta', lastName: 'Hoxha', phone: '044 123', personalNumber: 'A444' };
 const visit = (id: number, scheduledAt: string): Partial<Session> => ({ id, patientId: 1, patientName: `Patient ${id}`, status: 'scheduled', scheduledAt, scheduledDurationMinutes: 15 });

@@ -4,12 +4,12 @@ import { Box, Modal } from '@mantine/core';
 import { useCallback, useEffect, useState } from 'react';
 import { getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
 import { useTranslation } from '../i18n';
-import { clinicHourBounds, getClinicHours, type HourBounds } from '../settings/clinic-hours';
+import { clinicHourBounds, getClinicHours, type HourBounds } from '../visitTimes/clinicHours';
 import { bookVisit } from './bookVisit';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
 import { SlotVisitsDialog } from './SlotVisitsDialog';
-import { isSlotTimePast, slotLabel, toIsoDate } from './time-slots';
+import { isSlotTimePast, slotLabel, toIsoDate } from '../visitTimes/timeSlots';
 import { useRangeVisits } from './useRangeVisits';
 import { useScheduleLabels } from './useScheduleLabels';
 

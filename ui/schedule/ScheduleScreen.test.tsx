@@ -46,7 +46,7 @@ vi.mock('../data', () => ({
   },
   searchPatients: async () => [{ id: 4, firstName: 'Arta', lastName: 'Hoxha', phone: '044 123', personalNumber: 'A444' }],
 }));
-vi.mock('../shell/analytics', () => ({ trackEvent: async (name: string) => void store.calls.push(`track ${name}`) }));
+vi.mock('../shell/api/analytics', () => ({ trackEvent: async (name: string) => void store.calls.push(`track ${name}`) }));
 
 function visit(id: number, scheduledAt: string, extra: Partial<Session> = {}): Session {
   return sessionFixture(id, { scheduledAt, scheduledDurationMinutes: 15, ...extra });

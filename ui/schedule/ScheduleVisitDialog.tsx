@@ -5,11 +5,11 @@ import { ActionIcon, Button, Group, Modal, NativeSelect, Stack, Text, Tooltip } 
 import { useEffect, useState, type FormEvent } from 'react';
 import type { PatientSearchHit, Service } from '../data';
 import { useTranslation } from '../i18n';
-import { ClockIcon, CrossIcon, LinkIcon, PersonAddIcon } from '../shell/icons';
-import type { PendingBooking } from '../shell/pending-booking';
-import { tellWriteFailed } from '../shell/tell-user';
+import { ClockIcon, CrossIcon, LinkIcon, PersonAddIcon } from '../widgets/icons';
+import type { PendingBooking } from '../shell/api/pendingBooking';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { PatientPicker } from './PatientPicker';
-import { DEFAULT_VISIT_MINUTES, addMinutes } from './time-slots';
+import { DEFAULT_VISIT_MINUTES, addMinutes } from '../visitTimes/timeSlots';
 import { usePatientSearch } from './usePatientSearch';
 
 export interface ScheduleRequest {

@@ -3,8 +3,8 @@
 import { Badge, Button, Group, Modal, Stack, Text, Tooltip, UnstyledButton } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../shell/icons';
-import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from './time-slots';
+import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../widgets/icons';
+import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../visitTimes/timeSlots';
 
 export interface SessionPopoverDialogProps {
   open: boolean;

@@ -2,8 +2,8 @@
 import { Button, Group, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { PlusIcon } from '../shell/icons';
-import { DEFAULT_VISIT_MINUTES, timeRange } from './time-slots';
+import { PlusIcon } from '../widgets/icons';
+import { DEFAULT_VISIT_MINUTES, timeRange } from '../visitTimes/timeSlots';
 
 export interface SlotVisitsDialogProps {
   open: boolean;

@@ -2,9 +2,9 @@
 import { Badge, Loader, Text } from '@mantine/core';
 import { memo, type UIEvent } from 'react';
 import type { Session } from '../data';
-import { CalendarIcon, ClockIcon } from '../shell/icons';
+import { CalendarIcon, ClockIcon } from '../widgets/icons';
 import classes from './ScheduleCalendar.module.css';
-import { formatDate, timeOf } from './time-slots';
+import { formatDate, timeOf } from '../visitTimes/timeSlots';
 
 const PAGING_THRESHOLD_PX = 40;
 

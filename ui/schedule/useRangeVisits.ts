@@ -2,7 +2,7 @@
 // booking or a cancellation; an answer for a range no longer shown is dropped.
 import { useCallback, useRef, useState } from 'react';
 import { getScheduledSessions, type Session } from '../data';
-import { rangeBounds } from './time-slots';
+import { rangeBounds } from '../visitTimes/timeSlots';
 
 export function useRangeVisits() {
   const [visits, setVisits] = useState<Session[]>([]);

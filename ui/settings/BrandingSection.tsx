@@ -5,7 +5,7 @@ import { useMediaQuery } from '@mantine/hooks';
 import { useState } from 'react';
 import { VisitPdfPreview } from '../documents/VisitPdfPreview';
 import { useTranslation } from '../i18n';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { brandingOfState } from './branding-of-state';
 import { changeLogo, changeLogoSize, changeSignature } from './branding-changes';
 import { ImageField } from './image/ImageField';

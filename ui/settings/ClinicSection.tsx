@@ -3,7 +3,7 @@
 // typed values stay for another press.
 import { Button, Group, Text, TextInput } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { ClinicLocationBlock } from './ClinicLocationBlock';
 import { saveClinicDetails } from './save-clinic-details';
 import { triggerSavedIndicator } from './saved-indicator';

@@ -257,7 +257,7 @@ describe('the data section', () => {
   });
 
   it('reports a completed import as complete when only reading the settings again fails, and starts the window again', async () => {
-    const { confirmImport } = await import('./data/data-actions');
+    const { confirmImport } = await import('./dataActions');
     fake.settingsFail = true;
     fake.importRun = async () => ({ cancelled: false });
     const state: SettingsScreenState = { ...initialSettingsState(), pendingBackup: JSON.parse(backup()) as BackupFile };
@@ -295,7 +295,7 @@ describe('the data section', () => {
 
 describe('the factory reset', () => {
   it('reloads only once the message is closed, with the button busy until then', async () => {
-    const { confirmFactoryReset } = await import('./data/data-actions');
+    const { confirmFactoryReset } = await import('./dataActions');
     let close!: () => void;
     fake.messageClosed = new Promise((resolve) => (close = resolve));
     renderInTheme(<Harness />);

@@ -2,7 +2,7 @@
 // patient states from the activity log, and the factory reset.
 import { Stack } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { DownloadIcon, RefreshIcon, UploadIcon, WarningIcon } from '../shell/icons';
+import { DownloadIcon, RefreshIcon, UploadIcon, WarningIcon } from '../widgets/icons';
 import { DataBlock } from './data/DataBlock';
 import {
   cancelImport,
@@ -12,7 +12,7 @@ import {
   dismissImport,
   exportData,
   rebuildFromActivityLog,
-} from './data/data-actions';
+} from './dataActions';
 import { ImportConfirmDialog } from './data/ImportConfirmDialog';
 import { ImportProgressDialog } from './data/ImportProgressDialog';
 import { ResetDialog } from './data/ResetDialog';

@@ -46,7 +46,8 @@ vi.mock('../online/googleModule', async (original) => {
     },
   };
 });
-vi.mock('../data', () => ({
+vi.mock('../data', async () => ({
+  nowIso: (await vi.importActual<typeof import('../data')>('../data')).nowIso,
   exportAllData: async () => ({ version: '5.0', app: 'sanvelora-v2', data: { patients: [{ id: 1, first_name: 'Provë' }] } }),
   setSetting: async (key: string, value: string) => void fake.settings.set(key, value),
 }));

@@ -3,7 +3,7 @@
 // told, and shows the stored state again, as the other settings' controls do.
 import { Stack, Switch, Tabs, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { SPECIALTY_MODULES } from '../shell/modules';
+import { SPECIALTY_MODULES } from '../shell/api/modules';
 import { LazyPediatricSettingsSection } from './lazy-editors';
 import { SectionFrame } from './SectionFrame';
 import type { ModulesTab, SettingsSectionProps } from './settings-state';

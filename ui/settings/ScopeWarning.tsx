@@ -2,7 +2,7 @@
 // for the consent again. Both feature blocks show the same row and share its busy flag.
 import { Button, Group, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { WarningIcon } from '../shell/icons';
+import { WarningIcon } from '../widgets/icons';
 
 export function ScopeWarning({ feature, granting, onGrant }: { feature: 'calendar' | 'drive'; granting: boolean; onGrant: () => void }) {
   const { t } = useTranslation();

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, renderHook, screen, waitFor } from '@testing-l
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
-import { setModuleEnabled } from '../shell/modules';
+import { setModuleEnabled } from '../shell/api/modules';
 import { renderInTheme } from '../shell/testing/render';
 import { SettingsScreen } from './SettingsScreen';
 import { useSettingsScreenState } from './useSettingsScreenState';

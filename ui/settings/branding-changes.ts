@@ -1,7 +1,7 @@
 // What the branding and PDF sections' controls do: each shows its new value at once and writes
 // its setting straight away; a failed write is told and the control shows the stored value again.
 import { deleteSetting, setSetting } from '../data';
-import type { BackgroundWrite } from '../shell/tell-user';
+import type { BackgroundWrite } from '../widgets/tellUser';
 import type { SettingsSectionProps } from './settings-state';
 import { showThenStore } from './show-then-store';
 

@@ -2,7 +2,7 @@
 // clinic section's Save: the address field takes the found address, which reaches the `address`
 // setting only with the next Save. A lookup or a write that fails is told in the message box.
 import { geocodeAddress, getPlaceDetails, placesAutocomplete, saveClinicLocation, type GeocodeResult, type PlaceSuggestion } from '../online/mapsClient';
-import { tellUser, tellWriteFailed } from '../shell/tell-user';
+import { tellUser, tellWriteFailed } from '../widgets/tellUser';
 import { locationQuery } from './location-query';
 import type { SettingsScreenState, SettingsSectionProps } from './settings-state';
 

@@ -1,10 +1,9 @@
 // The Google section's operations, one per control. Each busy flag disables only its own buttons;
 // every failure is told in the host's message box, with the error on the console.
-import { exportAllData, setSetting } from '../data';
-import { nowIso } from '../data/common/time';
+import { exportAllData, nowIso, setSetting } from '../data';
 import { googleModule } from '../online/googleModule';
 import { LAST_BACKUP } from '../online/googleSettings';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import type { SettingsScreenState, SettingsStateChange } from './settings-state';
 import { showThenStore } from './show-then-store';
 

@@ -22,7 +22,6 @@ const store = vi.hoisted(() => {
   return store;
 });
 vi.mock('../data', () => ({ getSetting: store.getSetting }));
-vi.mock('../data/records/settings', () => ({ getSetting: store.getSetting }));
 // The Google account status is a host command; the credential entry's reader fails by name.
 vi.mock('../host', () => ({
   invoke: async (name: string) => {

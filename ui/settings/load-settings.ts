@@ -8,8 +8,8 @@ import { CLINIC_TEXT_SETTINGS } from '../documents/ClinicBranding';
 import { applyStoredLanguage, i18n } from '../i18n';
 import { googleModule } from '../online/googleModule';
 import { getClinicLocation } from '../online/mapsClient';
-import { isModuleEnabled, SPECIALTY_MODULES } from '../shell/modules';
-import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from './clinic-hours';
+import { isModuleEnabled, SPECIALTY_MODULES } from '../shell/api/modules';
+import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from '../visitTimes/clinicHours';
 import { DEFAULT_LOGO_SIZE, type SettingsScreenState, type StoredPart } from './settings-state';
 
 type Apply = (change: Partial<SettingsScreenState>) => void;

@@ -2,7 +2,7 @@
 // not checked, empty allowed). A failed write rejects there; the writes before it stay.
 import { setSetting } from '../data';
 import { CLINIC_TEXT_SETTINGS } from '../documents/ClinicBranding';
-import { CLOSE_TIME_KEY, OPEN_TIME_KEY } from './clinic-hours';
+import { CLOSE_TIME_KEY, OPEN_TIME_KEY } from '../visitTimes/clinicHours';
 import type { SettingsScreenState } from './settings-state';
 
 export async function saveClinicDetails(state: SettingsScreenState): Promise<void> {

@@ -3,7 +3,7 @@
 import type { BackupFile, ImportCancelToken, ImportProgress } from '../data';
 import { i18n } from '../i18n';
 import type { GeocodeResult, PlaceSuggestion } from '../online/mapsClient';
-import { DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME } from './clinic-hours';
+import { DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME } from '../visitTimes/clinicHours';
 
 export type SaveStatus = 'idle' | 'saving' | 'saved';
 export type LocationStatus = 'unverified' | 'checking' | 'confirmed';

@@ -4,7 +4,7 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
-import { setModuleEnabled } from '../shell/modules';
+import { setModuleEnabled } from '../shell/api/modules';
 import { renderInTheme } from '../shell/testing/render';
 import { SettingsScreen } from './SettingsScreen';
 
@@ -18,7 +18,7 @@ const db = vi.hoisted(() => ({
   held: false,
   pending: [] as Array<(stored: boolean) => void>,
 }));
-vi.mock('../data/records/settings', () => {
+vi.mock('../data', () => {
   const getSetting = async (key: string) => db.settings.get(key) ?? null;
   const setSetting = async (key: string, value: string) => {
     if (db.held) {
@@ -29,7 +29,6 @@ vi.mock('../data/records/settings', () => {
   };
   return { getSetting, setSetting, deleteSetting: async (key: string) => void db.settings.delete(key) };
 });
-vi.mock('../data', async () => await import('../data/records/settings'));
 vi.mock('../online/googleModule', async (original) => {
   const { googleModule } = await original<typeof import('../online/googleModule')>();
   return { googleModule: { ...googleModule, googleAccountStatus: async () => ({ email: 'dr@example.com', scopes: [CALENDAR, DRIVE] }) } };

@@ -5,7 +5,7 @@
 // an earlier one leaves it to the later one, whose own outcome decides what is shown. The writes
 // of a window's connection are carried out in the order given, so the last change stored is what
 // the database holds.
-import { tellWriteFailed, type BackgroundWrite } from '../shell/tell-user';
+import { tellWriteFailed, type BackgroundWrite } from '../widgets/tellUser';
 
 export const NOT_SAVED = 'patientDetail.messages.saveError';
 

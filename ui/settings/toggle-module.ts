@@ -1,7 +1,7 @@
 // A module switch: the record shows the new flag at once, then the module registry stores it and
 // tells the window's listeners; a flag that could not be stored is told and shown off or on again
 // as it is stored.
-import { setModuleEnabled } from '../shell/modules';
+import { setModuleEnabled } from '../shell/api/modules';
 import type { SettingsStateChange } from './settings-state';
 import { showThenStore } from './show-then-store';
 

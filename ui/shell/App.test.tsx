@@ -16,7 +16,12 @@ const store = vi.hoisted(() => ({
   preMigrationFailure: null as { error: unknown } | null,
 }));
 
-vi.mock('../data', () => ({
+vi.mock('../data', async () => ({
+  // The calendar seam and the readers of form values and instants are the data store's own. The
+  // mocked module outlives the module resets of the tests, so the seam is read back through it.
+  ...(await vi.importActual<object>('../data/testing/timeAndDates')),
+  ...(await import('../data/testing/calendar')),
+  CONSULTATION_FIELDS: (await vi.importActual<typeof import('../data')>('../data')).CONSULTATION_FIELDS,
   getSetting: async (key: string) => {
     store.reads.push(key);
     if (store.readFailures > 0) {
@@ -207,7 +212,8 @@ describe('start-up', () => {
     expect(host.callsOf('updater.check')).toHaveLength(1);
     expect(driveBackup.runs).toBe(1);
     // The data store reaches the calendar through the Google module, loaded when first asked for.
-    const calendar = await (await import('../data/records/calendarSeam')).obtainCalendarFunctions();
+    const seam = (await import('../data')) as unknown as typeof import('../data/testing/calendar');
+    const calendar = await seam.obtainCalendarFunctions();
     expect(calendar).toBe((await import('../online/googleModule')).googleModule);
     expect(tracked()).toEqual([
       ['screen_view', { name: 'home' }],

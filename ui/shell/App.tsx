@@ -5,24 +5,24 @@ import { runDueDriveBackupIfNeeded } from '../online/drive-backup';
 import { ConsentDialog } from '../online/ConsentDialog';
 import { registerGoogleCalendar } from '../online/register-calendar';
 import type { RegistrationValues } from '../patients/PatientRegistration';
-import { trackEvent } from './analytics';
+import { trackEvent } from './api/analytics';
 import { CurrentPage } from './CurrentPage';
 import { DesktopShortcutPrompt } from './DesktopShortcutPrompt';
 import { LazyOnboardingWizard } from './LazyOnboardingWizard';
 import { MainLayout } from './MainLayout';
-import type { NavTarget } from './pages';
+import type { NavTarget } from './api/pages';
 import { INITIAL_SHELL_STATE, shellReducer } from './shell-state';
 import { StartupFailure } from './StartupFailure';
-import { tellWriteFailed } from './tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { UpdateDialog } from './UpdateDialog';
 import { useHostEvent } from './useHostEvent';
-import { useOnceWhen } from './useOnceWhen';
+import { useOnceWhen } from '../widgets/useOnceWhen';
 import { usePreMigrationBackupNotice } from './usePreMigrationBackupNotice';
 import { useScreenViews } from './useScreenViews';
 import { useStartupGates } from './useStartupGates';
 import { useStartupRead } from './useStartupRead';
 import { useUpdateCheck } from './useUpdateCheck';
-import { openSettingsWindow } from './windows';
+import { openSettingsWindow } from './api/windows';
 
 function showSettingsWindow(): void {
   openSettingsWindow().catch((error: unknown) => {

@@ -10,7 +10,7 @@ import { PastVisits } from '../visits/PastVisits';
 import { SessionDetail } from '../visits/SessionDetail';
 import { SessionServiceForm } from '../visits/SessionServiceForm';
 import { HomeScreen } from './HomeScreen';
-import type { NavTarget } from './pages';
+import type { NavTarget } from './api/pages';
 import type { ShellAction, ShellState } from './shell-state';
 import { splitPrefillName } from './split-prefill-name';
 

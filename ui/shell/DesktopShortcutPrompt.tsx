@@ -1,8 +1,8 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useRef, useState } from 'react';
-import { invoke } from '../host';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from './tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
+import { createDesktopShortcut } from './desktopShortcut';
 
 /** Offers once to put a shortcut to the application on the Desktop. `onDismiss` is called once,
  *  when a shortcut was made or the user declines; a failed creation is told and leaves the prompt
@@ -21,7 +21,7 @@ export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) 
   const create = async () => {
     setBusy(true);
     try {
-      await invoke('create_desktop_shortcut');
+      await createDesktopShortcut();
     } catch (error) {
       tellWriteFailed('shortcut', 'shortcutPrompt.createFailed', error);
       setBusy(false);

@@ -16,8 +16,7 @@ const store = vi.hoisted(() => ({
 
 // The readers of stored instants are the data store's own pure functions.
 vi.mock('../data', async () => ({
-  ...(await vi.importActual<object>('../data/time')),
-  ...(await vi.importActual<object>('../data/localDates')),
+  ...(await vi.importActual<object>('../data/testing/timeAndDates')),
   getSetting: async (key: string) => {
     if (store.readFails) throw 'disk I/O error';
     return store.settings.get(key) ?? null;

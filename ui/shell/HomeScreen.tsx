@@ -4,7 +4,7 @@ import { getTodaySessions, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { SessionListPanel } from '../visits/SessionListPanel';
 import { HomeTileGrid, type HomeTile } from './HomeTileGrid';
-import { CalendarIcon, PeopleIcon } from './icons';
+import { CalendarIcon, PeopleIcon } from '../widgets/icons';
 import { WhatsNewPanel } from './WhatsNewPanel';
 
 type TileId = 'patients' | 'schedule';

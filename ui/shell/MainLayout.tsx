@@ -1,7 +1,7 @@
 import { Box, Flex } from '@mantine/core';
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { NavMenu } from './NavMenu';
-import type { NavTarget, PageId, NavItemId } from './pages';
+import type { NavTarget, PageId, NavItemId } from './api/pages';
 
 interface MainLayoutProps {
   page: PageId;

@@ -3,9 +3,9 @@ import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
 import { NavMenu } from './NavMenu';
-import { PageHeader } from './PageHeader';
+import { PageHeader } from '../widgets/PageHeader';
 import { renderInTheme } from './testing/render';
-import type { NavItemId, PageId } from './pages';
+import type { NavItemId, PageId } from './api/pages';
 
 beforeEach(async () => {
   await i18n.changeLanguage('sq');

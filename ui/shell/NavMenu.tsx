@@ -1,8 +1,8 @@
 // The main window's side navigation: the seven items with their icons and translated labels.
 import { APP_NAME, useTranslation } from '../i18n';
-import { BarChartIcon, CalendarIcon, GearIcon, HistoryIcon, HouseIcon, InfoIcon, PeopleIcon, PulseIcon } from './icons';
+import { BarChartIcon, CalendarIcon, GearIcon, HistoryIcon, HouseIcon, InfoIcon, PeopleIcon, PulseIcon } from '../widgets/icons';
 import { NavSidebar, type NavItem } from './NavSidebar';
-import { sectionsWithVisitSection, type NavItemId, type NavTarget, type PageId } from './pages';
+import { sectionsWithVisitSection, type NavItemId, type NavTarget, type PageId } from './api/pages';
 
 const NAV_ITEMS: ReadonlyArray<{ id: NavItemId; labelKey: string; Icon: typeof HouseIcon }> = [
   { id: 'home', labelKey: 'nav.home', Icon: HouseIcon },

@@ -1,7 +1,7 @@
 import { Button, Group, Loader, Modal, Stack, Text } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from '../i18n';
-import { trackEvent } from './analytics';
+import { trackEvent } from './api/analytics';
 import { downloadPercent, installUpdate, isMajorUpdate, type UpdateInfo, type UpdateProgress } from './updater';
 
 type Phase = 'confirm' | 'downloading' | 'error';

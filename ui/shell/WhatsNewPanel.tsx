@@ -2,8 +2,8 @@ import { ActionIcon, Box, Group, Text } from '@mantine/core';
 import { useEffect, useState } from 'react';
 import { getSetting, setSetting } from '../data';
 import { useTranslation } from '../i18n';
-import { CrossIcon, SparkleIcon } from './icons';
-import { tellWriteFailed } from './tell-user';
+import { CrossIcon, SparkleIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { WHATS_NEW_DISMISSED_SETTING, WHATS_NEW_FEATURES, WHATS_NEW_VERSION } from './whats-new';
 
 /** Announces what is new in this major.minor version until the user dismisses it. A dismissal that

@@ -14,8 +14,9 @@ const store = vi.hoisted(() => ({
 
 vi.mock('../data', async () => ({
   // The growth-chart panel reads birth dates and stamps with the data store's own readers.
-  parseInstant: (await vi.importActual<typeof import('../data/common/time')>('../data/time')).parseInstant,
-  parseLocalDateTime: (await vi.importActual<typeof import('../data/common/localDates')>('../data/localDates')).parseLocalDateTime,
+  parseInstant: (await vi.importActual<typeof import('../data/testing/timeAndDates')>('../data/testing/timeAndDates')).parseInstant,
+  parseLocalDateTime: (await vi.importActual<typeof import('../data/testing/timeAndDates')>('../data/testing/timeAndDates'))
+    .parseLocalDateTime,
   getPatientGrowthMeasurements: async (id: number) => {
     store.calls.push(`getPatientGrowthMeasurements ${id}`);
     return [];

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { sectionsWithVisitSection } from './pages';
+import { sectionsWithVisitSection } from './api/pages';
 import { INITIAL_SHELL_STATE, shellReducer, type ShellAction, type ShellState } from './shell-state';
 import { splitPrefillName } from './split-prefill-name';
 

@@ -1,7 +1,7 @@
 // The main window's page state and the values that pass between pages. Screens never change the
 // page themselves: the shell turns their callbacks into these actions.
-import type { NavItemId, PageId } from './pages';
-import type { PendingBooking } from './pending-booking';
+import type { NavItemId, PageId } from './api/pages';
+import type { PendingBooking } from './api/pendingBooking';
 
 export interface ShellState {
   page: PageId;

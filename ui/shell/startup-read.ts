@@ -2,7 +2,7 @@
 // the stored language and the onboarding decision.
 import { getDeviceId, getSetting } from '../data';
 import { applyStoredLanguage } from '../i18n';
-import { setAnalyticsDefaults, trackEvent } from './analytics';
+import { setAnalyticsDefaults, trackEvent } from './api/analytics';
 
 export type OnboardingState = 'undecided' | 'needed' | 'done';
 

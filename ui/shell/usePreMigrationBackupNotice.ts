@@ -2,8 +2,8 @@
 // on without the copy when that fails. The main window tells the user of such a failure once, when
 // its set-up has ended, since the practice then has no copy to go back to.
 import { initDatabase, takePreMigrationBackupFailure } from '../data';
-import { tellUser } from './tell-user';
-import { useOnceWhen } from './useOnceWhen';
+import { tellUser } from '../widgets/tellUser';
+import { useOnceWhen } from '../widgets/useOnceWhen';
 
 async function preMigrationBackupFailure(): Promise<{ error: unknown } | null> {
   await initDatabase().catch(() => undefined);

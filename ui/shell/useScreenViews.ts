@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
-import { trackScreen } from './analytics';
-import type { PageId } from './pages';
+import { trackScreen } from './api/analytics';
+import type { PageId } from './api/pages';
 
 /** Sends `screen_view` for the page shown at mount and for every change to a different page. */
 export function useScreenViews(page: PageId): void {

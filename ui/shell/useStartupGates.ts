@@ -1,8 +1,8 @@
 import { useCallback, useState } from 'react';
 import { setSetting } from '../data';
 import { isShortcutPromptDue, readConsentDetails, type ConsentDetails } from './startup-gates';
-import { tellWriteFailed } from './tell-user';
-import { useOnceWhen } from './useOnceWhen';
+import { tellWriteFailed } from '../widgets/tellUser';
+import { useOnceWhen } from '../widgets/useOnceWhen';
 
 export interface StartupGates {
   consent: ConsentDetails | null;

@@ -1,6 +1,6 @@
 import { useCallback, useState } from 'react';
 import { runStartupRead, type OnboardingState } from './startup-read';
-import { useOnceWhen } from './useOnceWhen';
+import { useOnceWhen } from '../widgets/useOnceWhen';
 
 export interface StartupRead {
   onboarding: OnboardingState;

@@ -1,7 +1,7 @@
 import { useCallback, useState } from 'react';
-import { trackEvent } from './analytics';
+import { trackEvent } from './api/analytics';
 import { checkForUpdate, type UpdateInfo } from './updater';
-import { useOnceWhen } from './useOnceWhen';
+import { useOnceWhen } from '../widgets/useOnceWhen';
 
 /** The update found by the start-up check, until the user puts it off. */
 export function useUpdateCheck(): { update: UpdateInfo | null; dismiss: () => void } {

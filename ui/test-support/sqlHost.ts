@@ -1,6 +1,6 @@
 // Runs the host's own SQL service (the `sql_test_host` program, built from the same code and the
 // same SQLite as the application) for Node tests, and gives each test window a bridge of the shape
-// of ui/host.ts. Each host works in a fresh temporary data folder unless one is given.
+// of ui/host/index.ts. Each host works in a fresh temporary data folder unless one is given.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';

@@ -8,7 +8,7 @@ import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from
 import { useEffect, useRef, useState } from 'react';
 import { addSessionService, getServices, type Service } from '../data';
 import { useTranslation } from '../i18n';
-import { tellWriteFailed } from '../shell/tell-user';
+import { tellWriteFailed } from '../widgets/tellUser';
 import classes from './AddServiceDialog.module.css';
 import { formatAmount } from './formatAmount';
 import { ServiceIconTile } from './ServiceIconTile';

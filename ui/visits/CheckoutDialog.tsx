@@ -6,7 +6,7 @@ import { ActionIcon, Alert, Button, Group, Modal, Stack, Text, Tooltip } from '@
 import type { ReactNode } from 'react';
 import type { SessionService } from '../data';
 import { useTranslation } from '../i18n';
-import { PrinterIcon, ReceiptIcon, WarningIcon } from '../shell/icons';
+import { PrinterIcon, ReceiptIcon, WarningIcon } from '../widgets/icons';
 import { amountText, formatAmount } from './formatAmount';
 import { ServiceItemLabel } from './ServiceItemLabel';
 

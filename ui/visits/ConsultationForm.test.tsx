@@ -1,19 +1,18 @@
 // @vitest-environment jsdom
 // The consultation form on a fake data store: the vital-sign filters, one report of the whole
-// value per edit, the disabled form, and the reading of stored form data.
+// value per edit and the disabled form.
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
-import { EMPTY_PEDIATRIC_VALUE } from '../pediatric/pediatricValue';
 import { renderInTheme } from '../shell/testing/render';
 import { ConsultationForm } from './ConsultationForm';
-import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
-import { readConsultationValue, readPediatricValue } from './readFormData';
+import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/consultationValue';
 import { insertAtOnce, press, typeText } from './testing/keyboard';
 import { VITAL_SIGNS, filterVitalSign } from './vitalSigns';
 
-vi.mock('../data', () => ({
+vi.mock('../data', async () => ({
+  CONSULTATION_FIELDS: (await vi.importActual<typeof import('../data')>('../data')).CONSULTATION_FIELDS,
   getTextSuggestions: async (fieldKey: string) =>
     fieldKey === 'consultation.prescriptions' ? [{ term: 'Amoxicillin', weight: 3 }] : [],
   indexFieldText: async () => undefined,
@@ -41,19 +40,6 @@ describe('the vital-sign filters', () => {
     ['spo2', '٩٨', ''],
   ])('%s keeps %j as %j', (field, typed, kept) => {
     expect(filterVitalSign(sign(field), typed)).toBe(kept);
-  });
-});
-
-describe('reading the form data', () => {
-  it('reads form data that is not JSON as the empty value, and absent fields as empty texts', () => {
-    expect(readConsultationValue('not json')).toEqual(EMPTY_CONSULTATION_VALUE);
-    expect(readConsultationValue('{"bp":"120/80","heartRate":72}')).toEqual({ ...EMPTY_CONSULTATION_VALUE, bp: '120/80', heartRate: '72' });
-  });
-
-  it('gives a pediatric value without a dose list an empty one, and unreadable form data the empty value', () => {
-    expect(readPediatricValue('{"notes":"Well","weightKg":"7,5"}')).toEqual({ ...EMPTY_PEDIATRIC_VALUE, notes: 'Well', weightKg: '7,5', vaccinesGiven: [] });
-    expect(readPediatricValue('{"notes":')).toEqual(EMPTY_PEDIATRIC_VALUE);
-    expect(readPediatricValue(null).vaccinesGiven).not.toBe(EMPTY_PEDIATRIC_VALUE.vaccinesGiven);
   });
 });
 

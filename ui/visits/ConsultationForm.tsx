@@ -7,10 +7,10 @@ import { useId, useRef, useState } from 'react';
 import { CONSULTATION_FIELDS } from '../data';
 import { useTranslation } from '../i18n';
 import classes from './ConsultationForm.module.css';
-import finalValues from './FinalValues.module.css';
-import type { ConsultationValue } from './consultationValue';
-import { SOAP_FIELDS } from './soapFields';
-import { SuggestTextarea } from './SuggestTextarea';
+import finalValues from '../widgets/FinalValues.module.css';
+import type { ConsultationValue } from '../formValues/consultationValue';
+import { SOAP_FIELDS } from '../formValues/soapFields';
+import { SuggestTextarea } from '../wordSuggestions/SuggestTextarea';
 import { VitalSignInput } from './VitalSignInput';
 import { VITAL_SIGNS } from './vitalSigns';
 

@@ -1,6 +1,6 @@
 // Confirms taking a service out of the catalogue. Visits that used it keep their own copy.
 import { useTranslation } from '../i18n';
-import { ConfirmDeleteDialog } from '../shell/ConfirmDeleteDialog';
+import { ConfirmDeleteDialog } from '../widgets/ConfirmDeleteDialog';
 
 export interface DeleteServiceDialogProps {
   /** The name of the service awaiting deletion, or null when none does. */

@@ -39,7 +39,7 @@ vi.mock('../data', () => ({
     store.services = store.services.filter((s) => s.id !== id);
   },
 }));
-vi.mock('../shell/useModuleEnabled', () => ({ useModuleEnabled: () => false }));
+vi.mock('../shell/api/useModuleEnabled', () => ({ useModuleEnabled: () => false }));
 
 const CATALOGUE: Service[] = [
   { id: 1, name: 'Konsultë', icon: 'clipboardPulse', color: 'blue', price: 0, durationMinutes: 15, captureKind: 'consultation' },

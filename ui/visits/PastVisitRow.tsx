@@ -4,7 +4,7 @@
 // markup: twenty of them are drawn at once when a page arrives.
 import { memo, type KeyboardEvent } from 'react';
 import type { Session } from '../data';
-import { localDateTimeLabel } from '../schedule/visit-instants';
+import { localDateTimeLabel } from '../visitTimes/visitInstants';
 import classes from './PastVisitRow.module.css';
 
 export interface PastVisitRowProps {

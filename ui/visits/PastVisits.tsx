@@ -4,9 +4,9 @@
 import { Group, Stack, Text } from '@mantine/core';
 import { useMemo } from 'react';
 import { useTranslation } from '../i18n';
-import { PageHeader } from '../shell/PageHeader';
-import { Pager, type PagerLook, type PagerTestIds } from '../shell/Pager';
-import { SearchBox } from '../shell/SearchBox';
+import { PageHeader } from '../widgets/PageHeader';
+import { Pager, type PagerLook, type PagerTestIds } from '../widgets/Pager';
+import { SearchBox } from '../widgets/SearchBox';
 import classes from './PastVisits.module.css';
 import { PastVisitRow } from './PastVisitRow';
 import { usePastVisitsPage } from './usePastVisitsPage';

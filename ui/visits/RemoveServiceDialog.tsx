@@ -2,7 +2,7 @@
 // it cannot be dismissed.
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { WarningIcon } from '../shell/icons';
+import { WarningIcon } from '../widgets/icons';
 
 export interface RemoveServiceDialogProps {
   name: string | null;

@@ -9,7 +9,7 @@ import { ServiceDialog } from './ServiceDialog';
 import type { ServiceFormValues } from './serviceForm';
 
 const modules = vi.hoisted(() => ({ pediatrics: false }));
-vi.mock('../shell/useModuleEnabled', () => ({ useModuleEnabled: (id: string) => id === 'pediatrics' && modules.pediatrics }));
+vi.mock('../shell/api/useModuleEnabled', () => ({ useModuleEnabled: (id: string) => id === 'pediatrics' && modules.pediatrics }));
 
 const STORED: Service = { id: 4, name: 'Ultrasound', icon: 'Scan', color: 'turquoise', price: 0, durationMinutes: 37, captureKind: 'consultation' };
 

@@ -8,10 +8,10 @@ import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput 
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Service } from '../data';
 import { useTranslation } from '../i18n';
-import { FITTING_DIALOG } from '../shell/fitting-dialog';
-import { PlusIcon } from '../shell/icons';
-import { tellWriteFailed } from '../shell/tell-user';
-import { useModuleEnabled } from '../shell/useModuleEnabled';
+import { FITTING_DIALOG } from '../widgets/fittingDialog';
+import { PlusIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
+import { useModuleEnabled } from '../shell/api/useModuleEnabled';
 import { priceFromText } from './priceFromText';
 import { draftFromService, durationChoices, submittedValues, type ServiceDraft, type ServiceFormValues } from './serviceForm';
 import { ServiceIconPicker } from './ServiceIconPicker';

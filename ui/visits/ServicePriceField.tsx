@@ -5,7 +5,7 @@
 import { Button, Group, Input, Text, TextInput, Tooltip } from '@mantine/core';
 import { memo, useEffect, useId, useRef } from 'react';
 import { useTranslation } from '../i18n';
-import finalValues from './FinalValues.module.css';
+import finalValues from '../widgets/FinalValues.module.css';
 
 export interface ServicePriceFieldProps {
   value: string;

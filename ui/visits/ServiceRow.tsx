@@ -3,7 +3,7 @@
 import { ActionIcon, Badge, Button, Text } from '@mantine/core';
 import type { Service } from '../data';
 import { useTranslation } from '../i18n';
-import { TrashIcon } from '../shell/icons';
+import { TrashIcon } from '../widgets/icons';
 import { formatAmount } from './formatAmount';
 import classes from './ServiceRow.module.css';
 import { ServiceIconTile } from './ServiceIconTile';

@@ -58,7 +58,7 @@ vi.mock('../data', async (original) => ({
     return 77;
   },
 }));
-vi.mock('../shell/analytics', () => ({ trackEvent: async (name: string) => void store.calls.push(`track ${name}`) }));
+vi.mock('../shell/api/analytics', () => ({ trackEvent: async (name: string) => void store.calls.push(`track ${name}`) }));
 vi.mock('../documents/printInvoice', () => ({
   printInvoice: async (request: unknown) => {
     store.invoices.push(request);

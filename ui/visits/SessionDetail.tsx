@@ -5,7 +5,7 @@
 import { Group, Loader, Text } from '@mantine/core';
 import { getPatientById, parseInstant, type Session } from '../data';
 import { useTranslation } from '../i18n';
-import type { NavItemId } from '../shell/pages';
+import type { NavItemId } from '../shell/api/pages';
 import { amountText } from './formatAmount';
 import { useVisitActions } from './useVisitActions';
 import { AddServiceButton, FinishVisitButton, InvoiceButton } from './VisitActionButtons';

@@ -5,7 +5,7 @@ import { Button, Group, Paper, Text, Tooltip } from '@mantine/core';
 import type { Session, SessionService } from '../data';
 import { useTranslation } from '../i18n';
 import { PediatricPrintButton } from '../pediatric/PediatricPrintButton';
-import { ArrowRightIcon, PrinterIcon, TrashIcon } from '../shell/icons';
+import { ArrowRightIcon, PrinterIcon, TrashIcon } from '../widgets/icons';
 import { formatAmount } from './formatAmount';
 import { ServiceItemLabel } from './ServiceItemLabel';
 

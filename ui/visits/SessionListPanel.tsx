@@ -2,8 +2,8 @@
 // a finished visit and a coloured pill with its status. It holds no state and calls no service.
 import { Text } from '@mantine/core';
 import type { Session } from '../data';
-import { timeOf } from '../schedule/time-slots';
-import { localTimeOfInstant } from '../schedule/visit-instants';
+import { timeOf } from '../visitTimes/timeSlots';
+import { localTimeOfInstant } from '../visitTimes/visitInstants';
 import classes from './SessionListPanel.module.css';
 
 export interface SessionListPanelProps {

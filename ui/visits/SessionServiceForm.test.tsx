@@ -30,8 +30,9 @@ function write(name: string, detail: unknown): Promise<void> {
 }
 
 vi.mock('../data', async () => {
-  const time = await import('../data/common/time');
+  const time = await import('../data/testing/timeAndDates');
   return {
+    CONSULTATION_FIELDS: (await vi.importActual<typeof import('../data')>('../data')).CONSULTATION_FIELDS,
     parseInstant: time.parseInstant,
     getSessionServiceById: async (id: number) => store.items.get(id) ?? null,
     getSessionServiceEditedAt: async () => store.editedAt,

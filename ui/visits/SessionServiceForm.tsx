@@ -8,17 +8,17 @@ import { useCallback, useEffect, useId, useState } from 'react';
 import { getSessionServicePatientContext, parseInstant, recordVaccinesGiven, updateSessionService } from '../data';
 import { useTranslation } from '../i18n';
 import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
-import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
-import { ArrowLeftIcon } from '../shell/icons';
-import { tellWriteFailed } from '../shell/tell-user';
+import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../formValues/pediatricValue';
+import { ArrowLeftIcon } from '../widgets/icons';
+import { tellWriteFailed } from '../widgets/tellUser';
 import { ConsultationForm } from './ConsultationForm';
-import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
+import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/consultationValue';
 import { EditFinalizedDialog } from './EditFinalizedDialog';
 import { loadServiceItem } from './loadServiceItem';
 import { priceFromText } from './priceFromText';
 import { saveSessionServiceDetail } from './saveSessionServiceDetail';
 import { ServicePriceField } from './ServicePriceField';
-import { SuggestTextarea } from './SuggestTextarea';
+import { SuggestTextarea } from '../wordSuggestions/SuggestTextarea';
 import { useDraftAutosave, type ItemStatus } from './useDraftAutosave';
 
 export interface SessionServiceFormProps {

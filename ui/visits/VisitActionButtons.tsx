@@ -3,9 +3,9 @@
 // the buttons' accessible names.
 import { Button } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { ExitIcon, PlusIcon, ReceiptIcon } from '../shell/icons';
+import { ExitIcon, PlusIcon, ReceiptIcon } from '../widgets/icons';
 import type { VisitActions } from './useVisitActions';
-import { HoverTooltip } from '../shell/HoverTooltip';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export function AddServiceButton({ disabled, onClick, testId }: { disabled?: boolean; onClick: () => void; testId: string }) {
   const { t } = useTranslation();

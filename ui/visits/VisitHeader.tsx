@@ -4,8 +4,8 @@ import { Badge, Button, Group, Stack, Text } from '@mantine/core';
 import type { ReactNode } from 'react';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { localDateTimeLabel } from '../schedule/visit-instants';
-import { ArrowLeftIcon, OpenLinkIcon } from '../shell/icons';
+import { localDateTimeLabel } from '../visitTimes/visitInstants';
+import { ArrowLeftIcon, OpenLinkIcon } from '../widgets/icons';
 
 export interface VisitHeaderProps {
   session: Session;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { pediatricSummary } from '../pediatric/pediatricSummary';
-import { consultationSummary } from './consultationSummary';
+import { pediatricSummary } from '../formValues/pediatricSummary';
+import { consultationSummary } from '../formValues/consultationSummary';
 import { itemSummary } from './itemSummary';
 
 const json = (value: unknown) => JSON.stringify(value);

@@ -1,9 +1,9 @@
 // Reads a visit item for its capture form: the item and the time of its latest edit after
 // finalisation, asked for together, with its findings read by kind.
 import { getSessionServiceById, getSessionServiceEditedAt } from '../data';
-import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
-import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
-import { readConsultationValue, readPediatricValue } from './readFormData';
+import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../formValues/pediatricValue';
+import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/consultationValue';
+import { readConsultationValue, readPediatricValue } from '../formValues/readFormData';
 import type { ItemStatus } from './useDraftAutosave';
 
 export interface LoadedServiceItem {

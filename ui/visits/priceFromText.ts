@@ -2,7 +2,7 @@
 // and at most two decimals (cents). An empty entry is a price of 0. A negative amount, a text
 // that is no amount, more than two decimals, or more euro than whole cents can hold exactly is
 // refused rather than stored as something else.
-import { readTypedNumber, typedDecimalPlaces } from './typedNumber';
+import { readTypedNumber, typedDecimalPlaces } from '../formValues/typedNumber';
 
 /** The largest price kept to the cent: its cents are still a whole number exactly. */
 export const MAX_PRICE = Math.floor(Number.MAX_SAFE_INTEGER / 100);

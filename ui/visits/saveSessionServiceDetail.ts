@@ -1,7 +1,7 @@
 // Writes the findings of one visit item into the detail row its kind uses.
 import { upsertGeneralConsultation, upsertGeneralService, upsertPediatricConsultation } from '../data';
-import type { PediatricValue } from '../pediatric/pediatricValue';
-import type { ConsultationValue } from './consultationValue';
+import type { PediatricValue } from '../formValues/pediatricValue';
+import type { ConsultationValue } from '../formValues/consultationValue';
 
 export interface ServiceDetailValues {
   consultation: ConsultationValue;

@@ -1,7 +1,7 @@
 // The outline glyph of each service icon, drawn like the shell's icons: a 24-unit square in the
 // current text colour.
 import type { ComponentType } from 'react';
-import { Icon, SparkleIcon, type IconProps } from '../shell/icons';
+import { Icon, SparkleIcon, type IconProps } from '../widgets/icons';
 import type { ServiceIconId } from './serviceIcons';
 
 const StethoscopeGlyph = (p: IconProps) => (

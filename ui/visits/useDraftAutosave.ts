@@ -7,7 +7,7 @@
 // save succeeds again, so that a run of failures while the user types is one message.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { updateSessionService } from '../data';
-import { backgroundWrite } from '../shell/tell-user';
+import { backgroundWrite } from '../widgets/tellUser';
 import { priceFromText } from './priceFromText';
 import { saveSessionServiceDetail, type ServiceDetailValues } from './saveSessionServiceDetail';
 

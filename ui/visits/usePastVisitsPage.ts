@@ -1,5 +1,5 @@
 import { getSessionsCount, getSessionsPage, type Session } from '../data';
-import { usePagedSearch, type PagedSearch, type PagedSearchSource } from '../shell/usePagedSearch';
+import { usePagedSearch, type PagedSearch, type PagedSearchSource } from '../widgets/usePagedSearch';
 
 export const PAST_VISITS_PAGE_SIZE = 20;
 /** The search runs once typing has paused this long. */

@@ -9,8 +9,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { deleteSessionService, endSession, type Session, type SessionService } from '../data';
 import { printInvoice, type InvoiceRequest } from '../documents/printInvoice';
 import { printVisit } from '../documents/printVisit';
-import { trackEvent } from '../shell/analytics';
-import { tellWriteFailed } from '../shell/tell-user';
+import { trackEvent } from '../shell/api/analytics';
+import { tellWriteFailed } from '../widgets/tellUser';
 import type { CheckoutStep } from './CheckoutDialog';
 import { useBusy } from './useBusy';
 

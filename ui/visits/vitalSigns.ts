@@ -2,8 +2,8 @@
 // wherever they stand. Vital signs stay texts, stored as typed; there is no range or length
 // check. Albanian writes decimals with a comma, so in the decimal entries a comma becomes the
 // point before the filter ("36,6" is 36.6, not 366).
-import type { ConsultationValue } from './consultationValue';
-import { withDecimalPoint } from './typedNumber';
+import type { ConsultationValue } from '../formValues/consultationValue';
+import { withDecimalPoint } from '../formValues/typedNumber';
 
 export interface VitalSign {
   field: keyof ConsultationValue & ('bp' | 'heartRate' | 'temperature' | 'spo2' | 'weight' | 'height');

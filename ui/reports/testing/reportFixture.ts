@@ -6,8 +6,7 @@
 // visit's service, a catalogue service and an unlinked one of the same name, and more than eight
 // groups in a week. The figures the tests expect of it are worked out by hand.
 import type { ReportRow } from '../../data';
-import { localDayBounds, parseLocalDateTime } from '../../data/common/localDates';
-import { parseInstant, toDatabaseStamp } from '../../data/common/time';
+import { localDayBounds, parseInstant, parseLocalDateTime, toDatabaseStamp } from '../../data/testing/timeAndDates';
 
 export interface FixtureVisit {
   id: number;

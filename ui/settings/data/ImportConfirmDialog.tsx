@@ -3,7 +3,7 @@
 import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { BackupFile } from '../../data';
 import { useTranslation } from '../../i18n';
-import { WarningIcon } from '../../shell/icons';
+import { WarningIcon } from '../../widgets/icons';
 
 export interface ImportConfirmDialogProps {
   opened: boolean;

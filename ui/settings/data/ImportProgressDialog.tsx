@@ -3,7 +3,7 @@
 import { Button, Group, Loader, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { ImportProgress } from '../../data';
 import { useTranslation } from '../../i18n';
-import { ProgressRow } from '../ProgressRow';
+import { ProgressRow } from './ProgressRow';
 
 export interface ImportProgressDialogProps {
   opened: boolean;

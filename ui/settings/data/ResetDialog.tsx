@@ -1,7 +1,7 @@
 // The confirmation of a factory reset: Delete All on the left, Cancel on the right.
 import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import { useTranslation } from '../../i18n';
-import { WarningIcon } from '../../shell/icons';
+import { WarningIcon } from '../../widgets/icons';
 
 export function ResetDialog({ opened, onClose, onConfirm }: { opened: boolean; onClose: () => void; onConfirm: () => void }) {
   const { t } = useTranslation();

@@ -6,7 +6,7 @@ import { Box, Button, Group, Modal, Stack, Text } from '@mantine/core';
 import { useMemo, useState } from 'react';
 import ReactCrop, { type Crop, type PixelCrop } from 'react-image-crop';
 import 'react-image-crop/dist/ReactCrop.css';
-import { FITTING_DIALOG } from '../../shell/fitting-dialog';
+import { FITTING_DIALOG } from '../../widgets/fittingDialog';
 import { BackgroundControls } from './BackgroundControls';
 import { ImagePreviewBox } from './ImagePreviewBox';
 import { DEFAULT_TOLERANCE, type BackgroundMode } from './remove-background';

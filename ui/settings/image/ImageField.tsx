@@ -4,7 +4,7 @@
 // nothing itself.
 import { Button, Group, Stack, Text } from '@mantine/core';
 import { useState } from 'react';
-import { TrashIcon, UploadIcon } from '../../shell/icons';
+import { TrashIcon, UploadIcon } from '../../widgets/icons';
 import { pickImageAsDataUrl } from '../picking/file-pickers';
 import { ImageEditor } from './ImageEditor';
 import { ImagePreviewBox } from './ImagePreviewBox';

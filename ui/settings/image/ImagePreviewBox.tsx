@@ -1,7 +1,7 @@
 // A square box on the checkerboard showing an image fitted inside, undistorted and aligned to
 // the top centre, or an image icon when there is none.
 import { Box } from '@mantine/core';
-import { ImageIcon } from '../../shell/icons';
+import { ImageIcon } from '../../widgets/icons';
 import { CHECKERBOARD_BACKGROUND } from './checkerboard';
 
 export interface ImagePreviewBoxProps {

@@ -1,7 +1,7 @@
 // The secondary windows: the settings window and one growth-chart window per patient. Each label
 // has at most one window; asking for an open one brings it to the front instead.
-import { invoke } from '../host';
-import { i18n } from '../i18n';
+import { invoke } from '../../host';
+import { i18n } from '../../i18n';
 
 export const SETTINGS_WINDOW_LABEL = 'settings';
 const GROWTH_CHART_PREFIX = 'growth-chart-';

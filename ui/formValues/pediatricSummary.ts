@@ -1,5 +1,5 @@
 // The one-line summary of a pediatric checkup: its notes, else its milestones, else nothing.
-import { firstText, readJsonObject } from '../visits/readJsonObject';
+import { firstText, readJsonObject } from './readJsonObject';
 
 export function pediatricSummary(formData: string | null | undefined): string {
   return firstText(readJsonObject(formData), ['notes', 'milestones']);

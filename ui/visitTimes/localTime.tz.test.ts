@@ -1,7 +1,7 @@
 // Run in UTC and in Europe/Tirane, one hour ahead in winter and two in summer.
 import { describe, expect, it } from 'vitest';
-import { consecutiveDays, startOfWeek, toIsoDate } from './time-slots';
-import { localDateOfInstant, localDateTimeLabel, localTimeOfInstant } from './visit-instants';
+import { consecutiveDays, startOfWeek, toIsoDate } from './timeSlots';
+import { localDateOfInstant, localDateTimeLabel, localTimeOfInstant } from './visitInstants';
 
 const hoursAheadOfUtc = (ms: number) => -new Date(ms).getTimezoneOffset() / 60;
 

@@ -18,7 +18,7 @@ import {
   toIsoDate,
   visitsBySlot,
   weekdayShort,
-} from './time-slots';
+} from './timeSlots';
 
 const local = (y: number, m: number, d: number, h = 0, mi = 0) => new Date(y, m - 1, d, h, mi);
 

@@ -2,7 +2,7 @@
 import { MantineProvider, Modal } from '@mantine/core';
 import { cleanup, screen, waitFor } from '@testing-library/react';
 import { afterEach, expect, it } from 'vitest';
-import { renderInTheme } from './testing/render';
+import { renderInTheme } from '../shell/testing/render';
 import { useDialogMount } from './useDialogMount';
 
 afterEach(cleanup);

@@ -3,7 +3,7 @@ import { Button } from '@mantine/core';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { HoverTooltip } from './HoverTooltip';
-import { renderInTheme } from './testing/render';
+import { renderInTheme } from '../shell/testing/render';
 
 afterEach(cleanup);
 

@@ -2,14 +2,14 @@
 // errors themselves to the console. An export, import, rebuild or reset that fails is told as a
 // failed write. Nothing here guards against another operation running: each busy flag disables
 // only its own button.
-import { backupFileName, checkBackupText, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../../data';
-import { invoke } from '../../host';
-import { i18n } from '../../i18n';
-import { awaitDownloadOutcome, type DownloadProblem } from '../../shell/download-outcome';
-import { tellUser, tellWriteFailed } from '../../shell/tell-user';
-import { pickTextFile } from '../picking/file-pickers';
-import type { SettingsScreenState, SettingsStateChange } from '../settings-state';
-import { settingsAfterImport } from './settings-after-import';
+import { backupFileName, checkBackupText, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../data';
+import { i18n } from '../i18n';
+import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
+import { showMessageBox } from '../shell/api/messageBox';
+import { tellUser, tellWriteFailed } from '../widgets/tellUser';
+import { pickTextFile } from './picking/file-pickers';
+import type { SettingsScreenState, SettingsStateChange } from './settings-state';
+import { settingsAfterImport } from './settingsAfterImport';
 
 type SetState = (change: SettingsStateChange) => void;
 
@@ -135,7 +135,7 @@ export async function confirmFactoryReset(setState: SetState, reload: () => void
     return;
   }
   try {
-    await invoke('dialog.message', { message: i18n.t('settings.data.clearComplete') });
+    await showMessageBox(i18n.t('settings.data.clearComplete'));
   } finally {
     reload();
   }

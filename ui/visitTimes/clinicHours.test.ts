@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { clinicHourBounds, getClinicHours } from './clinic-hours';
+import { clinicHourBounds, getClinicHours } from './clinicHours';
 
 const store = vi.hoisted(() => ({ settings: new Map<string, string>(), fails: false, held: null as string[] | null }));
 vi.mock('../data', () => ({

@@ -7,7 +7,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderInTheme } from '../shell/testing/render';
 import { SuggestTextarea } from './SuggestTextarea';
-import { press, typeText, withSelection } from './testing/keyboard';
+import { press, typeText, withSelection } from '../visits/testing/keyboard';
 
 const store = vi.hoisted(() => ({
   terms: [] as string[],

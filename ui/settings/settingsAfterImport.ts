@@ -1,12 +1,12 @@
 // What an import may have brought into the settings: the clinic details, the hours, the images
 // and the logo width are read again in one go, and a stored language is applied to the window.
 // The layout, barcode, module, location and Google fields keep what the screen shows.
-import { getAllSettings } from '../../data';
-import { applyStoredLanguage } from '../../i18n';
-import { CLINIC_TEXT_SETTINGS } from '../../documents/ClinicBranding';
-import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from '../clinic-hours';
-import { storedLogoSize } from '../load-settings';
-import type { SettingsScreenState } from '../settings-state';
+import { getAllSettings } from '../data';
+import { applyStoredLanguage } from '../i18n';
+import { CLINIC_TEXT_SETTINGS } from '../documents/ClinicBranding';
+import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from '../visitTimes/clinicHours';
+import { storedLogoSize } from './load-settings';
+import type { SettingsScreenState } from './settings-state';
 
 export async function settingsAfterImport(): Promise<Partial<SettingsScreenState>> {
   const stored = await getAllSettings();

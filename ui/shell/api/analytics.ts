@@ -2,7 +2,7 @@
 // list of properties with fixed kinds of value, so nothing typed by a user (and so no patient
 // data) can ride along with an event. Sending never fails towards the caller and is never waited
 // for.
-import { invoke } from '../host';
+import { invoke } from '../../host';
 import type { PageId } from './pages';
 
 type Flag = 0 | 1;

@@ -1,7 +1,7 @@
 // The specialty modules: the list of modules, their stored on/off state ("module_" + id, on only
 // for the exact text "true"), a per-window cache of that state, and the listeners that let mounted
 // components follow it.
-import { getSetting, setSetting } from '../data';
+import { getSetting, setSetting } from '../../data';
 
 export interface SpecialtyModule {
   id: string;

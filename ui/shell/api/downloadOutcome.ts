@@ -3,7 +3,7 @@
 // the event "download-ended" with the name the page suggested and either the file it was saved as
 // (name and folder) or why it was not saved: what the user can do about it (free some room, make
 // the folder writable, or try again) and the host's one line of English.
-import { listen } from '../host';
+import { listen } from '../../host';
 
 export const DOWNLOAD_ENDED_EVENT = 'download-ended';
 

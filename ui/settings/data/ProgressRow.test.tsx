@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, screen } from '@testing-library/react';
 import { afterEach, expect, it } from 'vitest';
-import { renderInTheme } from '../shell/testing/render';
+import { renderInTheme } from '../../shell/testing/render';
 import { ProgressRow } from './ProgressRow';
 
 afterEach(cleanup);

@@ -6,8 +6,8 @@
 import { Textarea } from '@mantine/core';
 import { memo, useCallback, useEffect, useRef, useState } from 'react';
 import { getTextSuggestions, indexFieldText } from '../data';
-import { backgroundWrite } from '../shell/tell-user';
-import { InlineSuggestion } from './InlineSuggestion';
+import { backgroundWrite } from '../widgets/tellUser';
+import { InlineSuggestion } from './inlineSuggestion';
 import classes from './SuggestTextarea.module.css';
 
 const wordCounting = backgroundWrite('suggestions', 'sessions.messages.wordsNotSaved');

@@ -24,7 +24,6 @@ export interface PartReader<T = unknown> {
 }
 
 declare global {
-  // eslint-disable-next-line no-var
   var __host: HostBridge | undefined;
 }
 

@@ -2,7 +2,7 @@
 // field is taken as a text, and form data that is missing, empty or not a JSON object gives the
 // kind's empty value.
 import { CONSULTATION_FIELDS } from '../data';
-import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../pediatric/pediatricValue';
+import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from './pediatricValue';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from './consultationValue';
 import { readJsonObject } from './readJsonObject';
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { backgroundWrite } from './tell-user';
+import { backgroundWrite } from './tellUser';
 
 afterEach(() => vi.restoreAllMocks());
 
