@@ -7,7 +7,7 @@ import { MantineProvider } from '@mantine/core';
 import '@mantine/core/styles.css';
 import './styles/global.css';
 import { APP_NAME } from './i18n';
-import { readWindowView } from './shell/window-view';
+import { readWindowView } from './shell/windowView';
 import { loadWindowRoot } from './shell/WindowRouter';
 
 document.title = APP_NAME;

@@ -11,7 +11,7 @@ import type { BackupFile } from '../../ui/data';
 import { BACKUP_TABLES } from '../../ui/data';
 import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { buildPractice } from '../../ui/data/fixtures/backup/practice';
-import { startSqlHost } from '../../ui/test-support/sqlHost';
+import { startSqlHost } from '../../ui/testSupport/sqlHost';
 import { ONBOARDED, clickTestId, hasTestId, runSql, selectRows, sleep, start, textOf, waitForTestId } from './shell/page';
 import { acceptMessageBox } from './shell/message-box';
 import { openSettingsWindow } from './shell/settings-window';

@@ -17,7 +17,7 @@ import { secretStore } from '../../tests/e2e/support/session-bus';
 import { fillPractice } from '../../ui/data/bench/largePractice';
 import { openBackupStore } from '../../ui/data/fixtures/backup/store';
 import { openRawDatabase } from '../../ui/data/testing/window';
-import { startSqlHost } from '../../ui/test-support/sqlHost';
+import { startSqlHost } from '../../ui/testSupport/sqlHost';
 
 // DRIVE_BENCH_PATIENTS makes a smaller practice of the same shape (five visits a patient): the full
 // one's export (about 260 MB) sent as a list of numbers took the web process past 11 GB.

@@ -3,7 +3,7 @@ import { Document, Page, Text } from '@react-pdf/renderer';
 import { createElement, type ReactElement } from 'react';
 import type { DocumentProps } from '@react-pdf/renderer';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost } from '../shell/testing/fake-host';
+import { installFakeHost } from '../shell/testing/fakeHost';
 import { buildInvoice } from './buildInvoice';
 import { InvoicePdf } from './InvoicePdf';
 import { printPdfDocument } from './printPdfDocument';

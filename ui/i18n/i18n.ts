@@ -1,8 +1,8 @@
 import i18next, { type i18n as I18nInstance } from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { APP_NAME } from './app-name';
+import { APP_NAME } from './appName';
 import { FALLBACK_LANGUAGE, START_LANGUAGE } from './languages';
-import { RESOURCE_EN, RESOURCE_SQ } from './bundled-resources';
+import { RESOURCE_EN, RESOURCE_SQ } from './bundledResources';
 
 /**
  * The window's one translation instance. Each window runs its own copy of the interface, so each

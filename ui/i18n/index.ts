@@ -5,9 +5,9 @@
 // written into a document) calls `i18n.t` directly.
 
 export { useTranslation } from 'react-i18next';
-export { APP_NAME } from './app-name';
-export { applyStoredLanguage, changeLanguage } from './change-language';
-export { dateLocale } from './date-locale';
+export { APP_NAME } from './appName';
+export { applyStoredLanguage, changeLanguage } from './changeLanguage';
+export { dateLocale } from './dateLocale';
 export { i18n } from './i18n';
 export { FALLBACK_LANGUAGE, LANGUAGE_CHOICES, START_LANGUAGE, type LanguageCode } from './languages';
-export { RESOURCE_EN, RESOURCE_SQ } from './bundled-resources';
+export { RESOURCE_EN, RESOURCE_SQ } from './bundledResources';

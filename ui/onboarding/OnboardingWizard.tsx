@@ -8,7 +8,7 @@ import { setSetting } from '../data';
 import { changeLanguage, i18n, useTranslation, type LanguageCode } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { initialEntries, type OnboardingEntries } from './entries';
-import { finishOnboarding } from './finish-onboarding';
+import { finishOnboarding } from './finishOnboarding';
 import { ProgressDots } from './ProgressDots';
 import { StepContent } from './StepContent';
 import { LAST_STEP, ONBOARDING_STEPS, canLeaveStep } from './steps';

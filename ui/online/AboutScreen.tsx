@@ -5,8 +5,8 @@ import { useTranslation } from '../i18n';
 import { LinkIcon, MailIcon, PulseIcon } from '../widgets/icons';
 import { PageHeader } from '../widgets/PageHeader';
 import { AboutCard } from './AboutCard';
-import { BRAND_COLOR } from './brand-color';
-import { CLOUD_EDITION_SITE, MAKER_EMAIL, MAKER_SITE } from './maker-contact';
+import { BRAND_COLOR } from './brandColor';
+import { CLOUD_EDITION_SITE, MAKER_EMAIL, MAKER_SITE } from './makerContact';
 import { SupportThread } from './SupportThread';
 
 function ContactRow({ icon, children }: { icon: ReactNode; children: ReactNode }) {

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
-import { consentArguments, isAcceptAllowed, isContactMissing } from './consent-rules';
+import { consentArguments, isAcceptAllowed, isContactMissing } from './consentRules';
 import { submitConsent } from './consentSubmission';
 
 export interface ConsentDialogProps {

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
-import { installFakeHost, type FakeHost } from '../shell/testing/fake-host';
+import { installFakeHost, type FakeHost } from '../shell/testing/fakeHost';
 import { renderInTheme } from '../shell/testing/render';
 import type { LocationPickerDialogProps } from './LocationPickerDialog';
 

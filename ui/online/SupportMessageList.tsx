@@ -1,7 +1,7 @@
 import { Box, Group, Stack, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { BRAND_COLOR } from './brand-color';
-import { formatMessageTime } from './message-time';
+import { BRAND_COLOR } from './brandColor';
+import { formatMessageTime } from './messageTime';
 import type { SupportMessage } from './supportMessages';
 
 /** The thread box: at most 360 px high, scrolling inside itself; it opens at its top and never

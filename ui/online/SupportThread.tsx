@@ -1,9 +1,9 @@
 import { Button, Group, Loader, Stack, Text, TextInput, Textarea } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { AboutCard } from './AboutCard';
-import { BRAND_COLOR } from './brand-color';
+import { BRAND_COLOR } from './brandColor';
 import { ChatIcon } from './ChatIcon';
-import { isLacking } from './support-form';
+import { isLacking } from './supportForm';
 import { SupportMessageList } from './SupportMessageList';
 import { useSupportThread } from './useSupportThread';
 

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { useSqlHost } from '../data/testing/host';
-import { account, CALENDAR, DRIVE, googleWindow, type GoogleAnswers } from './testing/google-window';
+import { account, CALENDAR, DRIVE, googleWindow, type GoogleAnswers } from './testing/googleWindow';
 
 const host = useSqlHost();
 let warnings: unknown[][];

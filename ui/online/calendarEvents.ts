@@ -4,7 +4,7 @@
 import { parseInstant, parseLocalDateTime, type SessionCalendarInput } from '../data';
 import { invoke } from '../host';
 import { backgroundWrite } from '../widgets/tellUser';
-import { calendarLocationText } from './calendar-location';
+import { calendarLocationText } from './calendarLocation';
 import { googleAccountStatus } from './googleAccount';
 import { hasCalendarScope } from './googleScopes';
 import { isCalendarSyncEnabled } from './googleSettings';

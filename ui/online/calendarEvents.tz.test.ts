@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { useSqlHost } from '../data/testing/host';
-import { account, CALENDAR, googleWindow } from './testing/google-window';
+import { account, CALENDAR, googleWindow } from './testing/googleWindow';
 
 const host = useSqlHost();
 beforeEach(() => {

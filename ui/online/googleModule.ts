@@ -1,7 +1,7 @@
 // The interface's one namespace for everything Google. It keeps no state: the connection lives in
 // the host's secret store and the options in the settings table.
 import { createCalendarEventForSession, deleteCalendarEvent } from './calendarEvents';
-import { runDueDriveBackupIfNeeded, uploadDriveBackup } from './drive-backup';
+import { runDueDriveBackupIfNeeded, uploadDriveBackup } from './driveBackup';
 import { googleAccountStatus, googleLogin, googleLogout } from './googleAccount';
 import { CALENDAR_SCOPE, DRIVE_SCOPE, hasCalendarScope, hasDriveScope } from './googleScopes';
 import {

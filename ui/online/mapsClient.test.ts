@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost } from '../shell/testing/fake-host';
+import { installFakeHost } from '../shell/testing/fakeHost';
 import { geocodeAddress, getClinicLocation, getPlaceDetails, placesAutocomplete, reverseGeocode, saveClinicLocation } from './mapsClient';
 
 const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[], failing: '' }));

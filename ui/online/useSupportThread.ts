@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getDeviceId } from '../data';
 import { tellWriteFailed } from '../widgets/tellUser';
-import { canSend, sendArguments, type SupportFormInputs } from './support-form';
+import { canSend, sendArguments, type SupportFormInputs } from './supportForm';
 import { listMessages, sendMessage, type MessagesThread } from './supportMessages';
 
 const NO_THREAD: MessagesThread = { contactName: null, phone: null, messages: [] };

@@ -1,7 +1,7 @@
 import { Button, Center, Stack } from '@mantine/core';
 import type { ActivityEntry } from '../data';
 import { useTranslation } from '../i18n';
-import { activityLabel, activityTime } from './activity-text';
+import { activityLabel, activityTime } from './activityText';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { ACTIVITY_PAGE_SIZE } from './usePatientRecord';

@@ -20,7 +20,7 @@ import { VisitDialogs } from '../visits/VisitDialogs';
 import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
 import { DetailCard, EmptyLine } from './DetailCard';
-import { startBackdatedVisit } from './start-backdated-visit';
+import { startBackdatedVisit } from './startBackdatedVisit';
 import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface CurrentVisitCardProps {

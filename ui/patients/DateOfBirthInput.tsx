@@ -1,7 +1,7 @@
 import { Group } from '@mantine/core';
 import { useMemo, useState } from 'react';
 import { useTranslation } from '../i18n';
-import { birthYearOptions, joinIsoDate, splitIsoDate, type DateParts } from './birth-date';
+import { birthYearOptions, joinIsoDate, splitIsoDate, type DateParts } from './birthDate';
 import { DigitsCombobox } from './DigitsCombobox';
 
 export interface DateOfBirthInputProps {

@@ -1,6 +1,6 @@
 import { ActionIcon, Card, Checkbox, Group, Select, TextInput, Textarea } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { GUARDIAN_RELATIONSHIPS, type GuardianDraft, type GuardianTextField } from './guardian-drafts';
+import { GUARDIAN_RELATIONSHIPS, type GuardianDraft, type GuardianTextField } from './guardianDrafts';
 import { MailIcon, PersonIcon, PhoneIcon, TrashIcon } from '../widgets/icons';
 
 export interface GuardianCardProps {

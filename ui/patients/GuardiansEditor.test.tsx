@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
-import { EMPTY_GUARDIAN, type GuardianDraft } from './guardian-drafts';
+import { EMPTY_GUARDIAN, type GuardianDraft } from './guardianDrafts';
 import { GuardiansEditor } from './GuardiansEditor';
 
 type Draft = GuardianDraft & { id?: number };

@@ -7,7 +7,7 @@ import {
   withoutGuardian,
   withPrimaryGuardian,
   type GuardianDraft,
-} from './guardian-drafts';
+} from './guardianDrafts';
 import { PersonAddIcon } from '../widgets/icons';
 
 export interface GuardiansEditorProps<T extends GuardianDraft> {

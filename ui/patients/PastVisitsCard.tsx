@@ -8,7 +8,7 @@ import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../widgets/icons';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
-import { pastVisitBadge, pastVisitDate, sameVisitList } from './patient-visits';
+import { pastVisitBadge, pastVisitDate, sameVisitList } from './patientVisits';
 import { useRevealedCount } from './useRevealedCount';
 
 export interface PastVisitsCardProps {

@@ -89,8 +89,8 @@ vi.mock('../documents/printInvoice', () => ({
   },
 }));
 const exports = vi.hoisted(() => ({ outcome: null as (() => Promise<void>) | null }));
-vi.mock('./export-patient-history', async (original) => ({
-  ...(await original<typeof import('./export-patient-history')>()),
+vi.mock('./exportPatientHistory', async (original) => ({
+  ...(await original<typeof import('./exportPatientHistory')>()),
   exportPatientHistory: () => exports.outcome!(),
 }));
 
@@ -249,7 +249,7 @@ describe('exporting the history', () => {
     [
       'is not saved',
       async () => {
-        const { HistoryNotSavedError } = await import('./export-patient-history');
+        const { HistoryNotSavedError } = await import('./exportPatientHistory');
         throw new HistoryNotSavedError('history-John-Smith.pdf', '/home/dr/Downloads', 'No space left on device');
       },
       'The patient history was not saved in /home/dr/Downloads: No space left on device. Please export again.',

@@ -13,10 +13,10 @@ import {
   patientPhoneText,
   type PatientFormValues,
   type RequiredField,
-} from './patient-form-values';
+} from './patientFormValues';
 import classes from './PatientForm.module.css';
-import type { StoredGuardianDraft } from './save-guardian-drafts';
-import { NOTHING_STORED, storeRegistration, type StoredSoFar } from './store-registration';
+import type { StoredGuardianDraft } from './saveGuardianDrafts';
+import { NOTHING_STORED, storeRegistration, type StoredSoFar } from './storeRegistration';
 
 export interface PatientFormProps {
   initialValues?: Partial<PatientFormValues>;

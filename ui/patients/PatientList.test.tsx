@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PatientRow } from '../data';
 import { i18n } from '../i18n';
-import { gates } from '../shell/testing/held-answers';
+import { gates } from '../shell/testing/heldAnswers';
 import { renderInTheme } from '../shell/testing/render';
 import { PatientList } from './PatientList';
 
@@ -27,7 +27,7 @@ function matching(search: string | undefined) {
 }
 
 vi.mock('../data', async () => {
-  const { answer } = await import('../shell/testing/held-answers');
+  const { answer } = await import('../shell/testing/heldAnswers');
   return {
     getPatientsCount: (search?: string) => answer(store, search, () => matching(search).length),
     getPatientsPage: (page: number, size: number, search?: string) => {

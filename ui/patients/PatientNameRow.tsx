@@ -4,7 +4,7 @@ import type { Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { ageLabel } from '../pediatric/ageLabel';
 import { formatDate } from '../visitTimes/timeSlots';
-import { formatInstantDate } from './patient-visits';
+import { formatInstantDate } from './patientVisits';
 
 export interface PatientNameRowProps {
   patient: Patient;

@@ -3,7 +3,7 @@ import { useTranslation } from '../i18n';
 import { trackEvent } from '../shell/api/analytics';
 import { showMessageBox } from '../shell/api/messageBox';
 import { PageHeader } from '../widgets/PageHeader';
-import type { PatientFormValues } from './patient-form-values';
+import type { PatientFormValues } from './patientFormValues';
 import { PatientForm } from './PatientForm';
 
 export type RegistrationValues = PatientFormValues;

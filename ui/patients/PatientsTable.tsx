@@ -2,7 +2,7 @@ import { memo } from 'react';
 import type { PatientRow } from '../data';
 import { useTranslation } from '../i18n';
 import { CopyCell } from './CopyCell';
-import { formatBirthDate } from './format-birth-date';
+import { formatBirthDate } from './formatBirthDate';
 import classes from './PatientsTable.module.css';
 
 /** The same letters in both languages. */

@@ -14,7 +14,7 @@ import { formatDate } from '../visitTimes/timeSlots';
 import { OpenLinkIcon } from '../widgets/icons';
 import { HoverTooltip } from '../widgets/HoverTooltip';
 import { openGrowthChartWindow } from '../shell/api/windows';
-import { localMidnight, splitIsoDate } from './birth-date';
+import { localMidnight, splitIsoDate } from './birthDate';
 import { DetailCard } from './DetailCard';
 
 /** The growth charts are offered up to this age in whole months, the eighteenth birthday. */

@@ -10,8 +10,8 @@ import { tellWriteFailed } from '../widgets/tellUser';
 import { DetailCard } from './DetailCard';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
-import type { StoredGuardianDraft } from './save-guardian-drafts';
-import { draftsFromGuardians, formFromPatient, savePatientDetails, type PatientDetailsForm } from './save-patient-details';
+import type { StoredGuardianDraft } from './saveGuardianDrafts';
+import { draftsFromGuardians, formFromPatient, savePatientDetails, type PatientDetailsForm } from './savePatientDetails';
 import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface PersonalInfoCardProps {

@@ -7,8 +7,8 @@ import { CrossIcon, SaveIcon } from '../widgets/icons';
 import { DateOfBirthInput } from './DateOfBirthInput';
 import { GuardiansEditor } from './GuardiansEditor';
 import classes from './PatientForm.module.css';
-import type { StoredGuardianDraft } from './save-guardian-drafts';
-import type { PatientDetailsForm } from './save-patient-details';
+import type { StoredGuardianDraft } from './saveGuardianDrafts';
+import type { PatientDetailsForm } from './savePatientDetails';
 
 /** The blood types offered by the editor, in its order. */
 export const DETAIL_BLOOD_TYPES = ['A+', 'A-', 'B+', 'B-', 'O+', 'O-', 'AB+', 'AB-'];

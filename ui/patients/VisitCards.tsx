@@ -5,7 +5,7 @@ import { cancelSession, type Session } from '../data';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { PastVisitsCard } from './PastVisitsCard';
-import { sameVisitList } from './patient-visits';
+import { sameVisitList } from './patientVisits';
 import { UpcomingVisitsCard } from './UpcomingVisitsCard';
 
 export interface VisitCardsProps {

@@ -3,7 +3,7 @@ import { Group, Text } from '@mantine/core';
 import type { Session } from '../data';
 import { formatDate } from '../visitTimes/timeSlots';
 import { CalendarIcon, ClockIcon } from '../widgets/icons';
-import { visitTimeRange } from './patient-visits';
+import { visitTimeRange } from './patientVisits';
 
 export function VisitWhen({ visit }: { visit: Session }) {
   return (

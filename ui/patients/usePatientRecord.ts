@@ -21,7 +21,7 @@ import {
   type Session,
   type SessionService,
 } from '../data';
-import { currentVisitOf } from './patient-visits';
+import { currentVisitOf } from './patientVisits';
 
 /** Entries of the activity feed asked for at first and added by each "More". */
 export const ACTIVITY_PAGE_SIZE = 8;

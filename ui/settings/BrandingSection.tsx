@@ -6,12 +6,12 @@ import { useState } from 'react';
 import { VisitPdfPreview } from '../documents/VisitPdfPreview';
 import { useTranslation } from '../i18n';
 import { backgroundWrite } from '../widgets/tellUser';
-import { brandingOfState } from './branding-of-state';
-import { changeLogo, changeLogoSize, changeSignature } from './branding-changes';
+import { brandingOfState } from './brandingOfState';
+import { changeLogo, changeLogoSize, changeSignature } from './brandingChanges';
 import { ImageField } from './image/ImageField';
 import { SectionFrame } from './SectionFrame';
-import type { SettingsSectionProps } from './settings-state';
-import { NOT_SAVED } from './show-then-store';
+import type { SettingsSectionProps } from './settingsState';
+import { NOT_SAVED } from './showThenStore';
 
 // Every caller fits its images into the same box; the crop is free.
 const IMAGE_BOX = 512;

@@ -4,11 +4,11 @@ import { useCallback, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
 import type { GeocodeResult, PlaceSuggestion } from '../online/mapsClient';
-import { installFakeHost, type FakeHost } from '../shell/testing/fake-host';
+import { installFakeHost, type FakeHost } from '../shell/testing/fakeHost';
 import { renderInTheme } from '../shell/testing/render';
-import { confirmPickedLocation } from './clinic-location-actions';
+import { confirmPickedLocation } from './clinicLocationActions';
 import { ClinicSection } from './ClinicSection';
-import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settings-state';
+import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settingsState';
 import { SettingsScreen } from './SettingsScreen';
 
 const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[], reads: [] as string[], refuseWrites: false }));

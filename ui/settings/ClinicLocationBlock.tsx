@@ -3,8 +3,8 @@
 import { Button, Group, Loader, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { LocationPickerDialog } from '../online/LocationPickerDialog';
-import { changeLocation, confirmPickedLocation, verifyLocation } from './clinic-location-actions';
-import type { SettingsSectionProps } from './settings-state';
+import { changeLocation, confirmPickedLocation, verifyLocation } from './clinicLocationActions';
+import type { SettingsSectionProps } from './settingsState';
 import { useSuggestionLookup } from './useSuggestionLookup';
 
 export function ClinicLocationBlock({ state, setState }: SettingsSectionProps) {

@@ -5,10 +5,10 @@ import { Button, Group, Text, TextInput } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { ClinicLocationBlock } from './ClinicLocationBlock';
-import { saveClinicDetails } from './save-clinic-details';
-import { triggerSavedIndicator } from './saved-indicator';
+import { saveClinicDetails } from './saveClinicDetails';
+import { triggerSavedIndicator } from './savedIndicator';
 import { SectionFrame } from './SectionFrame';
-import type { SettingsScreenState, SettingsSectionProps } from './settings-state';
+import type { SettingsScreenState, SettingsSectionProps } from './settingsState';
 import { SuggestionList } from './SuggestionList';
 import { TwoColumnGrid, WideCell } from './TwoColumnGrid';
 

@@ -6,7 +6,7 @@ import { backupFileName, type BackupFile, type ImportCancelToken, type ImportPro
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { DataSection } from './DataSection';
-import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settings-state';
+import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settingsState';
 
 const fake = vi.hoisted(() => ({
   file: null as string | null,
@@ -43,7 +43,7 @@ vi.mock('../data', async (original) => ({
   rebuildProjections: () => fake.rebuild(),
   resetDatabase: () => fake.reset(),
 }));
-vi.mock('./picking/file-pickers', () => ({ pickTextFile: async () => fake.file }));
+vi.mock('./picking/filePickers', () => ({ pickTextFile: async () => fake.file }));
 
 let alerts: string[];
 let record: SettingsScreenState;

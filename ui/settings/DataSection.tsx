@@ -17,7 +17,7 @@ import { ImportConfirmDialog } from './data/ImportConfirmDialog';
 import { ImportProgressDialog } from './data/ImportProgressDialog';
 import { ResetDialog } from './data/ResetDialog';
 import { SectionFrame } from './SectionFrame';
-import type { SettingsSectionProps } from './settings-state';
+import type { SettingsSectionProps } from './settingsState';
 
 export function DataSection({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();

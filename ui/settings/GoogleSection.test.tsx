@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { GoogleSection } from './GoogleSection';
-import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settings-state';
+import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settingsState';
 
 const CALENDAR = 'https://www.googleapis.com/auth/calendar.events';
 const DRIVE = 'https://www.googleapis.com/auth/drive.file';

@@ -13,10 +13,10 @@ import {
   selectBackupFrequency,
   toggleCalendarSync,
   toggleDriveBackup,
-} from './google-actions';
+} from './googleActions';
 import { ScopeWarning } from './ScopeWarning';
 import { SectionFrame } from './SectionFrame';
-import type { SettingsSectionProps } from './settings-state';
+import type { SettingsSectionProps } from './settingsState';
 
 const FREQUENCIES = [
   { days: 1, key: 'frequencyDaily', id: 'daily' },

@@ -3,8 +3,8 @@
 import { Button, Group, Input } from '@mantine/core';
 import { LANGUAGE_CHOICES, useTranslation } from '../i18n';
 import { SectionFrame } from './SectionFrame';
-import { selectLanguage } from './select-language';
-import type { SettingsSectionProps } from './settings-state';
+import { selectLanguage } from './selectLanguage';
+import type { SettingsSectionProps } from './settingsState';
 
 export function LanguageSection({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();

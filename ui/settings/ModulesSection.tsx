@@ -4,10 +4,10 @@
 import { Stack, Switch, Tabs, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { SPECIALTY_MODULES } from '../shell/api/modules';
-import { LazyPediatricSettingsSection } from './lazy-editors';
+import { LazyPediatricSettingsSection } from './lazyEditors';
 import { SectionFrame } from './SectionFrame';
-import type { ModulesTab, SettingsSectionProps } from './settings-state';
-import { toggleModule } from './toggle-module';
+import type { ModulesTab, SettingsSectionProps } from './settingsState';
+import { toggleModule } from './toggleModule';
 
 export function ModulesSection({ state, setState }: SettingsSectionProps) {
   const { t } = useTranslation();

@@ -3,10 +3,10 @@
 import { Box, Button, Group, Input, Switch, Text } from '@mantine/core';
 import { VisitPdfPreview } from '../documents/VisitPdfPreview';
 import { useTranslation } from '../i18n';
-import { brandingOfState } from './branding-of-state';
-import { selectPdfLayout, toggleBarcode } from './branding-changes';
+import { brandingOfState } from './brandingOfState';
+import { selectPdfLayout, toggleBarcode } from './brandingChanges';
 import { SectionFrame } from './SectionFrame';
-import type { SettingsSectionProps } from './settings-state';
+import type { SettingsSectionProps } from './settingsState';
 
 const LAYOUTS = [
   ['top', 'settings.pdf.top'],

@@ -9,12 +9,12 @@ import { ClinicSection } from './ClinicSection';
 import { DataSection } from './DataSection';
 import { GoogleSection } from './GoogleSection';
 import { LanguageSection } from './LanguageSection';
-import { ManagePane } from './lazy-editors';
+import { ManagePane } from './lazyEditors';
 import { ModulesSection } from './ModulesSection';
 import { PdfSection } from './PdfSection';
 import { sectionLoaded, shownSection, type SettingsSectionId } from './sections';
 import { SectionPending } from './SectionPending';
-import type { SettingsSectionProps } from './settings-state';
+import type { SettingsSectionProps } from './settingsState';
 import { SettingsNav } from './SettingsNav';
 import { useSettingsScreenState } from './useSettingsScreenState';
 

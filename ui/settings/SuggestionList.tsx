@@ -2,8 +2,8 @@
 // while the first lookup runs, else one button per suggestion.
 import { Group, Loader, Paper, Text, UnstyledButton } from '@mantine/core';
 import { useTranslation } from '../i18n';
-import { pickSuggestion } from './clinic-location-actions';
-import type { SettingsSectionProps } from './settings-state';
+import { pickSuggestion } from './clinicLocationActions';
+import type { SettingsSectionProps } from './settingsState';
 import classes from './SuggestionList.module.css';
 
 export function SuggestionList({ state, setState }: SettingsSectionProps) {

@@ -7,8 +7,8 @@ import { i18n } from '../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
 import { showMessageBox } from '../shell/api/messageBox';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
-import { pickTextFile } from './picking/file-pickers';
-import type { SettingsScreenState, SettingsStateChange } from './settings-state';
+import { pickTextFile } from './picking/filePickers';
+import type { SettingsScreenState, SettingsStateChange } from './settingsState';
 import { settingsAfterImport } from './settingsAfterImport';
 
 type SetState = (change: SettingsStateChange) => void;

@@ -1,6 +1,6 @@
 // The settings screen's sections, in the order of its navigation, the rule that picks the one
 // shown from whatever the window asks for, and the parts of the stored settings each one shows.
-import type { SettingsScreenState, StoredPart } from './settings-state';
+import type { SettingsScreenState, StoredPart } from './settingsState';
 
 export const SETTINGS_SECTIONS = [
   { id: 'clinic', labelKey: 'settings.sections.clinic' },

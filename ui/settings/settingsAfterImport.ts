@@ -5,8 +5,8 @@ import { getAllSettings } from '../data';
 import { applyStoredLanguage } from '../i18n';
 import { CLINIC_TEXT_SETTINGS } from '../documents/ClinicBranding';
 import { CLOSE_TIME_KEY, DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME, OPEN_TIME_KEY } from '../visitTimes/clinicHours';
-import { storedLogoSize } from './load-settings';
-import type { SettingsScreenState } from './settings-state';
+import { storedLogoSize } from './loadSettings';
+import type { SettingsScreenState } from './settingsState';
 
 export async function settingsAfterImport(): Promise<Partial<SettingsScreenState>> {
   const stored = await getAllSettings();

@@ -3,9 +3,9 @@
 // task, with the error on the console and the record marked so that the sections not read say so.
 // Every change keeps the modules tab on a tab that exists.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { loadSettingsScreenState } from './load-settings';
-import { withAvailableModulesTab } from './modules-tab';
-import { initialSettingsState, type SettingsScreenState, type SettingsStateChange, type StoredPart } from './settings-state';
+import { loadSettingsScreenState } from './loadSettings';
+import { withAvailableModulesTab } from './modulesTab';
+import { initialSettingsState, type SettingsScreenState, type SettingsStateChange, type StoredPart } from './settingsState';
 
 export function useSettingsScreenState(): [SettingsScreenState, (change: SettingsStateChange) => void] {
   const [state, setRecord] = useState(initialSettingsState);

@@ -3,7 +3,7 @@
 // an answer that arrives after it is dropped, leaving the busy flag to the newer evaluation.
 import { useEffect } from 'react';
 import { placesAutocomplete } from '../online/mapsClient';
-import type { LocationStatus, SettingsSectionProps } from './settings-state';
+import type { LocationStatus, SettingsSectionProps } from './settingsState';
 
 const SUGGESTION_DELAY_MS = 350;
 const MIN_QUERY_LENGTH = 3;

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from './testing/fake-host';
+import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { renderInTheme } from './testing/render';
 
 // The data store is replaced by an in-memory settings table; the host by the fake host.
@@ -47,8 +47,8 @@ vi.mock('../data', async () => ({
 
 // The scheduled Drive backup is the Google module's; here it only has to be started.
 const driveBackup = vi.hoisted(() => ({ runs: 0 }));
-vi.mock('../online/drive-backup', async (original) => ({
-  ...(await original<typeof import('../online/drive-backup')>()),
+vi.mock('../online/driveBackup', async (original) => ({
+  ...(await original<typeof import('../online/driveBackup')>()),
   runDueDriveBackupIfNeeded: async () => {
     driveBackup.runs += 1;
   },

@@ -1,9 +1,9 @@
 // The main window's root: start-up work, the onboarding gate, the pages and the start-up dialogs.
 import { Suspense, useEffect, useReducer } from 'react';
 import { createSession } from '../data';
-import { runDueDriveBackupIfNeeded } from '../online/drive-backup';
+import { runDueDriveBackupIfNeeded } from '../online/driveBackup';
 import { ConsentDialog } from '../online/ConsentDialog';
-import { registerGoogleCalendar } from '../online/register-calendar';
+import { registerGoogleCalendar } from '../online/registerCalendar';
 import type { RegistrationValues } from '../patients/PatientRegistration';
 import { trackEvent } from './api/analytics';
 import { CurrentPage } from './CurrentPage';
@@ -11,7 +11,7 @@ import { DesktopShortcutPrompt } from './DesktopShortcutPrompt';
 import { LazyOnboardingWizard } from './LazyOnboardingWizard';
 import { MainLayout } from './MainLayout';
 import type { NavTarget } from './api/pages';
-import { INITIAL_SHELL_STATE, shellReducer } from './shell-state';
+import { INITIAL_SHELL_STATE, shellReducer } from './shellState';
 import { StartupFailure } from './StartupFailure';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { UpdateDialog } from './UpdateDialog';

@@ -11,8 +11,8 @@ import { SessionDetail } from '../visits/SessionDetail';
 import { SessionServiceForm } from '../visits/SessionServiceForm';
 import { HomeScreen } from './HomeScreen';
 import type { NavTarget } from './api/pages';
-import type { ShellAction, ShellState } from './shell-state';
-import { splitPrefillName } from './split-prefill-name';
+import type { ShellAction, ShellState } from './shellState';
+import { splitPrefillName } from './splitPrefillName';
 
 interface CurrentPageProps {
   state: ShellState;

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
 import { DesktopShortcutPrompt } from './DesktopShortcutPrompt';
-import { installFakeHost, type FakeHost } from './testing/fake-host';
+import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { renderInTheme } from './testing/render';
 
 let host: FakeHost;

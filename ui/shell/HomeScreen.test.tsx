@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
 import { HomeScreen } from './HomeScreen';
 import { renderInTheme } from './testing/render';
-import { announcedVersion, WHATS_NEW_VERSION } from './whats-new';
+import { announcedVersion, WHATS_NEW_VERSION } from './whatsNew';
 
 const store = vi.hoisted(() => ({
   settings: new Map<string, string>(),

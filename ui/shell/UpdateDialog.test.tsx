@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
-import { installFakeHost, type FakeHost } from './testing/fake-host';
+import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { renderInTheme } from './testing/render';
 import { UpdateDialog } from './UpdateDialog';
 import type { UpdateInfo } from './updater';

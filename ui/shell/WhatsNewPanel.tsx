@@ -4,7 +4,7 @@ import { getSetting, setSetting } from '../data';
 import { useTranslation } from '../i18n';
 import { CrossIcon, SparkleIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
-import { WHATS_NEW_DISMISSED_SETTING, WHATS_NEW_FEATURES, WHATS_NEW_VERSION } from './whats-new';
+import { WHATS_NEW_DISMISSED_SETTING, WHATS_NEW_FEATURES, WHATS_NEW_VERSION } from './whatsNew';
 
 /** Announces what is new in this major.minor version until the user dismisses it. A dismissal that
  *  cannot be stored is told and shows the panel again, to be closed once more. */

@@ -1,5 +1,5 @@
 import type { ComponentType } from 'react';
-import type { WindowView } from './window-view';
+import type { WindowView } from './windowView';
 
 /** A root of a window the main window opens once its own start has set the database up: its
  *  set-up then skips the steps on a file marked as set up by this version. Set before the root

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from './testing/fake-host';
+import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { checkForUpdate, downloadPercent, installUpdate, isMajorUpdate, type UpdateInfo } from './updater';
 
 const update: UpdateInfo = { currentVersion: '1.13.0', version: '1.14.0', date: null, body: null, rawJson: {}, rid: 4 };

@@ -1,6 +1,6 @@
 import { useCallback, useState } from 'react';
 import { setSetting } from '../data';
-import { isShortcutPromptDue, readConsentDetails, type ConsentDetails } from './startup-gates';
+import { isShortcutPromptDue, readConsentDetails, type ConsentDetails } from './startupGates';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useOnceWhen } from '../widgets/useOnceWhen';
 

@@ -1,5 +1,5 @@
 import { useCallback, useState } from 'react';
-import { runStartupRead, type OnboardingState } from './startup-read';
+import { runStartupRead, type OnboardingState } from './startupRead';
 import { useOnceWhen } from '../widgets/useOnceWhen';
 
 export interface StartupRead {

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Session } from '../data';
 import { sessionFixture } from '../data/testing/sessionFixture';
 import { i18n } from '../i18n';
-import { gates } from '../shell/testing/held-answers';
+import { gates } from '../shell/testing/heldAnswers';
 import { renderInTheme } from '../shell/testing/render';
 import { PastVisits } from './PastVisits';
 
@@ -25,7 +25,7 @@ function matching(search: string | null | undefined) {
 }
 
 vi.mock('../data', async (original) => {
-  const { answer } = await import('../shell/testing/held-answers');
+  const { answer } = await import('../shell/testing/heldAnswers');
   return {
     ...(await original<typeof import('../data')>()),
     getSessionsCount: (search?: string | null) => answer(store, search, () => matching(search).length),

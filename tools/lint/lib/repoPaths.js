@@ -40,7 +40,7 @@ export function isInside(relative, folder) {
 }
 
 const testFolderNames = new Set(['testing', 'bench', 'fixtures']);
-const testTrees = ['ui/test-support', 'tests', 'tools/bench'];
+const testTrees = ['ui/testSupport', 'tests', 'tools/bench'];
 
 /**
  * A test, or a file only tests use: its imports say nothing about the program's design.

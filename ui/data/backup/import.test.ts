@@ -9,7 +9,7 @@ import { type BackupStore, openBackupStore } from '../fixtures/backup/store';
 import { dumpDatabase } from '../testing/dump';
 import { useSqlHost } from '../testing/host';
 import { openRawDatabase } from '../testing/window';
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 
 const host = useSqlHost();
 const UUID_V5 = /^[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;

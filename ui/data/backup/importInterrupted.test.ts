@@ -10,7 +10,7 @@ import { olderBackupFile } from '../fixtures/backup/olderFile';
 import { openBackupStore } from '../fixtures/backup/store';
 import { dumpDatabase } from '../testing/dump';
 import { openRawDatabase } from '../testing/window';
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 
 const hosts: SqlHost[] = [];
 const folders: string[] = [];

@@ -13,7 +13,7 @@ import { afterAll, expect, it } from 'vitest';
 
 import { BACKUP_TABLES } from '../backup/format';
 import { openBackupStore } from '../fixtures/backup/store';
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 import { openRawDatabase } from '../testing/window';
 import { fillPractice, PATIENTS, VISITS } from './largePractice';
 

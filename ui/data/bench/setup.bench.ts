@@ -5,7 +5,7 @@
 import { afterAll, it } from 'vitest';
 
 import type { Database } from '../store/connection';
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 import { openRawDatabase, openWindow } from '../testing/window';
 
 const PATIENTS = 10_000;

@@ -6,7 +6,7 @@ import type { Database, SqlValue } from '../store/connection';
 import { dumpDatabase } from '../testing/dump';
 import { useSqlHost } from '../testing/host';
 import { openRawDatabase, openWindow, sequentialUuids, type TestWindow } from '../testing/window';
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 
 type Table = 'sessions' | 'session_services' | 'patients';
 

@@ -1,7 +1,7 @@
 // One SQL test host per test, in a fresh data folder.
 import { afterEach, beforeEach } from 'vitest';
 
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 
 /** Starts a host before each test of the file and stops it after; read `.current` in tests. */
 export function useSqlHost(): { readonly current: SqlHost } {

@@ -1,6 +1,6 @@
 // A test window with the record modules (patients, visits, services, …) loaded beside the core,
 // all from the same fresh copy of the data store, on a fixed clock and fixed UUIDs.
-import type { SqlHost } from '../../test-support/sqlHost';
+import type { SqlHost } from '../../testSupport/sqlHost';
 import type { PatientInput } from '../records/patients';
 import { openWindow, sequentialUuids, type WindowOptions } from './window';
 

@@ -4,7 +4,7 @@
 import { vi } from 'vitest';
 
 import type { HostBridge } from '../../host';
-import type { SqlHost } from '../../test-support/sqlHost';
+import type { SqlHost } from '../../testSupport/sqlHost';
 
 export interface HostCall {
   name: string;

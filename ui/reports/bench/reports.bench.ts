@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, expect, it } from 'vitest';
 
 import type { ReportRow } from '../../data';
-import { startSqlHost, type SqlHost } from '../../test-support/sqlHost';
+import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
 import { openStore } from '../../data/testing/store';
 import { openRawDatabase } from '../../data/testing/window';
 import { median, summary } from '../../../tools/bench/timings';

@@ -1,7 +1,7 @@
 // The editor's background choice: the three modes, and the edge tolerance unless the background
 // is kept. Fixed English texts, as in the rest of the editor.
 import { Button, Group, Slider, Stack, Text } from '@mantine/core';
-import type { BackgroundMode } from './remove-background';
+import type { BackgroundMode } from './removeBackground';
 
 const MODES: Array<[BackgroundMode, string]> = [
   ['transparent', 'Transparent'],

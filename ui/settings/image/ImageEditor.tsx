@@ -9,8 +9,8 @@ import 'react-image-crop/dist/ReactCrop.css';
 import { FITTING_DIALOG } from '../../widgets/fittingDialog';
 import { BackgroundControls } from './BackgroundControls';
 import { ImagePreviewBox } from './ImagePreviewBox';
-import { DEFAULT_TOLERANCE, type BackgroundMode } from './remove-background';
-import { renderCroppedImage } from './render-cropped-image';
+import { DEFAULT_TOLERANCE, type BackgroundMode } from './removeBackground';
+import { renderCroppedImage } from './renderCroppedImage';
 
 const INSET_PERCENT = 5;
 const MIN_CROP_WIDTH = 40;

@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '../../shell/testing/fake-host';
+import { installFakeHost, type FakeHost } from '../../shell/testing/fakeHost';
 import { renderInTheme } from '../../shell/testing/render';
 import { ImageField } from './ImageField';
 
 // The drawing surface is not in jsdom: the result names what it was drawn from.
 const drawn = vi.hoisted(() => ({ calls: [] as unknown[][] }));
-vi.mock('./render-cropped-image', () => ({
+vi.mock('./renderCroppedImage', () => ({
   renderCroppedImage: (...args: unknown[]) => {
     drawn.calls.push(args);
     const [, crop, width, height, options] = args as [unknown, { width: number }, number, number, { mode: string; tolerance: number }];

@@ -5,7 +5,7 @@
 import { Button, Group, Stack, Text } from '@mantine/core';
 import { useState } from 'react';
 import { TrashIcon, UploadIcon } from '../../widgets/icons';
-import { pickImageAsDataUrl } from '../picking/file-pickers';
+import { pickImageAsDataUrl } from '../picking/filePickers';
 import { ImageEditor } from './ImageEditor';
 import { ImagePreviewBox } from './ImagePreviewBox';
 

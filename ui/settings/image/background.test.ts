@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { cutOutContent } from './cut-out-content';
-import { FEATHER_WIDTH, removeBackground, type BackgroundOptions } from './remove-background';
-import type { RgbaImage } from './rgba-image';
-import { sampleBackgroundColor } from './sample-background-color';
+import { cutOutContent } from './cutOutContent';
+import { FEATHER_WIDTH, removeBackground, type BackgroundOptions } from './removeBackground';
+import type { RgbaImage } from './rgbaImage';
+import { sampleBackgroundColor } from './sampleBackgroundColor';
 
 type Rgba = [number, number, number, number];
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeHost, type FakeHost } from '../testing/fake-host';
+import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 
 // The defaults are module state of the window: each test starts from a fresh module.
 async function freshAnalytics() {

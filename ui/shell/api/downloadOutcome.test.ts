@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { awaitDownloadOutcome, DOWNLOAD_ENDED_EVENT } from './downloadOutcome';
-import { installFakeHost } from '../testing/fake-host';
+import { installFakeHost } from '../testing/fakeHost';
 
 afterEach(() => {
   globalThis.__host = undefined;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../../i18n';
-import { installFakeHost, type FakeHost } from '../testing/fake-host';
+import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import { openGrowthChartWindow, openSettingsWindow } from './windows';
 
 let host: FakeHost;

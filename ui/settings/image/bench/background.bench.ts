@@ -5,9 +5,9 @@
 // that the parts ran.
 import { expect, it } from 'vitest';
 import { summary } from '../../../../tools/bench/timings';
-import { cutOutContent } from '../cut-out-content';
-import type { BackgroundOptions } from '../remove-background';
-import type { RgbaImage } from '../rgba-image';
+import { cutOutContent } from '../cutOutContent';
+import type { BackgroundOptions } from '../removeBackground';
+import type { RgbaImage } from '../rgbaImage';
 
 const SIDE = 512;
 const RUNS = 200;

@@ -1,0 +1,38 @@
+import { beforeAll, describe, expect, it } from 'vitest';
+import { changeLanguage, i18n } from '../i18n';
+import { activityLabel, activityTime } from './activityText';
+
+beforeAll(async () => {
+  await changeLanguage('en');
+});
+
+const t = (key: string, options: { name: string }) => i18n.t(key, options);
+
+describe('an activity entry', () => {
+  it.each([
+    ['session_service.finalized', '{"name":"Checkup"}', 'Service finalized: Checkup'],
+    ['session_service.finalized', '{"price":20}', 'Service finalized: '],
+    ['session_service.added', 'not json {', 'Service added: '],
+    ['session_service.added', null, 'Service added: '],
+    ['session_service.added', '["Checkup"]', 'Service added: '],
+    ['session_service.edited_after_final', '{"name":42}', 'Service edited: 42'],
+    ['patient.demographics_updated', '{"firstName":"John"}', 'Patient details updated'],
+    ['growth_measurement_added', '', 'Growth measurement recorded'],
+    ['session.teleported', '{}', 'activities.eventType.session.teleported'],
+  ])('of type %s with the payload %s reads %j', (eventType, payload, expected) => {
+    expect(activityLabel(t, { eventType, payload })).toBe(expected);
+  });
+
+  it.each([
+    ['2026-03-04T23:30:00.000Z', Date.UTC(2026, 2, 4, 23, 30)],
+    ['2026-03-04 23:30:00', Date.UTC(2026, 2, 4, 23, 30)],
+    ['2026-03-04T23:30:00', Date.UTC(2026, 2, 4, 23, 30)],
+    ['2026-03-05T00:30:00+01:00', Date.UTC(2026, 2, 4, 23, 30)],
+  ])('stamped %s shows that instant in the default locale', (occurredAt, instant) => {
+    expect(activityTime(occurredAt)).toBe(new Date(instant).toLocaleString());
+  });
+
+  it.each(['yesterday', '2026-02-30 10:00:00', ''])('stamped %j shows the stamp as stored', (occurredAt) => {
+    expect(activityTime(occurredAt)).toBe(occurredAt);
+  });
+});
