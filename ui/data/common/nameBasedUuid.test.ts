@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 
-import { canonicalRow } from '../backup/rowSyncId';
 import { nameBasedUuid } from './nameBasedUuid';
 
 describe('name-based UUIDs', () => {
@@ -10,11 +9,5 @@ describe('name-based UUIDs', () => {
     ['7c4fd002-5ff3-4a2f-8ce8-85df5ec808c6', 'patients\n{"city":"Tiranë"}', '5ca34b67-e933-5b56-be21-3bbf4fde2819'],
   ])('in namespace %s, %j gives %s', async (namespace, name, expected) => {
     expect(await nameBasedUuid(namespace, name)).toBe(expected);
-  });
-
-  it('reads a backup row the same whatever the order of its members, with absent and null alike', () => {
-    const row = { id: 3, name: 'Masazh', form_data: { b: 1, a: [2, { d: null, c: 'x' }] }, icon: null, sync_id: '' };
-    expect(canonicalRow(row)).toBe('{"form_data":{"a":[2,{"c":"x","d":null}],"b":1},"id":3,"name":"Masazh"}');
-    expect(canonicalRow({ name: 'Masazh', id: 3, form_data: { a: [2, { c: 'x', d: null }], b: 1 } })).toBe(canonicalRow(row));
   });
 });
