@@ -1,6 +1,6 @@
 // Every table of the database, each defined in a file of its own.
 import { activitiesTable } from './activities';
-import type { ColumnSpec, TableSpec } from './column';
+import type { TableSpec } from './column';
 import { generalConsultationServiceTable } from './generalConsultationService';
 import { generalServiceTable } from './generalService';
 import { patientGuardiansTable } from './patientGuardians';
@@ -43,13 +43,6 @@ const BY_NAME = new Map<string, Table>(TABLES.map((table) => [table.name, table]
 
 export function tableSpec(name: TableName): Table {
   return BY_NAME.get(name)!;
-}
-
-/** The table's column of that name; a name the table does not define is a fault of the caller. */
-export function columnSpec(table: TableName, column: string): ColumnSpec {
-  const found = tableSpec(table).columns.find((c) => c.name === column);
-  if (found === undefined) throw new Error(`The schema defines no column "${column}" of "${table}"`);
-  return found;
 }
 
 export {
