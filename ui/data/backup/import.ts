@@ -29,7 +29,7 @@ import { IMPORT_COLUMNS } from './importColumns';
 import { checkBackupRows } from './rowKinds';
 import { derivedSyncId } from './rowSyncId';
 import { migrateBackup } from './upgrade';
-import { type Importer, tableSpec } from '../tables';
+import { type Importer, tableDefinition } from '../tables';
 import { columnValues, rowIdOf, toSqlValue } from '../tables/incomingRow';
 import type { Database, ExecuteResult, SqlValue } from '../store/connection';
 import { getDb } from '../store/db';
@@ -81,7 +81,7 @@ export const IMPORT_ORDER: readonly BackupTable[] = [
 type Outcome = 'added' | 'skipped';
 
 /** The tables of a kind of importer, in import order. */
-const importedBy = (kind: Importer) => IMPORT_ORDER.filter((table) => tableSpec(table).importer === kind);
+const importedBy = (kind: Importer) => IMPORT_ORDER.filter((table) => tableDefinition(table).importer === kind);
 
 /** The tables whose rows are records recognised by their sync id, which other rows name. */
 const RECORD_TABLES = importedBy('bySyncId');
@@ -135,7 +135,7 @@ function insertUnlessSameSql(table: BackupTable, ...alternatives: ReadonlyArray<
 
 /** The column that names a row's parent (the visit service of a findings row, say). */
 function parentColumn(table: BackupTable): string | undefined {
-  return tableSpec(table).columns.find((column) => column.refersTo?.parent)?.name;
+  return tableDefinition(table).columns.find((column) => column.refersTo?.parent)?.name;
 }
 
 /** The unique column by which a row already here is recognised: the sync id of a record or an
@@ -143,7 +143,7 @@ function parentColumn(table: BackupTable): string | undefined {
  *  the unique index would still take a new id from the table's counter before being ignored, so
  *  importing a file again would move the counters on every run. */
 function recognisedBy(table: BackupTable): string | undefined {
-  const importer = tableSpec(table).importer;
+  const importer = tableDefinition(table).importer;
   if (importer === 'bySyncId' || importer === 'event') return 'sync_id';
   if (importer === 'detail') return parentColumn(table);
   return undefined;
@@ -294,10 +294,10 @@ function serviceIdThrough(state: ImportState, value: unknown): number | null {
  *  but the parent's sync id beside it belongs to a record skipped here; it keeps the parent's
  *  sync id where it names a parent. A record that is skipped takes its events with it. */
 function recordImporter(table: RecordTable) {
-  const spec = tableSpec(table);
-  const references = spec.columns.flatMap((column) => (column.refersTo ? [{ column: column.name, ...column.refersTo }] : []));
+  const definition = tableDefinition(table);
+  const references = definition.columns.flatMap((column) => (column.refersTo ? [{ column: column.name, ...column.refersTo }] : []));
   const parent = references.find((reference) => reference.parent);
-  const skipsEvents = spec.events !== undefined;
+  const skipsEvents = definition.events !== undefined;
   return async (state: ImportState, row: BackupRow): Promise<Planned> => {
     const sync = await syncColumns(table, row);
     const overrides: Record<string, SqlValue> = { ...sync };
@@ -409,7 +409,7 @@ const IMPORTER_OF: Record<Importer, (table: BackupTable) => ImportRow> = {
 };
 
 const IMPORTERS = Object.fromEntries(
-  IMPORT_ORDER.map((table) => [table, IMPORTER_OF[tableSpec(table).importer!](table)]),
+  IMPORT_ORDER.map((table) => [table, IMPORTER_OF[tableDefinition(table).importer!](table)]),
 ) as Record<BackupTable, ImportRow>;
 
 // ---------------------------------------------------------------------------------------------

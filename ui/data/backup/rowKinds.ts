@@ -11,7 +11,7 @@
 // hold it, so it is not refused. Null, or a missing member, is fine everywhere: the import's own
 // rules decide what it means (the column's fallback, a null, or a row skipped as the table's
 // rules say).
-import { type ColumnSpec, tableSpec } from '../tables';
+import { type Column, tableDefinition } from '../tables';
 import { BACKUP_TABLES, type BackupData, type BackupTable, InvalidBackupError, isRecord } from './format';
 import { IMPORT_COLUMNS } from './importColumns';
 
@@ -19,7 +19,7 @@ export type ColumnKind = 'id' | 'integer' | 'real' | 'text' | 'json';
 
 /** The kind of a column from its declared type, by SQLite's affinity rules; an INTEGER column
  *  named `id` or ending in `_id` holds a row id or a reference to one. */
-function kindOf(column: ColumnSpec): ColumnKind {
+function kindOf(column: Column): ColumnKind {
   if (column.json) return 'json';
   const type = column.type.toUpperCase();
   if (type.includes('INT')) return column.name === 'id' || column.name.endsWith('_id') ? 'id' : 'integer';
@@ -28,7 +28,7 @@ function kindOf(column: ColumnSpec): ColumnKind {
 }
 
 const KINDS = Object.fromEntries(
-  BACKUP_TABLES.map((table) => [table, new Map(tableSpec(table).columns.map((column) => [column.name, kindOf(column)]))]),
+  BACKUP_TABLES.map((table) => [table, new Map(tableDefinition(table).columns.map((column) => [column.name, kindOf(column)]))]),
 ) as Record<BackupTable, Map<string, ColumnKind>>;
 
 /** The kind of a column the import writes; a column the schema does not define is a fault of

@@ -2,11 +2,11 @@
 // appends to the tables of older files, both derived from the table definitions in tables/, and
 // the indexes. The set-up (setup.ts) applies these in order; every table and column name spliced
 // into a statement anywhere in the set-up comes from the lists here.
-import { addedDefinition, columnDefinition, sinceOf, type Since, TABLES, type TableName, type TableSpec } from '../tables';
+import { addedDefinition, columnDefinition, sinceOf, type Since, TABLES, type TableName, type TableDefinition } from '../tables';
 
 export type { TableName } from '../tables';
 
-function createTableStatement(table: TableSpec): string {
+function createTableStatement(table: TableDefinition): string {
   const lines = [
     ...table.columns.filter((column) => sinceOf(column) === 'created').map(columnDefinition),
     ...(table.constraints ?? []),

@@ -7,7 +7,7 @@ import type { SqlValue } from '../common/sqlValue';
 import { nowIso } from '../common/time';
 import { rebuildProjectionForEntity } from '../records/projections';
 import { execute, select } from '../store/db';
-import { type ColumnSpec, type Table, tableSpec } from '../tables';
+import { type Column, type Table, tableDefinition } from '../tables';
 import { columnValues } from '../tables/incomingRow';
 import type { ActivityRow, PatientRow, ServiceRow, SessionRow, SessionServiceRow } from '../tables/rows';
 
@@ -16,7 +16,7 @@ type SyncTable = 'patients' | 'services' | 'sessions' | 'session_services' | 'ac
 const SYNC_TABLES: readonly SyncTable[] = ['patients', 'services', 'sessions', 'session_services', 'activities'];
 
 function syncedTable(name: SyncTable): Table {
-  const table = tableSpec(name);
+  const table = tableDefinition(name);
   if (table.sync === undefined) throw new Error(`The table "${name}" is not exchanged`);
   return table;
 }
@@ -28,16 +28,16 @@ function perTable<T>(of: (table: Table) => T): Readonly<Record<SyncTable, T>> {
 /** The columns a listing gives, per table: every column of the current schema. */
 export const SYNC_LISTED_COLUMNS = perTable((table) => table.columns.map((column) => column.name));
 
-interface MergeSpec {
+interface MergeRule {
   /** The values taken from the incoming row, with the value stored when it lacks one. */
-  taken: readonly ColumnSpec[];
+  taken: readonly Column[];
   /** The columns that take the incoming values when the sync id is already here; none means
    *  the stored row stays as it is. */
   replaced: readonly string[];
 }
 
 export const SYNC_MERGES = perTable(
-  (table): MergeSpec => ({
+  (table): MergeRule => ({
     taken: table.columns.filter((column) => column.sync !== undefined),
     replaced:
       table.sync === 'update' ? table.columns.filter((column) => column.sync === 'replaced').map((column) => column.name) : [],

@@ -1,6 +1,6 @@
 // The append-only log of events of patients, visits and visit services. An event is stored the
 // first time it arrives and never changed afterwards.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS, syncColumns } from './sharedColumns';
 
 export const activitiesTable = {
@@ -21,4 +21,4 @@ export const activitiesTable = {
     ...STAMPS,
     ...syncColumns('created'),
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

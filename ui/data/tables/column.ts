@@ -30,7 +30,7 @@ export interface Reference {
   readonly syncIdIn?: string;
 }
 
-export interface ColumnSpec {
+export interface Column {
   readonly name: string;
   readonly type: SqlType;
   readonly notNull?: true;
@@ -67,9 +67,9 @@ export interface ColumnSpec {
  *  - 'scheduleDose': a dose of the practice's vaccine schedule, replacing the dose of its id. */
 export type Importer = 'bySyncId' | 'detail' | 'childOfPatient' | 'event' | 'suggestion' | 'scheduleDose';
 
-export interface TableSpec {
+export interface TableDefinition {
   readonly name: string;
-  readonly columns: readonly ColumnSpec[];
+  readonly columns: readonly Column[];
   /** Table constraints, written after the columns in CREATE TABLE. */
   readonly constraints?: readonly string[];
   /** None for a table the backup does not hold. */
@@ -82,7 +82,7 @@ export interface TableSpec {
 }
 
 /** The column's definition as CREATE TABLE writes it. */
-export function columnDefinition(column: ColumnSpec): string {
+export function columnDefinition(column: Column): string {
   const parts = [column.name, column.type];
   if (column.primaryKey) parts.push(column.type === 'INTEGER' ? 'PRIMARY KEY AUTOINCREMENT' : 'PRIMARY KEY');
   if (column.notNull) parts.push('NOT NULL');
@@ -94,12 +94,12 @@ export function columnDefinition(column: ColumnSpec): string {
 }
 
 /** The column's definition as the set-up appends it to a table that lacks it. */
-export function addedDefinition(column: ColumnSpec): string {
+export function addedDefinition(column: Column): string {
   if (typeof column.addedToOlder === 'string') return column.addedToOlder;
   return columnDefinition(column).slice(column.name.length + 1);
 }
 
-export function sinceOf(column: ColumnSpec): Since {
+export function sinceOf(column: Column): Since {
   return column.since ?? 'created';
 }
 
@@ -107,11 +107,11 @@ export function sinceOf(column: ColumnSpec): Since {
 // Row types: a table's row as the SQL service gives it back, keyed by column name, integers and
 // reals as numbers, NULL as null.
 
-type ValueType<C extends ColumnSpec> = C['type'] extends 'INTEGER' | 'REAL' ? number : string;
+type ValueType<C extends Column> = C['type'] extends 'INTEGER' | 'REAL' ? number : string;
 
 /** True when no file can hold NULL in the column: a key, or NOT NULL in its definition and in
  *  the definition older files got it with. */
-type NeverNull<C extends ColumnSpec> = C extends { primaryKey: true }
+type NeverNull<C extends Column> = C extends { primaryKey: true }
   ? true
   : C extends { notNull: true }
     ? C extends { addedToOlder: infer A extends string }
@@ -121,8 +121,8 @@ type NeverNull<C extends ColumnSpec> = C extends { primaryKey: true }
       : true
     : false;
 
-export type ColumnValue<C extends ColumnSpec> = ValueType<C> | (NeverNull<C> extends true ? never : null);
+export type ColumnValue<C extends Column> = ValueType<C> | (NeverNull<C> extends true ? never : null);
 
-export type RowOf<T extends TableSpec> = {
+export type RowOf<T extends TableDefinition> = {
   -readonly [C in T['columns'][number] as C['name']]: ColumnValue<C>;
 };

@@ -1,6 +1,6 @@
 // The findings of a consultation: its four notes, prescriptions and recommendations, and the
 // vital signs, each as the text typed.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { DETAIL_HEAD, STAMPS } from './sharedColumns';
 
 export const generalConsultationServiceTable = {
@@ -22,7 +22,7 @@ export const generalConsultationServiceTable = {
     { name: 'height', type: 'TEXT' },
     ...STAMPS,
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;
 
 /** The consultation form's fields and the columns that hold them, shared by the findings records
  *  and the backup upgrades that move old form data into the columns. */

@@ -1,9 +1,9 @@
 // The notes of a simple visit service.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { DETAIL_HEAD, STAMPS } from './sharedColumns';
 
 export const generalServiceTable = {
   name: 'general_service',
   importer: 'detail',
   columns: [...DETAIL_HEAD, { name: 'notes', type: 'TEXT' }, ...STAMPS],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

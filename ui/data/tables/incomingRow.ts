@@ -3,7 +3,7 @@
 // member names are never spliced into SQL, so a member named like SQL in a crafted file is passed
 // over like any unknown one.
 import type { SqlValue } from '../common/sqlValue';
-import type { ColumnSpec } from './column';
+import type { Column } from './column';
 
 /** A member's value as a bound parameter: text and finite numbers as they are, a switch as 1 or
  *  0, other JSON values (lists, objects) as their JSON text; null for a missing member. */
@@ -16,7 +16,7 @@ export function toSqlValue(value: unknown): SqlValue {
 }
 
 /** The row's value for each column, the column's fallback where the member is absent or null. */
-export function columnValues(row: Record<string, unknown>, columns: readonly ColumnSpec[]): SqlValue[] {
+export function columnValues(row: Record<string, unknown>, columns: readonly Column[]): SqlValue[] {
   return columns.map(({ name, fallback }) => {
     const value = Object.prototype.hasOwnProperty.call(row, name) ? toSqlValue(row[name]) : null;
     return value === null ? (fallback ?? null) : value;

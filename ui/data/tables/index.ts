@@ -1,6 +1,6 @@
 // Every table of the database, each defined in a file of its own.
 import { activitiesTable } from './activities';
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { generalConsultationServiceTable } from './generalConsultationService';
 import { generalServiceTable } from './generalService';
 import { patientGuardiansTable } from './patientGuardians';
@@ -30,18 +30,18 @@ const DEFINED = [
   generalConsultationServiceTable,
   pediatricConsultationServiceTable,
   activitiesTable,
-] as const satisfies readonly TableSpec[];
+] as const satisfies readonly TableDefinition[];
 
 export type TableName = (typeof DEFINED)[number]['name'];
 
-export type Table = TableSpec & { readonly name: TableName };
+export type Table = TableDefinition & { readonly name: TableName };
 
 /** Every table, in the order the set-up creates them. */
 export const TABLES: readonly Table[] = DEFINED;
 
 const BY_NAME = new Map<string, Table>(TABLES.map((table) => [table.name, table]));
 
-export function tableSpec(name: TableName): Table {
+export function tableDefinition(name: TableName): Table {
   return BY_NAME.get(name)!;
 }
 

@@ -1,5 +1,5 @@
 // The guardians of a patient, in their order, one of them the primary.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS } from './sharedColumns';
 
 export const patientGuardiansTable = {
@@ -19,4 +19,4 @@ export const patientGuardiansTable = {
     { name: 'deleted_at', type: 'TEXT' },
     ...STAMPS,
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

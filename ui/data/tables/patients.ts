@@ -1,6 +1,6 @@
 // The patient register. A patient's details come from its own writes and its events; the legacy
 // guardian name is kept for older data, which the set-up turns into a guardian record.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS, syncColumns } from './sharedColumns';
 
 export const patientsTable = {
@@ -27,4 +27,4 @@ export const patientsTable = {
     { name: 'deleted_at', type: 'TEXT', since: 'added' },
     { name: 'parent_name', type: 'TEXT', since: 'added' },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

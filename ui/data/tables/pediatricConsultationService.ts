@@ -1,6 +1,6 @@
 // The findings of a pediatric visit: the measurements as typed, feeding, milestones, notes and
 // the doses given.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { DETAIL_HEAD, STAMPS } from './sharedColumns';
 
 export const pediatricConsultationServiceTable = {
@@ -19,7 +19,7 @@ export const pediatricConsultationServiceTable = {
     { name: 'vaccines_given', type: 'TEXT', json: true },
     ...STAMPS,
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;
 
 /** The pediatric form's text fields and the columns that hold them; the doses given are kept as
  *  JSON in `vaccines_given`. */

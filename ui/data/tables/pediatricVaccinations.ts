@@ -1,5 +1,5 @@
 // The vaccine doses given to a patient.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS } from './sharedColumns';
 
 export const pediatricVaccinationsTable = {
@@ -15,4 +15,4 @@ export const pediatricVaccinationsTable = {
     { name: 'deleted_at', type: 'TEXT' },
     ...STAMPS,
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

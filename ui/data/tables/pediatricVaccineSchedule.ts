@@ -1,6 +1,6 @@
 // The practice's vaccine schedule: each dose of each vaccine with the age it is due at, in the
 // order the vaccines are shown.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS } from './sharedColumns';
 
 export const pediatricVaccineScheduleTable = {
@@ -15,4 +15,4 @@ export const pediatricVaccineScheduleTable = {
     { name: 'deleted_at', type: 'TEXT' },
     ...STAMPS,
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

@@ -1,6 +1,6 @@
 // The practice's service catalogue: what a visit can book or add, with its price, length, icon,
 // colour and the form its notes are captured with.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ADDED_STAMPS, ID, syncColumns } from './sharedColumns';
 
 export const servicesTable = {
@@ -36,4 +36,4 @@ export const servicesTable = {
     { name: 'icon', type: 'TEXT', notNull: true, default: "''", since: 'added', fallback: '', sync: 'replaced' },
     { name: 'color', type: 'TEXT', notNull: true, default: "'gray'", since: 'added', fallback: 'gray', sync: 'replaced' },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

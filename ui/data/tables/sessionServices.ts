@@ -1,6 +1,6 @@
 // The services of a visit. Its status, price and deletion are projected from its events; a merge
 // replaces only its links, its look and its kind.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS, syncColumns } from './sharedColumns';
 
 export const sessionServicesTable = {
@@ -40,4 +40,4 @@ export const sessionServicesTable = {
     { name: 'icon', type: 'TEXT', since: 'added', sync: 'replaced' },
     { name: 'color', type: 'TEXT', since: 'added', sync: 'replaced' },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

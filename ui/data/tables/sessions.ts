@@ -1,6 +1,6 @@
 // Visits: booked, in progress, ended or cancelled. The status, the booking and the start and end
 // are projected from the visit's events; a merge takes only the visit's own columns.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID, STAMPS, syncColumns } from './sharedColumns';
 
 export const sessionsTable = {
@@ -32,4 +32,4 @@ export const sessionsTable = {
       refersTo: { table: 'patients', parent: true, syncIdIn: 'patient_sync_id' },
     },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

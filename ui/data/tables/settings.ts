@@ -1,5 +1,5 @@
 // The practice's settings, one text per key. Neither the backup nor the sync exchange holds them.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 
 export const settingsTable = {
   name: 'settings',
@@ -7,4 +7,4 @@ export const settingsTable = {
     { name: 'key', type: 'TEXT', primaryKey: true },
     { name: 'value', type: 'TEXT', notNull: true },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

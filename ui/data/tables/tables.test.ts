@@ -10,12 +10,12 @@ import { useSqlHost } from '../testing/host';
 import { SUBJECT_ERA_FILE } from '../testing/olderFiles';
 import { readShape } from '../testing/schemaShape';
 import { openRawDatabase, openWindow } from '../testing/window';
-import { addedDefinition, type ColumnSpec, TABLES, type TableName } from '.';
+import { addedDefinition, type Column, TABLES, type TableName } from '.';
 
 const host = useSqlHost();
 
 /** A column as `readShape` describes a live one: "name TYPE [NOT NULL] [DEFAULT value] [PK]". */
-function described(column: ColumnSpec): string {
+function described(column: Column): string {
   const notNull = column.notNull ? ' NOT NULL' : '';
   const fallback = column.default !== undefined ? ` DEFAULT ${column.default}` : '';
   return `${column.name} ${column.type}${notNull}${fallback}${column.primaryKey ? ' PK' : ''}`;

@@ -1,6 +1,6 @@
 // The terms learned per form field, ranked by weight and last use. A term is one per field,
 // letter case of A to Z aside.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ID } from './sharedColumns';
 
 export const textSuggestionsTable = {
@@ -14,4 +14,4 @@ export const textSuggestionsTable = {
     { name: 'weight', type: 'INTEGER', notNull: true, default: '0', fallback: 0 },
     { name: 'last_used_at', type: 'DATETIME', default: 'CURRENT_TIMESTAMP' },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;

@@ -1,6 +1,6 @@
 // The practice's users. The set-up gives them sync ids; neither the backup nor the sync exchange
 // holds them.
-import type { TableSpec } from './column';
+import type { TableDefinition } from './column';
 import { ADDED_STAMPS, ID, syncColumns } from './sharedColumns';
 
 export const usersTable = {
@@ -14,4 +14,4 @@ export const usersTable = {
     ...syncColumns('added'),
     { name: 'deleted_at', type: 'TEXT', since: 'added' },
   ],
-} as const satisfies TableSpec;
+} as const satisfies TableDefinition;
