@@ -85,7 +85,6 @@ const importedBy = (kind: Importer) => IMPORT_ORDER.filter((table) => tableDefin
 
 /** The tables whose rows are records recognised by their sync id, which other rows name. */
 const RECORD_TABLES = importedBy('bySyncId');
-type RecordTable = (typeof RECORD_TABLES)[number];
 
 interface Mapped {
   id: number;
@@ -99,7 +98,7 @@ interface Mapped {
 interface ImportState {
   db: Database;
   /** Per record table, the backup's row ids to the local records they stand for. */
-  records: Record<RecordTable, Map<number, Mapped>>;
+  records: Record<string, Map<number, Mapped>>;
   /** Sync ids of the records skipped here whose events the log holds: their events are skipped
    *  too. */
   skippedSyncIds: Set<string>;
@@ -279,7 +278,7 @@ function remember(map: Map<number, Mapped>, row: BackupRow, mapped: Mapped | nul
 function through(state: ImportState, table: string, value: unknown): Mapped | null | undefined {
   if (absent(value)) return null;
   const id = rowIdOf(value);
-  return id === null ? undefined : state.records[table as RecordTable]?.get(id);
+  return id === null ? undefined : state.records[table]?.get(id);
 }
 
 function serviceIdThrough(state: ImportState, value: unknown): number | null {
@@ -293,7 +292,7 @@ function serviceIdThrough(state: ImportState, value: unknown): number | null {
  *  skipped when its parent was skipped or is not in the file, and also when it names no parent
  *  but the parent's sync id beside it belongs to a record skipped here; it keeps the parent's
  *  sync id where it names a parent. A record that is skipped takes its events with it. */
-function recordImporter(table: RecordTable) {
+function recordImporter(table: BackupTable) {
   const definition = tableDefinition(table);
   const references = definition.columns.flatMap((column) => (column.refersTo ? [{ column: column.name, ...column.refersTo }] : []));
   const parent = references.find((reference) => reference.parent);
@@ -400,7 +399,7 @@ async function importScheduleDose(state: ImportState, row: BackupRow): Promise<P
 type ImportRow = (state: ImportState, row: BackupRow) => Promise<Planned>;
 
 const IMPORTER_OF: Record<Importer, (table: BackupTable) => ImportRow> = {
-  bySyncId: (table) => recordImporter(table as RecordTable),
+  bySyncId: recordImporter,
   detail: detailImporter,
   childOfPatient,
   event: () => importActivity,
