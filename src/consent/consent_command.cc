@@ -1,6 +1,6 @@
 #include "consent/consent_command.hh"
 
-#include "lib/commands/command_args.hh"
+#include "shell/command_args.hh"
 #include "messages/backend_call.hh"
 
 namespace sanvelora::consent {
@@ -13,12 +13,12 @@ Result<void> submit_consent_record(const online::OnlineSettings& settings, const
 
 shell::Reply submit_consent(const shell::Invocation& inv) {
   ConsentRequest request;
-  auto device_id = args::text(inv, "deviceId");
+  auto device_id = shell::args::text(inv, "deviceId");
   if (!device_id) return shell::Reply::fail(device_id.error());
   request.device_id = std::move(device_id).value();
   for (auto [key, target] : {std::pair{"clinicName", &request.clinic_name}, std::pair{"email", &request.email},
                              std::pair{"phone", &request.phone}}) {
-    auto value = args::optional_text(inv, key);
+    auto value = shell::args::optional_text(inv, key);
     if (!value) return shell::Reply::fail(value.error());
     *target = std::move(value).value();
   }

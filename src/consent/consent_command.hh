@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "consent/consent_request.hh"
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "online/online_settings.hh"
 #include "shell/invocation.hh"
 

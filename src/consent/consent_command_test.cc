@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/testing/loopback_http_server.hh"
 
 namespace sanvelora::consent {
 namespace {
 
-using testing::HttpRequest;
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
+using http::testing::HttpRequest;
+using http::testing::HttpResponse;
+using http::testing::LoopbackHttpServer;
 
 TEST(ConsentRequest, WritesAllFiveMembersWithAbsentValuesAsNull) {
   struct Case {
@@ -70,7 +70,7 @@ TEST(ConsentCommand, PostsTheRecordAndTellsSuccessByTheStatusAlone) {
 
 TEST(ConsentCommand, AnUnreachableBackendFailsWithTheClientsTextWithoutAPrefix) {
   online::OnlineSettings settings;
-  settings.backend_base = "http://127.0.0.1:" + std::to_string(testing::unused_loopback_port());
+  settings.backend_base = "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port());
   auto sent = submit_consent_record(settings, {"d", std::nullopt, std::nullopt, std::nullopt});
   ASSERT_FALSE(sent.ok());
   EXPECT_NE(sent.error().find("127.0.0.1"), std::string::npos) << sent.error();

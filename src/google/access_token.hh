@@ -12,7 +12,7 @@
 
 #include "google/stored_tokens.hh"
 #include "google/token_replies.hh"
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "online/online_settings.hh"
 
 namespace sanvelora::google {

@@ -8,9 +8,9 @@
 namespace sanvelora::google {
 namespace {
 
-using testing::HttpRequest;
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
+using http::testing::HttpRequest;
+using http::testing::HttpResponse;
+using http::testing::LoopbackHttpServer;
 
 class AccessToken : public ::testing::Test {
  protected:
@@ -139,7 +139,7 @@ TEST(AccessTokenTransport, AnUnreachableEndpointGivesTheClientsOwnText) {
   store.stored = MemoryTokenStore::valid(0);
   TokenPorts ports = store.ports(LoopbackHttpServer([](const HttpRequest&) { return HttpResponse{}; }));
   ports.settings.google_token_endpoint =
-      "http://127.0.0.1:" + std::to_string(testing::unused_loopback_port()) + "/token";
+      "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/token";
   auto got = get_valid_access_token(ports);
   ASSERT_FALSE(got.ok());
   EXPECT_FALSE(got.error().empty());

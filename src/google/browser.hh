@@ -3,7 +3,7 @@
 // and the caller waits for its outcome.
 #include <string>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::google {
 

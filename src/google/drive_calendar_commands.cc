@@ -5,7 +5,7 @@
 #include "google/sign_in.hh"
 #include "google/system_time_zone.hh"
 #include "google/token_store.hh"
-#include "lib/commands/online_commands.hh"
+#include "google/drive_calendar_args.hh"
 
 namespace sanvelora::google {
 
@@ -21,7 +21,7 @@ shell::Reply reply_of(Result<std::string> id) {
 }  // namespace
 
 shell::Reply google_create_calendar_event(const shell::Invocation& inv) {
-  auto args = online::calendar_event_args(inv);
+  auto args = calendar_event_args(inv);
   if (!args) return shell::Reply::fail(args.error());
   CalendarEvent event{std::move(args.value().title), std::move(args.value().description),
                       std::move(args.value().location), std::move(args.value().start_iso),
@@ -30,14 +30,14 @@ shell::Reply google_create_calendar_event(const shell::Invocation& inv) {
 }
 
 shell::Reply google_delete_calendar_event(const shell::Invocation& inv) {
-  auto id = online::event_id_arg(inv);
+  auto id = event_id_arg(inv);
   if (!id) return shell::Reply::fail(id.error());
   auto deleted = delete_calendar_event(system_token_ports(), id.value());
   return deleted ? shell::Reply::ok(nullptr) : shell::Reply::fail(deleted.error());
 }
 
 shell::Reply google_upload_drive_backup(const shell::Invocation& inv) {
-  auto args = online::drive_backup_args(inv);
+  auto args = drive_backup_args(inv);
   if (!args) return shell::Reply::fail(args.error());
   const auto bytes = args.value().json_bytes.bytes();
   return reply_of(upload_drive_backup(system_token_ports(), args.value().filename,

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "google/access_token.hh"
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::google {
 

@@ -8,9 +8,9 @@
 namespace sanvelora::google {
 namespace {
 
-using testing::HttpRequest;
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
+using http::testing::HttpRequest;
+using http::testing::HttpResponse;
+using http::testing::LoopbackHttpServer;
 
 struct Part {
   std::string head;

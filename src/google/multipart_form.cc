@@ -1,6 +1,6 @@
 #include "google/multipart_form.hh"
 
-#include "lib/base/random_hex.hh"
+#include "base/random_hex.hh"
 
 namespace sanvelora::google {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "lib/base/base64.hh"
+#include "base/base64.hh"
 
 namespace sanvelora::google {
 

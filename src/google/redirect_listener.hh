@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
-#include "lib/base/unique_fd.hh"
+#include "base/result.hh"
+#include "base/unique_fd.hh"
 
 namespace sanvelora::google {
 

@@ -10,7 +10,7 @@
 
 #include "google/account_status.hh"
 #include "google/stored_tokens.hh"
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "online/online_settings.hh"
 
 namespace sanvelora::google {

@@ -7,16 +7,16 @@
 #include <thread>
 
 #include "google/pkce.hh"
-#include "lib/http/http_client.hh"
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/http_client.hh"
+#include "base/http/testing/loopback_http_server.hh"
 #include "online/form_encoding.hh"
 
 namespace sanvelora::google {
 namespace {
 
-using testing::HttpRequest;
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
+using http::testing::HttpRequest;
+using http::testing::HttpResponse;
+using http::testing::LoopbackHttpServer;
 
 HttpResponse json(int status, std::string body) {
   HttpResponse r;

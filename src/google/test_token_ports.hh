@@ -6,7 +6,7 @@
 #include <string>
 
 #include "google/access_token.hh"
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/testing/loopback_http_server.hh"
 
 namespace sanvelora::google {
 
@@ -17,7 +17,7 @@ struct MemoryTokenStore {
   int saves = 0;
   std::uint64_t now = 1'700'000'000;
 
-  TokenPorts ports(const testing::LoopbackHttpServer& google) {
+  TokenPorts ports(const http::testing::LoopbackHttpServer& google) {
     TokenPorts p;
     p.settings.google_client_id = "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com";
     p.settings.google_client_secret = "GOCSPX-TestSecretForLoopbackOnly000";
@@ -43,8 +43,8 @@ struct MemoryTokenStore {
   }
 };
 
-inline testing::HttpResponse json_reply(int status, std::string body) {
-  testing::HttpResponse r;
+inline http::testing::HttpResponse json_reply(int status, std::string body) {
+  http::testing::HttpResponse r;
   r.status = status;
   r.content_type = "application/json; charset=UTF-8";
   r.body = std::move(body);
@@ -52,8 +52,8 @@ inline testing::HttpResponse json_reply(int status, std::string body) {
 }
 
 // An answer whose announced length is never reached, so its body cannot be read.
-inline testing::HttpResponse broken_reply(int status) {
-  testing::HttpResponse r = json_reply(status, "{\"err");
+inline http::testing::HttpResponse broken_reply(int status) {
+  http::testing::HttpResponse r = json_reply(status, "{\"err");
   r.send_content_length = false;
   r.headers = {"Content-Length: 100"};
   return r;

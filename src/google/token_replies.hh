@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::google {
 

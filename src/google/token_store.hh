@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "google/stored_tokens.hh"
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::google {
 

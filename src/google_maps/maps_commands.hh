@@ -3,10 +3,10 @@
 // command answers the same error once its arguments have been taken; no request is ever made.
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/invocation.hh"
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 inline constexpr std::string_view not_configured =
     "Google Maps isn't configured yet (missing Maps Platform API key).";
@@ -18,4 +18,4 @@ Result<shell::Json> google_places_autocomplete(const shell::Invocation& inv);
 Result<shell::Json> google_place_details(const shell::Invocation& inv);
 Result<shell::Json> google_reverse_geocode(const shell::Invocation& inv);
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

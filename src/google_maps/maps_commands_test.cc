@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 namespace {
 
 using shell::Invocation;
@@ -99,4 +99,4 @@ TEST(MapsCommands, LatitudeAsTextIsAnArgumentErrorButAsIntegerIsAccepted) {
 }
 
 }  // namespace
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

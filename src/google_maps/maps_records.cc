@@ -2,7 +2,7 @@
 
 #include "online/reply_reader.hh"
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 namespace reply = online::reply;
 
@@ -127,4 +127,4 @@ Result<PlaceDetailsApiResponse> parse_place_details_api_response(std::string_vie
   return parse_body<PlaceDetailsApiResponse>(body, read_place_details_response);
 }
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 struct GeocodeApiLatLng {
   double lat = 0;  // lat
@@ -72,4 +72,4 @@ Result<GeocodeApiResponse> parse_geocode_api_response(std::string_view body);
 Result<AutocompleteApiResponse> parse_autocomplete_api_response(std::string_view body);
 Result<PlaceDetailsApiResponse> parse_place_details_api_response(std::string_view body);
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 namespace {
 
 // A failing reply and a fragment its error must contain.
@@ -185,4 +185,4 @@ TEST(MapsPlaceDetailsReply, RejectsTheWholeReplyOnAnyBadMember) {
 }
 
 }  // namespace
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -3,7 +3,7 @@
 #include "google_maps/maps_records.hh"
 #include "google_maps/maps_results.hh"
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 namespace {
 
@@ -66,4 +66,4 @@ Result<std::string> places_autocomplete_reply(int status, std::string_view body)
   return serialize_place_suggestions(place_suggestions_from(reply.value()));
 }
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "online/reply_reader.hh"
 #include "shell/invocation.hh"
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 inline constexpr std::string_view geocode_address_prefix = "geocoding request failed: ";
 inline constexpr std::string_view reverse_geocode_prefix = "reverse geocoding failed: ";
@@ -33,4 +33,4 @@ Result<std::string> place_details_reply(int status, std::string_view body);
 // The list of PlaceSuggestion, possibly empty.
 Result<std::string> places_autocomplete_reply(int status, std::string_view body);
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 namespace {
 
 using shell::Json;
@@ -177,4 +177,4 @@ TEST(MapsReplies, AutocompleteListsEveryPredictionInReplyOrderEachWithItsPlaceId
 }
 
 }  // namespace
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string serialize_place_suggestions(const std::vector<PlaceSuggestion>& sugg
   return text + "]";
 }
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

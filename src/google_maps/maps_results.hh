@@ -10,7 +10,7 @@
 #include "google_maps/maps_records.hh"
 #include "shell/invocation.hh"
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 
 // A located address: the answer of geocoding, of reverse geocoding and of place details, and the
 // form in which the interface stores the clinic location.
@@ -40,4 +40,4 @@ std::string serialize_optional_geocode_result(const std::optional<GeocodeResult>
 // The autocomplete answer: "[" objects separated by "," "]".
 std::string serialize_place_suggestions(const std::vector<PlaceSuggestion>& suggestions);
 
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sanvelora::maps {
+namespace sanvelora::google_maps {
 namespace {
 
 TEST(MapsResults, GeocodeResultIsWrittenCompactWithItsMembersInOrder) {
@@ -93,4 +93,4 @@ TEST(MapsResults, GeocodeResultsAreFilledFromEitherReply) {
 }
 
 }  // namespace
-}  // namespace sanvelora::maps
+}  // namespace sanvelora::google_maps

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "online/online_http.hh"
 #include "online/online_settings.hh"
 

@@ -1,6 +1,6 @@
 #include "messages/message_commands.hh"
 
-#include "lib/commands/command_args.hh"
+#include "shell/command_args.hh"
 #include "messages/backend_call.hh"
 
 namespace sanvelora::messages {
@@ -18,13 +18,13 @@ Result<MessagesThread> load_messages_thread(const online::OnlineSettings& settin
 }
 
 shell::Reply send_message(const shell::Invocation& inv) {
-  auto device_id = args::text(inv, "deviceId");
+  auto device_id = shell::args::text(inv, "deviceId");
   if (!device_id) return shell::Reply::fail(device_id.error());
-  auto contact_name = args::optional_text(inv, "contactName");
+  auto contact_name = shell::args::optional_text(inv, "contactName");
   if (!contact_name) return shell::Reply::fail(contact_name.error());
-  auto phone = args::optional_text(inv, "phone");
+  auto phone = shell::args::optional_text(inv, "phone");
   if (!phone) return shell::Reply::fail(phone.error());
-  auto body = args::text(inv, "body");
+  auto body = shell::args::text(inv, "body");
   if (!body) return shell::Reply::fail(body.error());
   auto sent =
       send_support_message(online::online_settings(), {std::move(device_id).value(), std::move(contact_name).value(),
@@ -33,7 +33,7 @@ shell::Reply send_message(const shell::Invocation& inv) {
 }
 
 shell::Reply list_messages(const shell::Invocation& inv) {
-  auto device_id = args::text(inv, "deviceId");
+  auto device_id = shell::args::text(inv, "deviceId");
   if (!device_id) return shell::Reply::fail(device_id.error());
   auto thread = load_messages_thread(online::online_settings(), device_id.value());
   return thread ? shell::Reply::encoded(messages_thread_json(thread.value())) : shell::Reply::fail(thread.error());

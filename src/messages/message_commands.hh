@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "messages/message_requests.hh"
 #include "messages/messages_thread.hh"
 #include "online/online_settings.hh"

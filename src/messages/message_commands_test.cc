@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/testing/loopback_http_server.hh"
 
 namespace sanvelora::messages {
 namespace {
 
-using testing::HttpRequest;
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
+using http::testing::HttpRequest;
+using http::testing::HttpResponse;
+using http::testing::LoopbackHttpServer;
 
 // The message function on 127.0.0.1, answering what the test sets.
 class MessageCommands : public ::testing::Test {
@@ -97,7 +97,7 @@ TEST_F(MessageCommands, TheBodyOfAFailureIsDecodedByItsCharset) {
 
 TEST(MessageCommandsOffline, AnUnreachableBackendFailsWithTheClientsTextWithoutAPrefix) {
   online::OnlineSettings settings;
-  settings.backend_base = "http://127.0.0.1:" + std::to_string(testing::unused_loopback_port());
+  settings.backend_base = "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port());
   settings.backend_key = "k";
   const std::string send_error = send_support_message(settings, {"d", std::nullopt, std::nullopt, "b"}).error();
   const std::string load_error = load_messages_thread(settings, "d").error();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::messages {
 

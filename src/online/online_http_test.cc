@@ -4,14 +4,14 @@
 
 #include <utility>
 
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/testing/loopback_http_server.hh"
 #include "online/online_settings.hh"
 
 namespace sanvelora::online {
 namespace {
 
-using testing::HttpResponse;
-using testing::LoopbackHttpServer;
+using http::testing::HttpResponse;
+using http::testing::LoopbackHttpServer;
 
 TEST(OnlineHttp, EveryRequestHasAConnectTimeOutAStallLimitAndItsDeadlineAndFollowsNoRedirect) {
   const auto request = online_request("POST", "https://example.invalid/token", std::chrono::seconds(30));
@@ -36,7 +36,7 @@ TEST(OnlineHttp, AnUploadsDeadlineGrowsBySecondForEvery16KiBBegun) {
 }
 
 TEST(OnlineHttp, AServerThatTricklesItsAnswerIsCutAtTheDeadlineWithAPlainText) {
-  LoopbackHttpServer server([](const testing::HttpRequest&) {
+  LoopbackHttpServer server([](const http::testing::HttpRequest&) {
     HttpResponse r;
     r.body = std::string(100, 'x');
     r.trickle = std::chrono::milliseconds(500);  // 2 bytes a second: never too slow for the stall limit
@@ -52,9 +52,9 @@ TEST(OnlineHttp, AServerThatTricklesItsAnswerIsCutAtTheDeadlineWithAPlainText) {
 }
 
 TEST(OnlineHttp, ARedirectIsRefusedByItsStatusAndTheOtherAddressSeesNothing) {
-  LoopbackHttpServer elsewhere([](const testing::HttpRequest&) { return HttpResponse{}; });
+  LoopbackHttpServer elsewhere([](const http::testing::HttpRequest&) { return HttpResponse{}; });
   for (const int status : {301, 302, 303, 307, 308}) {
-    LoopbackHttpServer server([&](const testing::HttpRequest&) {
+    LoopbackHttpServer server([&](const http::testing::HttpRequest&) {
       HttpResponse r;
       r.status = status;
       r.headers = {"Location: " + elsewhere.url("/token")};
@@ -71,7 +71,7 @@ TEST(OnlineHttp, ARedirectIsRefusedByItsStatusAndTheOtherAddressSeesNothing) {
 }
 
 TEST(OnlineHttp, ASilentServerFailsPastTheStallLimitWithTheClientsOwnText) {
-  LoopbackHttpServer server([](const testing::HttpRequest&) {
+  LoopbackHttpServer server([](const http::testing::HttpRequest&) {
     HttpResponse r;
     r.body = "late";
     r.delay = std::chrono::seconds(4);
@@ -87,7 +87,7 @@ TEST(OnlineHttp, ASilentServerFailsPastTheStallLimitWithTheClientsOwnText) {
 }
 
 TEST(OnlineHttp, KeepsTheStatusWhenTheBodyBreaksOff) {
-  LoopbackHttpServer server([](const testing::HttpRequest& request) {
+  LoopbackHttpServer server([](const http::testing::HttpRequest& request) {
     HttpResponse r;
     r.status = 400;
     r.content_type = "text/plain; charset=ISO-8859-1";
@@ -110,7 +110,7 @@ TEST(OnlineHttp, KeepsTheStatusWhenTheBodyBreaksOff) {
 }
 
 TEST(OnlineHttp, ARequestThatCannotBeMadeFailsWithoutAPrefix) {
-  auto reply = send(online_request("GET", "http://127.0.0.1:" + std::to_string(testing::unused_loopback_port()) + "/",
+  auto reply = send(online_request("GET", "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/",
                                    std::chrono::seconds(30)));
   ASSERT_FALSE(reply.ok());
   EXPECT_NE(reply.error().find("127.0.0.1"), std::string::npos) << reply.error();

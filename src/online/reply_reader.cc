@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lib/commands/command_args.hh"
+#include "shell/command_args.hh"
 
 namespace sanvelora::online::reply {
 
@@ -140,7 +140,7 @@ std::string describe(const Value& value) {
     case Value::Kind::Object: return "map";
     case Value::Kind::Scalar: break;
   }
-  return args::describe(value.scalar);
+  return shell::args::describe(value.scalar);
 }
 
 Result<std::string> read_text(const Value& value) {

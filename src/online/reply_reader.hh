@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::online {

@@ -4,7 +4,7 @@
 // key and modifier mask.
 #include <string>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::shell {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "lib/base/base64.hh"
+#include "base/base64.hh"
 #include "shell/bridge_script.hh"
 #include "shell/envelope.hh"
 #include "shell/main_thread.hh"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <set>
 
-#include "lib/base/app_config.hh"
-#include "lib/base/app_paths.hh"
+#include "base/app_config.hh"
+#include "base/app_paths.hh"
 #include "shell/payload_members.hh"
 
 namespace sanvelora::shell {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "lib/base/app_paths.hh"
+#include "base/app_paths.hh"
 #include "shell/download_name.hh"
 #include "shell/download_outcome.hh"
 #include "shell/shell_internal.hh"

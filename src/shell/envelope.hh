@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::shell {

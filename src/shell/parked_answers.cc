@@ -1,6 +1,6 @@
 #include "shell/parked_answers.hh"
 
-#include "lib/base/random_hex.hh"
+#include "base/random_hex.hh"
 
 namespace sanvelora::shell {
 

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "lib/base/fatal.hh"
+#include "base/fatal.hh"
 #include "shell/main_thread.hh"
 #include "shell/shell_internal.hh"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/asset_table.hh"
 #include "shell/events.hh"
 #include "shell/invocation.hh"

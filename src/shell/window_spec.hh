@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::shell {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lib/base/random_hex.hh"
+#include "base/random_hex.hh"
 #include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
 

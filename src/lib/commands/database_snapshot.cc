@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "lib/base/system_text.hh"
-#include "lib/base/unique_fd.hh"
+#include "base/system_text.hh"
+#include "base/unique_fd.hh"
 
 namespace sanvelora::commands {
 

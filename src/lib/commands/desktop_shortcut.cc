@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <string>
 
-#include "lib/base/app_paths.hh"
-#include "lib/base/program_path.hh"
+#include "base/app_paths.hh"
+#include "base/program_path.hh"
 #include "lib/commands/shell_link.hh"
-#include "lib/base/system_text.hh"
-#include "lib/base/write_whole_file.hh"
+#include "base/system_text.hh"
+#include "base/write_whole_file.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {

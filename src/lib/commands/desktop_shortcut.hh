@@ -3,7 +3,7 @@
 // (the XDG desktop folder) that starts the running program.
 #include <filesystem>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::commands {
 

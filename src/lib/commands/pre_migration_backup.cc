@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "lib/base/app_paths.hh"
-#include "lib/base/system_text.hh"
-#include "lib/base/write_whole_file.hh"
+#include "base/app_paths.hh"
+#include "base/system_text.hh"
+#include "base/write_whole_file.hh"
 #include "lib/commands/database_snapshot.hh"
 #include "lib/commands/unicode_text.hh"
 

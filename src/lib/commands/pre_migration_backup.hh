@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::commands {
 

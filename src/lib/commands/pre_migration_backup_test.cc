@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/base/unique_fd.hh"
+#include "base/unique_fd.hh"
 #include "lib/commands/database_snapshot.hh"
 #include "lib/commands/test_support.hh"
 

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lib/base/system_text.hh"
-#include "lib/base/unique_fd.hh"
+#include "base/system_text.hh"
+#include "base/unique_fd.hh"
 
-namespace sanvelora {
+namespace sanvelora::commands {
 
 Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
   // O_NONBLOCK keeps the open itself from waiting on a FIFO without a writer.
@@ -36,4 +36,4 @@ Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
   return bytes;
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::commands

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
-namespace sanvelora {
+namespace sanvelora::commands {
 
 // A relative path is taken relative to the current directory. Failures answer the system's
 // description followed by " (os error N)". Anything but a regular file (a FIFO, a device, a
 // socket) is refused before it is read, since reading one could hold the window up for ever.
 Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path);
 
-}  // namespace sanvelora
+}  // namespace sanvelora::commands

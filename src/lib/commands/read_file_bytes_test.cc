@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace sanvelora {
+namespace sanvelora::commands {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,4 +48,4 @@ TEST_F(ReadFileBytes, RefusesAFifoInsteadOfWaitingOnIt) {
 }
 
 }  // namespace
-}  // namespace sanvelora
+}  // namespace sanvelora::commands

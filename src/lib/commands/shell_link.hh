@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::commands {
 

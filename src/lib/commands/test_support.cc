@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/base/app_paths.hh"
+#include "base/app_paths.hh"
 
 namespace sanvelora::commands::testing {
 

@@ -7,13 +7,13 @@
 #include "google/drive_calendar_commands.hh"
 #include "google/google_commands.hh"
 #include "google_maps/maps_commands.hh"
-#include "lib/base/app_config.hh"
-#include "lib/commands/command_args.hh"
+#include "base/app_config.hh"
+#include "shell/command_args.hh"
 #include "lib/commands/host_commands.hh"
 #include "lib/commands/read_file_bytes.hh"
 #include "messages/message_commands.hh"
 
-namespace sanvelora {
+namespace sanvelora::dispatch {
 
 namespace {
 
@@ -24,7 +24,7 @@ using shell::Reply;
 Reply reply_of(Result<Json> r) { return r ? Reply::ok(std::move(r).value()) : Reply::fail(r.error()); }
 
 Reply greet(const Invocation& inv) {
-  auto name = args::text(inv, "name");
+  auto name = shell::args::text(inv, "name");
   if (!name) return Reply::fail(name.error());
   return Reply::ok(greeting(name.value()));
 }
@@ -32,15 +32,15 @@ Reply greet(const Invocation& inv) {
 Reply is_windows(const Invocation&) { return Reply::ok(true); }
 
 Reply read_file(const Invocation& inv) {
-  auto path = args::text(inv, "path");
+  auto path = shell::args::text(inv, "path");
   if (!path) return Reply::fail(path.error());
-  auto bytes = read_file_bytes(path.value());
+  auto bytes = commands::read_file_bytes(path.value());
   if (!bytes) return Reply::fail(bytes.error());
   return Reply::raw(std::move(bytes).value());
 }
 
 Reply backup_before_migration(const Invocation& inv) {
-  auto version = args::text(inv, "appVersion");
+  auto version = shell::args::text(inv, "appVersion");
   if (!version) return Reply::fail(version.error());
   auto copy = commands::backup_database_before_migration(version.value());
   if (!copy) return Reply::fail(copy.error());
@@ -80,10 +80,10 @@ constexpr std::array<Command, 18> command_table{{
     {"google_create_calendar_event", Runs::Task, google::google_create_calendar_event},
     {"google_delete_calendar_event", Runs::Task, google::google_delete_calendar_event},
     {"google_upload_drive_backup", Runs::Task, google::google_upload_drive_backup},
-    {"google_places_autocomplete", Runs::Task, json_body<maps::google_places_autocomplete>},
-    {"google_place_details", Runs::Task, json_body<maps::google_place_details>},
-    {"google_geocode_address", Runs::Task, json_body<maps::google_geocode_address>},
-    {"google_reverse_geocode", Runs::Task, json_body<maps::google_reverse_geocode>},
+    {"google_places_autocomplete", Runs::Task, json_body<google_maps::google_places_autocomplete>},
+    {"google_place_details", Runs::Task, json_body<google_maps::google_place_details>},
+    {"google_geocode_address", Runs::Task, json_body<google_maps::google_geocode_address>},
+    {"google_reverse_geocode", Runs::Task, json_body<google_maps::google_reverse_geocode>},
     {"send_message", Runs::Task, messages::send_message},
     {"list_messages", Runs::Task, messages::list_messages},
     {"submit_consent", Runs::Task, consent::submit_consent},
@@ -122,4 +122,4 @@ bool invoke_handler(Invocation& inv, const DispatchContext& ctx) {
   return true;
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::dispatch

@@ -4,7 +4,7 @@
 
 #include "shell/invocation.hh"
 
-namespace sanvelora {
+namespace sanvelora::dispatch {
 
 struct DispatchContext {
   // Runs a task on the shell's async runtime; the task answers its invocation itself.
@@ -19,4 +19,4 @@ bool invoke_handler(shell::Invocation& inv, const DispatchContext& ctx);
 // The greeting of `greet`.
 std::string greeting(const std::string& name);
 
-}  // namespace sanvelora
+}  // namespace sanvelora::dispatch

@@ -10,7 +10,7 @@
 
 #include "google_maps/maps_commands.hh"
 
-namespace sanvelora {
+namespace sanvelora::dispatch {
 namespace {
 
 using shell::Bytes;
@@ -98,7 +98,7 @@ TEST_F(Dispatcher, TaskCommandsTakeTheirArgumentsInTheTask) {
   const Case cases[] = {
       {"google_reverse_geocode", {{"lat", "42.6"}, {"lng", 1}},
        "invalid args `lat` for command `google_reverse_geocode`: invalid type: string \"42.6\", expected f64"},
-      {"google_reverse_geocode", {{"lat", 42}, {"lng", 21}}, std::string(maps::not_configured)},
+      {"google_reverse_geocode", {{"lat", 42}, {"lng", 21}}, std::string(google_maps::not_configured)},
       {"google_places_autocomplete", Json::object(),
        "invalid args `query` for command `google_places_autocomplete`: command google_places_autocomplete missing required key query"},
       {"google_upload_drive_backup", {{"filename", "b.json"}, {"jsonBytes", {1, 256}}},
@@ -167,4 +167,4 @@ TEST_F(Dispatcher, ReadFileBytesAnswersRawBytes) {
 }
 
 }  // namespace
-}  // namespace sanvelora
+}  // namespace sanvelora::dispatch

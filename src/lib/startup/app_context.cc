@@ -1,9 +1,9 @@
 #include "lib/startup/app_context.hh"
 
-#include "lib/base/app_config.hh"
+#include "base/app_config.hh"
 #include "lib/startup/default_icon.hh"
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 namespace {
 
@@ -27,4 +27,4 @@ AppContext build_app_context(const shell::AssetTable& assets) {
   return context;
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

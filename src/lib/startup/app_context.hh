@@ -7,7 +7,7 @@
 #include "shell/asset_table.hh"
 #include "shell/window_spec.hh"
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 struct AppContext {
   std::vector<shell::WindowSpec> windows;  // created at start-up
@@ -18,4 +18,4 @@ struct AppContext {
 // Builds the window list and places the asset table and the default window icon in the context.
 AppContext build_app_context(const shell::AssetTable& assets);
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

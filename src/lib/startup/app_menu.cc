@@ -1,6 +1,6 @@
 #include "lib/startup/app_menu.hh"
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 Result<void> setup_app_menu(shell::Shell& shell) {
   // "Settings…" ends in the single character U+2026.
@@ -11,4 +11,4 @@ void on_menu_event(shell::EventSink& events, const std::string& id) {
   if (id == open_settings_id) events.emit(open_settings_event, nullptr);
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 std::uint16_t parse_automation_port(std::optional<std::string_view> value) {
   // Bytes that are not ASCII digits (invalid UTF-8 included) never form a port.
@@ -25,4 +25,4 @@ std::uint16_t automation_port_from_environment() {
   return parse_automation_port(std::string_view(value));
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 inline constexpr const char* automation_port_variable = "SANVELORA_WEBDRIVER_PORT";
 inline constexpr std::uint16_t default_automation_port = 4445;
@@ -17,4 +17,4 @@ std::uint16_t parse_automation_port(std::optional<std::string_view> value);
 // Reads the variable from the environment and parses it.
 std::uint16_t automation_port_from_environment();
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

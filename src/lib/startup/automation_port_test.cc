@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 namespace {
 
 TEST(AutomationPort, ParsesOnlyAnOptionalPlusAndDigitsInRange) {
@@ -27,4 +27,4 @@ TEST(AutomationPort, ParsesOnlyAnOptionalPlusAndDigitsInRange) {
 }
 
 }  // namespace
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

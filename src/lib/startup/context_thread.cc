@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 namespace {
 
@@ -36,4 +36,4 @@ Result<void> run_on_sized_thread(const std::string& name, std::size_t stack_byte
   return {};
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 inline constexpr int default_icon_size = 16;
 inline constexpr std::size_t default_icon_bytes = default_icon_size * default_icon_size * 4;
 
 extern const std::array<std::uint8_t, default_icon_bytes> default_window_icon;
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 namespace {
 
 struct Pixel {
@@ -32,4 +32,4 @@ TEST(DefaultIcon, IsTheProgramsIconAtSixteenPixels) {
 }
 
 }  // namespace
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

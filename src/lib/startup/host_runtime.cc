@@ -3,7 +3,7 @@
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 HostRuntime::HostRuntime() : work_(asio::make_work_guard(io_)) {
   const unsigned count = std::max(1u, std::thread::hardware_concurrency());
@@ -22,4 +22,4 @@ void spawn_command_task(std::function<void()> task) {
   asio::post(pool, std::move(task));
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

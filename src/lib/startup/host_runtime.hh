@@ -9,7 +9,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 class HostRuntime {
  public:
@@ -30,4 +30,4 @@ class HostRuntime {
 // Runs a task command on the command runtime, created on first use with default settings.
 void spawn_command_task(std::function<void()> task);
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "lib/base/app_config.hh"
-#include "lib/base/app_paths.hh"
+#include "base/app_config.hh"
+#include "base/app_paths.hh"
 #include "services/analytics/analytics.hh"
 #include "services/analytics/analytics_settings.hh"
 #include "services/automation/automation_bridge.hh"
@@ -22,7 +22,7 @@
 #include "shell/core_operations.hh"
 #include "shell/payload_members.hh"
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 namespace {
 
@@ -51,8 +51,8 @@ shell::HostService file_system_service() {
   return service;
 }
 
-services::OpenerScopes opener_scopes() {
-  services::OpenerScopes scopes;
+opener::OpenerScopes opener_scopes() {
+  opener::OpenerScopes scopes;
   scopes.url_allowed = [](const shell::Invocation& inv, const std::string& url) {
     return access::check_open_url(access::access_table(), inv, url).ok();
   };
@@ -66,15 +66,15 @@ services::OpenerScopes opener_scopes() {
 }  // namespace
 
 void register_host_services(shell::Shell& shell, const ServiceOptions& options) {
-  services::remember_program(options.argc, options.argv);
+  process::remember_program(options.argc, options.argv);
   auto& services = live();
   shell.add_service(shell::HostService{"core", shell::core_operations(shell), {}});
   // 1. file system
   shell.add_service(file_system_service());
   // 2. dialogs
-  shell.add_service(services::dialog_service(shell));
+  shell.add_service(dialog::dialog_service(shell));
   // 3. opener, with link handling on
-  shell.add_service(services::opener_service(opener_scopes()));
+  shell.add_service(opener::opener_service(opener_scopes()));
   // 4. SQL, opening nothing until a page asks
   services.sql = std::make_unique<sql::SqlService>();
   shell.add_service(shell::HostService{"sql", sql::sql_operations(*services.sql), {}});
@@ -85,7 +85,7 @@ void register_host_services(shell::Shell& shell, const ServiceOptions& options) 
   services.updater = std::make_unique<updater::Updater>(updater::default_updater_settings(), shell);
   shell.add_service(shell::HostService{"updater", services.updater->operations(), {}});
   // 6. process
-  shell.add_service(services::process_service(shell));
+  shell.add_service(process::process_service(shell));
   // 7. automation bridge
   services.automation = std::make_unique<automation::AutomationBridge>(shell);
   shell.add_service(services.automation->service());
@@ -119,4 +119,4 @@ std::function<shell::AccessDecision(const std::string&, const shell::Caller&)> a
   };
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

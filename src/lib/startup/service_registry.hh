@@ -8,7 +8,7 @@
 #include "lib/startup/host_runtime.hh"
 #include "shell/shell.hh"
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 struct ServiceOptions {
   int argc = 0;
@@ -28,4 +28,4 @@ bool finish_host_services(std::chrono::milliseconds limit);
 // The access decision of the command access table, for the shell.
 std::function<shell::AccessDecision(const std::string&, const shell::Caller&)> access_check();
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

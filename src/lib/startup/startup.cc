@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "lib/base/fatal.hh"
+#include "base/fatal.hh"
 #include "lib/startup/app_context.hh"
 #include "lib/startup/app_menu.hh"
 #include "lib/startup/automation_port.hh"
@@ -18,7 +18,7 @@
 #include "lib/startup/service_registry.hh"
 #include "shell/shell.hh"
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 int run(int argc, char** argv) {
   // 1-2. The host runtime, current for the main thread from here on.
@@ -40,8 +40,8 @@ int run(int argc, char** argv) {
   // 5-7. Set-up hook, menu listener and command dispatcher.
   app.set_setup_hook([&app] { return setup_app_menu(app); });
   app.add_menu_listener([&app](const std::string& id) { on_menu_event(app, id); });
-  app.set_invoke_handler([dispatch = DispatchContext{spawn_command_task}](shell::Invocation& inv) {
-    return invoke_handler(inv, dispatch);
+  app.set_invoke_handler([context = dispatch::DispatchContext{spawn_command_task}](shell::Invocation& inv) {
+    return dispatch::invoke_handler(inv, context);
   });
 
   // 8. The application context, on a thread of its own with an 8 MiB stack.
@@ -75,4 +75,4 @@ int run(int argc, char** argv) {
   return status;
 }
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

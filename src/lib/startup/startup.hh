@@ -1,7 +1,7 @@
 #pragma once
 // The process's start-up sequence.
 
-namespace sanvelora {
+namespace sanvelora::startup {
 
 // Builds the host runtime, registers the host services in their fixed order, installs the set-up
 // hook, the menu listener and the command dispatcher, builds the application context on its own
@@ -10,4 +10,4 @@ namespace sanvelora {
 // failure ends the process with status 101 and a message naming the step.
 int run(int argc, char** argv);
 
-}  // namespace sanvelora
+}  // namespace sanvelora::startup

@@ -11,7 +11,7 @@
 #include <optional>
 #include <random>
 
-#include "lib/base/app_config.hh"
+#include "base/app_config.hh"
 #include "services/analytics/app_key.hh"
 #include "services/analytics/collector_client.hh"
 #include "services/analytics/event_queue.hh"

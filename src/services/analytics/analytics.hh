@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "services/analytics/analytics_settings.hh"
 #include "shell/operation.hh"
 

@@ -1,6 +1,6 @@
 #include "services/analytics/analytics_settings.hh"
 
-#include "lib/base/app_config.hh"
+#include "base/app_config.hh"
 
 #if !defined(SANVELORA_ANALYTICS_KEY) || !defined(SANVELORA_ANALYTICS_ENDPOINT)
 #error "SANVELORA_ANALYTICS_KEY and SANVELORA_ANALYTICS_ENDPOINT must come from the build"

@@ -9,9 +9,9 @@
 #include <regex>
 #include <thread>
 
-#include "lib/base/app_config.hh"
+#include "base/app_config.hh"
 #include "services/analytics/app_key.hh"
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/testing/loopback_http_server.hh"
 
 namespace sanvelora::analytics {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using shell::Reply;
-using testing::HttpRequest;
-using testing::HttpResponse;
+using http::testing::HttpRequest;
+using http::testing::HttpResponse;
 
 // The host runtime as the program runs it: an io_context on worker threads.
 class Runtime {
@@ -82,7 +82,7 @@ class AnalyticsTest : public ::testing::Test {
 };
 
 TEST_F(AnalyticsTest, ALocalCollectorReceivesTheBatchWithTheEventAndItsProperties) {
-  testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{200, "application/json", "{}"}; });
+  http::testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{200, "application/json", "{}"}; });
   Analytics analytics(runtime_.io(), settings(collector.url("/v1/batch")));
 
   Reply reply = track(analytics, {{"name", "update_started"},
@@ -114,7 +114,7 @@ TEST_F(AnalyticsTest, ALocalCollectorReceivesTheBatchWithTheEventAndItsPropertie
 }
 
 TEST_F(AnalyticsTest, TheQueueIsSentInOrderInBatchesOfTheConfiguredSize) {
-  testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{204, "text/plain", ""}; });
+  http::testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{204, "text/plain", ""}; });
   AnalyticsSettings s = settings(collector.url("/collect"));
   s.batch_size = 3;
   s.flush_interval = 300ms;
@@ -131,7 +131,7 @@ TEST_F(AnalyticsTest, TheQueueIsSentInOrderInBatchesOfTheConfiguredSize) {
 }
 
 TEST_F(AnalyticsTest, WithTheCollectorDownTheProgramGoesOnAndTheQueueStaysBounded) {
-  AnalyticsSettings s = settings("http://127.0.0.1:" + std::to_string(testing::unused_loopback_port()) + "/v1/batch");
+  AnalyticsSettings s = settings("http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/v1/batch");
   s.queue_capacity = 100;
   s.batch_size = 10;
   ::testing::internal::CaptureStderr();
@@ -155,7 +155,7 @@ TEST_F(AnalyticsTest, WithTheCollectorDownTheProgramGoesOnAndTheQueueStaysBounde
 TEST_F(AnalyticsTest, AFailedBatchIsDroppedAndEachRunOfFailuresIsReportedOnce) {
   // Answers: 500, 500, 200, 500 — two runs of failures.
   std::atomic<int> served{0};
-  testing::LoopbackHttpServer collector([&](const HttpRequest&) {
+  http::testing::LoopbackHttpServer collector([&](const HttpRequest&) {
     int n = served++;
     return HttpResponse{n == 2 ? 200 : 500, "text/plain", ""};
   });
@@ -177,7 +177,7 @@ TEST_F(AnalyticsTest, AFailedBatchIsDroppedAndEachRunOfFailuresIsReportedOnce) {
 }
 
 TEST_F(AnalyticsTest, ASlowCollectorHoldsUpNeitherTrackEventNorTheServicesEnd) {
-  testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{200, "text/plain", "", true, 20s}; });
+  http::testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{200, "text/plain", "", true, 20s}; });
   auto analytics = std::make_unique<Analytics>(runtime_.io(), settings(collector.url("/v1/batch")));
   ASSERT_TRUE(analytics->track({{"name", "app_started"}}).ok());
   ASSERT_TRUE(collector.wait_for_requests(1, 5s));  // a send is now stuck waiting for the answer
@@ -193,7 +193,7 @@ TEST_F(AnalyticsTest, ASlowCollectorHoldsUpNeitherTrackEventNorTheServicesEnd) {
 }
 
 TEST_F(AnalyticsTest, AnUnusableKeyRefusesEventsAndSendsNothing) {
-  testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{}; });
+  http::testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{}; });
   struct Case {
     std::string key;
     std::string endpoint;

@@ -1,6 +1,6 @@
 #include "services/analytics/collector_client.hh"
 
-#include "lib/http/http_client.hh"
+#include "base/http/http_client.hh"
 
 namespace sanvelora::analytics {
 

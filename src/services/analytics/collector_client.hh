@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::analytics {
 

@@ -20,7 +20,6 @@ namespace {
 namespace code = webdriver::code;
 using webdriver::failure;
 using webdriver::Failure;
-using webdriver::Outcome;
 
 Failure no_window(const std::string& handle) {
   return failure(code::no_such_window, "no window has the handle `" + handle + "`");
@@ -29,7 +28,7 @@ Failure no_window(const std::string& handle) {
 // ---- scripts ------------------------------------------------------------------------------------
 
 struct ScriptCall {
-  std::function<void(Outcome<std::string>)> done;
+  std::function<void(Result<std::string, Failure>)> done;
   // Whether the script's window was closed while the script ran (a script that calls
   // window.close()): WebKit then drops the script's result and reports an error.
   std::function<bool()> window_gone;
@@ -60,7 +59,7 @@ void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
 constexpr guint load_grace_ms = 1000;
 
 struct LoadWait {
-  std::function<void(Outcome<void>)> done;
+  std::function<void(Result<void, Failure>)> done;
   shell::GObjectPtr<WebKitWebView> view;
   gulong changed = 0;
   gulong failed = 0;
@@ -71,7 +70,7 @@ struct LoadWait {
   guint timeout_ms = 0;
 };
 
-void finish_load(LoadWait* raw, Outcome<void> outcome) {
+void finish_load(LoadWait* raw, Result<void, Failure> outcome) {
   std::unique_ptr<LoadWait> wait(raw);
   g_signal_handler_disconnect(wait->view.get(), wait->changed);
   g_signal_handler_disconnect(wait->view.get(), wait->failed);
@@ -90,7 +89,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
       wait->grace = 0;
     }
   } else if (event == WEBKIT_LOAD_FINISHED && wait->started) {
-    finish_load(wait, Outcome<void>{});
+    finish_load(wait, Result<void, Failure>{});
   }
 }
 
@@ -119,12 +118,12 @@ gboolean on_load_timeout(gpointer data) {
 gboolean on_load_grace(gpointer data) {
   auto* wait = static_cast<LoadWait*>(data);
   wait->grace = 0;
-  if (!wait->started) finish_load(wait, Outcome<void>{});
+  if (!wait->started) finish_load(wait, Result<void, Failure>{});
   return G_SOURCE_REMOVE;
 }
 
 // Watches the view for the load that `start` begins, then runs `start`.
-void load_and_wait(WebKitWebView* view, std::chrono::milliseconds timeout, std::function<void(Outcome<void>)> done,
+void load_and_wait(WebKitWebView* view, std::chrono::milliseconds timeout, std::function<void(Result<void, Failure>)> done,
                    const std::function<void(WebKitWebView*)>& start) {
   auto wait = std::make_unique<LoadWait>();
   wait->done = std::move(done);
@@ -142,7 +141,7 @@ void load_and_wait(WebKitWebView* view, std::chrono::milliseconds timeout, std::
 // ---- snapshots ----------------------------------------------------------------------------------
 
 struct SnapshotCall {
-  std::function<void(Outcome<std::vector<std::uint8_t>>)> done;
+  std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done;
   std::optional<webdriver::ClipRect> clip;
 };
 
@@ -215,7 +214,7 @@ void AutomationBridge::windows(std::function<void(std::vector<webdriver::WindowS
 
 void AutomationBridge::call_function(const std::string& handle, const std::string& body,
                                      const std::string& argument_json,
-                                     std::function<void(Outcome<std::string>)> done) {
+                                     std::function<void(Result<std::string, Failure>)> done) {
   shell::run_on_main([this, handle, body, argument_json, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
@@ -236,28 +235,28 @@ void AutomationBridge::call_function(const std::string& handle, const std::strin
 }
 
 void AutomationBridge::navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds timeout,
-                                std::function<void(Outcome<void>)> done) {
+                                std::function<void(Result<void, Failure>)> done) {
   shell::run_on_main([this, handle, url, timeout, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
     const char* current = webkit_web_view_get_uri(view);
     if (current != nullptr && webdriver::same_document(current, url)) {
       webkit_web_view_load_uri(view, url.c_str());
-      return done(Outcome<void>{});
+      return done(Result<void, Failure>{});
     }
     load_and_wait(view, timeout, std::move(done), [&url](WebKitWebView* v) { webkit_web_view_load_uri(v, url.c_str()); });
   });
 }
 
 void AutomationBridge::traverse(const std::string& handle, webdriver::HistoryStep step, std::chrono::milliseconds timeout,
-                                std::function<void(Outcome<void>)> done) {
+                                std::function<void(Result<void, Failure>)> done) {
   shell::run_on_main([this, handle, step, timeout, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
     using webdriver::HistoryStep;
     if ((step == HistoryStep::Back && !webkit_web_view_can_go_back(view)) ||
         (step == HistoryStep::Forward && !webkit_web_view_can_go_forward(view))) {
-      return done(Outcome<void>{});
+      return done(Result<void, Failure>{});
     }
     load_and_wait(view, timeout, std::move(done), [step](WebKitWebView* v) {
       if (step == HistoryStep::Back) webkit_web_view_go_back(v);
@@ -268,7 +267,7 @@ void AutomationBridge::traverse(const std::string& handle, webdriver::HistorySte
 }
 
 void AutomationBridge::snapshot(const std::string& handle, std::optional<webdriver::ClipRect> clip,
-                                std::function<void(Outcome<std::vector<std::uint8_t>>)> done) {
+                                std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done) {
   shell::run_on_main([this, handle, clip, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
@@ -294,12 +293,12 @@ void AutomationBridge::prompt(const std::string& handle,
   });
 }
 
-void AutomationBridge::answer_prompt(const std::string& handle, bool accept, std::function<void(Outcome<void>)> done) {
+void AutomationBridge::answer_prompt(const std::string& handle, bool accept, std::function<void(Result<void, Failure>)> done) {
   shell::run_on_main([handle, accept, done = std::move(done)] {
     auto open = shell::current_native_prompt(handle);
     if (!open) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
     if (open->answer) open->answer(accept);
-    done(Outcome<void>{});
+    done(Result<void, Failure>{});
   });
 }
 

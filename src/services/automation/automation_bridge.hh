@@ -27,16 +27,16 @@ class AutomationBridge final : public webdriver::Browser {
 
   void windows(std::function<void(std::vector<webdriver::WindowState>)> done) override;
   void call_function(const std::string& handle, const std::string& body, const std::string& argument_json,
-                     std::function<void(webdriver::Outcome<std::string>)> done) override;
+                     std::function<void(Result<std::string, webdriver::Failure>)> done) override;
   void navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds timeout,
-                std::function<void(webdriver::Outcome<void>)> done) override;
+                std::function<void(Result<void, webdriver::Failure>)> done) override;
   void traverse(const std::string& handle, webdriver::HistoryStep step, std::chrono::milliseconds timeout,
-                std::function<void(webdriver::Outcome<void>)> done) override;
+                std::function<void(Result<void, webdriver::Failure>)> done) override;
   void snapshot(const std::string& handle, std::optional<webdriver::ClipRect> clip,
-                std::function<void(webdriver::Outcome<std::vector<std::uint8_t>>)> done) override;
+                std::function<void(Result<std::vector<std::uint8_t>, webdriver::Failure>)> done) override;
   void take_console(const std::string& handle, std::function<void(std::vector<webdriver::ConsoleEntry>)> done) override;
   void prompt(const std::string& handle, std::function<void(std::optional<webdriver::PromptState>)> done) override;
-  void answer_prompt(const std::string& handle, bool accept, std::function<void(webdriver::Outcome<void>)> done) override;
+  void answer_prompt(const std::string& handle, bool accept, std::function<void(Result<void, webdriver::Failure>)> done) override;
 
  private:
   shell::Shell& shell_;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 typedef struct _cairo_surface cairo_surface_t;
 

@@ -8,7 +8,7 @@
 #include "shell/payload_members.hh"
 #include "shell/native_prompts.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::dialog {
 
 namespace {
 
@@ -197,4 +197,4 @@ shell::HostService dialog_service(shell::Shell& shell) {
   return service;
 }
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::dialog

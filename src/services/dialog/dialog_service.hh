@@ -4,8 +4,8 @@
 // back as a promise of a boolean.
 #include "shell/shell.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::dialog {
 
 shell::HostService dialog_service(shell::Shell& shell);
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::dialog

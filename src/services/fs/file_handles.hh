@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "lib/base/unique_fd.hh"
+#include "base/unique_fd.hh"
 
 namespace sanvelora::fs_service {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/base/app_paths.hh"
+#include "base/app_paths.hh"
 #include "shell/access/access_table.hh"
 #include "shell/access/scope_check.hh"
 #include "shell/payload_members.hh"

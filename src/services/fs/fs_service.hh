@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/access/scope.hh"
 #include "shell/operation.hh"
 #include "services/fs/file_handles.hh"

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "lib/base/result.hh"
-#include "lib/base/unique_fd.hh"
+#include "base/result.hh"
+#include "base/unique_fd.hh"
 
 namespace sanvelora::fs_service {
 

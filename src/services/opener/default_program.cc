@@ -4,7 +4,7 @@
 
 #include "shell/gobject_ptr.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::opener {
 
 Result<void> open_with_default_program(const std::string& uri) {
   GError* raw = nullptr;
@@ -13,4 +13,4 @@ Result<void> open_with_default_program(const std::string& uri) {
   return fail(error ? error->message : "could not open " + uri);
 }
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::opener

@@ -3,12 +3,12 @@
 // Main thread only: callers elsewhere hand the call to the main loop (shell::run_on_main).
 #include <string>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::opener {
 
 // Returns once the desktop has taken the request, without waiting for the program; fails with
 // GIO's description when no program takes it.
 Result<void> open_with_default_program(const std::string& uri);
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::opener

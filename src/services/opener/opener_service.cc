@@ -8,7 +8,7 @@
 #include "shell/gobject_ptr.hh"
 #include "shell/payload_members.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::opener {
 
 namespace {
 
@@ -96,4 +96,4 @@ shell::HostService opener_service(OpenerScopes scopes) {
   return service;
 }
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::opener

@@ -6,7 +6,7 @@
 
 #include "shell/shell.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::opener {
 
 struct OpenerScopes {
   // Whether the invocation's scopes admit the target ("url" or "path" values).
@@ -19,4 +19,4 @@ shell::HostService opener_service(OpenerScopes scopes);
 // The click-handling script, exposed for tests of its text.
 const char* opener_page_script();
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::opener

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "lib/base/system_text.hh"
+#include "base/system_text.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::process {
 
 Result<void> mark_listed_close_on_exec_from(int first) {
   DIR* listing = ::opendir("/proc/self/fd");
@@ -41,4 +41,4 @@ Result<void> mark_close_on_exec_from(int first) {
   return fail(system_text(errno));
 }
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::process

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "lib/base/unique_fd.hh"
+#include "base/unique_fd.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::process {
 namespace {
 
 bool close_on_exec(int fd) { return (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
@@ -36,4 +36,4 @@ TEST(CloseOnExec, MarksEveryDescriptorFromTheFirstUpAndClosesNone) {
 }
 
 }  // namespace
-}  // namespace sanvelora::services
+}  // namespace sanvelora::process

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "lib/base/program_path.hh"
-#include "lib/base/system_text.hh"
+#include "base/program_path.hh"
+#include "base/system_text.hh"
 #include "services/process/close_on_exec.hh"
 #include "shell/payload_members.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::process {
 
 namespace {
 
@@ -51,4 +51,4 @@ shell::HostService process_service(shell::Shell& shell) {
   return service;
 }
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::process

@@ -4,7 +4,7 @@
 
 #include "shell/shell.hh"
 
-namespace sanvelora::services {
+namespace sanvelora::process {
 
 // Records the running program's path and arguments; called once at start-up, before an update can
 // replace the file (after which /proc/self/exe names the replaced file).
@@ -12,4 +12,4 @@ void remember_program(int argc, char** argv);
 
 shell::HostService process_service(shell::Shell& shell);
 
-}  // namespace sanvelora::services
+}  // namespace sanvelora::process

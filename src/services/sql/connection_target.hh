@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::sql {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "services/sql/statement_cache.hh"
 
 struct sqlite3;

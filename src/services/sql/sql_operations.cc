@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/payload_members.hh"
 
 namespace sanvelora::sql {

@@ -3,7 +3,7 @@
 #include <future>
 #include <vector>
 
-#include "lib/base/app_paths.hh"
+#include "base/app_paths.hh"
 #include "services/sql/connection_target.hh"
 #include "services/sql/database.hh"
 

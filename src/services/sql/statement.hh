@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 struct sqlite3;
 struct sqlite3_stmt;

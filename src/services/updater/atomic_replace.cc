@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "lib/base/unique_fd.hh"
+#include "base/unique_fd.hh"
 
 namespace sanvelora::updater {
 namespace {

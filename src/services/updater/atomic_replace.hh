@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <span>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::updater {
 

@@ -1,6 +1,6 @@
 #include "services/updater/manifest.hh"
 
-#include "lib/base/base64.hh"
+#include "base/base64.hh"
 
 namespace sanvelora::updater {
 namespace {

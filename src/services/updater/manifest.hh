@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "services/updater/semver.hh"
 
 namespace sanvelora::updater {

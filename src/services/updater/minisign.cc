@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lib/base/base64.hh"
+#include "base/base64.hh"
 
 namespace sanvelora::updater {
 namespace {

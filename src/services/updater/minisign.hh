@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::updater {
 

@@ -1,7 +1,7 @@
 #include "services/updater/updater_settings.hh"
 
-#include "lib/base/app_config.hh"
-#include "lib/base/program_path.hh"
+#include "base/app_config.hh"
+#include "base/program_path.hh"
 
 #if !defined(SANVELORA_UPDATE_ENDPOINT) || !defined(SANVELORA_UPDATE_PUBKEY)
 #error "SANVELORA_UPDATE_ENDPOINT and SANVELORA_UPDATE_PUBKEY must come from the build"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/base/app_config.hh"
+#include "base/app_config.hh"
 #include "services/updater/minisign.hh"
 
 namespace sanvelora::updater {

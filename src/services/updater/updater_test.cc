@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "lib/http/testing/loopback_http_server.hh"
+#include "base/http/testing/loopback_http_server.hh"
 #include "services/updater/testing/minisign_tool.hh"
 #include "services/updater/testing/temp_dir.hh"
 
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using shell::Json;
 using shell::Reply;
-using testing::HttpResponse;
+using http::testing::HttpResponse;
 using testing::SignatureForm;
 
 struct SentEvent {
@@ -154,7 +154,7 @@ class UpdaterTest : public ::testing::Test {
   std::string package_;
   Json manifest_;
   Routes routes_;
-  testing::LoopbackHttpServer server_{[this](const testing::HttpRequest& r) { return routes_.get(r.target); }};
+  http::testing::LoopbackHttpServer server_{[this](const http::testing::HttpRequest& r) { return routes_.get(r.target); }};
   RecordingSink sink_;
   std::unique_ptr<Updater> updater_;
 };
@@ -301,7 +301,7 @@ TEST_F(UpdaterTest, CheckFailuresAreReportedAsErrors) {
   EXPECT_EQ(garbled.error, "update check failed: the update manifest is not a JSON object");
 
   UpdaterSettings down = settings();
-  down.endpoints = {"http://127.0.0.1:" + std::to_string(testing::unused_loopback_port()) + "/latest.json"};
+  down.endpoints = {"http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/latest.json"};
   updater_ = std::make_unique<Updater>(down, sink_);
   Reply unreachable = invoke("updater.check");
   ASSERT_EQ(unreachable.kind, Reply::Kind::Error);
@@ -315,13 +315,13 @@ TEST_F(UpdaterTest, AnOversizedManifestAndARedirectToPlainHttpAreRefused) {
   EXPECT_EQ(oversized.error, "update check failed: the answer is larger than the limit of 1 MiB");
 
   publish("1.14.0");
-  testing::LoopbackHttpServer secure(
-      [this](const testing::HttpRequest&) {
+  http::testing::LoopbackHttpServer secure(
+      [this](const http::testing::HttpRequest&) {
         HttpResponse moved{302, "text/plain", "moved"};
         moved.headers.push_back("Location: " + server_.url(kManifestPath));
         return moved;
       },
-      testing::LoopbackHttpServer::Transport::Tls);
+      http::testing::LoopbackHttpServer::Transport::Tls);
   UpdaterSettings s = settings();
   s.endpoints = {secure.url(kManifestPath)};
   s.manifest_request.trusted_certificates = secure.certificate_file();

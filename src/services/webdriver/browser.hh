@@ -57,17 +57,17 @@ class Browser {
   // `__wdArgs` holding `argument_json`; the function resolves to a text, which is answered.
   // Fails with "no such window", or "javascript error" when the body cannot run.
   virtual void call_function(const std::string& handle, const std::string& body, const std::string& argument_json,
-                             std::function<void(Outcome<std::string>)> done) = 0;
+                             std::function<void(Result<std::string, Failure>)> done) = 0;
 
   // Loads `url` in the window and answers when the load has finished (or "timeout").
   virtual void navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds timeout,
-                        std::function<void(Outcome<void>)> done) = 0;
+                        std::function<void(Result<void, Failure>)> done) = 0;
   virtual void traverse(const std::string& handle, HistoryStep step, std::chrono::milliseconds timeout,
-                        std::function<void(Outcome<void>)> done) = 0;
+                        std::function<void(Result<void, Failure>)> done) = 0;
 
   // A PNG of the window's visible page, or of a part of it.
   virtual void snapshot(const std::string& handle, std::optional<ClipRect> clip,
-                        std::function<void(Outcome<std::vector<std::uint8_t>>)> done) = 0;
+                        std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done) = 0;
 
   // The console messages of the window's pages since the last call, oldest first.
   virtual void take_console(const std::string& handle, std::function<void(std::vector<ConsoleEntry>)> done) = 0;
@@ -75,7 +75,7 @@ class Browser {
   // The newest open message or confirmation box of the window.
   virtual void prompt(const std::string& handle, std::function<void(std::optional<PromptState>)> done) = 0;
   // Closes that box as OK/Yes (accept) or Cancel/No; "no such alert" when none is open.
-  virtual void answer_prompt(const std::string& handle, bool accept, std::function<void(Outcome<void>)> done) = 0;
+  virtual void answer_prompt(const std::string& handle, bool accept, std::function<void(Result<void, Failure>)> done) = 0;
 };
 
 }  // namespace sanvelora::webdriver

@@ -12,7 +12,7 @@ Failure invalid(std::string message) { return failure(code::invalid_argument, st
 
 // Type checks of the standard capabilities this server reads; extension capabilities ("vendor:x")
 // and names it does not know are let through unread.
-Outcome<void> validate(const Json& caps) {
+Result<void, Failure> validate(const Json& caps) {
   for (const auto& [name, value] : caps.items()) {
     if (value.is_null()) continue;
     if (name == "browserName" || name == "browserVersion" || name == "platformName" || name == "pageLoadStrategy") {
@@ -24,7 +24,7 @@ Outcome<void> validate(const Json& caps) {
       if (!value.is_boolean()) return invalid("the capability `" + name + "` must be true or false");
     } else if (name == "timeouts") {
       auto t = apply_timeouts(value, Timeouts{});
-      if (!t) return t.failure();
+      if (!t) return t.error();
     } else if (name == "proxy") {
       if (!value.is_object()) return invalid("the capability `proxy` must be an object");
     }
@@ -57,7 +57,7 @@ std::string mismatch(const Json& caps, const ServerIdentity& identity) {
 
 }  // namespace
 
-Outcome<MatchedCapabilities> match_capabilities(const Json& body, const ServerIdentity& identity) {
+Result<MatchedCapabilities, Failure> match_capabilities(const Json& body, const ServerIdentity& identity) {
   if (!body.is_object()) return invalid("the New Session body must be a JSON object");
   auto capabilities = body.find("capabilities");
   if (capabilities == body.end() || !capabilities->is_object()) {
@@ -68,7 +68,7 @@ Outcome<MatchedCapabilities> match_capabilities(const Json& body, const ServerId
     if (!it->is_object()) return invalid("`alwaysMatch` must be an object");
     always = *it;
   }
-  if (auto v = validate(always); !v) return v.failure();
+  if (auto v = validate(always); !v) return v.error();
 
   std::vector<Json> first{Json::object()};
   if (auto it = capabilities->find("firstMatch"); it != capabilities->end() && !it->is_null()) {
@@ -76,7 +76,7 @@ Outcome<MatchedCapabilities> match_capabilities(const Json& body, const ServerId
     first.clear();
     for (const auto& entry : *it) {
       if (!entry.is_object()) return invalid("every `firstMatch` entry must be an object");
-      if (auto v = validate(entry); !v) return v.failure();
+      if (auto v = validate(entry); !v) return v.error();
       first.push_back(entry);
     }
   }
@@ -95,7 +95,7 @@ Outcome<MatchedCapabilities> match_capabilities(const Json& body, const ServerId
     MatchedCapabilities matched;
     if (auto it = merged.find("timeouts"); it != merged.end() && !it->is_null()) {
       auto t = apply_timeouts(*it, Timeouts{});
-      if (!t) return t.failure();
+      if (!t) return t.error();
       matched.timeouts = t.value();
     }
     matched.answer = {

@@ -25,6 +25,6 @@ struct MatchedCapabilities {
 
 // `body` is the New Session request body. An invalid shape is "invalid argument"; nothing
 // matching is "session not created".
-Outcome<MatchedCapabilities> match_capabilities(const nlohmann::json& body, const ServerIdentity& identity);
+Result<MatchedCapabilities, Failure> match_capabilities(const nlohmann::json& body, const ServerIdentity& identity);
 
 }  // namespace sanvelora::webdriver

@@ -18,7 +18,7 @@ Json request(Json always, Json first = nullptr) {
 
 TEST(Capabilities, AcceptWhatTheSeleniumClientSends) {
   auto m = match_capabilities(request(Json{{"browserName", "sanvelora"}}, Json::array({Json::object()})), identity);
-  ASSERT_TRUE(m) << m.failure().message;
+  ASSERT_TRUE(m) << m.error().message;
   EXPECT_EQ(m.value().answer["browserName"], "sanvelora");
   EXPECT_EQ(m.value().answer["browserVersion"], "1.13.0");
   EXPECT_EQ(m.value().answer["timeouts"]["implicit"], 0);
@@ -30,7 +30,7 @@ TEST(Capabilities, TakeTheFirstEntryThatMatchesAndItsTimeouts) {
       request(Json{{"timeouts", {{"script", nullptr}}}},
               Json::array({Json{{"browserName", "firefox"}}, Json{{"browserName", "sanvelora"}, {"vendor:x", 1}}})),
       identity);
-  ASSERT_TRUE(m) << m.failure().message;
+  ASSERT_TRUE(m) << m.error().message;
   EXPECT_FALSE(m.value().timeouts.script.has_value());
   EXPECT_TRUE(m.value().answer["timeouts"]["script"].is_null());
 }
@@ -50,10 +50,10 @@ TEST(Capabilities, ThatNoEntryMatchesIsSessionNotCreated) {
   for (const auto& c : cases) {
     auto m = match_capabilities(request(c.always), identity);
     ASSERT_FALSE(m) << c.why;
-    EXPECT_EQ(m.failure().code, code::session_not_created) << c.why;
+    EXPECT_EQ(m.error().code, code::session_not_created) << c.why;
   }
   auto named = match_capabilities(request(Json{{"browserName", "chrome"}}), identity);
-  EXPECT_NE(named.failure().message.find("sanvelora"), std::string::npos) << named.failure().message;
+  EXPECT_NE(named.error().message.find("sanvelora"), std::string::npos) << named.error().message;
 }
 
 TEST(Capabilities, AMalformedRequestIsInvalidArgument) {
@@ -75,7 +75,7 @@ TEST(Capabilities, AMalformedRequestIsInvalidArgument) {
   for (const auto& c : cases) {
     auto m = match_capabilities(c.body, identity);
     ASSERT_FALSE(m) << c.why;
-    EXPECT_EQ(m.failure().code, code::invalid_argument) << c.why;
+    EXPECT_EQ(m.error().code, code::invalid_argument) << c.why;
   }
 }
 

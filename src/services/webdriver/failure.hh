@@ -1,10 +1,11 @@
 #pragma once
-// The errors of the WebDriver protocol: a W3C error code with its one-line message, the value that
-// carries either a result or such an error, and the HTTP status that each code answers with.
+// The errors of the WebDriver protocol: a W3C error code with its one-line message (the error type
+// of the server's Results), and the HTTP status that each code answers with.
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+
+#include "base/result.hh"
 
 namespace sanvelora::webdriver {
 
@@ -40,38 +41,5 @@ inline Failure failure(std::string code, std::string message) { return Failure{s
 
 // The HTTP status of an error code as the W3C table gives it; 500 for a code it does not list.
 int http_status_for(std::string_view code);
-
-// Either a value or a Failure.
-template <class T>
-class [[nodiscard]] Outcome {
- public:
-  Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
-
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-  const Failure& failure() const { return std::get<1>(state_); }
-
- private:
-  std::variant<T, Failure> state_;
-};
-
-template <>
-class [[nodiscard]] Outcome<void> {
- public:
-  Outcome() = default;
-  Outcome(Failure failure) : failure_(std::move(failure)), failed_(true) {}
-
-  bool ok() const { return !failed_; }
-  explicit operator bool() const { return ok(); }
-  const Failure& failure() const { return failure_; }
-
- private:
-  Failure failure_;
-  bool failed_ = false;
-};
 
 }  // namespace sanvelora::webdriver

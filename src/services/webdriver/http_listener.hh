@@ -8,7 +8,7 @@
 
 #include <asio/io_context.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "services/webdriver/http_request.hh"
 #include "services/webdriver/http_response.hh"
 

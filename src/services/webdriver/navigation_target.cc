@@ -2,7 +2,7 @@
 
 namespace sanvelora::webdriver {
 
-Outcome<std::string> navigation_target(std::string_view url) {
+Result<std::string, Failure> navigation_target(std::string_view url) {
   auto refuse = [&] {
     return failure(code::invalid_argument,
                    "only the application's own pages can be opened (" + std::string(app_root) + "…), not `" +

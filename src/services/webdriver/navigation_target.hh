@@ -11,7 +11,7 @@ namespace sanvelora::webdriver {
 
 inline constexpr std::string_view app_root = "sanvelora://localhost/";
 
-Outcome<std::string> navigation_target(std::string_view url);
+Result<std::string, Failure> navigation_target(std::string_view url);
 
 // Whether going from `from` to `to` stays in the same document (only the fragment differs), so
 // that no page load follows.

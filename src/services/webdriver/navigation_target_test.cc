@@ -19,7 +19,7 @@ TEST(NavigationTarget, OpensTheApplicationsOwnPagesWhetherFullOrRelative) {
   };
   for (const auto& c : cases) {
     auto t = navigation_target(c.url);
-    ASSERT_TRUE(t) << c.url << ": " << t.failure().message;
+    ASSERT_TRUE(t) << c.url << ": " << t.error().message;
     EXPECT_EQ(t.value(), c.target);
   }
 }
@@ -44,7 +44,7 @@ TEST(NavigationTarget, RefusesEveryOtherAddress) {
   for (const char* url : refused) {
     auto t = navigation_target(url);
     ASSERT_FALSE(t) << url << " was let through as " << t.value();
-    EXPECT_EQ(t.failure().code, code::invalid_argument);
+    EXPECT_EQ(t.error().code, code::invalid_argument);
   }
 }
 

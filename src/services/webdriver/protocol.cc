@@ -6,8 +6,8 @@
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
-#include "lib/base/base64.hh"
-#include "lib/base/random_hex.hh"
+#include "base/base64.hh"
+#include "base/random_hex.hh"
 #include "services/webdriver/navigation_target.hh"
 #include "services/webdriver/page_script.hh"
 
@@ -31,7 +31,7 @@ HttpResponse error_response(const Failure& f) {
 }
 
 // A text member of the request body, or "invalid argument".
-Outcome<std::string> text_member(const Json& body, const char* key) {
+Result<std::string, Failure> text_member(const Json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || !it->is_string()) {
     return failure(code::invalid_argument, std::string("the request must give `") + key + "` as a string");
@@ -111,8 +111,8 @@ void Protocol::handle(const HttpRequest& request, Respond respond) {
       return;
     }
   }
-  Call call{std::move(*lookup.match), std::move(body), [respond](Outcome<Json> r) {
-              respond(r ? json_response(200, Json{{"value", r.value()}}) : error_response(r.failure()));
+  Call call{std::move(*lookup.match), std::move(body), [respond](Result<Json, Failure> r) {
+              respond(r ? json_response(200, Json{{"value", r.value()}}) : error_response(r.error()));
             }};
   const Command command = call.route.command;
   if (command != Command::Status && command != Command::NewSession && !session_is(call.route.session_id)) {
@@ -132,7 +132,7 @@ void Protocol::dispatch(Call call) {
     case Command::GetTimeouts: return call.done(timeouts_json(session_->timeouts));
     case Command::SetTimeouts: {
       auto t = apply_timeouts(call.body, session_->timeouts);
-      if (!t) return call.done(t.failure());
+      if (!t) return call.done(t.error());
       session_->timeouts = t.value();
       return call.done(Json(nullptr));
     }
@@ -145,8 +145,8 @@ void Protocol::dispatch(Call call) {
     case Command::GetWindowHandle:
     case Command::GetWindowRect: {
       const Command command = call.route.command;
-      return current_window([command, done = call.done](Outcome<WindowState> w) {
-        if (!w) return done(w.failure());
+      return current_window([command, done = call.done](Result<WindowState, Failure> w) {
+        if (!w) return done(w.error());
         const WindowState& s = w.value();
         if (command == Command::GetCurrentUrl) return done(Json(s.url));
         if (command == Command::GetTitle) return done(Json(s.title));
@@ -215,7 +215,7 @@ void Protocol::new_session(Call call) {
     return call.done(failure(code::session_not_created, "a session is already open; end it before starting another"));
   }
   auto matched = match_capabilities(call.body, identity_);
-  if (!matched) return call.done(matched.failure());
+  if (!matched) return call.done(matched.error());
   // The session is taken at once, so that a second New Session meanwhile is refused.
   session_ = Session{random_hex(32), matched.value().timeouts, ""};
   const auto deadline = Clock::now() + milliseconds(session_->timeouts.page_load);
@@ -242,7 +242,7 @@ void Protocol::start_in_window(std::string session_id, Json answer, Clock::time_
   }));
 }
 
-void Protocol::current_window(std::function<void(Outcome<WindowState>)> then) {
+void Protocol::current_window(std::function<void(Result<WindowState, Failure>)> then) {
   const std::string handle = session_->window;
   browser_.windows(on_io<std::vector<WindowState>>([handle, then](std::vector<WindowState> ws) {
     auto it = std::find_if(ws.begin(), ws.end(), [&](const WindowState& w) { return w.handle == handle; });
@@ -251,11 +251,11 @@ void Protocol::current_window(std::function<void(Outcome<WindowState>)> then) {
   }));
 }
 
-void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Outcome<void>)> then) {
+void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Result<void, Failure>)> then) {
   browser_.windows(on_io<std::vector<WindowState>>([this, handle, deadline, then](std::vector<WindowState> ws) {
     auto it = std::find_if(ws.begin(), ws.end(), [&](const WindowState& w) { return w.handle == handle; });
     if (it == ws.end()) return then(failure(code::no_such_window, "the window `" + handle + "` has been closed"));
-    if (!it->loading || Clock::now() >= deadline) return then(Outcome<void>{});
+    if (!it->loading || Clock::now() >= deadline) return then(Result<void, Failure>{});
     after(poll_interval, [=, this] { when_loaded(handle, deadline, then); });
   }));
 }
@@ -263,13 +263,13 @@ void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline
 void Protocol::run_page(Json request, std::optional<std::string> user_script, Done done) {
   const std::string handle = session_->window;
   const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
-  when_loaded(handle, deadline, [this, handle, request, user_script, done](Outcome<void> ready) mutable {
-    if (!ready) return done(ready.failure());
+  when_loaded(handle, deadline, [this, handle, request, user_script, done](Result<void, Failure> ready) mutable {
+    if (!ready) return done(ready.error());
     request["handle"] = handle;
     browser_.call_function(
         handle, page_function(user_script), request.dump(-1, ' ', false, Json::error_handler_t::replace),
-        on_io<Outcome<std::string>>([done](Outcome<std::string> r) {
-          if (!r) return done(r.failure());
+        on_io<Result<std::string, Failure>>([done](Result<std::string, Failure> r) {
+          if (!r) return done(r.error());
           Json answer = Json::parse(r.value(), nullptr, false);
           if (answer.is_discarded() || !answer.is_object()) {
             return done(failure(code::javascript_error, "the page answered something other than the command's result"));
@@ -284,26 +284,26 @@ void Protocol::run_page(Json request, std::optional<std::string> user_script, Do
 
 void Protocol::navigate(Call call) {
   auto url = text_member(call.body, "url");
-  if (!url) return call.done(url.failure());
+  if (!url) return call.done(url.error());
   auto target = navigation_target(url.value());
-  if (!target) return call.done(target.failure());
+  if (!target) return call.done(target.error());
   browser_.navigate(session_->window, target.value(), page_load_timeout(),
-                    on_io<Outcome<void>>([done = call.done](Outcome<void> r) {
-                      if (!r) return done(r.failure());
+                    on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
+                      if (!r) return done(r.error());
                       done(Json(nullptr));
                     }));
 }
 
 void Protocol::traverse(Call call, HistoryStep step) {
-  browser_.traverse(session_->window, step, page_load_timeout(), on_io<Outcome<void>>([done = call.done](Outcome<void> r) {
-                      if (!r) return done(r.failure());
+  browser_.traverse(session_->window, step, page_load_timeout(), on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
+                      if (!r) return done(r.error());
                       done(Json(nullptr));
                     }));
 }
 
 void Protocol::switch_to_window(Call call) {
   auto handle = text_member(call.body, "handle");
-  if (!handle) return call.done(handle.failure());
+  if (!handle) return call.done(handle.error());
   const std::string session_id = session_->id;
   browser_.windows(on_io<std::vector<WindowState>>(
       [this, session_id, wanted = handle.value(), done = call.done](std::vector<WindowState> ws) {
@@ -317,9 +317,9 @@ void Protocol::switch_to_window(Call call) {
 
 void Protocol::find_elements(Call call, bool many, bool from_element) {
   auto using_ = text_member(call.body, "using");
-  if (!using_) return call.done(using_.failure());
+  if (!using_) return call.done(using_.error());
   auto value = text_member(call.body, "value");
-  if (!value) return call.done(value.failure());
+  if (!value) return call.done(value.error());
   if (!known_strategy(using_.value())) {
     return call.done(failure(code::invalid_argument, "unknown location strategy `" + using_.value() + "`"));
   }
@@ -331,8 +331,8 @@ void Protocol::find_elements(Call call, bool many, bool from_element) {
 
 // Searches until something is found or the implicit-wait time is over.
 void Protocol::find(std::string session_id, Json request, Clock::time_point deadline, Done done) {
-  run_page(request, std::nullopt, [this, session_id, request, deadline, done](Outcome<Json> r) {
-    if (!r) return done(r.failure());
+  run_page(request, std::nullopt, [this, session_id, request, deadline, done](Result<Json, Failure> r) {
+    if (!r) return done(r.error());
     const Json& found = r.value();
     if (!found.is_array()) return done(failure(code::unknown_error, "the page answered the search with something other than a list"));
     const bool many = request.value("many", false);
@@ -358,13 +358,13 @@ void Protocol::element_op(Call call, const char* op) {
 
 void Protocol::send_keys(Call call) {
   auto text = text_member(call.body, "text");
-  if (!text) return call.done(text.failure());
+  if (!text) return call.done(text.error());
   run_page(Json{{"op", "sendKeys"}, {"id", call.route.element_id}, {"text", text.value()}}, std::nullopt, call.done);
 }
 
 void Protocol::execute(Call call, bool async) {
   auto script = text_member(call.body, "script");
-  if (!script) return call.done(script.failure());
+  if (!script) return call.done(script.error());
   Json args = Json::array();
   if (auto it = call.body.find("args"); it != call.body.end()) {
     if (!it->is_array()) return call.done(failure(code::invalid_argument, "the script's `args` must be a list"));
@@ -381,14 +381,14 @@ void Protocol::alert(Call call) {
   const std::string handle = session_->window;
   const Done done = call.done;
   if (command == Command::AcceptAlert || command == Command::DismissAlert) {
-    browser_.answer_prompt(handle, command == Command::AcceptAlert, on_io<Outcome<void>>([done](Outcome<void> r) {
-                             if (!r) return done(r.failure());
+    browser_.answer_prompt(handle, command == Command::AcceptAlert, on_io<Result<void, Failure>>([done](Result<void, Failure> r) {
+                             if (!r) return done(r.error());
                              done(Json(nullptr));
                            }));
     return;
   }
   if (command == Command::SendAlertText) {
-    if (auto text = text_member(call.body, "text"); !text) return done(text.failure());
+    if (auto text = text_member(call.body, "text"); !text) return done(text.error());
   }
   browser_.prompt(handle, on_io<std::optional<PromptState>>([command, done](std::optional<PromptState> prompt) {
     if (!prompt) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
@@ -400,22 +400,22 @@ void Protocol::alert(Call call) {
 void Protocol::screenshot(Call call, bool of_element) {
   const std::string handle = session_->window;
   auto shoot = [this, handle](std::optional<ClipRect> clip, Done done) {
-    browser_.snapshot(handle, clip, on_io<Outcome<std::vector<std::uint8_t>>>([done](Outcome<std::vector<std::uint8_t>> png) {
-                        if (!png) return done(png.failure());
+    browser_.snapshot(handle, clip, on_io<Result<std::vector<std::uint8_t>, Failure>>([done](Result<std::vector<std::uint8_t>, Failure> png) {
+                        if (!png) return done(png.error());
                         done(Json(base64_encode(png.value())));
                       }));
   };
   if (!of_element) {
     const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
-    when_loaded(handle, deadline, [shoot, done = call.done](Outcome<void> ready) {
-      if (!ready) return done(ready.failure());
+    when_loaded(handle, deadline, [shoot, done = call.done](Result<void, Failure> ready) {
+      if (!ready) return done(ready.error());
       shoot(std::nullopt, done);
     });
     return;
   }
   run_page(Json{{"op", "visibleRect"}, {"id", call.route.element_id}}, std::nullopt,
-           [shoot, done = call.done](Outcome<Json> rect) {
-             if (!rect) return done(rect.failure());
+           [shoot, done = call.done](Result<Json, Failure> rect) {
+             if (!rect) return done(rect.error());
              const Json& r = rect.value();
              if (!r.is_object()) return done(failure(code::unable_to_capture_screen, "the element's place on the page is unknown"));
              shoot(ClipRect{r.value("x", 0.0), r.value("y", 0.0), r.value("width", 0.0), r.value("height", 0.0)}, done);

@@ -39,7 +39,7 @@ class Protocol {
  private:
   using Json = nlohmann::json;
   using Clock = std::chrono::steady_clock;
-  using Done = std::function<void(Outcome<Json>)>;
+  using Done = std::function<void(Result<Json, Failure>)>;
 
   struct Session {
     std::string id;
@@ -64,9 +64,9 @@ class Protocol {
   std::chrono::milliseconds page_load_timeout() const;
 
   // The current window's state ("no such window" when it has closed).
-  void current_window(std::function<void(Outcome<WindowState>)> then);
+  void current_window(std::function<void(Result<WindowState, Failure>)> then);
   // Waits (up to `deadline`) while the window is loading a page.
-  void when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Outcome<void>)> then);
+  void when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Result<void, Failure>)> then);
   // Runs one page operation in the current window, once its page has loaded.
   void run_page(Json request, std::optional<std::string> user_script, Done done);
   void find(std::string session_id, Json request, Clock::time_point deadline, Done done);

@@ -64,7 +64,7 @@ class ProtocolTest : public ::testing::Test {
   // Makes the page answer `value` to every operation.
   void page_answers(const Json& value) {
     browser.page = [value](const FakeBrowser::PageCall&) {
-      return Outcome<std::string>(Json{{"value", value}}.dump());
+      return Result<std::string, Failure>(Json{{"value", value}}.dump());
     };
   }
 };
@@ -137,7 +137,7 @@ TEST_F(ProtocolTest, FindingKeepsTryingForTheImplicitWaitTime) {
   browser.page = [&tries](const FakeBrowser::PageCall&) {
     ++tries;
     const Json found = tries < 3 ? Json::array() : Json::array({{{"element-6066-11e4-a52e-4f735466cecf", "d.1"}}});
-    return Outcome<std::string>(Json{{"value", found}}.dump());
+    return Result<std::string, Failure>(Json{{"value", found}}.dump());
   };
   ASSERT_EQ(post("/session/" + id + "/timeouts", Json{{"implicit", 5000}}).status, 200);
   auto a = post("/session/" + id + "/element", Json{{"using", "css selector"}, {"value", "#late"}});
@@ -195,7 +195,7 @@ TEST_F(ProtocolTest, PageErrorsKeepTheirCodeAndStatus) {
       {"this is not JSON", 500, "javascript error"},
   };
   for (const auto& c : cases) {
-    browser.page = [&c](const FakeBrowser::PageCall&) { return Outcome<std::string>(c.page); };
+    browser.page = [&c](const FakeBrowser::PageCall&) { return Result<std::string, Failure>(c.page); };
     auto a = post("/session/" + id + "/element/d.1/click", Json::object());
     EXPECT_EQ(a.status, c.status) << c.page;
     EXPECT_EQ(a.error(), c.error) << c.page;

@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::int64_t max_safe_integer = (std::int64_t{1} << 53) - 1;
 
-Outcome<std::optional<std::int64_t>> read_duration(const nlohmann::json& value, const char* key, bool nullable) {
+Result<std::optional<std::int64_t>, Failure> read_duration(const nlohmann::json& value, const char* key, bool nullable) {
   if (value.is_null() && nullable) return std::optional<std::int64_t>{};
   bool whole = value.is_number_integer();
   if (value.is_number_float()) {
@@ -26,13 +26,13 @@ Outcome<std::optional<std::int64_t>> read_duration(const nlohmann::json& value, 
 
 }  // namespace
 
-Outcome<Timeouts> apply_timeouts(const nlohmann::json& object, Timeouts base) {
+Result<Timeouts, Failure> apply_timeouts(const nlohmann::json& object, Timeouts base) {
   if (!object.is_object()) return failure(code::invalid_argument, "the timeouts must be a JSON object");
   for (const auto& [key, value] : object.items()) {
     const bool script = key == "script";
     if (!script && key != "pageLoad" && key != "implicit") continue;
     auto d = read_duration(value, key.c_str(), script);
-    if (!d) return d.failure();
+    if (!d) return d.error();
     if (script) base.script = d.value();
     else if (key == "pageLoad") base.page_load = *d.value();
     else base.implicit = *d.value();

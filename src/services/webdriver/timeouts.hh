@@ -18,7 +18,7 @@ struct Timeouts {
 
 // Applies the members of a timeouts object ("script", "pageLoad", "implicit") to `base`. Each must
 // be an integer from 0 to 2^53 - 1; only "script" may be null. Other members are ignored.
-Outcome<Timeouts> apply_timeouts(const nlohmann::json& object, Timeouts base);
+Result<Timeouts, Failure> apply_timeouts(const nlohmann::json& object, Timeouts base);
 
 nlohmann::json timeouts_json(const Timeouts& timeouts);
 

@@ -9,7 +9,7 @@ using Json = nlohmann::json;
 
 TEST(Timeouts, ChangeOnlyTheMembersGiven) {
   auto t = apply_timeouts(Json{{"implicit", 250}, {"somethingElse", "ignored"}}, Timeouts{});
-  ASSERT_TRUE(t) << t.failure().message;
+  ASSERT_TRUE(t) << t.error().message;
   EXPECT_EQ(t.value().implicit, 250);
   EXPECT_EQ(t.value().script, 30'000);
   EXPECT_EQ(t.value().page_load, 300'000);
@@ -40,7 +40,7 @@ TEST(Timeouts, AcceptWholeNumbersFromZeroToTheLargestSafeInteger) {
     auto t = apply_timeouts(Json{{"pageLoad", c.value}}, Timeouts{});
     EXPECT_EQ(t.ok(), c.ok) << c.value.dump();
     if (!t.ok()) {
-      EXPECT_EQ(t.failure().code, code::invalid_argument);
+      EXPECT_EQ(t.error().code, code::invalid_argument);
     }
   }
 }
@@ -48,7 +48,7 @@ TEST(Timeouts, AcceptWholeNumbersFromZeroToTheLargestSafeInteger) {
 TEST(Timeouts, MustBeAnObject) {
   auto t = apply_timeouts(Json::array({1}), Timeouts{});
   ASSERT_FALSE(t);
-  EXPECT_EQ(t.failure().code, code::invalid_argument);
+  EXPECT_EQ(t.error().code, code::invalid_argument);
 }
 
 }  // namespace

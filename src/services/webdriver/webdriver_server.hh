@@ -7,7 +7,7 @@
 
 #include <asio/io_context.hpp>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "services/webdriver/browser.hh"
 #include "services/webdriver/capabilities.hh"
 

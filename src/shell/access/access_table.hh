@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/access/capabilities.hh"
 #include "shell/access/glob.hh"
 #include "shell/access/permission_catalogue.hh"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 
 namespace sanvelora::access {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/base/result.hh"
+#include "base/result.hh"
 #include "shell/access/access_table.hh"
 #include "shell/invocation.hh"
 

@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "lib/base/base64.hh"
+#include "base/base64.hh"
 
 #ifndef SANVELORA_MINISIGN_PROGRAM
 #error "SANVELORA_MINISIGN_PROGRAM must come from the build"
 #endif
 
-namespace sanvelora::testing {
+namespace sanvelora::updater::testing {
 namespace {
 
 // Runs the program with `args`, without a shell, stdin and stdout from and to /dev/null.
@@ -77,4 +77,4 @@ std::string minisign_sign(const MinisignKeyPair& key, const std::filesystem::pat
   return read_file(sig);
 }
 
-}  // namespace sanvelora::testing
+}  // namespace sanvelora::updater::testing

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace sanvelora::testing {
+namespace sanvelora::updater::testing {
 
 // True when the build found the minisign program.
 bool minisign_available();
@@ -31,4 +31,4 @@ std::string base64(const std::string& text);
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& contents);
 
-}  // namespace sanvelora::testing
+}  // namespace sanvelora::updater::testing

@@ -27,12 +27,12 @@ class FakeBrowser : public Browser {
   // Called with the number of the windows() call (from 1) before it answers; may change the state.
   std::function<void(int)> before_windows;
   // What the page answers; by default {"value": null}.
-  std::function<Outcome<std::string>(const PageCall&)> page = [](const PageCall&) {
-    return Outcome<std::string>(std::string(R"({"value":null})"));
+  std::function<Result<std::string, Failure>(const PageCall&)> page = [](const PageCall&) {
+    return Result<std::string, Failure>(std::string(R"({"value":null})"));
   };
   std::optional<PromptState> open_prompt;
   std::vector<ConsoleEntry> console;
-  Outcome<std::vector<std::uint8_t>> png = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'};
+  Result<std::vector<std::uint8_t>, Failure> png = std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'};
   std::function<void(std::function<void()>)> deliver = [](std::function<void()> fn) { fn(); };
 
   // Records.
@@ -49,7 +49,7 @@ class FakeBrowser : public Browser {
   }
 
   void call_function(const std::string& handle, const std::string& body, const std::string& argument_json,
-                     std::function<void(Outcome<std::string>)> done) override {
+                     std::function<void(Result<std::string, Failure>)> done) override {
     PageCall call{handle, body, nlohmann::json::parse(argument_json)};
     page_calls.push_back(call);
     if (!has_window(handle)) {
@@ -61,19 +61,19 @@ class FakeBrowser : public Browser {
   }
 
   void navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds,
-                std::function<void(Outcome<void>)> done) override {
+                std::function<void(Result<void, Failure>)> done) override {
     navigations.push_back(handle + " " + url);
-    deliver([done] { done(Outcome<void>{}); });
+    deliver([done] { done(Result<void, Failure>{}); });
   }
 
   void traverse(const std::string& handle, HistoryStep, std::chrono::milliseconds,
-                std::function<void(Outcome<void>)> done) override {
+                std::function<void(Result<void, Failure>)> done) override {
     navigations.push_back(handle + " (history)");
-    deliver([done] { done(Outcome<void>{}); });
+    deliver([done] { done(Result<void, Failure>{}); });
   }
 
   void snapshot(const std::string&, std::optional<ClipRect> clip,
-                std::function<void(Outcome<std::vector<std::uint8_t>>)> done) override {
+                std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done) override {
     snapshots.push_back(clip);
     deliver([done, png = png] { done(png); });
   }
@@ -88,14 +88,14 @@ class FakeBrowser : public Browser {
     deliver([done, p = open_prompt] { done(p); });
   }
 
-  void answer_prompt(const std::string&, bool accept, std::function<void(Outcome<void>)> done) override {
+  void answer_prompt(const std::string&, bool accept, std::function<void(Result<void, Failure>)> done) override {
     if (!open_prompt) {
       deliver([done] { done(failure(code::no_such_alert, "no message or confirmation box is open")); });
       return;
     }
     prompt_answers.push_back(accept);
     open_prompt.reset();
-    deliver([done] { done(Outcome<void>{}); });
+    deliver([done] { done(Result<void, Failure>{}); });
   }
 
  private:
