@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the host's unit tests (ctest), the
-# interface's type check and lint, its tests (Vitest, the data store's also in a second time
-# zone), the end-to-end tests of the real program under Xvfb, and the window-lifetime tests once
-# more on a build with AddressSanitizer.
+# Installs what is missing, checks the host's C++ format, builds, and runs every test: the host's
+# unit tests and its layer check (ctest), the interface's type check and lint, its tests (Vitest,
+# the time-zone tests also in a second zone), the end-to-end tests of the real program under
+# Xvfb, and the window-lifetime tests once more on a build with AddressSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+echo "== host format check (.clang-format)"
+scripts/format.sh --check
+
 scripts/build.sh
 
 echo "== host unit tests"
