@@ -50,46 +50,35 @@ expect() {
   fi
 }
 
-case_tree() {
+# with_file <case> <path> <text> <pass|fail> [<complaint>]: the sound tree and one file more.
+with_file() {
   local tree="$work/$1"
   good_tree "$tree"
-  echo "$tree"
+  put "$tree" "$2" "$3"
+  expect "$1" "$tree" "$work/layers.txt" "$4" "${5:-}"
 }
 
-tree="$(case_tree sound)"
-expect "a sound tree passes" "$tree" "$work/layers.txt" pass
+good_tree "$work/sound"
+expect "a sound tree passes" "$work/sound" "$work/layers.txt" pass
 
-tree="$(case_tree unlisted)"
-put "$tree" extra/extra.cc 'namespace sanvelora::extra {}'
-expect "a folder outside the list fails" "$tree" "$work/layers.txt" fail "src/extra is not in the layer list"
-
-tree="$(case_tree unlisted-subfolder)"
-put "$tree" app/part/part.cc 'namespace sanvelora::part {}'
-expect "a subfolder of a listed folder must be listed too" "$tree" "$work/layers.txt" fail "src/app/part is not in the layer list"
-
-tree="$(case_tree upward)"
-put "$tree" base/up.cc '#include "app/app.hh"'
-expect "an include of a higher layer fails" "$tree" "$work/layers.txt" fail "src/base/up.cc includes app/app.hh, of a layer above it"
-
-tree="$(case_tree sideways)"
-put "$tree" left/side.cc '#include "right/right.hh"'
-expect "an include of a folder on the same line fails" "$tree" "$work/layers.txt" fail "src/left/side.cc includes right/right.hh, of its own layer"
-
-tree="$(case_tree testing-upward)"
-put "$tree" base/testing/up.hh '#include "left/left.hh"'
-expect "a testing folder keeps its folder's layer" "$tree" "$work/layers.txt" fail "src/base/testing/up.hh includes left/left.hh"
-
-tree="$(case_tree namespace)"
-put "$tree" right/wrong.cc 'namespace sanvelora::left {}'
-expect "a file outside its folder's namespace fails" "$tree" "$work/layers.txt" fail "declares namespace sanvelora::left, not its folder's sanvelora::right"
-
-tree="$(case_tree prefix)"
-put "$tree" app/prefix.cc 'namespace sanvelora::application {}'
-expect "a namespace that only starts like the folder's fails" "$tree" "$work/layers.txt" fail "not its folder's sanvelora::app"
-
-tree="$(case_tree entry)"
-put "$tree" second.cc 'namespace sanvelora::app {}'
-expect "the entry's folder declares no namespace" "$tree" "$work/layers.txt" fail "src/second.cc declares namespace sanvelora::app"
+with_file "a folder outside the list fails" extra/extra.cc 'namespace sanvelora::extra {}' \
+  fail "src/extra is not in the layer list"
+with_file "a subfolder of a listed folder must be listed too" app/part/part.cc 'namespace sanvelora::part {}' \
+  fail "src/app/part is not in the layer list"
+with_file "an include of a higher layer fails" base/up.cc '#include "app/app.hh"' \
+  fail "src/base/up.cc includes app/app.hh, of a layer above it"
+with_file "an include of a folder on the same line fails" left/side.cc '#include "right/right.hh"' \
+  fail "src/left/side.cc includes right/right.hh, of its own layer"
+with_file "a testing folder keeps its folder's layer" base/testing/up.hh '#include "left/left.hh"' \
+  fail "src/base/testing/up.hh includes left/left.hh"
+with_file "a file outside its folder's namespace fails" right/wrong.cc 'namespace sanvelora::left {}' \
+  fail "declares namespace sanvelora::left, not its folder's sanvelora::right"
+with_file "a namespace that only starts like the folder's fails" app/prefix.cc 'namespace sanvelora::application {}' \
+  fail "not its folder's sanvelora::app"
+with_file "the entry's folder declares no namespace" second.cc 'namespace sanvelora::app {}' \
+  fail "src/second.cc declares namespace sanvelora::app"
+with_file "a lower folder's file may be included" app/more.cc $'#include "right/right.hh"\nnamespace sanvelora::app {}' \
+  pass
 
 # The project's own list: a folder added to src/ without a line of its own is refused.
 tree="$work/project"
