@@ -1,8 +1,71 @@
-(async function (request, user) {
+// @ts-check
+// The page side of the element and script commands: the function that page_function (page_script.cc)
+// calls with the command's request, read from `__wdArgs`, and the client's function for Execute
+// Script (null for the other commands). It resolves to the JSON text {"value": …} or
+// {"error": code, "message": …}.
+//
+// Element references live in a map kept on the page's window, so they end with the document: a
+// reference from an earlier document answers "stale element reference". Typing goes through the
+// prototype's value setter, as the browser's own editing does, so that frameworks that watch the
+// element's `value` property (React's value tracking) see a change and answer the `input` event.
+// Clicks are dispatched at the element's in-view centre to whatever is on top there, after checking
+// that it is the element or inside it.
+//
+// The types below are for the type check (tsconfig.page-scripts.json) and are only comments to the
+// page.
+
+/**
+ * What a command asks of the page: the operation and its values, and the handle of the window.
+ * @typedef {object} PageRequest
+ * @property {string} op
+ * @property {string} handle
+ * @property {unknown[]} [args]  Execute Script's arguments, element and window references in them
+ * @property {number | null} [timeout]  the script timeout in milliseconds; null for none
+ * @property {string | null} [from]  the element to search inside, else the document
+ * @property {boolean} [many]
+ * The members below are there for the operations that take them:
+ * @property {string} using  the location strategy
+ * @property {string} value  what to look for
+ * @property {string} id  the element's reference
+ * @property {string} name  an attribute, property or CSS property
+ * @property {string} text  the keys to type
+ */
+
+/**
+ * The element references of one document, kept on its window. The elements are typed as HTML ones:
+ * an SVG or MathML element passes for one, and what it lacks reads as undefined, as at run time.
+ * @typedef {object} ElementStore
+ * @property {string} doc  the document's id, the first part of each of its references
+ * @property {number} next
+ * @property {Map<string, HTMLElement>} byId
+ * @property {WeakMap<Element, string>} ids
+ * @property {WeakSet<Element>} edited  the fields typed into since they were last left
+ * @property {WeakMap<Element, string>} raw  what was typed into a number field that dropped it
+ */
+
+/** @typedef {Error & { wdError?: string }} CommandError  an error that answers with its WebDriver code */
+/** @typedef {HTMLInputElement | HTMLTextAreaElement} TextField */
+/** @typedef {'shiftKey' | 'ctrlKey' | 'altKey' | 'metaKey'} ModifierName */
+/** @typedef {Record<ModifierName, boolean>} Modifiers  the modifier keys held down */
+/**
+ * A key as its events describe it.
+ * @typedef {object} Key
+ * @property {string} key
+ * @property {string} code
+ * @property {number} keyCode
+ * @property {number} location
+ * @property {ModifierName | null} modifier  the modifier it is, if it is one
+ * @property {string} text  what it types, if anything
+ */
+/** @typedef {[string, string, number, number?, (ModifierName | null)?, string?]} KeyRow */
+
+(async function (/** @type {PageRequest} */ request, /** @type {Function | null} */ user) {
   var ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
   var WINDOW = 'window-fcc6-11e5-b4f8-330a88ab9d7f';
   var STORE = Symbol.for('sanvelora.automation.elements');
-  var store = window[STORE];
+  // Absent on a document's first command, and made here.
+  /** @type {ElementStore} */
+  var store = /** @type {any} */ (window)[STORE];
   if (!store) {
     store = {
       doc: window.crypto && crypto.randomUUID ? crypto.randomUUID() : String(Date.now()) + Math.random().toString(16).slice(2),
@@ -11,8 +74,14 @@
     Object.defineProperty(window, STORE, { value: store });
   }
 
-  function WdError(error, message) { var e = new Error(message); e.wdError = error; return e; }
+  /**
+   * @param {string} error
+   * @param {string} message
+   * @returns {CommandError}
+   */
+  function WdError(error, message) { var e = /** @type {CommandError} */ (new Error(message)); e.wdError = error; return e; }
 
+  /** @param {Element | null} el */
   function describe(el) {
     if (!el || !el.tagName) return 'nothing';
     var s = el.tagName.toLowerCase();
@@ -22,15 +91,20 @@
   }
 
   // ---- element references ----
+  /** @param {Element} el */
   function refOf(el) {
     var id = store.ids.get(el);
     if (!id) {
       id = store.doc + '.' + store.next++;
       store.ids.set(el, id);
-      store.byId.set(id, el);
+      store.byId.set(id, /** @type {HTMLElement} */ (el));
     }
     return id;
   }
+  /**
+   * @param {unknown} id
+   * @returns {HTMLElement}
+   */
   function elementOf(id) {
     if (typeof id !== 'string') throw WdError('invalid argument', 'an element reference must be a string');
     var el = store.byId.get(id);
@@ -41,17 +115,29 @@
     if (!el.isConnected) throw WdError('stale element reference', 'the element ' + id + ' is no longer part of the page');
     return el;
   }
+  /**
+   * The client's value with its element and window references turned into what they stand for.
+   * @param {any} v
+   * @returns {any}
+   */
   function toPage(v) {
     if (Array.isArray(v)) return v.map(toPage);
     if (v && typeof v === 'object') {
       if (typeof v[ELEMENT] === 'string') return elementOf(v[ELEMENT]);
       if (typeof v[WINDOW] === 'string') return window;
+      /** @type {Record<string, unknown>} */
       var o = {};
       Object.keys(v).forEach(function (k) { o[k] = toPage(v[k]); });
       return o;
     }
     return v;
   }
+  /**
+   * The page's value as JSON for the client: elements and the window as references.
+   * @param {any} v
+   * @param {unknown[]} seen  the objects and lists being written, inside one another
+   * @returns {unknown}
+   */
   function fromPage(v, seen) {
     if (v === undefined || v === null) return null;
     var t = typeof v;
@@ -59,8 +145,8 @@
     if (t === 'number') return isFinite(v) ? v : null;
     if (t === 'bigint') return v.toString();
     if (t === 'symbol') return null;
-    if (v instanceof Element) { var ref = {}; ref[ELEMENT] = refOf(v); return ref; }
-    if (v === window) { var w = {}; w[WINDOW] = request.handle; return w; }
+    if (v instanceof Element) { var ref = /** @type {Record<string, string>} */ ({}); ref[ELEMENT] = refOf(v); return ref; }
+    if (v === window) { var w = /** @type {Record<string, string>} */ ({}); w[WINDOW] = request.handle; return w; }
     if (seen.indexOf(v) !== -1) throw WdError('javascript error', 'the result refers to itself (a cyclic value)');
     seen.push(v);
     try {
@@ -69,6 +155,7 @@
         return Array.prototype.map.call(v, function (x) { return fromPage(x, seen); });
       }
       if (typeof v.toJSON === 'function') return fromPage(v.toJSON(), seen);
+      /** @type {Record<string, unknown>} */
       var o = {};
       Object.keys(v).forEach(function (k) { o[k] = fromPage(v[k], seen); });
       return o;
@@ -76,6 +163,11 @@
       seen.pop();
     }
   }
+  /**
+   * @param {Promise<unknown>} promise
+   * @param {number | null | undefined} ms
+   * @returns {Promise<unknown>}
+   */
   function withTimeout(promise, ms) {
     if (ms === null || ms === undefined) return promise;
     return new Promise(function (resolve, reject) {
@@ -88,16 +180,34 @@
 
   // ---- what the element is ----
   var NOT_TEXT = ['checkbox', 'radio', 'button', 'submit', 'reset', 'image', 'file', 'color', 'range', 'hidden'];
+  /**
+   * @param {Element | null} el
+   * @returns {el is TextField}
+   */
   function isTextField(el) {
     return el instanceof HTMLTextAreaElement || (el instanceof HTMLInputElement && NOT_TEXT.indexOf(el.type) === -1);
   }
+  /**
+   * @param {Element} el
+   * @returns {el is HTMLButtonElement | HTMLInputElement}
+   */
   function isButton(el) {
     return el instanceof HTMLButtonElement ||
       (el instanceof HTMLInputElement && ['button', 'submit', 'reset', 'image'].indexOf(el.type) !== -1);
   }
+  /**
+   * @param {Element} el
+   * @returns {el is HTMLInputElement}
+   */
   function isToggle(el) { return el instanceof HTMLInputElement && (el.type === 'checkbox' || el.type === 'radio'); }
+  /** @param {Element} el */
   function isLink(el) { return el instanceof HTMLAnchorElement && el.hasAttribute('href'); }
+  /** @param {Element} n */
   function hasSize(n) { var r = n.getBoundingClientRect(); return r.width > 0 && r.height > 0; }
+  /**
+   * @param {Element} el
+   * @returns {boolean}
+   */
   function shown(el) {
     if (!el.isConnected) return false;
     if (el instanceof HTMLOptionElement || el instanceof HTMLOptGroupElement) {
@@ -105,13 +215,14 @@
       return select ? shown(select) : false;
     }
     if (el instanceof HTMLInputElement && el.type === 'hidden') return false;
-    for (var n = el; n; n = n.parentElement) {
+    for (var n = /** @type {Element | null} */ (el); n; n = n.parentElement) {
       var style = getComputedStyle(n);
       if (style.display === 'none' || parseFloat(style.opacity) === 0) return false;
     }
     if (getComputedStyle(el).visibility !== 'visible') return false;
     return hasSize(el) || Array.prototype.some.call(el.querySelectorAll('*'), hasSize);
   }
+  /** @param {HTMLElement} el */
   function renderedText(el) {
     var text = typeof el.innerText === 'string' ? el.innerText : (el.textContent || '');
     return text.replace(/\u00a0/g, ' ').trim();
@@ -121,32 +232,62 @@
     'nomodule', 'novalidate', 'open', 'playsinline', 'readonly', 'required', 'reversed', 'selected'];
 
   // ---- editing ----
+  /**
+   * @param {TextField} el
+   * @param {string} v
+   */
   function setValue(el, v) {
     var proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-    Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, v);
+    // Both prototypes have a value property with a setter.
+    /** @type {(this: unknown, v: string) => void} */ (/** @type {PropertyDescriptor} */ (Object.getOwnPropertyDescriptor(proto, 'value')).set).call(el, v);
   }
   // A number field drops a value that is not yet a number ("1." on the way to "1.5"); what was
   // typed is kept aside so that the next key goes on from it.
+  /** @param {TextField} el */
   function currentText(el) {
     var raw = store.raw.get(el);
     return raw !== undefined && el.value === '' ? raw : el.value;
   }
+  /**
+   * @param {TextField} el
+   * @param {string} v
+   * @param {number} caret
+   */
   function writeText(el, v, caret) {
     setValue(el, v);
     if (el.value !== v) store.raw.set(el, v); else store.raw.delete(el);
     setCaret(el, caret);
   }
+  /**
+   * @param {TextField} el
+   * @param {string} value
+   * @returns {[number, number]}
+   */
   function selectionOf(el, value) {
     try {
-      if (typeof el.selectionStart === 'number') return [el.selectionStart, el.selectionEnd];
+      if (typeof el.selectionStart === 'number') return [el.selectionStart, /** @type {number} */ (el.selectionEnd)];
     } catch (e) { /* fields without a selection (email, number) */ }
     return [value.length, value.length];
   }
+  /**
+   * @param {TextField} el
+   * @param {number} p
+   */
   function setCaret(el, p) { try { el.setSelectionRange(p, p); } catch (e) { /* no selection on this field */ } }
+  /**
+   * @param {string} type
+   * @param {string} inputType
+   * @param {string} [data]
+   */
   function inputEvent(type, inputType, data) {
     return new InputEvent(type, { bubbles: true, cancelable: type === 'beforeinput', composed: true,
       inputType: inputType, data: data === undefined ? null : data });
   }
+  /**
+   * @param {HTMLElement} el
+   * @param {string} text
+   * @param {string} inputType
+   */
   function insertText(el, text, inputType) {
     if (isTextField(el)) {
       if (el.readOnly || (el instanceof HTMLInputElement && text === '\n')) return;
@@ -164,6 +305,10 @@
       document.execCommand(text === '\n' ? 'insertLineBreak' : 'insertText', false, text);
     }
   }
+  /**
+   * @param {HTMLElement} el
+   * @param {boolean} backward
+   */
   function deleteText(el, backward) {
     if (isTextField(el)) {
       if (el.readOnly) return;
@@ -186,6 +331,10 @@
       document.execCommand(backward ? 'delete' : 'forwardDelete', false);
     }
   }
+  /**
+   * @param {HTMLElement} el
+   * @param {string} key  Home, End, ArrowLeft or ArrowRight
+   */
   function moveCaret(el, key) {
     if (!isTextField(el)) return;
     var value = el.value, sel = selectionOf(el, value), p;
@@ -195,6 +344,7 @@
     else p = sel[0] === sel[1] ? Math.min(value.length, sel[1] + 1) : sel[1];
     setCaret(el, p);
   }
+  /** @param {HTMLElement} el */
   function selectAll(el) {
     if (isTextField(el)) { try { el.select(); } catch (e) { /* no selection */ } }
     else document.execCommand('selectAll', false);
@@ -202,31 +352,39 @@
 
   // ---- focus ----
   // A field that was typed into reports `change` when the focus leaves it, as after real typing.
+  /** @param {Element | null} el */
   function leave(el) {
     if (el && store.edited.has(el)) {
       store.edited.delete(el);
       el.dispatchEvent(new Event('change', { bubbles: true }));
     }
   }
+  /** @param {HTMLElement} n */
   function isFocusable(n) {
     if (n.matches(':disabled')) return false;
     return n.tabIndex >= 0 || n.hasAttribute('tabindex') || n.isContentEditable;
   }
+  /** @param {Element} target */
   function focusFromClick(target) {
-    var n = target;
+    var n = /** @type {HTMLElement | null} */ (target);
     while (n && n.nodeType === 1 && !isFocusable(n)) n = n.parentElement;
     var active = document.activeElement;
     if (n && n.nodeType === 1) {
       if (active !== n) { leave(active); n.focus({ preventScroll: true }); }
     } else if (active && active !== document.body) {
       leave(active);
-      active.blur();
+      /** @type {HTMLElement} */ (active).blur();
     }
   }
+  /**
+   * @param {HTMLElement} from
+   * @param {boolean} backward
+   */
   function moveFocus(from, backward) {
+    /** @type {HTMLElement[]} */
     var candidates = Array.prototype.filter.call(
       document.querySelectorAll('a[href], area[href], button, input, select, textarea, iframe, summary, [tabindex], [contenteditable]'),
-      function (n) {
+      function (/** @type {HTMLElement} */ n) {
         return n.tabIndex >= 0 && !n.matches(':disabled') && !(n instanceof HTMLInputElement && n.type === 'hidden') &&
           n.getClientRects().length > 0 && getComputedStyle(n).visibility === 'visible';
       });
@@ -240,10 +398,12 @@
     next.focus();
     if (isTextField(next)) { try { next.select(); } catch (e) { /* no selection */ } }
   }
+  /** @param {TextField} el */
   function implicitSubmit(el) {
     var form = el.form;
     if (!form) return;
-    var submitter = Array.prototype.find.call(form.elements, function (n) {
+    /** @type {HTMLButtonElement | HTMLInputElement | undefined} */
+    var submitter = Array.prototype.find.call(form.elements, function (/** @type {Element} */ n) {
       return (n instanceof HTMLButtonElement && n.type === 'submit') ||
         (n instanceof HTMLInputElement && (n.type === 'submit' || n.type === 'image'));
     });
@@ -251,7 +411,7 @@
       if (!submitter.matches(':disabled')) submitter.click();
       return;
     }
-    var blocking = Array.prototype.filter.call(form.elements, function (n) {
+    var blocking = Array.prototype.filter.call(form.elements, function (/** @type {Element} */ n) {
       return isTextField(n) && !(n instanceof HTMLTextAreaElement);
     });
     if (blocking.length <= 1) {
@@ -262,6 +422,7 @@
   // ---- keys ----
   // The W3C key table for the private-use characters that stand for keys:
   // [key, code, keyCode, location, modifier, text].
+  /** @type {Record<string, KeyRow>} */
   var SPECIAL = {
     '\uE000': ['Unidentified', '', 0], '\uE001': ['Cancel', '', 3], '\uE002': ['Help', 'Help', 6],
     '\uE003': ['Backspace', 'Backspace', 8], '\uE004': ['Tab', 'Tab', 9], '\uE005': ['Clear', '', 12],
@@ -284,6 +445,10 @@
   for (var d = 0; d < 10; d++) SPECIAL[String.fromCharCode(0xE01A + d)] = [String(d), 'Numpad' + d, 96 + d, 3, null, String(d)];
   for (var f = 1; f <= 12; f++) SPECIAL[String.fromCharCode(0xE030 + f)] = ['F' + f, 'F' + f, 111 + f];
 
+  /**
+   * @param {string} ch
+   * @returns {Key}
+   */
   function keyFor(ch) {
     if (ch === '\n') ch = '\uE006';
     var s = SPECIAL[ch];
@@ -293,6 +458,11 @@
     else if (/^[0-9]$/.test(ch)) { code = 'Digit' + ch; keyCode = ch.charCodeAt(0); }
     return { key: ch, code: code, keyCode: keyCode, location: 0, modifier: null, text: ch };
   }
+  /**
+   * @param {string} type
+   * @param {Key} k
+   * @param {Modifiers} mods
+   */
   function fireKey(type, k, mods) {
     var target = document.activeElement || document.body;
     var event = new KeyboardEvent(type, { key: k.key, code: k.code, location: k.location, bubbles: true, cancelable: true,
@@ -309,8 +479,14 @@
     } catch (e) { /* the legacy codes stay 0 */ }
     return target.dispatchEvent(event);
   }
+  /**
+   * What the key does where the focus is, once its keydown (and keypress) went through.
+   * @param {Key} k
+   * @param {Modifiers} mods
+   * @param {boolean} plain  no Control, Meta or Alt held
+   */
   function act(k, mods, plain) {
-    var el = document.activeElement || document.body;
+    var el = /** @type {HTMLElement} */ (document.activeElement || document.body);
     if (k.text && !plain) {
       if ((mods.ctrlKey || mods.metaKey) && k.text.toLowerCase() === 'a') selectAll(el);
       return;
@@ -331,13 +507,18 @@
     }
     if (k.text) insertText(el, k.text, 'insertText');
   }
+  /** @param {Modifiers} mods */
   function releaseAll(mods) {
-    [['shiftKey', '\uE008'], ['ctrlKey', '\uE009'], ['altKey', '\uE00A'], ['metaKey', '\uE03D']].forEach(function (m) {
+    /** @type {[ModifierName, string][]} */ ([['shiftKey', '\uE008'], ['ctrlKey', '\uE009'], ['altKey', '\uE00A'], ['metaKey', '\uE03D']]).forEach(function (m) {
       if (!mods[m[0]]) return;
       mods[m[0]] = false;
       fireKey('keyup', keyFor(m[1]), mods);
     });
   }
+  /**
+   * @param {string} ch
+   * @param {Modifiers} mods
+   */
   function typeKey(ch, mods) {
     if (ch === '\uE000') { releaseAll(mods); return; }
     var k = keyFor(ch);
@@ -358,10 +539,20 @@
   }
 
   // ---- pointer ----
+  /**
+   * @param {Element} target
+   * @param {number} x
+   * @param {number} y
+   */
   function pointerClick(target, x, y) {
     var mouse = { bubbles: true, cancelable: true, composed: true, view: window, clientX: x, clientY: y,
       screenX: x + (window.screenX || 0), screenY: y + (window.screenY || 0), button: 0, detail: 1 };
+    /** @param {MouseEventInit} extra */
     function with_(extra) { return Object.assign({}, mouse, extra); }
+    /**
+     * @param {string} type
+     * @param {PointerEventInit} extra
+     */
     function pointer(type, extra) {
       var init = Object.assign({ pointerId: 1, pointerType: 'mouse', isPrimary: true, width: 1, height: 1 }, mouse, extra);
       return typeof PointerEvent === 'function' ? new PointerEvent(type, init) : new MouseEvent(type, init);
@@ -377,6 +568,7 @@
     if (pointerDown) target.dispatchEvent(new MouseEvent('mouseup', with_({ buttons: 0 })));
     target.dispatchEvent(new MouseEvent('click', with_({ buttons: 0 })));
   }
+  /** @param {HTMLOptionElement} option */
   function chooseOption(option) {
     var select = option.closest('select');
     if (!select) throw WdError('element not interactable', 'the option is not inside a list box');
@@ -396,13 +588,13 @@
   var ops = {
     execute: function () {
       var args = toPage(request.args || []);
-      return withTimeout(new Promise(function (resolve) { resolve(user.apply(window, args)); }), request.timeout);
+      return withTimeout(new Promise(function (resolve) { resolve(/** @type {Function} */ (user).apply(window, args)); }), request.timeout);
     },
     executeAsync: function () {
       var args = toPage(request.args || []);
       return withTimeout(new Promise(function (resolve, reject) {
         args.push(resolve);
-        var result = user.apply(window, args);
+        var result = /** @type {Function} */ (user).apply(window, args);
         if (result && typeof result.then === 'function') result.then(resolve, reject);
       }), request.timeout);
     },
@@ -441,7 +633,7 @@
       if (BOOLEAN_ATTRIBUTES.indexOf(name.toLowerCase()) !== -1) return el.hasAttribute(name) ? 'true' : null;
       return el.getAttribute(name);
     },
-    property: function () { var v = elementOf(request.id)[request.name]; return v === undefined ? null : v; },
+    property: function () { var v = /** @type {any} */ (elementOf(request.id))[request.name]; return v === undefined ? null : v; },
     css: function () { return getComputedStyle(elementOf(request.id)).getPropertyValue(request.name); },
     name: function () { return elementOf(request.id).tagName.toLowerCase(); },
     rect: function () {
@@ -497,15 +689,15 @@
       if (!field && !el.isContentEditable) {
         throw WdError('invalid element state', describe(el) + ' is neither a text field nor editable content and cannot be cleared');
       }
-      if (el.matches(':disabled') || (field && el.readOnly)) {
+      if (el.matches(':disabled') || (field && /** @type {TextField} */ (el).readOnly)) {
         throw WdError('invalid element state', describe(el) + ' is disabled or read-only and cannot be cleared');
       }
       el.scrollIntoView({ block: 'end', inline: 'nearest' });
       if (!el.getClientRects().length) throw WdError('element not interactable', describe(el) + ' is not shown and cannot be cleared');
       if (document.activeElement !== el) { leave(document.activeElement); el.focus(); }
       if (field) {
-        if (currentText(el) !== '') {
-          writeText(el, '', 0);
+        if (currentText(/** @type {TextField} */ (el)) !== '') {
+          writeText(/** @type {TextField} */ (el), '', 0);
           el.dispatchEvent(inputEvent('input', 'deleteContent'));
           el.dispatchEvent(new Event('change', { bubbles: true }));
         }
@@ -534,7 +726,7 @@
           var range = document.createRange();
           range.selectNodeContents(el);
           range.collapse(false);
-          var selection = window.getSelection();
+          var selection = /** @type {Selection} */ (window.getSelection());
           selection.removeAllRanges();
           selection.addRange(range);
         }
@@ -546,6 +738,7 @@
     }
   };
 
+  /** @param {any} e  what was thrown */
   function errorOf(e) {
     if (e && e.wdError) return { error: e.wdError, message: e.message };
     var message;
@@ -555,7 +748,7 @@
     return { error: 'javascript error', message: message, stacktrace: e && e.stack ? String(e.stack) : '' };
   }
 
-  var op = ops[request.op];
+  var op = /** @type {Record<string, () => unknown>} */ (ops)[request.op];
   if (!op) return JSON.stringify({ error: 'unknown command', message: 'the page has no operation `' + request.op + '`' });
   try {
     var value = await op();
