@@ -17,6 +17,8 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
 
 echo "== interface type check"
 npx tsc --noEmit -p .
+echo "== page scripts type check (the bridge's page half, the WebDriver page function)"
+npx tsc --noEmit -p tsconfig.page-scripts.json
 
 echo "== interface lint (import boundaries and circles, host calls, base rules)"
 tools/lint/lint.sh

@@ -53,4 +53,14 @@ export default defineConfig(
       'sanvelora/no-folder-cycle': 'error',
     },
   },
+  {
+    // The host's page scripts: plain scripts that the shell and the WebDriver server run in the
+    // page. Their type check (tsconfig.page-scripts.json) knows the page's globals, so no-undef is
+    // left to it, as for TypeScript. What they catch and drop keeps its name, as written before
+    // the scripts were linted.
+    files: ['src/shell/bridge_script.js', 'src/services/webdriver/page_script.js'],
+    extends: [js.configs.recommended],
+    languageOptions: { sourceType: 'script' },
+    rules: { 'no-undef': 'off', 'no-unused-vars': ['error', { caughtErrors: 'none' }] },
+  },
 );
