@@ -9,8 +9,11 @@ extern const std::string_view bridge_script_text;
 
 namespace {
 
+// Every place of the marker: the piece request, for one, is both asked for and dropped.
 void replace(std::string& text, std::string_view marker, std::string_view value) {
-  text.replace(text.find(marker), marker.size(), value);
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+    text.replace(at, marker.size(), value);
+  }
 }
 
 }  // namespace

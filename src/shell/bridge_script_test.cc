@@ -1,5 +1,7 @@
 #include "shell/bridge_script.hh"
 
+#include "shell/parked_answers.hh"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,6 +26,18 @@ TEST(BridgeScript, TheCompiledInTextIsTheScriptFileUpToTheEndOfItsLastLine) {
   EXPECT_TRUE(bridge_script_text == file) << "the compiled-in text differs from the file";
   // The text is also a C string, as the generated source promises.
   EXPECT_EQ(bridge_script_text.data()[bridge_script_text.size()], '\0');
+}
+
+// A marker left in the script would name a handler or a request the host does not know: the
+// answer to a cancelled call, for one, would then never be let go.
+TEST(BridgeScript, EveryMarkerIsReplacedWhereverItStands) {
+  const std::string script = bridge_script();
+  EXPECT_EQ(script.find("'@"), std::string::npos) << "a marker is left in the script";
+
+  const std::string piece = "name: '" + std::string(parked_piece_request) + "'";
+  std::size_t uses = 0;
+  for (auto at = script.find(piece); at != std::string::npos; at = script.find(piece, at + 1)) ++uses;
+  EXPECT_EQ(uses, 2u) << "a piece is both asked for and dropped under the piece request";
 }
 
 }  // namespace
