@@ -122,7 +122,7 @@ Result<fs::path> private_temp_dir() {
   }
   // mkdir's mode is narrowed by the umask; a folder we have just made gets exactly 0700.
   if (created && ::fchmod(fd.get(), 0700) != 0) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(std::string(std::strerror(errno)) + ": " + dir.string());
   if (st.st_uid != ::getuid()) return fail("temporary folder belongs to another user: " + dir.string());
   if ((st.st_mode & 077) != 0) return fail("temporary folder is open to other users: " + dir.string());

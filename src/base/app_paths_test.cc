@@ -32,14 +32,16 @@ class PrivateTempDir : public ::testing::Test {
   void TearDown() override {
     ::umask(old_umask_);
     for (auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
   static mode_t mode_of(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::lstat(p.c_str(), &st), 0);
     return st.st_mode & 07777;
   }
@@ -88,7 +90,11 @@ TEST_F(PrivateTempDir, RefusesAFolderThatIsALinkAFileForeignOrOpenToOthers) {
          fs::create_directory_symlink(root / "elsewhere", d);
        },
        "not a plain folder"},
-      {"a plain file", [](const fs::path&, const fs::path& d) { std::FILE* f = std::fopen(d.c_str(), "w"); std::fclose(f); },
+      {"a plain file",
+       [](const fs::path&, const fs::path& d) {
+         std::FILE* f = std::fopen(d.c_str(), "w");
+         std::fclose(f);
+       },
        "not a plain folder"},
       {"a folder open to others",
        [](const fs::path&, const fs::path& d) {

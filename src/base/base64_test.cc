@@ -12,8 +12,13 @@ std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin
 
 TEST(Base64, EncodesAndDecodesTheTestVectorsOfRfc4648) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(base64_encode(bytes_of(plain)), encoded);
@@ -25,7 +30,8 @@ TEST(Base64, EncodesAndDecodesTheTestVectorsOfRfc4648) {
 }
 
 TEST(Base64, RefusesAnythingButCanonicalPaddedText) {
-  for (const char* text : {"Zg", "Zg=", "Zm9", "Z===", "Zg==Zg==", "Zm9v\n", "Zm 9v", "Zm9v-_==", "Zh==", "Zm9=", "=AAA"}) {
+  for (const char* text :
+       {"Zg", "Zg=", "Zm9", "Z===", "Zg==Zg==", "Zm9v\n", "Zm 9v", "Zm9v-_==", "Zh==", "Zm9=", "=AAA"}) {
     EXPECT_FALSE(base64_decode(text).has_value()) << text;
   }
 }

@@ -1,7 +1,7 @@
 #include "consent/consent_command.hh"
 
-#include "shell/command_args.hh"
 #include "messages/backend_call.hh"
+#include "shell/command_args.hh"
 
 namespace sanvelora::consent {
 

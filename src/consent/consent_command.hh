@@ -4,8 +4,8 @@
 // empty text stays an empty text).
 #include <string_view>
 
-#include "consent/consent_request.hh"
 #include "base/result.hh"
+#include "consent/consent_request.hh"
 #include "online/online_settings.hh"
 #include "shell/invocation.hh"
 

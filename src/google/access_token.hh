@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hh"
 #include "google/stored_tokens.hh"
 #include "google/token_replies.hh"
-#include "base/result.hh"
 #include "online/online_settings.hh"
 
 namespace sanvelora::google {

@@ -25,7 +25,8 @@ Result<CalendarEventArgs> calendar_event_args(const shell::Invocation& inv) {
   if (take(shell::args::text(inv, "title"), a.title, error) &&
       take(shell::args::optional_text(inv, "description"), a.description, error) &&
       take(shell::args::optional_text(inv, "location"), a.location, error) &&
-      take(shell::args::text(inv, "startIso"), a.start_iso, error) && take(shell::args::text(inv, "endIso"), a.end_iso, error)) {
+      take(shell::args::text(inv, "startIso"), a.start_iso, error) &&
+      take(shell::args::text(inv, "endIso"), a.end_iso, error)) {
     return a;
   }
   return fail(error);

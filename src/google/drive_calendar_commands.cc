@@ -1,11 +1,11 @@
 #include "google/drive_calendar_commands.hh"
 
 #include "google/calendar_events.hh"
+#include "google/drive_calendar_args.hh"
 #include "google/drive_upload.hh"
 #include "google/sign_in.hh"
 #include "google/system_time_zone.hh"
 #include "google/token_store.hh"
-#include "google/drive_calendar_args.hh"
 
 namespace sanvelora::google {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "google/access_token.hh"
 #include "base/result.hh"
+#include "google/access_token.hh"
 
 namespace sanvelora::google {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "base/result.hh"
 #include "google/account_status.hh"
 #include "google/stored_tokens.hh"
-#include "base/result.hh"
 #include "online/online_settings.hh"
 
 namespace sanvelora::google {

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "google/pkce.hh"
 #include "base/http/http_client.hh"
 #include "base/http/testing/loopback_http_server.hh"
+#include "google/pkce.hh"
 #include "online/form_encoding.hh"
 
 namespace sanvelora::google {

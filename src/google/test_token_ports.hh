@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "google/access_token.hh"
 #include "base/http/testing/loopback_http_server.hh"
+#include "google/access_token.hh"
 
 namespace sanvelora::google {
 

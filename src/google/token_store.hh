@@ -5,8 +5,8 @@
 // reached, every operation fails with its description. Blocking calls; any thread.
 #include <optional>
 
-#include "google/stored_tokens.hh"
 #include "base/result.hh"
+#include "google/stored_tokens.hh"
 
 namespace sanvelora::google {
 

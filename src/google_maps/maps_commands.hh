@@ -8,8 +8,7 @@
 
 namespace sanvelora::google_maps {
 
-inline constexpr std::string_view not_configured =
-    "Google Maps isn't configured yet (missing Maps Platform API key).";
+inline constexpr std::string_view not_configured = "Google Maps isn't configured yet (missing Maps Platform API key).";
 
 // Each takes its arguments from the invocation (argument errors as the dispatcher words them) and
 // answers the command's JSON result or its one-line error.

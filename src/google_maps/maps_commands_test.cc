@@ -78,8 +78,7 @@ TEST(MapsCommands, UnreadableArgumentsAnswerTheArgumentErrorInsteadOfNotConfigur
     const Invocation inv = invocation(c.command, c.payload);
     auto answer = run(inv);
     ASSERT_FALSE(answer.ok()) << c.command << " " << c.key;
-    const std::string expected_start =
-        std::string("invalid args `") + c.key + "` for command `" + c.command + "`: ";
+    const std::string expected_start = std::string("invalid args `") + c.key + "` for command `" + c.command + "`: ";
     EXPECT_EQ(answer.error().rfind(expected_start, 0), 0u) << answer.error();
     EXPECT_NE(answer.error().find(c.reason), std::string::npos) << answer.error();
   }

@@ -48,9 +48,9 @@ Result<GeocodeApiResult> read_geocode_result(const Value& v) {
 Result<GeocodeApiResponse> read_geocode_response(const Value& v) {
   GeocodeApiResponse r;
   auto read_results = [](const Value& list) { return read_list(list, read_geocode_result); };
-  auto read = read_record(v, "GeocodeApiResponse",
-                          {{"status", true, into(r.status, read_text)},
-                           {"results", false, into(r.results, read_results)}});
+  auto read =
+      read_record(v, "GeocodeApiResponse",
+                  {{"status", true, into(r.status, read_text)}, {"results", false, into(r.results, read_results)}});
   return finished(std::move(read), std::move(r));
 }
 
@@ -62,9 +62,9 @@ Result<AutocompleteText> read_autocomplete_text(const Value& v) {
 
 Result<PlacePredictionApi> read_place_prediction(const Value& v) {
   PlacePredictionApi r;
-  auto read = read_record(v, "PlacePredictionApi",
-                          {{"placeId", true, into(r.place_id, read_text)},
-                           {"text", true, into(r.text, read_autocomplete_text)}});
+  auto read = read_record(
+      v, "PlacePredictionApi",
+      {{"placeId", true, into(r.place_id, read_text)}, {"text", true, into(r.text, read_autocomplete_text)}});
   return finished(std::move(read), std::move(r));
 }
 
@@ -86,15 +86,16 @@ Result<AutocompleteSuggestion> read_autocomplete_suggestion(const Value& v) {
 Result<AutocompleteApiResponse> read_autocomplete_response(const Value& v) {
   AutocompleteApiResponse r;
   auto read_suggestions = [](const Value& list) { return read_list(list, read_autocomplete_suggestion); };
-  auto read = read_record(v, "AutocompleteApiResponse", {{"suggestions", false, into(r.suggestions, read_suggestions)}});
+  auto read =
+      read_record(v, "AutocompleteApiResponse", {{"suggestions", false, into(r.suggestions, read_suggestions)}});
   return finished(std::move(read), std::move(r));
 }
 
 Result<PlaceDetailsApiLocation> read_place_details_location(const Value& v) {
   PlaceDetailsApiLocation r;
-  auto read = read_record(v, "PlaceDetailsApiLocation",
-                          {{"latitude", true, into(r.latitude, read_number)},
-                           {"longitude", true, into(r.longitude, read_number)}});
+  auto read = read_record(
+      v, "PlaceDetailsApiLocation",
+      {{"latitude", true, into(r.latitude, read_number)}, {"longitude", true, into(r.longitude, read_number)}});
   return finished(std::move(read), r);
 }
 

@@ -34,7 +34,7 @@ struct GeocodeApiResult {
 
 // The reply of geocoding, forwards from an address and in reverse from a position.
 struct GeocodeApiResponse {
-  std::string status;                    // status: the service's outcome word, such as "OK"
+  std::string status;                     // status: the service's outcome word, such as "OK"
   std::vector<GeocodeApiResult> results;  // results: may be missing (then empty), never null
 };
 

@@ -80,37 +80,42 @@ TEST(MapsGeocodeReply, SkipsUnlistedMembersOfAnyKindAtEveryLevel) {
 TEST(MapsGeocodeReply, RejectsTheWholeReplyOnAnyBadMember) {
   const std::string good_result =
       R"({"formatted_address":"A","geometry":{"location":{"lat":1,"lng":2},"location_type":"ROOFTOP"}})";
-  expect_all_rejected(parse_geocode_api_response, {
-      {"results null", R"({"status":"OK","results":null})", "invalid type: null, expected a sequence"},
-      {"results an object", R"({"status":"OK","results":{}})", "invalid type: map, expected a sequence"},
-      {"status twice", R"({"status":"OK","results":[],"status":"OK"})", "duplicate field `status`"},
-      {"results twice", R"({"status":"OK","results":[],"results":[]})", "duplicate field `results`"},
-      {"status missing", R"({"results":[]})", "missing field `status`"},
-      {"member names are case-sensitive", R"({"Status":"OK"})", "missing field `status`"},
-      {"status null", R"({"status":null})", "invalid type: null, expected a string"},
-      {"status a number", R"({"status":200})", "invalid type: integer `200`, expected a string"},
-      {"coordinate as text", R"({"status":"OK","results":[)" + good_result + R"(,{"formatted_address":"B",
+  expect_all_rejected(
+      parse_geocode_api_response,
+      {
+          {"results null", R"({"status":"OK","results":null})", "invalid type: null, expected a sequence"},
+          {"results an object", R"({"status":"OK","results":{}})", "invalid type: map, expected a sequence"},
+          {"status twice", R"({"status":"OK","results":[],"status":"OK"})", "duplicate field `status`"},
+          {"results twice", R"({"status":"OK","results":[],"results":[]})", "duplicate field `results`"},
+          {"status missing", R"({"results":[]})", "missing field `status`"},
+          {"member names are case-sensitive", R"({"Status":"OK"})", "missing field `status`"},
+          {"status null", R"({"status":null})", "invalid type: null, expected a string"},
+          {"status a number", R"({"status":200})", "invalid type: integer `200`, expected a string"},
+          {"coordinate as text", R"({"status":"OK","results":[)" + good_result + R"(,{"formatted_address":"B",
            "geometry":{"location":{"lat":"42.6","lng":21},"location_type":"ROOFTOP"}}]})",
-       "invalid type: string \"42.6\", expected f64"},
-      {"coordinate null", R"({"status":"OK","results":[{"formatted_address":"B",
+           "invalid type: string \"42.6\", expected f64"},
+          {"coordinate null", R"({"status":"OK","results":[{"formatted_address":"B",
            "geometry":{"location":{"lat":null,"lng":21},"location_type":"ROOFTOP"}}]})",
-       "invalid type: null, expected f64"},
-      {"second element without geometry", R"({"status":"OK","results":[)" + good_result +
-           R"(,{"formatted_address":"B"}]})", "missing field `geometry`"},
-      {"geometry null", R"({"status":"OK","results":[{"formatted_address":"B","geometry":null}]})",
-       "invalid type: null, expected struct GeocodeApiGeometry"},
-      {"location a text", R"({"status":"OK","results":[{"formatted_address":"B",
+           "invalid type: null, expected f64"},
+          {"second element without geometry",
+           R"({"status":"OK","results":[)" + good_result + R"(,{"formatted_address":"B"}]})",
+           "missing field `geometry`"},
+          {"geometry null", R"({"status":"OK","results":[{"formatted_address":"B","geometry":null}]})",
+           "invalid type: null, expected struct GeocodeApiGeometry"},
+          {"location a text", R"({"status":"OK","results":[{"formatted_address":"B",
            "geometry":{"location":"42,21","location_type":"ROOFTOP"}}]})",
-       "invalid type: string \"42,21\", expected struct GeocodeApiLatLng"},
-      {"location without lng", R"({"status":"OK","results":[{"formatted_address":"B",
-           "geometry":{"location":{"lat":1},"location_type":"ROOFTOP"}}]})", "missing field `lng`"},
-      {"location_type missing", R"({"status":"OK","results":[{"formatted_address":"B",
-           "geometry":{"location":{"lat":1,"lng":2}}}]})", "missing field `location_type`"},
-      {"element not an object", R"({"status":"OK","results":[7]})",
-       "invalid type: integer `7`, expected struct GeocodeApiResult"},
-      {"reply is an array", R"(["OK",[]])", "invalid type: sequence, expected struct GeocodeApiResponse"},
-      {"reply is null", "null", "invalid type: null, expected struct GeocodeApiResponse"},
-  });
+           "invalid type: string \"42,21\", expected struct GeocodeApiLatLng"},
+          {"location without lng", R"({"status":"OK","results":[{"formatted_address":"B",
+           "geometry":{"location":{"lat":1},"location_type":"ROOFTOP"}}]})",
+           "missing field `lng`"},
+          {"location_type missing", R"({"status":"OK","results":[{"formatted_address":"B",
+           "geometry":{"location":{"lat":1,"lng":2}}}]})",
+           "missing field `location_type`"},
+          {"element not an object", R"({"status":"OK","results":[7]})",
+           "invalid type: integer `7`, expected struct GeocodeApiResult"},
+          {"reply is an array", R"(["OK",[]])", "invalid type: sequence, expected struct GeocodeApiResponse"},
+          {"reply is null", "null", "invalid type: null, expected struct GeocodeApiResponse"},
+      });
 }
 
 TEST(MapsAutocompleteReply, AnEmptyObjectReadsAsNoSuggestions) {
@@ -136,25 +141,29 @@ TEST(MapsAutocompleteReply, NullOrMissingPredictionReadsAsNone) {
 }
 
 TEST(MapsAutocompleteReply, RejectsTheWholeReplyOnAnyBadMember) {
-  expect_all_rejected(parse_autocomplete_api_response, {
-      {"prediction without placeId",
-       R"({"suggestions":[{"placePrediction":{"placeId":"p1","text":{"text":"a"}}},{"placePrediction":{"text":{"text":"b"}}}]})",
-       "missing field `placeId`"},
-      {"prediction without text", R"({"suggestions":[{"placePrediction":{"placeId":"p1"}}]})", "missing field `text`"},
-      {"text as plain string", R"({"suggestions":[{"placePrediction":{"placeId":"p1","text":"a"}}]})",
-       "invalid type: string \"a\", expected struct AutocompleteText"},
-      {"inner text null", R"({"suggestions":[{"placePrediction":{"placeId":"p1","text":{"text":null}}}]})",
-       "invalid type: null, expected a string"},
-      {"prediction an array", R"({"suggestions":[{"placePrediction":[]}]})",
-       "invalid type: sequence, expected struct PlacePredictionApi"},
-      {"prediction twice", R"({"suggestions":[{"placePrediction":null,"placePrediction":null}]})",
-       "duplicate field `placePrediction`"},
-      {"suggestions null", R"({"suggestions":null})", "invalid type: null, expected a sequence"},
-      {"suggestion not an object", R"({"suggestions":["a"]})",
-       "invalid type: string \"a\", expected struct AutocompleteSuggestion"},
-      {"snake_case name is not the member", R"({"suggestions":[{"place_prediction":null,"placePrediction":{"place_id":"p"}}]})",
-       "missing field `placeId`"},
-  });
+  expect_all_rejected(
+      parse_autocomplete_api_response,
+      {
+          {"prediction without placeId",
+           R"({"suggestions":[{"placePrediction":{"placeId":"p1","text":{"text":"a"}}},{"placePrediction":{"text":{"text":"b"}}}]})",
+           "missing field `placeId`"},
+          {"prediction without text", R"({"suggestions":[{"placePrediction":{"placeId":"p1"}}]})",
+           "missing field `text`"},
+          {"text as plain string", R"({"suggestions":[{"placePrediction":{"placeId":"p1","text":"a"}}]})",
+           "invalid type: string \"a\", expected struct AutocompleteText"},
+          {"inner text null", R"({"suggestions":[{"placePrediction":{"placeId":"p1","text":{"text":null}}}]})",
+           "invalid type: null, expected a string"},
+          {"prediction an array", R"({"suggestions":[{"placePrediction":[]}]})",
+           "invalid type: sequence, expected struct PlacePredictionApi"},
+          {"prediction twice", R"({"suggestions":[{"placePrediction":null,"placePrediction":null}]})",
+           "duplicate field `placePrediction`"},
+          {"suggestions null", R"({"suggestions":null})", "invalid type: null, expected a sequence"},
+          {"suggestion not an object", R"({"suggestions":["a"]})",
+           "invalid type: string \"a\", expected struct AutocompleteSuggestion"},
+          {"snake_case name is not the member",
+           R"({"suggestions":[{"place_prediction":null,"placePrediction":{"place_id":"p"}}]})",
+           "missing field `placeId`"},
+      });
 }
 
 TEST(MapsPlaceDetailsReply, ReadsAddressAndLocation) {
@@ -167,21 +176,23 @@ TEST(MapsPlaceDetailsReply, ReadsAddressAndLocation) {
 }
 
 TEST(MapsPlaceDetailsReply, RejectsTheWholeReplyOnAnyBadMember) {
-  expect_all_rejected(parse_place_details_api_response, {
-      {"no location", R"({"formattedAddress":"A"})", "missing field `location`"},
-      {"no address", R"({"location":{"latitude":1,"longitude":2}})", "missing field `formattedAddress`"},
-      {"snake_case address", R"({"formatted_address":"A","location":{"latitude":1,"longitude":2}})",
-       "missing field `formattedAddress`"},
-      {"location null", R"({"formattedAddress":"A","location":null})",
-       "invalid type: null, expected struct PlaceDetailsApiLocation"},
-      {"latitude as text", R"({"formattedAddress":"A","location":{"latitude":"1","longitude":2}})",
-       "invalid type: string \"1\", expected f64"},
-      {"lat instead of latitude", R"({"formattedAddress":"A","location":{"lat":1,"longitude":2}})",
-       "missing field `latitude`"},
-      {"longitude twice", R"({"formattedAddress":"A","location":{"latitude":1,"longitude":2,"longitude":3}})",
-       "duplicate field `longitude`"},
-      {"reply is a text", R"("A")", "invalid type: string \"A\", expected struct PlaceDetailsApiResponse"},
-  });
+  expect_all_rejected(
+      parse_place_details_api_response,
+      {
+          {"no location", R"({"formattedAddress":"A"})", "missing field `location`"},
+          {"no address", R"({"location":{"latitude":1,"longitude":2}})", "missing field `formattedAddress`"},
+          {"snake_case address", R"({"formatted_address":"A","location":{"latitude":1,"longitude":2}})",
+           "missing field `formattedAddress`"},
+          {"location null", R"({"formattedAddress":"A","location":null})",
+           "invalid type: null, expected struct PlaceDetailsApiLocation"},
+          {"latitude as text", R"({"formattedAddress":"A","location":{"latitude":"1","longitude":2}})",
+           "invalid type: string \"1\", expected f64"},
+          {"lat instead of latitude", R"({"formattedAddress":"A","location":{"lat":1,"longitude":2}})",
+           "missing field `latitude`"},
+          {"longitude twice", R"({"formattedAddress":"A","location":{"latitude":1,"longitude":2,"longitude":3}})",
+           "duplicate field `longitude`"},
+          {"reply is a text", R"("A")", "invalid type: string \"A\", expected struct PlaceDetailsApiResponse"},
+      });
 }
 
 }  // namespace

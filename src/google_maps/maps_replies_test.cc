@@ -39,10 +39,10 @@ struct Command {
 std::vector<Command> all_commands() {
   return {
       {"geocode address", geocode_address_reply, "geocoding request failed: ", geocode_body("OK", {})},
-      {"reverse geocode", reverse_geocode_reply, "reverse geocoding failed: ",
-       geocode_body("OK", {{"A", "APPROXIMATE", 1, 2}})},
-      {"place details", place_details_reply, "place details failed: ",
-       R"({"formattedAddress":"A","location":{"latitude":1,"longitude":2}})"},
+      {"reverse geocode", reverse_geocode_reply,
+       "reverse geocoding failed: ", geocode_body("OK", {{"A", "APPROXIMATE", 1, 2}})},
+      {"place details", place_details_reply,
+       "place details failed: ", R"({"formattedAddress":"A","location":{"latitude":1,"longitude":2}})"},
       {"places autocomplete", places_autocomplete_reply, "places autocomplete failed: ", "{}"},
   };
 }
@@ -101,8 +101,7 @@ TEST(MapsReplies, GeocodingAnswersOnlyOnePreciseMatch) {
   const std::string found = R"({"formattedAddress":"Rr. A 1, Prishtinë","lat":42.6629,"lng":21.1655})";
   const std::vector<Case> cases = {
       {"one rooftop", geocode_body("OK", {{"Rr. A 1, Prishtinë", "ROOFTOP", 42.6629, 21.1655}}), found},
-      {"one interpolated", geocode_body("OK", {{"Rr. A 1, Prishtinë", "RANGE_INTERPOLATED", 42.6629, 21.1655}}),
-       found},
+      {"one interpolated", geocode_body("OK", {{"Rr. A 1, Prishtinë", "RANGE_INTERPOLATED", 42.6629, 21.1655}}), found},
       {"two rooftops", geocode_body("OK", {{"A", "ROOFTOP", 1, 2}, {"B", "ROOFTOP", 3, 4}}), "null"},
       {"geometric centre", geocode_body("OK", {{"A", "GEOMETRIC_CENTER", 1, 2}}), "null"},
       {"approximate", geocode_body("OK", {{"A", "APPROXIMATE", 1, 2}}), "null"},
@@ -122,7 +121,8 @@ TEST(MapsReplies, GeocodingAnswersOnlyOnePreciseMatch) {
 
 TEST(MapsReplies, ReverseGeocodingAnswersTheFirstResultWhateverItsPrecision) {
   auto answer = reverse_geocode_reply(
-      200, geocode_body("OK", {{"First", "APPROXIMATE", 42.5, 21.5}, {"Second", "ROOFTOP", 1, 2}, {"Third", "ROOFTOP", 3, 4}}));
+      200, geocode_body(
+               "OK", {{"First", "APPROXIMATE", 42.5, 21.5}, {"Second", "ROOFTOP", 1, 2}, {"Third", "ROOFTOP", 3, 4}}));
   ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_EQ(answer.value(), R"({"formattedAddress":"First","lat":42.5,"lng":21.5})");
 }
@@ -134,7 +134,8 @@ TEST(MapsReplies, ReverseGeocodingFailsWithoutAnAddress) {
   };
   const std::vector<Case> cases = {
       {geocode_body("ZERO_RESULTS", {}), "no address found for this location (status: ZERO_RESULTS)"},
-      {geocode_body("REQUEST_DENIED", {{"A", "ROOFTOP", 1, 2}}), "no address found for this location (status: REQUEST_DENIED)"},
+      {geocode_body("REQUEST_DENIED", {{"A", "ROOFTOP", 1, 2}}),
+       "no address found for this location (status: REQUEST_DENIED)"},
       {geocode_body("ok", {{"A", "ROOFTOP", 1, 2}}), "no address found for this location (status: ok)"},
       {geocode_body("", {}), "no address found for this location (status: )"},
       {geocode_body("OK", {}), "no address found for this location"},

@@ -34,7 +34,8 @@ std::vector<PlaceSuggestion> place_suggestions_from(const AutocompleteApiRespons
   std::vector<PlaceSuggestion> suggestions;
   for (const auto& suggestion : reply.suggestions) {
     if (!suggestion.place_prediction) continue;
-    suggestions.push_back(PlaceSuggestion{suggestion.place_prediction->place_id, suggestion.place_prediction->text.text});
+    suggestions.push_back(
+        PlaceSuggestion{suggestion.place_prediction->place_id, suggestion.place_prediction->text.text});
   }
   return suggestions;
 }

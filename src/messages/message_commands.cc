@@ -1,7 +1,7 @@
 #include "messages/message_commands.hh"
 
-#include "shell/command_args.hh"
 #include "messages/backend_call.hh"
+#include "shell/command_args.hh"
 
 namespace sanvelora::messages {
 

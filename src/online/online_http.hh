@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "base/result.hh"
 #include "base/http/http_client.hh"
+#include "base/result.hh"
 
 namespace sanvelora::online {
 

@@ -110,8 +110,9 @@ TEST(OnlineHttp, KeepsTheStatusWhenTheBodyBreaksOff) {
 }
 
 TEST(OnlineHttp, ARequestThatCannotBeMadeFailsWithoutAPrefix) {
-  auto reply = send(online_request("GET", "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/",
-                                   std::chrono::seconds(30)));
+  auto reply =
+      send(online_request("GET", "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/",
+                          std::chrono::seconds(30)));
   ASSERT_FALSE(reply.ok());
   EXPECT_NE(reply.error().find("127.0.0.1"), std::string::npos) << reply.error();
 }

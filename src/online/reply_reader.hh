@@ -1,8 +1,8 @@
 #pragma once
-// The strict reading of a service's reply body (and of other JSON kept by the host) into records. The body must hold exactly one JSON value,
-// optionally surrounded by spaces, tabs, carriage returns and line feeds. Objects keep every member
-// in the order written, duplicates included, because nlohmann::json would keep only the last of a
-// duplicated key and a record must fail on a listed member that occurs twice.
+// The strict reading of a service's reply body (and of other JSON kept by the host) into records. The body must hold
+// exactly one JSON value, optionally surrounded by spaces, tabs, carriage returns and line feeds. Objects keep every
+// member in the order written, duplicates included, because nlohmann::json would keep only the last of a duplicated key
+// and a record must fail on a listed member that occurs twice.
 //
 // Failure texts follow the host's decoder wording: "invalid type: <what was found>, expected
 // <what the record wanted>", "missing field `x`", "duplicate field `x`", "trailing characters at

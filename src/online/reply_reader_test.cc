@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace sanvelora::online::reply {
 namespace {
 
@@ -20,9 +19,15 @@ TEST(ReplyReader, WhiteSpaceMayStandBeforeAndAfterTheValue) {
 
 TEST(ReplyReader, AnythingElseAfterTheValueFails) {
   const std::vector<std::string> bodies = {
-      R"({"status":"OK"}{"status":"OK"})", R"({"status":"OK"} x)", "{\"status\":\"OK\"}\n}",
-      R"({"status":"OK"} 1)", R"({"status":"OK"},)", "\"OK\" \"OK\"", std::string("{}\0", 3),
-      std::string("{\"status\":\"OK\"}\0{\"status\":\"ZERO_RESULTS\"}", 41), std::string("12\0x", 4),
+      R"({"status":"OK"}{"status":"OK"})",
+      R"({"status":"OK"} x)",
+      "{\"status\":\"OK\"}\n}",
+      R"({"status":"OK"} 1)",
+      R"({"status":"OK"},)",
+      "\"OK\" \"OK\"",
+      std::string("{}\0", 3),
+      std::string("{\"status\":\"OK\"}\0{\"status\":\"ZERO_RESULTS\"}", 41),
+      std::string("12\0x", 4),
   };
   for (const auto& body : bodies) {
     auto read = read_body(body);
@@ -36,17 +41,17 @@ TEST(ReplyReader, AnythingElseAfterTheValueFails) {
 
 TEST(ReplyReader, MalformedBodiesFailWithASyntaxError) {
   const std::vector<std::string> bodies = {
-      "",                         // nothing at all
-      "  \n ",                    // white space only
-      R"({"status":"OK")",        // cut short
-      R"({"status":"OK",})",      // trailing comma inside
-      R"({status:"OK"})",         // unquoted name
-      "{\"status\":\"O\xC3\"}",   // ill-formed UTF-8 in a string
-      R"({"status":"\ud800"})",   // lone surrogate escape
-      R"({"lat":1e400})",         // beyond a 64-bit float
-      "\xEF\xBB\xBF{}",           // byte-order mark
-      "{\"a\":\"tab\there\"}",    // raw control character in a string
-      "// note\n{}",              // comments are not JSON
+      "",                        // nothing at all
+      "  \n ",                   // white space only
+      R"({"status":"OK")",       // cut short
+      R"({"status":"OK",})",     // trailing comma inside
+      R"({status:"OK"})",        // unquoted name
+      "{\"status\":\"O\xC3\"}",  // ill-formed UTF-8 in a string
+      R"({"status":"\ud800"})",  // lone surrogate escape
+      R"({"lat":1e400})",        // beyond a 64-bit float
+      "\xEF\xBB\xBF{}",          // byte-order mark
+      "{\"a\":\"tab\there\"}",   // raw control character in a string
+      "// note\n{}",             // comments are not JSON
   };
   for (const auto& body : bodies) {
     auto read = read_body(body);
@@ -127,9 +132,9 @@ TEST(ReplyReader, DescribesValuesLikeTheArgumentDecoder) {
   ASSERT_TRUE(read.ok()) << read.error();
   std::vector<std::string> described;
   for (const auto& item : read.value().items) described.push_back(describe(item));
-  EXPECT_EQ(described, (std::vector<std::string>{"null", "boolean `true`", "integer `-3`",
-                                                 "integer `18446744073709551615`", "floating point `1.5`",
-                                                 "string \"x\\\"y\"", "sequence", "map"}));
+  EXPECT_EQ(described,
+            (std::vector<std::string>{"null", "boolean `true`", "integer `-3`", "integer `18446744073709551615`",
+                                      "floating point `1.5`", "string \"x\\\"y\"", "sequence", "map"}));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ TEST(Accelerator, ReadsModifiersAndTheKey) {
     const char* key;
   };
   const Case cases[] = {
-      {"CmdOrCtrl+,", true, false, false, ","},   {"CommandOrControl+S", true, false, false, "S"},
-      {"Ctrl+Shift+S", true, true, false, "S"},   {"Alt+F4", false, false, true, "F4"},
-      {"Control++", true, false, false, "+"},     {"Delete", false, false, false, "Delete"},
+      {"CmdOrCtrl+,", true, false, false, ","}, {"CommandOrControl+S", true, false, false, "S"},
+      {"Ctrl+Shift+S", true, true, false, "S"}, {"Alt+F4", false, false, true, "F4"},
+      {"Control++", true, false, false, "+"},   {"Delete", false, false, false, "Delete"},
       {"+", false, false, false, "+"},
   };
   for (const auto& c : cases) {

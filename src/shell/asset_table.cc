@@ -32,8 +32,7 @@ std::optional<std::vector<std::uint8_t>> decompress(const AssetEntry& entry) {
   for (;;) {
     std::uint8_t* next_out = chunk;
     std::size_t avail_out = sizeof chunk;
-    const auto result =
-        BrotliDecoderDecompressStream(state.get(), &avail_in, &next_in, &avail_out, &next_out, nullptr);
+    const auto result = BrotliDecoderDecompressStream(state.get(), &avail_in, &next_in, &avail_out, &next_out, nullptr);
     out.insert(out.end(), chunk, next_out);
     if (result == BROTLI_DECODER_RESULT_SUCCESS) {
       if (avail_in != 0) return std::nullopt;  // trailing bytes after the stream
@@ -61,12 +60,12 @@ std::string content_type_for(std::string_view key) {
     std::string_view ext, type;
   };
   static constexpr Kind kinds[] = {
-      {".html", "text/html"},        {".js", "text/javascript"},       {".mjs", "text/javascript"},
-      {".css", "text/css"},          {".svg", "image/svg+xml"},        {".png", "image/png"},
-      {".json", "application/json"}, {".ico", "image/x-icon"},         {".woff2", "font/woff2"},
-      {".woff", "font/woff"},        {".ttf", "font/ttf"},             {".wasm", "application/wasm"},
-      {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},          {".txt", "text/plain"},
-      {".map", "application/json"},  {".webp", "image/webp"},          {".pdf", "application/pdf"},
+      {".html", "text/html"},        {".js", "text/javascript"}, {".mjs", "text/javascript"},
+      {".css", "text/css"},          {".svg", "image/svg+xml"},  {".png", "image/png"},
+      {".json", "application/json"}, {".ico", "image/x-icon"},   {".woff2", "font/woff2"},
+      {".woff", "font/woff"},        {".ttf", "font/ttf"},       {".wasm", "application/wasm"},
+      {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},    {".txt", "text/plain"},
+      {".map", "application/json"},  {".webp", "image/webp"},    {".pdf", "application/pdf"},
   };
   for (const auto& kind : kinds) {
     if (ends_with(key, kind.ext)) return std::string(kind.type);

@@ -194,7 +194,8 @@ void answer_piece(const Window& window, const Payload& payload, const Responder&
     parked_answers().drop(name, window.label);
     return respond.ok();
   }
-  if (!args->contains("piece") || !args->at("piece").is_number_unsigned()) return respond.fail(std::string(not_from_bridge));
+  if (!args->contains("piece") || !args->at("piece").is_number_unsigned())
+    return respond.fail(std::string(not_from_bridge));
   auto piece = parked_answers().piece(name, window.label, args->at("piece").get<std::size_t>());
   if (!piece) return respond.fail("the rest of the host's answer is no longer there");
   respond(Reply::encoded(std::move(*piece)));
@@ -274,8 +275,8 @@ Caller Shell::Impl::caller_of(const Window& window) const {
 GObjectPtr<WebKitUserContentManager> Shell::Impl::make_content_manager() {
   GObjectPtr<WebKitUserContentManager> ucm(webkit_user_content_manager_new());
   auto add_script = [&](const std::string& source, WebKitUserContentInjectedFrames frames) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                      nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(ucm.get(), script);
     webkit_user_script_unref(script);
   };

@@ -26,8 +26,7 @@ Error missing(const shell::Invocation& inv, std::string_view key) {
   return invalid(inv, key, "command " + inv.name + " missing required key " + std::string(key));
 }
 
-Error mismatch(const shell::Invocation& inv, std::string_view key, const shell::Json& found,
-               const char* expected) {
+Error mismatch(const shell::Invocation& inv, std::string_view key, const shell::Json& found, const char* expected) {
   return invalid(inv, key, "invalid type: " + describe(found) + ", expected " + expected);
 }
 
@@ -38,8 +37,7 @@ std::string describe(const shell::Json& value) {
     case shell::Json::value_t::null: return "null";
     case shell::Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
     case shell::Json::value_t::number_integer:
-    case shell::Json::value_t::number_unsigned:
-      return "integer `" + value.dump() + "`";
+    case shell::Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
     case shell::Json::value_t::number_float: return "floating point `" + value.dump() + "`";
     case shell::Json::value_t::string: return "string " + value.dump();
     case shell::Json::value_t::array:

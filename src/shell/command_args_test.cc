@@ -56,15 +56,15 @@ TEST(CommandArgs, NumbersAcceptIntegersAsFloatingPoint) {
   EXPECT_DOUBLE_EQ(args::number(call("google_reverse_geocode", {{"lat", -0.5}}), "lat").value(), -0.5);
   auto r = args::number(call("google_reverse_geocode", {{"lat", "42.6"}}), "lat");
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), "invalid args `lat` for command `google_reverse_geocode`: invalid type: string \"42.6\", expected f64");
+  EXPECT_EQ(r.error(),
+            "invalid args `lat` for command `google_reverse_geocode`: invalid type: string \"42.6\", expected f64");
 }
 
 TEST(CommandArgs, ByteListsHoldOnlyIntegersFrom0To255) {
   EXPECT_EQ(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", {0, 7, 255}}}), "jsonBytes").value(),
             (std::vector<std::uint8_t>{0, 7, 255}));
-  EXPECT_TRUE(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", Json::array()}}), "jsonBytes")
-                  .value()
-                  .empty());
+  EXPECT_TRUE(
+      args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", Json::array()}}), "jsonBytes").value().empty());
   for (Json bad : {Json{256}, Json{-1}, Json{1.5}, Json{"7"}, Json{nullptr}}) {
     auto r = args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", bad}}), "jsonBytes");
     EXPECT_FALSE(r.ok()) << bad.dump();
@@ -74,11 +74,13 @@ TEST(CommandArgs, ByteListsHoldOnlyIntegersFrom0To255) {
   }
   EXPECT_FALSE(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", "abc"}}), "jsonBytes").ok());
   // The compact form the envelope gives a list of bytes.
-  EXPECT_EQ(args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", Json::binary({0, 34, 255})}}), "jsonBytes")
-                .value(),
-            (std::vector<std::uint8_t>{0, 34, 255}));
-  EXPECT_EQ(args::text(call("google_upload_drive_backup", {{"jsonBytes", Json::binary({1})}}), "jsonBytes").error(),
-            "invalid args `jsonBytes` for command `google_upload_drive_backup`: invalid type: sequence, expected a string");
+  EXPECT_EQ(
+      args::byte_list(call("google_upload_drive_backup", {{"jsonBytes", Json::binary({0, 34, 255})}}), "jsonBytes")
+          .value(),
+      (std::vector<std::uint8_t>{0, 34, 255}));
+  EXPECT_EQ(
+      args::text(call("google_upload_drive_backup", {{"jsonBytes", Json::binary({1})}}), "jsonBytes").error(),
+      "invalid args `jsonBytes` for command `google_upload_drive_backup`: invalid type: sequence, expected a string");
 }
 
 TEST(CommandArgs, AByteArgumentViewsTheCompactBytesAndDecodesAListAsByteListDoes) {

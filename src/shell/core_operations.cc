@@ -20,8 +20,10 @@ std::string target_label(const Invocation& inv) {
 }
 
 void answer(const Invocation& inv, Result<void> r) {
-  if (r) inv.respond.ok(nullptr);
-  else inv.respond.fail(r.error());
+  if (r)
+    inv.respond.ok(nullptr);
+  else
+    inv.respond.fail(r.error());
 }
 
 Operation op(std::string key, std::function<void(Invocation)> run) { return Operation{std::move(key), std::move(run)}; }
@@ -39,9 +41,12 @@ Result<std::string> resolve_base_directory(const std::string& name) {
     return dir.value().string() + "/";
   }
   std::optional<fs::path> dir;
-  if (name == "AppData" || name == "AppLocalData") dir = paths::app_data_dir();
-  else if (name == "Desktop") dir = paths::user_dir("DESKTOP");
-  else if (name == "Download") dir = paths::user_dir("DOWNLOAD");
+  if (name == "AppData" || name == "AppLocalData")
+    dir = paths::app_data_dir();
+  else if (name == "Desktop")
+    dir = paths::user_dir("DESKTOP");
+  else if (name == "Download")
+    dir = paths::user_dir("DOWNLOAD");
   else if (name == "Home") {
     if (const char* home = std::getenv("HOME")) dir = fs::path(home);
   } else {
@@ -102,10 +107,14 @@ Operations core_operations(Shell& shell) {
     for (const auto& label : shell.window_labels()) list.push_back({{"label", label}, {"windowLabel", label}});
     inv.respond.ok(list);
   }));
-  ops.push_back(op("core.window.show", [&shell](Invocation inv) { answer(inv, shell.show_window(target_label(inv))); }));
-  ops.push_back(op("core.window.set_focus", [&shell](Invocation inv) { answer(inv, shell.focus_window(target_label(inv))); }));
-  ops.push_back(op("core.window.unminimize", [&shell](Invocation inv) { answer(inv, shell.unminimize_window(target_label(inv))); }));
-  ops.push_back(op("core.webview.print", [&shell](Invocation inv) { answer(inv, shell.print_window(target_label(inv))); }));
+  ops.push_back(
+      op("core.window.show", [&shell](Invocation inv) { answer(inv, shell.show_window(target_label(inv))); }));
+  ops.push_back(
+      op("core.window.set_focus", [&shell](Invocation inv) { answer(inv, shell.focus_window(target_label(inv))); }));
+  ops.push_back(op("core.window.unminimize",
+                   [&shell](Invocation inv) { answer(inv, shell.unminimize_window(target_label(inv))); }));
+  ops.push_back(
+      op("core.webview.print", [&shell](Invocation inv) { answer(inv, shell.print_window(target_label(inv))); }));
 
   auto query = [&shell](std::string key, std::function<Json(const WindowInfo&)> read) {
     return op(std::move(key), [&shell, read](Invocation inv) {
@@ -167,23 +176,69 @@ Operations core_operations(Shell& shell) {
   std::set<std::string> have;
   for (const auto& o : ops) have.insert(o.key);
   static const char* unused[] = {
-      "core.app.register_listener", "core.app.remove_listener", "core.image.from_bytes", "core.image.from_path",
-      "core.image.new", "core.image.rgba", "core.image.size", "core.menu.new", "core.menu.create_default",
-      "core.menu.append", "core.menu.prepend", "core.menu.insert", "core.menu.remove", "core.menu.remove_at",
-      "core.menu.get", "core.menu.items", "core.menu.popup", "core.menu.text", "core.menu.set_text",
-      "core.menu.is_checked", "core.menu.set_checked", "core.menu.is_enabled", "core.menu.set_enabled",
-      "core.menu.set_accelerator", "core.menu.set_icon", "core.menu.set_as_app_menu", "core.menu.set_as_window_menu",
-      "core.menu.set_as_help_menu", "core.menu.set_as_windows_menu", "core.resources.close", "core.tray.new",
-      "core.tray.get_by_id", "core.tray.remove_by_id", "core.tray.set_icon", "core.tray.set_icon_as_template",
-      "core.tray.set_icon_with_as_template", "core.tray.set_menu", "core.tray.set_show_menu_on_left_click",
-      "core.tray.set_temp_dir_path", "core.tray.set_title", "core.tray.set_tooltip", "core.tray.set_visible",
-      "core.webview.webview_position", "core.webview.internal_toggle_devtools", "core.window.activity_name",
-      "core.window.available_monitors", "core.window.current_monitor", "core.window.cursor_position",
-      "core.window.inner_position", "core.window.is_always_on_top", "core.window.is_closable",
-      "core.window.is_decorated", "core.window.is_enabled", "core.window.is_fullscreen",
-      "core.window.is_maximizable", "core.window.is_minimizable", "core.window.is_resizable",
-      "core.window.monitor_from_point", "core.window.outer_position", "core.window.primary_monitor",
-      "core.window.scene_identifier", "core.window.theme", "core.window.internal_toggle_maximize",
+      "core.app.register_listener",
+      "core.app.remove_listener",
+      "core.image.from_bytes",
+      "core.image.from_path",
+      "core.image.new",
+      "core.image.rgba",
+      "core.image.size",
+      "core.menu.new",
+      "core.menu.create_default",
+      "core.menu.append",
+      "core.menu.prepend",
+      "core.menu.insert",
+      "core.menu.remove",
+      "core.menu.remove_at",
+      "core.menu.get",
+      "core.menu.items",
+      "core.menu.popup",
+      "core.menu.text",
+      "core.menu.set_text",
+      "core.menu.is_checked",
+      "core.menu.set_checked",
+      "core.menu.is_enabled",
+      "core.menu.set_enabled",
+      "core.menu.set_accelerator",
+      "core.menu.set_icon",
+      "core.menu.set_as_app_menu",
+      "core.menu.set_as_window_menu",
+      "core.menu.set_as_help_menu",
+      "core.menu.set_as_windows_menu",
+      "core.resources.close",
+      "core.tray.new",
+      "core.tray.get_by_id",
+      "core.tray.remove_by_id",
+      "core.tray.set_icon",
+      "core.tray.set_icon_as_template",
+      "core.tray.set_icon_with_as_template",
+      "core.tray.set_menu",
+      "core.tray.set_show_menu_on_left_click",
+      "core.tray.set_temp_dir_path",
+      "core.tray.set_title",
+      "core.tray.set_tooltip",
+      "core.tray.set_visible",
+      "core.webview.webview_position",
+      "core.webview.internal_toggle_devtools",
+      "core.window.activity_name",
+      "core.window.available_monitors",
+      "core.window.current_monitor",
+      "core.window.cursor_position",
+      "core.window.inner_position",
+      "core.window.is_always_on_top",
+      "core.window.is_closable",
+      "core.window.is_decorated",
+      "core.window.is_enabled",
+      "core.window.is_fullscreen",
+      "core.window.is_maximizable",
+      "core.window.is_minimizable",
+      "core.window.is_resizable",
+      "core.window.monitor_from_point",
+      "core.window.outer_position",
+      "core.window.primary_monitor",
+      "core.window.scene_identifier",
+      "core.window.theme",
+      "core.window.internal_toggle_maximize",
   };
   for (const char* key : unused) {
     if (!have.count(key)) ops.push_back(unsupported(key));

@@ -110,10 +110,10 @@ TEST(Envelope, TakesBytesPostedBesideTheTextAsTheCompactByteValue) {
   const Json& args = std::get<Json>(upload.value().payload);
   EXPECT_EQ(args.at("filename"), "b.json");
   // The value a list of bytes in the text becomes, so that its reader cannot tell the two apart.
-  EXPECT_EQ(args.at("jsonBytes"), std::get<Json>(decode_envelope(R"({"token":"t","name":"u","args":{"jsonBytes":[123,0,255]}})")
-                                                     .value()
-                                                     .payload)
-                                      .at("jsonBytes"));
+  EXPECT_EQ(
+      args.at("jsonBytes"),
+      std::get<Json>(decode_envelope(R"({"token":"t","name":"u","args":{"jsonBytes":[123,0,255]}})").value().payload)
+          .at("jsonBytes"));
   EXPECT_TRUE(args.at("empty").is_binary());
   EXPECT_TRUE(args.at("empty").get_binary().empty());
 
@@ -138,11 +138,11 @@ TEST(Envelope, ReadsATextOfOneCharacterPerByte) {
       {"", true, {}},
       {std::string("{\0\x7f", 3), true, {0x7B, 0x00, 0x7F}},
       {"\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF", true, {0x80, 0xBF, 0xC0, 0xFF}},  // U+0080, U+00BF, U+00C0, U+00FF
-      {"a\xC4\x80", false, {'a'}},                                             // U+0100 is no byte
-      {"\xE2\x82\xAC", false, {}},                                            // nor is €
-      {"\xC3", false, {}},                                                    // cut short
-      {"\xC3(", false, {}},                                                   // no continuation byte
-      {"\x80", false, {}},                                                    // a lone continuation byte
+      {"a\xC4\x80", false, {'a'}},                                           // U+0100 is no byte
+      {"\xE2\x82\xAC", false, {}},                                           // nor is €
+      {"\xC3", false, {}},                                                   // cut short
+      {"\xC3(", false, {}},                                                  // no continuation byte
+      {"\x80", false, {}},                                                   // a lone continuation byte
   };
   for (const auto& c : cases) {
     Bytes bytes;

@@ -48,7 +48,8 @@ void Shell::Impl::attach_menu(Window& w) {
     GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
     g_object_set_data_full(G_OBJECT(entry), "sanvelora-menu-id", g_strdup(item.id.c_str()), g_free);
     g_signal_connect(entry, "activate", G_CALLBACK(on_menu_item_activate), this);
-    if (item.key != 0) gtk_widget_add_accelerator(entry, "activate", w.accel.get(), item.key, item.mods, GTK_ACCEL_VISIBLE);
+    if (item.key != 0)
+      gtk_widget_add_accelerator(entry, "activate", w.accel.get(), item.key, item.mods, GTK_ACCEL_VISIBLE);
     gtk_menu_shell_append(GTK_MENU_SHELL(w.menu_bar), entry);
   }
   gtk_box_pack_start(GTK_BOX(w.box), w.menu_bar, FALSE, FALSE, 0);

@@ -33,7 +33,8 @@ std::vector<std::string> all_pieces(ParkedAnswers& answers, const ParkedAnswer& 
 
 TEST(ParkedAnswers, AListCutAtItsBreaksComesAsListsOfItsElementsInOrder) {
   std::string text = "[";
-  for (int i = 0; i < 30; ++i) text += (i ? "," : "") + json{{"id", i}, {"note", std::string(i % 7, 'x') + ",[]{}"}}.dump();
+  for (int i = 0; i < 30; ++i)
+    text += (i ? "," : "") + json{{"id", i}, {"note", std::string(i % 7, 'x') + ",[]{}"}}.dump();
   text += "]";
   for (std::size_t every : {1, 40, 100}) {
     ParkedAnswers answers;

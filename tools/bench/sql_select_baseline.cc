@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "/tmp/sanvelora-bench-baseline.db";
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, name TEXT);"
-               "INSERT OR IGNORE INTO t (id, name) VALUES (1, 'one');", nullptr, nullptr, nullptr);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, name TEXT);"
+               "INSERT OR IGNORE INTO t (id, name) VALUES (1, 'one');",
+               nullptr, nullptr, nullptr);
   std::vector<double> micros;
   for (int i = 0; i < 10000; ++i) {
     const auto start = std::chrono::steady_clock::now();

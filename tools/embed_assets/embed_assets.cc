@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     out << "    {" << c_string(assets[i].key) << ", sanvelora_asset_" << i << ", " << assets[i].stored << "},\n";
   }
   if (assets.empty()) out << "    {\"\", nullptr, 0},\n";
-  out << "};\nconst AssetTable table{std::span<const AssetEntry>(entries, " << assets.size() << ")};\n}  // namespace\n\n"
+  out << "};\nconst AssetTable table{std::span<const AssetEntry>(entries, " << assets.size()
+      << ")};\n}  // namespace\n\n"
       << "const AssetTable& embedded_assets() { return table; }\n\n}  // namespace sanvelora::shell\n";
   return out ? 0 : 1;
 }

@@ -120,7 +120,8 @@ TEST(HttpClient, RefusesAnAnswerLargerThanItsLimitWhetherAnnouncedOrNot) {
 }
 
 TEST(HttpClient, ReportsTransportFailuresAndCancelling) {
-  auto down = perform(Request{.url = "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/"});
+  auto down =
+      perform(Request{.url = "http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/"});
   ASSERT_FALSE(down.ok());
   EXPECT_FALSE(down.error().empty());
 

@@ -57,7 +57,7 @@ TEST_F(DatabaseSnapshot, ReplacesAnExistingFileWithAWholeCopyAndLeavesNoTemporar
   auto made = snapshot_database(source, target);
   ASSERT_TRUE(made.ok()) << made.error();
   EXPECT_EQ(Db(target, true).scalar("SELECT x FROM t"), 7);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(names_in(copies), std::vector<std::string>{"copy.db"});

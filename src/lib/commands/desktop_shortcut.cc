@@ -9,9 +9,9 @@
 
 #include "base/app_paths.hh"
 #include "base/program_path.hh"
-#include "lib/commands/shell_link.hh"
 #include "base/system_text.hh"
 #include "base/write_whole_file.hh"
+#include "lib/commands/shell_link.hh"
 #include "lib/commands/unicode_text.hh"
 
 namespace sanvelora::commands {
@@ -22,17 +22,15 @@ namespace {
 
 constexpr const char* shortcut_name = "Sanvelora.lnk";
 
-
 std::chrono::system_clock::time_point time_of(const timespec& t) {
   using namespace std::chrono;
   return system_clock::time_point(duration_cast<system_clock::duration>(seconds(t.tv_sec) + nanoseconds(t.tv_nsec)));
 }
 
-
 }  // namespace
 
 Result<void> write_shortcut(const fs::path& target, const fs::path& shortcut) {
-  struct stat status{};
+  struct stat status {};
   if (::stat(target.c_str(), &status) != 0) return fail(system_text(errno));
   ShellLinkTarget link;
   link.path = lossy_utf8(target.string());

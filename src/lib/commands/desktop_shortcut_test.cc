@@ -26,10 +26,11 @@ TEST(DesktopShortcut, WritesALinkToTheRunningProgramThatLnkinfoReads) {
   if (!out) GTEST_SKIP() << "lnkinfo is not installed";
   ASSERT_TRUE(out->ok) << out->text;
   const fs::path exe = running_executable();
-  for (const std::string& line : std::vector<std::string>{"Contains a link target identifier", "Relative path\t\t\t: ./" + exe.filename().string() + "\n",
-                                 "Working directory\t\t: " + exe.parent_path().string() + "\n",
-                                 "Long name\t\t: " + exe.filename().string() + "\n",
-                                 "File size\t\t\t: " + std::to_string(fs::file_size(exe)) + " bytes"}) {
+  for (const std::string& line : std::vector<std::string>{
+           "Contains a link target identifier", "Relative path\t\t\t: ./" + exe.filename().string() + "\n",
+           "Working directory\t\t: " + exe.parent_path().string() + "\n",
+           "Long name\t\t: " + exe.filename().string() + "\n",
+           "File size\t\t\t: " + std::to_string(fs::file_size(exe)) + " bytes"}) {
     EXPECT_NE(out->text.find(line), std::string::npos) << line << "\nin:\n" << out->text;
   }
 }

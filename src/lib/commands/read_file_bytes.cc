@@ -16,7 +16,7 @@ Result<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
   // O_NONBLOCK keeps the open itself from waiting on a FIFO without a writer.
   const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.valid()) return fail(system_text(errno));
-  struct stat st{};
+  struct stat st {};
   std::vector<std::uint8_t> bytes;
   if (::fstat(file.get(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail(system_text(EISDIR));

@@ -23,7 +23,11 @@ class ReadFileBytes : public ::testing::Test {
 
 TEST_F(ReadFileBytes, AnswersTheWholeFileOrTheSystemsError) {
   {
-    std::ofstream(dir_ / "bytes.bin", std::ios::binary).write("\0\x01\xff" "abc", 6);
+    std::ofstream(dir_ / "bytes.bin", std::ios::binary)
+        .write(
+            "\0\x01\xff"
+            "abc",
+            6);
     std::ofstream(dir_ / "empty.bin");
   }
   EXPECT_EQ(read_file_bytes((dir_ / "bytes.bin").string()).value(),

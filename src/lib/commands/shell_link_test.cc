@@ -13,8 +13,12 @@ using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
 std::uint16_t u16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8)); }
-std::uint32_t u32(const Bytes& b, std::size_t at) { return u16(b, at) | (static_cast<std::uint32_t>(u16(b, at + 2)) << 16); }
-std::uint64_t u64(const Bytes& b, std::size_t at) { return u32(b, at) | (static_cast<std::uint64_t>(u32(b, at + 4)) << 32); }
+std::uint32_t u32(const Bytes& b, std::size_t at) {
+  return u16(b, at) | (static_cast<std::uint32_t>(u16(b, at + 2)) << 16);
+}
+std::uint64_t u64(const Bytes& b, std::size_t at) {
+  return u32(b, at) | (static_cast<std::uint64_t>(u32(b, at + 4)) << 32);
+}
 
 // Reads UTF-16LE code units up to a NUL, or `count` of them, as ASCII-only text ("?" otherwise).
 std::string utf16_at(const Bytes& b, std::size_t at, std::size_t count = SIZE_MAX) {
@@ -86,10 +90,10 @@ TEST(ShellLink, HeaderCarriesTheLinkClassFlagsTimesSizeAndShowCommand) {
   EXPECT_EQ(Bytes(b.begin() + 4, b.begin() + 20),
             (Bytes{0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}));
   EXPECT_EQ(u32(b, 20), 0x01u | 0x08u | 0x10u | 0x80u);
-  EXPECT_EQ(u32(b, 24), 0x80u);                   // FILE_ATTRIBUTE_NORMAL
-  EXPECT_EQ(u64(b, 28), 0u);                      // creation time unknown
-  EXPECT_EQ(u64(b, 36), 132224004610000000ull);   // 2020-01-02 01:01:01 UTC as FILETIME
-  EXPECT_EQ(u64(b, 44), 132223104000000000ull);   // 2020-01-01 00:00:00 UTC as FILETIME
+  EXPECT_EQ(u32(b, 24), 0x80u);                  // FILE_ATTRIBUTE_NORMAL
+  EXPECT_EQ(u64(b, 28), 0u);                     // creation time unknown
+  EXPECT_EQ(u64(b, 36), 132224004610000000ull);  // 2020-01-02 01:01:01 UTC as FILETIME
+  EXPECT_EQ(u64(b, 44), 132223104000000000ull);  // 2020-01-01 00:00:00 UTC as FILETIME
   EXPECT_EQ(u32(b, 52), 0x12345u);
   EXPECT_EQ(u32(b, 56), 0u);  // icon index
   EXPECT_EQ(u32(b, 60), 1u);  // SW_SHOWNORMAL
@@ -154,21 +158,30 @@ TEST(ShellLink, LnkinfoReadsTheTargetRelativePathAndWorkingDirectory) {
   const auto out = testing::lnkinfo(file);
   if (!out) GTEST_SKIP() << "lnkinfo is not installed";
   ASSERT_TRUE(out->ok) << out->text;
-  for (const std::string& line : std::vector<std::string>{"Contains a link target identifier", "Contains a relative path string", "Contains a working directory string",
-        "Modification time\t\t: Jan 01, 2020 00:00:00", "File size\t\t\t: 74565 bytes",
-        "Relative path\t\t\t: ./sanvelora\n", "Working directory\t\t: /home/ana/Klinikë Sanvelora\n",
-        "Number of items\t\t: 6", "Shell folder name\t: My Computer", "Volume name\t\t: C:\\",
-        "Long name\t\t: Klinikë Sanvelora\n", "Name\t\t\t: KLINIK~1\n", "Long name\t\t: sanvelora\n"}) {
+  for (const std::string& line : std::vector<std::string>{
+           "Contains a link target identifier", "Contains a relative path string",
+           "Contains a working directory string", "Modification time\t\t: Jan 01, 2020 00:00:00",
+           "File size\t\t\t: 74565 bytes", "Relative path\t\t\t: ./sanvelora\n",
+           "Working directory\t\t: /home/ana/Klinikë Sanvelora\n", "Number of items\t\t: 6",
+           "Shell folder name\t: My Computer", "Volume name\t\t: C:\\", "Long name\t\t: Klinikë Sanvelora\n",
+           "Name\t\t\t: KLINIK~1\n", "Long name\t\t: sanvelora\n"}) {
     EXPECT_NE(out->text.find(line), std::string::npos) << line << "\nin:\n" << out->text;
   }
 }
 
 TEST(ShellLink, ShortNames) {
   const std::pair<std::string, std::string> cases[] = {
-      {"usr", "usr"},           {"APP.EXE", "APP.EXE"},         {"sanvelora", "SANVEL~1"},
-      {"report.final.pdf", "REPORT~1.PDF"}, {"My App", "MYAPP~1"},  {"data.json", "DATA~1.JSO"},
-      {"Klinikë", "KLINIK~1"},  {".config", "CONFIG~1"},        {"a+b", "A_B~1"},
-      {"ëë", "__~1"},           {"...", "_~1"},
+      {"usr", "usr"},
+      {"APP.EXE", "APP.EXE"},
+      {"sanvelora", "SANVEL~1"},
+      {"report.final.pdf", "REPORT~1.PDF"},
+      {"My App", "MYAPP~1"},
+      {"data.json", "DATA~1.JSO"},
+      {"Klinikë", "KLINIK~1"},
+      {".config", "CONFIG~1"},
+      {"a+b", "A_B~1"},
+      {"ëë", "__~1"},
+      {"...", "_~1"},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(short_name(name), expected) << name;
 }
@@ -176,8 +189,8 @@ TEST(ShellLink, ShortNames) {
 TEST(ShellLink, RefusesPathsItCannotDescribe) {
   std::string deep;
   for (int i = 0; i < 2000; ++i) deep += "/a";
-  for (const std::string& path :
-       std::vector<std::string>{"", "sanvelora", "usr/bin/sanvelora", "/", "/usr/bin/", "/usr/../bin/x", "/usr/./x", deep}) {
+  for (const std::string& path : std::vector<std::string>{"", "sanvelora", "usr/bin/sanvelora", "/", "/usr/bin/",
+                                                          "/usr/../bin/x", "/usr/./x", deep}) {
     SCOPED_TRACE(path.substr(0, 40));
     auto bytes = shell_link_bytes(target_at(path));
     EXPECT_FALSE(bytes.ok());

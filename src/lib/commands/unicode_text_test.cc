@@ -13,11 +13,11 @@ TEST(LossyUtf8, KeepsValidTextAndReplacesEachBadSequence) {
       {"", ""},
       {"/home/ana/Tavolina/Sanvelora", "/home/ana/Tavolina/Sanvelora"},
       {"Klinikë 😀 €", "Klinikë 😀 €"},
-      {"a\x80z", "a\uFFFDz"},               // stray continuation byte
-      {"a\xC3", "a\uFFFD"},                 // truncated at the end
-      {"a\xE2\x82z", "a\uFFFDz"},           // truncated three-byte sequence: one replacement
-      {"\xC0\xAF", "\uFFFD\uFFFD"},         // overlong "/" must not turn into a slash
-      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"a\x80z", "a\uFFFDz"},                            // stray continuation byte
+      {"a\xC3", "a\uFFFD"},                              // truncated at the end
+      {"a\xE2\x82z", "a\uFFFDz"},                        // truncated three-byte sequence: one replacement
+      {"\xC0\xAF", "\uFFFD\uFFFD"},                      // overlong "/" must not turn into a slash
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\xFF", "\uFFFD"},
   };

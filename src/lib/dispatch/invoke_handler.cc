@@ -3,15 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "base/app_config.hh"
 #include "consent/consent_command.hh"
 #include "google/drive_calendar_commands.hh"
 #include "google/google_commands.hh"
 #include "google_maps/maps_commands.hh"
-#include "base/app_config.hh"
-#include "shell/command_args.hh"
 #include "lib/commands/host_commands.hh"
 #include "lib/commands/read_file_bytes.hh"
 #include "messages/message_commands.hh"
+#include "shell/command_args.hh"
 
 namespace sanvelora::dispatch {
 

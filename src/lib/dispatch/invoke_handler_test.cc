@@ -45,7 +45,9 @@ class Dispatcher : public ::testing::Test {
     auto promise = std::make_shared<std::promise<Reply>>();
     Outcome out;
     out.reply = promise->get_future();
-    Invocation inv{std::move(name), std::move(payload), {}, shell::Responder([promise](Reply r) { promise->set_value(std::move(r)); })};
+    Invocation inv{std::move(name), std::move(payload), {}, shell::Responder([promise](Reply r) {
+                     promise->set_value(std::move(r));
+                   })};
     out.handled = invoke_handler(inv, ctx_);
     return out;
   }
@@ -61,10 +63,9 @@ TEST_F(Dispatcher, RecognisesOnlyTheExactNames) {
   }
   for (const char* name : {"greet", "is_windows", "read_file_bytes", "backup_database_before_migration",
                            "create_desktop_shortcut", "google_logout", "google_account_status", "google_start_login",
-                           "google_create_calendar_event", "google_delete_calendar_event",
-                           "google_upload_drive_backup", "google_places_autocomplete", "google_place_details",
-                           "google_geocode_address", "google_reverse_geocode", "send_message", "list_messages",
-                           "submit_consent"}) {
+                           "google_create_calendar_event", "google_delete_calendar_event", "google_upload_drive_backup",
+                           "google_places_autocomplete", "google_place_details", "google_geocode_address",
+                           "google_reverse_geocode", "send_message", "list_messages", "submit_consent"}) {
     auto out = dispatch(name);
     EXPECT_TRUE(out.handled) << name;
     out.reply.wait();
@@ -78,7 +79,8 @@ TEST_F(Dispatcher, AtOnceCommandsAnswerBeforeReturning) {
   EXPECT_EQ(reply.kind, Reply::Kind::Value);
   EXPECT_EQ(reply.value.get<std::string>().rfind("Hello, Ana! ", 0), 0u);
 
-  for (shell::Payload payload : {shell::Payload(Json::object()), shell::Payload(Json{{"x", 1}}), shell::Payload(Bytes{1, 2})}) {
+  for (shell::Payload payload :
+       {shell::Payload(Json::object()), shell::Payload(Json{{"x", 1}}), shell::Payload(Bytes{1, 2})}) {
     auto windows = dispatch("is_windows", payload);
     ASSERT_EQ(windows.reply.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(windows.reply.get().value, Json(true));
@@ -96,22 +98,30 @@ TEST_F(Dispatcher, TaskCommandsTakeTheirArgumentsInTheTask) {
     std::string error;
   };
   const Case cases[] = {
-      {"google_reverse_geocode", {{"lat", "42.6"}, {"lng", 1}},
+      {"google_reverse_geocode",
+       {{"lat", "42.6"}, {"lng", 1}},
        "invalid args `lat` for command `google_reverse_geocode`: invalid type: string \"42.6\", expected f64"},
       {"google_reverse_geocode", {{"lat", 42}, {"lng", 21}}, std::string(google_maps::not_configured)},
       {"google_places_autocomplete", Json::object(),
-       "invalid args `query` for command `google_places_autocomplete`: command google_places_autocomplete missing required key query"},
-      {"google_upload_drive_backup", {{"filename", "b.json"}, {"jsonBytes", {1, 256}}},
+       "invalid args `query` for command `google_places_autocomplete`: command google_places_autocomplete missing "
+       "required key query"},
+      {"google_upload_drive_backup",
+       {{"filename", "b.json"}, {"jsonBytes", {1, 256}}},
        "invalid args `jsonBytes` for command `google_upload_drive_backup`: invalid value: integer `256`, expected u8"},
-      {"send_message", {{"deviceId", "d"}, {"contactName", 5}, {"body", "b"}},
+      {"send_message",
+       {{"deviceId", "d"}, {"contactName", 5}, {"body", "b"}},
        "invalid args `contactName` for command `send_message`: invalid type: integer `5`, expected a string"},
-      {"send_message", {{"deviceId", "d"}, {"phone", nullptr}},
+      {"send_message",
+       {{"deviceId", "d"}, {"phone", nullptr}},
        "invalid args `body` for command `send_message`: command send_message missing required key body"},
-      {"list_messages", {{"deviceId", nullptr}},
+      {"list_messages",
+       {{"deviceId", nullptr}},
        "invalid args `deviceId` for command `list_messages`: invalid type: null, expected a string"},
-      {"submit_consent", {{"clinicName", "x"}},
+      {"submit_consent",
+       {{"clinicName", "x"}},
        "invalid args `deviceId` for command `submit_consent`: command submit_consent missing required key deviceId"},
-      {"submit_consent", {{"deviceId", "d"}, {"clinicName", nullptr}, {"email", true}},
+      {"submit_consent",
+       {{"deviceId", "d"}, {"clinicName", nullptr}, {"email", true}},
        "invalid args `email` for command `submit_consent`: invalid type: boolean `true`, expected a string"},
   };
   for (const auto& c : cases) {

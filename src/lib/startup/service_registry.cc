@@ -44,10 +44,11 @@ shell::HostService file_system_service() {
   shell::HostService service{"fs", fs_service::fs_operations(fs), {}};
   // Files opened through the service are closed through the shell's resource closing.
   service.operations.push_back({"core.resources.close", [handles = fs.handles](shell::Invocation inv) {
-    const shell::Json rid = shell::member(shell::payload_object(inv), "rid");
-    if (rid.is_number_unsigned() && handles->close(rid.get<std::uint32_t>())) return inv.respond.ok(nullptr);
-    inv.respond.fail("no open resource with that id");
-  }});
+                                  const shell::Json rid = shell::member(shell::payload_object(inv), "rid");
+                                  if (rid.is_number_unsigned() && handles->close(rid.get<std::uint32_t>()))
+                                    return inv.respond.ok(nullptr);
+                                  inv.respond.fail("no open resource with that id");
+                                }});
   return service;
 }
 
@@ -90,8 +91,8 @@ void register_host_services(shell::Shell& shell, const ServiceOptions& options) 
   services.automation = std::make_unique<automation::AutomationBridge>(shell);
   shell.add_service(services.automation->service());
   // 8. WebDriver automation server, on its own thread; a port that cannot be had is not fatal
-  shell.add_service(webdriver::webdriver_service(options.automation_port, *services.automation,
-                                                 std::string(config::version())));
+  shell.add_service(
+      webdriver::webdriver_service(options.automation_port, *services.automation, std::string(config::version())));
   // 9. usage analytics: its sending task runs on the host runtime
   services.analytics =
       std::make_unique<analytics::Analytics>(options.runtime->context(), analytics::default_analytics_settings());

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "base/fatal.hh"
+#include "lib/dispatch/invoke_handler.hh"
 #include "lib/startup/app_context.hh"
 #include "lib/startup/app_menu.hh"
 #include "lib/startup/automation_port.hh"
 #include "lib/startup/context_thread.hh"
 #include "lib/startup/host_runtime.hh"
-#include "lib/dispatch/invoke_handler.hh"
 #include "lib/startup/service_registry.hh"
 #include "shell/shell.hh"
 
@@ -56,7 +56,8 @@ int run(int argc, char** argv) {
       context_error = e.what();
     }
   });
-  if (!started) fatal_stop("creating the context thread", "no thread with an 8 MiB stack could be created: " + started.error());
+  if (!started)
+    fatal_stop("creating the context thread", "no thread with an 8 MiB stack could be created: " + started.error());
   if (context_failed || !context) {
     std::fprintf(stderr, "sanvelora: the generated application context failed during creation: %s\n",
                  context_error.c_str());

@@ -41,7 +41,8 @@ TEST(AnalyticsEvent, RefusesArgumentsOfTheWrongShape) {
            Case{{{"name", "x"}, {"props", {{"n", nullptr}}}}, "analytics event property n must be a text or a number"},
            Case{{{"name", "x"}, {"props", {{"deep", {{"a", 1}}}}}},
                 "analytics event property deep must be a text or a number"},
-           Case{{{"name", "x"}, {"props", {{"big", std::string(kMaxEventBytes, 'a')}}}}, "analytics event is too large"},
+           Case{{{"name", "x"}, {"props", {{"big", std::string(kMaxEventBytes, 'a')}}}},
+                "analytics event is too large"},
        }) {
     auto event = event_from_args(c.args, kNow);
     ASSERT_FALSE(event.ok()) << c.args.dump().substr(0, 80);

@@ -10,17 +10,17 @@
 #include <thread>
 
 #include "base/app_config.hh"
-#include "services/analytics/app_key.hh"
 #include "base/http/testing/loopback_http_server.hh"
+#include "services/analytics/app_key.hh"
 
 namespace sanvelora::analytics {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
-using shell::Reply;
 using http::testing::HttpRequest;
 using http::testing::HttpResponse;
+using nlohmann::json;
+using shell::Reply;
 
 // The host runtime as the program runs it: an io_context on worker threads.
 class Runtime {
@@ -82,13 +82,15 @@ class AnalyticsTest : public ::testing::Test {
 };
 
 TEST_F(AnalyticsTest, ALocalCollectorReceivesTheBatchWithTheEventAndItsProperties) {
-  http::testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{200, "application/json", "{}"}; });
+  http::testing::LoopbackHttpServer collector([](const HttpRequest&) {
+    return HttpResponse{200, "application/json", "{}"};
+  });
   Analytics analytics(runtime_.io(), settings(collector.url("/v1/batch")));
 
-  Reply reply = track(analytics, {{"name", "update_started"},
-                                  {"props", {{"deviceId", "5b1f0c1e-0000-4000-8000-000000000001"},
-                                             {"version", "1.14.0"},
-                                             {"major", 0}}}});
+  Reply reply =
+      track(analytics,
+            {{"name", "update_started"},
+             {"props", {{"deviceId", "5b1f0c1e-0000-4000-8000-000000000001"}, {"version", "1.14.0"}, {"major", 0}}}});
   ASSERT_EQ(reply.kind, Reply::Kind::Value) << reply.error;
   EXPECT_EQ(reply.value, nullptr);
 
@@ -102,13 +104,14 @@ TEST_F(AnalyticsTest, ALocalCollectorReceivesTheBatchWithTheEventAndItsPropertie
   ASSERT_EQ(body["events"].size(), 1u);
   const json& event = body["events"][0];
   EXPECT_EQ(event["name"], "update_started");
-  EXPECT_EQ(event["props"], (json{{"deviceId", "5b1f0c1e-0000-4000-8000-000000000001"}, {"version", "1.14.0"}, {"major", 0}}));
+  EXPECT_EQ(event["props"],
+            (json{{"deviceId", "5b1f0c1e-0000-4000-8000-000000000001"}, {"version", "1.14.0"}, {"major", 0}}));
   EXPECT_EQ(event["appVersion"], "1.13.0");
   EXPECT_TRUE(std::regex_match(event["sessionId"].get<std::string>(),
                                std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << event["sessionId"];
-  EXPECT_TRUE(std::regex_match(event["timestamp"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+  EXPECT_TRUE(
+      std::regex_match(event["timestamp"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
       << event["timestamp"];
   EXPECT_EQ(analytics.queued(), 0u);
 }
@@ -127,11 +130,13 @@ TEST_F(AnalyticsTest, TheQueueIsSentInOrderInBatchesOfTheConfiguredSize) {
   EXPECT_EQ(event_names(requests[1]), (std::vector<std::string>{"e3", "e4", "e5"}));
   EXPECT_EQ(event_names(requests[2]), (std::vector<std::string>{"e6"}));
   // Each batch names the same run of the program.
-  EXPECT_EQ(json::parse(requests[0].body)["events"][0]["sessionId"], json::parse(requests[2].body)["events"][0]["sessionId"]);
+  EXPECT_EQ(json::parse(requests[0].body)["events"][0]["sessionId"],
+            json::parse(requests[2].body)["events"][0]["sessionId"]);
 }
 
 TEST_F(AnalyticsTest, WithTheCollectorDownTheProgramGoesOnAndTheQueueStaysBounded) {
-  AnalyticsSettings s = settings("http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/v1/batch");
+  AnalyticsSettings s =
+      settings("http://127.0.0.1:" + std::to_string(http::testing::unused_loopback_port()) + "/v1/batch");
   s.queue_capacity = 100;
   s.batch_size = 10;
   ::testing::internal::CaptureStderr();
@@ -177,7 +182,9 @@ TEST_F(AnalyticsTest, AFailedBatchIsDroppedAndEachRunOfFailuresIsReportedOnce) {
 }
 
 TEST_F(AnalyticsTest, ASlowCollectorHoldsUpNeitherTrackEventNorTheServicesEnd) {
-  http::testing::LoopbackHttpServer collector([](const HttpRequest&) { return HttpResponse{200, "text/plain", "", true, 20s}; });
+  http::testing::LoopbackHttpServer collector([](const HttpRequest&) {
+    return HttpResponse{200, "text/plain", "", true, 20s};
+  });
   auto analytics = std::make_unique<Analytics>(runtime_.io(), settings(collector.url("/v1/batch")));
   ASSERT_TRUE(analytics->track({{"name", "app_started"}}).ok());
   ASSERT_TRUE(collector.wait_for_requests(1, 5s));  // a send is now stuck waiting for the answer
@@ -199,10 +206,10 @@ TEST_F(AnalyticsTest, AnUnusableKeyRefusesEventsAndSendsNothing) {
     std::string endpoint;
     std::string error;
   };
-  for (const Case& c : {Case{"EU01-12345", collector.url("/v1/batch"),
-                             "analytics is not configured: the analytics key is not of the form XX00-0000000000"},
-                        Case{"ZZ01-0123456789", "",
-                             "analytics is not configured: the analytics key names an unknown region: ZZ"}}) {
+  for (const Case& c :
+       {Case{"EU01-12345", collector.url("/v1/batch"),
+             "analytics is not configured: the analytics key is not of the form XX00-0000000000"},
+        Case{"ZZ01-0123456789", "", "analytics is not configured: the analytics key names an unknown region: ZZ"}}) {
     AnalyticsSettings s = settings(c.endpoint);
     s.app_key = c.key;
     Analytics analytics(runtime_.io(), s);

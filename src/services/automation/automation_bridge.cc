@@ -110,8 +110,8 @@ void on_view_destroyed(GtkWidget*, gpointer data) {
 gboolean on_load_timeout(gpointer data) {
   auto* wait = static_cast<LoadWait*>(data);
   wait->timeout = 0;
-  finish_load(wait, failure(code::timeout, "the page did not finish loading within " +
-                                               std::to_string(wait->timeout_ms) + " ms"));
+  finish_load(wait, failure(code::timeout,
+                            "the page did not finish loading within " + std::to_string(wait->timeout_ms) + " ms"));
   return G_SOURCE_REMOVE;
 }
 
@@ -123,8 +123,8 @@ gboolean on_load_grace(gpointer data) {
 }
 
 // Watches the view for the load that `start` begins, then runs `start`.
-void load_and_wait(WebKitWebView* view, std::chrono::milliseconds timeout, std::function<void(Result<void, Failure>)> done,
-                   const std::function<void(WebKitWebView*)>& start) {
+void load_and_wait(WebKitWebView* view, std::chrono::milliseconds timeout,
+                   std::function<void(Result<void, Failure>)> done, const std::function<void(WebKitWebView*)>& start) {
   auto wait = std::make_unique<LoadWait>();
   wait->done = std::move(done);
   wait->view = shell::retain(view);
@@ -204,7 +204,8 @@ void AutomationBridge::windows(std::function<void(std::vector<webdriver::WindowS
         state.width = info->width;
         state.height = info->height;
       }
-      if (GtkWidget* toplevel = shell_.gtk_window(label)) gtk_window_get_position(GTK_WINDOW(toplevel), &state.x, &state.y);
+      if (GtkWidget* toplevel = shell_.gtk_window(label))
+        gtk_window_get_position(GTK_WINDOW(toplevel), &state.x, &state.y);
       out.push_back(std::move(state));
     }
     console_.keep_only(labels);
@@ -229,8 +230,8 @@ void AutomationBridge::call_function(const std::string& handle, const std::strin
     // client's scripts in full instead of as a cross-origin "Script error.".
     static const std::string source = std::string(shell::app_origin) + "/automation-script.js";
     webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()),
-                                                   g_variant_builder_end(&builder), nullptr, source.c_str(),
-                                                   nullptr, on_script_finished, call.release());
+                                                   g_variant_builder_end(&builder), nullptr, source.c_str(), nullptr,
+                                                   on_script_finished, call.release());
   });
 }
 
@@ -244,12 +245,13 @@ void AutomationBridge::navigate(const std::string& handle, const std::string& ur
       webkit_web_view_load_uri(view, url.c_str());
       return done(Result<void, Failure>{});
     }
-    load_and_wait(view, timeout, std::move(done), [&url](WebKitWebView* v) { webkit_web_view_load_uri(v, url.c_str()); });
+    load_and_wait(view, timeout, std::move(done),
+                  [&url](WebKitWebView* v) { webkit_web_view_load_uri(v, url.c_str()); });
   });
 }
 
-void AutomationBridge::traverse(const std::string& handle, webdriver::HistoryStep step, std::chrono::milliseconds timeout,
-                                std::function<void(Result<void, Failure>)> done) {
+void AutomationBridge::traverse(const std::string& handle, webdriver::HistoryStep step,
+                                std::chrono::milliseconds timeout, std::function<void(Result<void, Failure>)> done) {
   shell::run_on_main([this, handle, step, timeout, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
@@ -259,9 +261,12 @@ void AutomationBridge::traverse(const std::string& handle, webdriver::HistorySte
       return done(Result<void, Failure>{});
     }
     load_and_wait(view, timeout, std::move(done), [step](WebKitWebView* v) {
-      if (step == HistoryStep::Back) webkit_web_view_go_back(v);
-      else if (step == HistoryStep::Forward) webkit_web_view_go_forward(v);
-      else webkit_web_view_reload(v);
+      if (step == HistoryStep::Back)
+        webkit_web_view_go_back(v);
+      else if (step == HistoryStep::Forward)
+        webkit_web_view_go_forward(v);
+      else
+        webkit_web_view_reload(v);
     });
   });
 }
@@ -293,7 +298,8 @@ void AutomationBridge::prompt(const std::string& handle,
   });
 }
 
-void AutomationBridge::answer_prompt(const std::string& handle, bool accept, std::function<void(Result<void, Failure>)> done) {
+void AutomationBridge::answer_prompt(const std::string& handle, bool accept,
+                                     std::function<void(Result<void, Failure>)> done) {
   shell::run_on_main([handle, accept, done = std::move(done)] {
     auto open = shell::current_native_prompt(handle);
     if (!open) return done(failure(code::no_such_alert, "no message or confirmation box is open"));

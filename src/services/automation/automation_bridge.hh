@@ -36,7 +36,8 @@ class AutomationBridge final : public webdriver::Browser {
                 std::function<void(Result<std::vector<std::uint8_t>, webdriver::Failure>)> done) override;
   void take_console(const std::string& handle, std::function<void(std::vector<webdriver::ConsoleEntry>)> done) override;
   void prompt(const std::string& handle, std::function<void(std::optional<webdriver::PromptState>)> done) override;
-  void answer_prompt(const std::string& handle, bool accept, std::function<void(Result<void, webdriver::Failure>)> done) override;
+  void answer_prompt(const std::string& handle, bool accept,
+                     std::function<void(Result<void, webdriver::Failure>)> done) override;
 
  private:
   shell::Shell& shell_;

@@ -12,11 +12,16 @@ std::optional<webdriver::ConsoleEntry> console_entry_from(const nlohmann::json& 
   if (level == message.end() || !level->is_string() || text == message.end() || !text->is_string()) return std::nullopt;
   webdriver::ConsoleEntry entry;
   const std::string name = level->get<std::string>();
-  if (name == "error") entry.level = "SEVERE";
-  else if (name == "warn") entry.level = "WARNING";
-  else if (name == "debug") entry.level = "DEBUG";
-  else if (name == "log" || name == "info") entry.level = "INFO";
-  else return std::nullopt;
+  if (name == "error")
+    entry.level = "SEVERE";
+  else if (name == "warn")
+    entry.level = "WARNING";
+  else if (name == "debug")
+    entry.level = "DEBUG";
+  else if (name == "log" || name == "info")
+    entry.level = "INFO";
+  else
+    return std::nullopt;
   entry.message = text->get<std::string>();
   if (entry.message.size() > ConsoleBuffer::max_message_bytes) {
     // Cut on a character boundary so that the text stays valid UTF-8.
@@ -29,9 +34,9 @@ std::optional<webdriver::ConsoleEntry> console_entry_from(const nlohmann::json& 
   if (stamp != message.end() && stamp->is_number()) {
     entry.timestamp = stamp->get<double>();
   } else {
-    entry.timestamp = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::system_clock::now().time_since_epoch())
-                                              .count());
+    entry.timestamp = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
   }
   return entry;
 }

@@ -12,7 +12,8 @@ TEST(ConsoleLog, ReadsTheRelaysMessagesAndNamesTheLevelsAsTheLogDoes) {
     const char* method;
     const char* level;
   };
-  const Case cases[] = {{"log", "INFO"}, {"info", "INFO"}, {"warn", "WARNING"}, {"error", "SEVERE"}, {"debug", "DEBUG"}};
+  const Case cases[] = {
+      {"log", "INFO"}, {"info", "INFO"}, {"warn", "WARNING"}, {"error", "SEVERE"}, {"debug", "DEBUG"}};
   for (const auto& c : cases) {
     auto entry = console_entry_from(Json{{"level", c.method}, {"message", "m"}, {"timestamp", 1700000000123.0}});
     ASSERT_TRUE(entry) << c.method;

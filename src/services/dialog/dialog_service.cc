@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "shell/gobject_ptr.hh"
-#include "shell/payload_members.hh"
 #include "shell/native_prompts.hh"
+#include "shell/payload_members.hh"
 
 namespace sanvelora::dialog {
 
@@ -72,7 +72,9 @@ void message(shell::Shell& shell, Invocation inv) {
                               : kind == "warning" ? GTK_MESSAGE_WARNING
                               : confirmation      ? GTK_MESSAGE_QUESTION
                                                   : GTK_MESSAGE_INFO;
-  const GtkButtonsType button_set = buttons == "YesNo" ? GTK_BUTTONS_YES_NO : confirmation ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK;
+  const GtkButtonsType button_set = buttons == "YesNo" ? GTK_BUTTONS_YES_NO
+                                    : confirmation     ? GTK_BUTTONS_OK_CANCEL
+                                                       : GTK_BUTTONS_OK;
   const std::string body = shell::text_member(args, "message");
   GtkWidget* dialog = gtk_message_dialog_new(parent_of(shell, inv), GTK_DIALOG_DESTROY_WITH_PARENT, type, button_set,
                                              "%s", body.c_str());
@@ -151,7 +153,7 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer data) 
 void choose_file(shell::Shell& shell, Invocation inv, bool save) {
   const Json& args = shell::payload_object(inv);
   const bool directory = shell::bool_member(args, "directory", false);
-  const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
+  const GtkFileChooserAction action = save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                   : GTK_FILE_CHOOSER_ACTION_OPEN;
   std::string title = shell::text_member(args, "title");
@@ -192,7 +194,8 @@ shell::HostService dialog_service(shell::Shell& shell) {
   service.name = "dialog";
   service.page_scripts.push_back(page_script);
   service.operations.push_back({"dialog.message", [&shell](Invocation inv) { message(shell, std::move(inv)); }});
-  service.operations.push_back({"dialog.open", [&shell](Invocation inv) { choose_file(shell, std::move(inv), false); }});
+  service.operations.push_back(
+      {"dialog.open", [&shell](Invocation inv) { choose_file(shell, std::move(inv), false); }});
   service.operations.push_back({"dialog.save", [&shell](Invocation inv) { choose_file(shell, std::move(inv), true); }});
   return service;
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/app_paths.hh"
+#include "services/fs/open_beneath.hh"
 #include "shell/access/access_table.hh"
 #include "shell/access/scope_check.hh"
 #include "shell/payload_members.hh"
-#include "services/fs/open_beneath.hh"
 
 namespace sanvelora::fs_service {
 
@@ -143,8 +143,10 @@ shell::Operation operation(std::string key, const FsService& service,
                            Result<Json> (*run)(const FsService&, const Invocation&)) {
   return {std::move(key), [service, run](Invocation inv) {
             auto answer = run(service, inv);
-            if (answer) inv.respond.ok(std::move(answer).value());
-            else inv.respond.fail(answer.error());
+            if (answer)
+              inv.respond.ok(std::move(answer).value());
+            else
+              inv.respond.fail(answer.error());
           }};
 }
 

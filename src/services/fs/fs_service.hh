@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "base/result.hh"
+#include "services/fs/file_handles.hh"
 #include "shell/access/scope.hh"
 #include "shell/operation.hh"
-#include "services/fs/file_handles.hh"
 
 namespace sanvelora::fs_service {
 

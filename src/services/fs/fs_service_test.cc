@@ -70,29 +70,30 @@ TEST_F(FsServiceTest, OffersExactlyTheThreeWriteOperations) {
 }
 
 TEST_F(FsServiceTest, WritesWholeFilesFromTextOrBytesReplacingOrAppending) {
-  expect_ok(call("fs.write_file", Json{{"path", "$TEMP/print.html"}, {"data", "<html>long first text</html>"}}), nullptr);
+  expect_ok(call("fs.write_file", Json{{"path", "$TEMP/print.html"}, {"data", "<html>long first text</html>"}}),
+            nullptr);
   expect_ok(call("fs.write_file", Json{{"path", "$TEMP/print.html"}, {"data", "<p>é</p>"}}), nullptr);
   EXPECT_EQ(read(temp_ / "print.html"), "<p>é</p>");  // replaced, not overlaid
 
   expect_ok(call("fs.write_file", Json{{"path", (temp_ / "doc.pdf").string()}, {"data", {37, 80, 0, 255}}}), nullptr);
-  expect_ok(call("fs.write_file",
-                 Json{{"path", "$TEMP/doc.pdf"}, {"data", {10}}, {"options", {{"append", true}}}}),
+  expect_ok(call("fs.write_file", Json{{"path", "$TEMP/doc.pdf"}, {"data", {10}}, {"options", {{"append", true}}}}),
             nullptr);
   EXPECT_EQ(read(temp_ / "doc.pdf"), std::string("%P\0\xff\n", 5));
 
-  expect_ok(call("fs.write_file", Json{{"path", "$TEMP/empty"}, {"data", Json::array()}, {"options", nullptr}}), nullptr);
+  expect_ok(call("fs.write_file", Json{{"path", "$TEMP/empty"}, {"data", Json::array()}, {"options", nullptr}}),
+            nullptr);
   EXPECT_TRUE(fs::exists(temp_ / "empty"));
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((temp_ / "doc.pdf").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(FsServiceTest, RefusesEveryPathOutsideTheTemporaryFolder) {
   const std::string data_dir = (base_ / "data" / "patients.db").string();
-  for (const std::string& path : {std::string("$TEMP/../data/patients.db"), data_dir,
-                                  (base_ / "Desktop" / "Sanvelora.lnk").string(), std::string("notes.txt"),
-                                  std::string("$TEMP/sub/../../escape.txt"), temp_.string() + "-sibling/x"}) {
+  for (const std::string& path :
+       {std::string("$TEMP/../data/patients.db"), data_dir, (base_ / "Desktop" / "Sanvelora.lnk").string(),
+        std::string("notes.txt"), std::string("$TEMP/sub/../../escape.txt"), temp_.string() + "-sibling/x"}) {
     expect_error(call("fs.write_file", Json{{"path", path}, {"data", "x"}}), "forbidden path: " + path);
     expect_error(call("fs.open", Json{{"path", path}, {"options", {{"write", true}, {"create", true}}}}),
                  "forbidden path: " + path);
@@ -115,8 +116,8 @@ TEST_F(FsServiceTest, CannotBeLedOutThroughALinkInsideTheTemporaryFolder) {
 }
 
 TEST_F(FsServiceTest, WritesThroughAnOpenedHandleUntilItIsClosed) {
-  Reply opened = call("fs.open", Json{{"path", "$TEMP/log.txt"},
-                                      {"options", {{"write", true}, {"create", true}, {"truncate", true}}}});
+  Reply opened = call(
+      "fs.open", Json{{"path", "$TEMP/log.txt"}, {"options", {{"write", true}, {"create", true}, {"truncate", true}}}});
   ASSERT_EQ(opened.kind, Reply::Kind::Value) << opened.error;
   ASSERT_TRUE(opened.value.is_number_integer());
   const auto rid = opened.value.get<std::uint32_t>();

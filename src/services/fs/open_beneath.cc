@@ -22,7 +22,7 @@ Error system_error(int err, std::string_view shown) {
 }
 
 bool is_link(int dirfd, const std::string& name) {
-  struct stat st{};
+  struct stat st {};
   return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 

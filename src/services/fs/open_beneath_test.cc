@@ -42,7 +42,7 @@ TEST_F(OpenBeneath, CreatesOwnerOnlyFilesAtAnyDepthOfExistingFolders) {
     ASSERT_TRUE(file) << file.error();
     const unsigned char bytes[] = {'o', 'k'};
     ASSERT_TRUE(write_all(file.value().get(), bytes));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << target;
     EXPECT_EQ(read(target), "ok");

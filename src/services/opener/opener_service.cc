@@ -63,36 +63,38 @@ shell::HostService opener_service(OpenerScopes scopes) {
   service.name = "opener";
   service.page_scripts.push_back(page_script);
   service.operations.push_back({"opener.open_url", [scopes](Invocation inv) {
-    const Json& args = shell::payload_object(inv);
-    const std::string url = shell::text_member(args, "url");
-    if (url.empty() || names_a_program(args) || !scopes.url_allowed || !scopes.url_allowed(inv, url)) {
-      return inv.respond.fail("Not allowed to open url " + url);
-    }
-    launch(inv, url);
-  }});
-  service.operations.push_back({"opener.open_path", [scopes](Invocation inv) {
-    const Json& args = shell::payload_object(inv);
-    const std::string path = shell::text_member(args, "path");
-    if (path.empty() || names_a_program(args) || !scopes.path_allowed || !scopes.path_allowed(inv, path)) {
-      return inv.respond.fail("Not allowed to open path " + path);
-    }
-    shell::GCharPtr uri(g_filename_to_uri(std::filesystem::absolute(path).c_str(), nullptr, nullptr));
-    if (!uri) return inv.respond.fail("Not allowed to open path " + path);
-    launch(inv, uri.get());
-  }});
+                                  const Json& args = shell::payload_object(inv);
+                                  const std::string url = shell::text_member(args, "url");
+                                  if (url.empty() || names_a_program(args) || !scopes.url_allowed ||
+                                      !scopes.url_allowed(inv, url)) {
+                                    return inv.respond.fail("Not allowed to open url " + url);
+                                  }
+                                  launch(inv, url);
+                                }});
+  service.operations.push_back(
+      {"opener.open_path", [scopes](Invocation inv) {
+         const Json& args = shell::payload_object(inv);
+         const std::string path = shell::text_member(args, "path");
+         if (path.empty() || names_a_program(args) || !scopes.path_allowed || !scopes.path_allowed(inv, path)) {
+           return inv.respond.fail("Not allowed to open path " + path);
+         }
+         shell::GCharPtr uri(g_filename_to_uri(std::filesystem::absolute(path).c_str(), nullptr, nullptr));
+         if (!uri) return inv.respond.fail("Not allowed to open path " + path);
+         launch(inv, uri.get());
+       }});
   service.operations.push_back({"opener.reveal_item_in_dir", [](Invocation inv) {
-    const Json& args = shell::payload_object(inv);
-    std::string path = shell::text_member(args, "path");
-    if (path.empty() && args.contains("paths") && args["paths"].is_array() && !args["paths"].empty() &&
-        args["paths"][0].is_string()) {
-      path = args["paths"][0].get<std::string>();
-    }
-    if (path.empty()) return inv.respond.fail("reveal needs a path");
-    const auto folder = std::filesystem::absolute(path).parent_path();
-    shell::GCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
-    if (!uri) return inv.respond.fail("cannot reveal " + path);
-    launch(inv, uri.get());
-  }});
+                                  const Json& args = shell::payload_object(inv);
+                                  std::string path = shell::text_member(args, "path");
+                                  if (path.empty() && args.contains("paths") && args["paths"].is_array() &&
+                                      !args["paths"].empty() && args["paths"][0].is_string()) {
+                                    path = args["paths"][0].get<std::string>();
+                                  }
+                                  if (path.empty()) return inv.respond.fail("reveal needs a path");
+                                  const auto folder = std::filesystem::absolute(path).parent_path();
+                                  shell::GCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
+                                  if (!uri) return inv.respond.fail("cannot reveal " + path);
+                                  launch(inv, uri.get());
+                                }});
   return service;
 }
 

@@ -21,7 +21,8 @@ Result<void> mark_listed_close_on_exec_from(int first) {
   while (const dirent* entry = ::readdir(listing)) {
     char* end = nullptr;
     const long fd = std::strtol(entry->d_name, &end, 10);
-    if (end != entry->d_name && *end == '\0' && fd >= first && fd != ::dirfd(listing)) open.push_back(static_cast<int>(fd));
+    if (end != entry->d_name && *end == '\0' && fd >= first && fd != ::dirfd(listing))
+      open.push_back(static_cast<int>(fd));
   }
   ::closedir(listing);
   for (int fd : open) {

@@ -30,24 +30,25 @@ shell::HostService process_service(shell::Shell& shell) {
   shell::HostService service;
   service.name = "process";
   service.operations.push_back({"process.restart", [](shell::Invocation inv) {
-    std::vector<char*> argv;
-    for (auto& a : program_args) argv.push_back(a.data());
-    if (argv.empty()) argv.push_back(program_path.data());
-    argv.push_back(nullptr);
-    // The new program starts in this process and must not inherit what this one opened (the
-    // automation server's socket, the display connection), so that it can take them up again.
-    // The descriptors are marked rather than closed: should the exec fail, this program goes on.
-    if (auto marked = mark_close_on_exec_from(3); !marked) {
-      return inv.respond.fail("restart failed: " + marked.error());
-    }
-    ::execv(program_path.c_str(), argv.data());
-    inv.respond.fail("restart failed: " + system_text(errno));
-  }});
+                                  std::vector<char*> argv;
+                                  for (auto& a : program_args) argv.push_back(a.data());
+                                  if (argv.empty()) argv.push_back(program_path.data());
+                                  argv.push_back(nullptr);
+                                  // The new program starts in this process and must not inherit what this one opened
+                                  // (the automation server's socket, the display connection), so that it can take them
+                                  // up again. The descriptors are marked rather than closed: should the exec fail, this
+                                  // program goes on.
+                                  if (auto marked = mark_close_on_exec_from(3); !marked) {
+                                    return inv.respond.fail("restart failed: " + marked.error());
+                                  }
+                                  ::execv(program_path.c_str(), argv.data());
+                                  inv.respond.fail("restart failed: " + system_text(errno));
+                                }});
   service.operations.push_back({"process.exit", [&shell](shell::Invocation inv) {
-    const shell::Json code = shell::member(shell::payload_object(inv), "code");
-    inv.respond.ok(nullptr);
-    shell.exit(code.is_number_integer() ? code.get<int>() : 0);
-  }});
+                                  const shell::Json code = shell::member(shell::payload_object(inv), "code");
+                                  inv.respond.ok(nullptr);
+                                  shell.exit(code.is_number_integer() ? code.get<int>() : 0);
+                                }});
   return service;
 }
 

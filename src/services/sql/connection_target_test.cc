@@ -21,9 +21,9 @@ TEST(ConnectionTarget, NamesAFileInTheDataFolderOrAnInMemoryDatabase) {
 
 TEST(ConnectionTarget, RefusesTextsThatAreNoPlainFileName) {
   const std::string with_nul("sqlite:a\0b.db", 13);
-  for (const std::string& db : std::vector<std::string>{"patients.db", "mysql:patients.db", "sqlite:", "sqlite:.", "sqlite:..",
-                               "sqlite:../patients.db", "sqlite:/etc/passwd", "sqlite:dir/patients.db",
-                               "sqlite:a..b", with_nul}) {
+  for (const std::string& db : std::vector<std::string>{"patients.db", "mysql:patients.db", "sqlite:", "sqlite:.",
+                                                        "sqlite:..", "sqlite:../patients.db", "sqlite:/etc/passwd",
+                                                        "sqlite:dir/patients.db", "sqlite:a..b", with_nul}) {
     auto target = parse_connection_text(db);
     EXPECT_FALSE(target.ok()) << db;
   }

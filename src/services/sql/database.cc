@@ -78,9 +78,7 @@ Result<Database> Database::open_path(const char* path) {
 
 namespace {
 
-bool blank(std::string_view text) {
-  return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
-}
+bool blank(std::string_view text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos; }
 
 // The key of the `index`-th statement of `query` among the kept ones.
 std::string kept_key(std::string_view query, std::size_t index) {

@@ -243,14 +243,13 @@ TEST(Database, ExecuteCountsChangedRowsAndTheLastInsertedId) {
 
 TEST(Database, SeveralStatementsInOneTextRunInOrderUntilOneFails) {
   Database db = memory_database();
-  auto both = db.execute("CREATE TABLE m (v UNIQUE); INSERT INTO m VALUES ($1); INSERT INTO m VALUES ($2)",
-                         json{1, 2});
+  auto both = db.execute("CREATE TABLE m (v UNIQUE); INSERT INTO m VALUES ($1); INSERT INTO m VALUES ($2)", json{1, 2});
   ASSERT_TRUE(both.ok()) << both.error();
   EXPECT_EQ(both.value().rows_affected, 2);
   EXPECT_EQ(both.value().last_insert_id, 2);
 
-  auto stopped = db.execute("INSERT INTO m VALUES (3); INSERT INTO m VALUES (1); INSERT INTO m VALUES (4)",
-                            json::array());
+  auto stopped =
+      db.execute("INSERT INTO m VALUES (3); INSERT INTO m VALUES (1); INSERT INTO m VALUES (4)", json::array());
   ASSERT_FALSE(stopped.ok());
   EXPECT_EQ(stopped.error(), "UNIQUE constraint failed: m.v");
   auto rows = db.select("SELECT v FROM m ORDER BY v", json::array());

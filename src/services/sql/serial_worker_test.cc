@@ -68,12 +68,12 @@ TEST(SerialWorker, WaitsForATaskOnlyWhenItWasIdle) {
   using namespace std::chrono_literals;
   struct Case {
     const char* name;
-    bool busy_before;                     // a task of 200 ms is queued first
+    bool busy_before;                      // a task of 200 ms is queued first
     std::chrono::microseconds stay_awake;  // of the worker
-    std::chrono::milliseconds task_time;  // how long the posted task takes
+    std::chrono::milliseconds task_time;   // how long the posted task takes
     std::chrono::milliseconds limit;
-    bool finished;                        // what the call answers
-    bool waited;                          // the call returned only after the task ran
+    bool finished;  // what the call answers
+    bool waited;    // the call returned only after the task ran
   };
   const Case cases[] = {
       {"idle, short task", false, 0us, 0ms, 5000ms, true, true},

@@ -22,7 +22,7 @@ struct SqlService::Connection {
   explicit Connection(ConnectionTarget t) : target(std::move(t)) {}
 
   ConnectionTarget target;
-  std::optional<Database> database;  // touched only on the worker; empty until opened
+  std::optional<Database> database;                        // touched only on the worker; empty until opened
   SerialWorker worker{"sql-worker", stay_awake_for_next};  // last: joined before the database closes
 };
 
@@ -96,8 +96,8 @@ void SqlService::post(const std::string& window, const std::string& db, shell::R
   c->worker.post_and_wait_if_idle(std::move(run), answer_with_request_within);
 }
 
-void SqlService::execute(const std::string& window, const std::string& db, std::string query,
-                         nlohmann::json values, shell::Responder respond, CallerWaits waits) {
+void SqlService::execute(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
+                         shell::Responder respond, CallerWaits waits) {
   post(window, db, respond, waits, [query = std::move(query), values = std::move(values), respond](Connection& c) {
     auto outcome = c.database->execute(query, values);
     if (!outcome) return respond.fail(outcome.error());
@@ -105,8 +105,8 @@ void SqlService::execute(const std::string& window, const std::string& db, std::
   });
 }
 
-void SqlService::select(const std::string& window, const std::string& db, std::string query,
-                        nlohmann::json values, shell::Responder respond, CallerWaits waits) {
+void SqlService::select(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
+                        shell::Responder respond, CallerWaits waits) {
   post(window, db, respond, waits, [query = std::move(query), values = std::move(values), respond](Connection& c) {
     // Text columns are not checked as UTF-8 by SQLite; invalid bytes become U+FFFD rather than
     // failing the whole answer.
@@ -118,7 +118,7 @@ void SqlService::select(const std::string& window, const std::string& db, std::s
 }
 
 std::vector<std::shared_ptr<SqlService::Connection>> SqlService::take(const std::optional<std::string>& window,
-                                                                        const std::optional<std::string>& db) {
+                                                                      const std::optional<std::string>& db) {
   std::vector<std::shared_ptr<Connection>> taken;
   std::lock_guard lock(mutex_);
   for (auto it = connections_.begin(); it != connections_.end();) {

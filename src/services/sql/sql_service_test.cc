@@ -114,8 +114,8 @@ TEST_F(SqlServiceTest, StatementsRunInArrivalOrderAndSelectKeepsColumnOrderAndNu
   ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE seq (i INTEGER, r REAL)"}});
   std::vector<std::future<Reply>> pending;
   for (int i = 0; i < 100; ++i) {
-    pending.push_back(send("sql.execute", {{"db", db}, {"query", "INSERT INTO seq (r, i) VALUES ($2, $1)"},
-                                           {"values", {i, i * 1.0}}}));
+    pending.push_back(send(
+        "sql.execute", {{"db", db}, {"query", "INSERT INTO seq (r, i) VALUES ($2, $1)"}, {"values", {i, i * 1.0}}}));
   }
   auto last = send("sql.select", {{"db", db}, {"query", "SELECT r, i FROM seq ORDER BY rowid LIMIT 2 OFFSET 98"}});
   for (int i = 0; i < 100; ++i) EXPECT_EQ(ok(pending[i].get())["lastInsertId"], i + 1);
@@ -152,9 +152,10 @@ TEST_F(SqlServiceTest, TwoWindowsWritingAtOnceNeverSeeALockedDatabase) {
   for (auto failures : {main_writes.get(), settings_writes.get()}) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed, first: " << failures.front();
   }
-  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c, MAX(v) AS m, COUNT(DISTINCT who) AS w FROM n"}},
-               "settings"),
-            Json::parse(R"([{"c":300,"m":300,"w":2}])"));
+  EXPECT_EQ(
+      ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c, MAX(v) AS m, COUNT(DISTINCT who) AS w FROM n"}},
+         "settings"),
+      Json::parse(R"([{"c":300,"m":300,"w":2}])"));
 }
 
 TEST_F(SqlServiceTest, CloseAnswersAfterTheQueuedStatementsAndForgetsOnlyThatWindowsConnections) {
@@ -225,7 +226,8 @@ TEST_F(SqlServiceTest, FinishingRunsEveryQueuedStatementAndLeavesTheFileCheckpoi
   operations_.clear();
   for (auto& operation : sql_operations(*service_)) operations_.emplace(operation.key, operation.run);
   ok("sql.load", {{"db", db}});
-  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM queued"}}), Json::parse(R"([{"c":2000}])"));
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM queued"}}),
+            Json::parse(R"([{"c":2000}])"));
 }
 
 TEST_F(SqlServiceTest, ALongLogIsCheckpointedOnceTheConnectionHasNothingMoreToRun) {
@@ -236,12 +238,14 @@ TEST_F(SqlServiceTest, ALongLogIsCheckpointedOnceTheConnectionHasNothingMoreToRu
   constexpr int rows = 800;  // about 1600 pages of log
   std::vector<std::future<Reply>> answers;
   for (int n = 0; n < rows; ++n) {
-    answers.push_back(send("sql.execute", {{"db", db}, {"query", "INSERT INTO pages (filler) VALUES (zeroblob(3000))"}}));
+    answers.push_back(
+        send("sql.execute", {{"db", db}, {"query", "INSERT INTO pages (filler) VALUES (zeroblob(3000))"}}));
   }
   for (auto& answer : answers) EXPECT_NE(answer.get().kind, Reply::Kind::Error);
   // A statement that comes just after the last row (its answer leaves before the worker looks for
   // more to run) defers the checkpoint until it has run too.
-  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM pages"}}), Json::parse(R"([{"c":800}])"));
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM pages"}}),
+            Json::parse(R"([{"c":800}])"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::filesystem::file_size(file) < before + rows * 3000 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -274,8 +278,9 @@ TEST_F(SqlServiceTest, MalformedArgumentsAreRefusedWithoutRunningAnything) {
       {"sql.close", {{"db", 1}}},
   };
   const std::string expected[] = {
-      "missing text argument db", "missing text argument db",    "missing text argument db",
-      "missing text argument query", "missing text argument query", "values must be a list",
+      "missing text argument db",        "missing text argument db",
+      "missing text argument db",        "missing text argument query",
+      "missing text argument query",     "values must be a list",
       "the arguments must be an object", "db must be text",
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {

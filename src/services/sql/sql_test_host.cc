@@ -2,7 +2,8 @@
 // Each input line is one request:
 //   {"id": <any>, "op": "load"|"execute"|"select"|"close", "args": {...}, "window": "<label>",
 //    "inFlight": <how many of the caller's requests were unanswered when it was sent>}
-// ("window" defaults to "main", "inFlight" to 0, as the page bridge sends it), and each answer is one line, written whole:
+// ("window" defaults to "main", "inFlight" to 0, as the page bridge sends it), and each answer is one line, written
+// whole:
 //   {"id": <same>, "ok": <value>}   or   {"id": <same>, "error": "<text>"}
 // The op "forget_window" does what the shell does when the window's page goes away (the window
 // destroyed, or its page loading again) and answers true once its connections are closed.
@@ -76,7 +77,10 @@ std::string with_lone_surrogates_replaced(const std::string& json) {
     int unit = 0;
     for (std::size_t k = i + 2; k < i + 6; ++k) {
       const char c = json[k];
-      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
       if (digit < 0) return -1;
       unit = unit * 16 + digit;
     }
@@ -111,14 +115,10 @@ std::string with_lone_surrogates_replaced(const std::string& json) {
 void answer(const Json& id, const Reply& reply) {
   const std::string head = "{\"id\":" + encode(id);
   switch (reply.kind) {
-    case Reply::Kind::Value:
-      return write_pieces({head, ",\"ok\":", encode(reply.value), "}\n"});
-    case Reply::Kind::JsonText:
-      return write_pieces({head, ",\"ok\":", reply.json_text, "}\n"});
-    case Reply::Kind::Bytes:
-      return write_pieces({head, ",\"ok\":", encode(Json(reply.bytes)), "}\n"});
-    case Reply::Kind::Error:
-      return write_pieces({head, ",\"error\":", encode(Json(reply.error)), "}\n"});
+    case Reply::Kind::Value: return write_pieces({head, ",\"ok\":", encode(reply.value), "}\n"});
+    case Reply::Kind::JsonText: return write_pieces({head, ",\"ok\":", reply.json_text, "}\n"});
+    case Reply::Kind::Bytes: return write_pieces({head, ",\"ok\":", encode(Json(reply.bytes)), "}\n"});
+    case Reply::Kind::Error: return write_pieces({head, ",\"error\":", encode(Json(reply.error)), "}\n"});
   }
 }
 

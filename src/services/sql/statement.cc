@@ -70,12 +70,8 @@ Result<void> Statement::bind_one(int index, const nlohmann::json& value) {
   sqlite3_stmt* stmt = stmt_.get();
   int rc = SQLITE_OK;
   switch (value.type()) {
-    case nlohmann::json::value_t::null:
-      rc = sqlite3_bind_null(stmt, index);
-      break;
-    case nlohmann::json::value_t::boolean:
-      rc = sqlite3_bind_int64(stmt, index, value.get<bool>() ? 1 : 0);
-      break;
+    case nlohmann::json::value_t::null: rc = sqlite3_bind_null(stmt, index); break;
+    case nlohmann::json::value_t::boolean: rc = sqlite3_bind_int64(stmt, index, value.get<bool>() ? 1 : 0); break;
     case nlohmann::json::value_t::number_integer:
       rc = sqlite3_bind_int64(stmt, index, value.get<std::int64_t>());
       break;
@@ -87,9 +83,7 @@ Result<void> Statement::bind_one(int index, const nlohmann::json& value) {
                : sqlite3_bind_double(stmt, index, static_cast<double>(u));
       break;
     }
-    case nlohmann::json::value_t::number_float:
-      rc = sqlite3_bind_double(stmt, index, value.get<double>());
-      break;
+    case nlohmann::json::value_t::number_float: rc = sqlite3_bind_double(stmt, index, value.get<double>()); break;
     case nlohmann::json::value_t::string: {
       // Bound in place: the values outlive the run, and reset() lets go of the bindings.
       const auto& text = value.get_ref<const std::string&>();
@@ -167,12 +161,8 @@ Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* 
       append_json_string(text, name);
       text += ':';
       switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER:
-          append_json_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-          break;
-        case SQLITE_FLOAT:
-          append_json_real(text, sqlite3_column_double(stmt, i));
-          break;
+        case SQLITE_INTEGER: append_json_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i))); break;
+        case SQLITE_FLOAT: append_json_real(text, sqlite3_column_double(stmt, i)); break;
         case SQLITE_TEXT: {
           const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
           append_json_string(text, std::string_view(value != nullptr ? value : "",
@@ -190,9 +180,7 @@ Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* 
           text += ']';
           break;
         }
-        default:
-          text += "null";
-          break;
+        default: text += "null"; break;
       }
     }
     text += '}';
@@ -207,12 +195,8 @@ nlohmann::ordered_json Statement::row() const {
     const char* name = sqlite3_column_name(stmt, i);
     nlohmann::ordered_json& cell = object[name != nullptr ? name : ""];
     switch (sqlite3_column_type(stmt, i)) {
-      case SQLITE_INTEGER:
-        cell = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
-        break;
-      case SQLITE_FLOAT:
-        cell = sqlite3_column_double(stmt, i);
-        break;
+      case SQLITE_INTEGER: cell = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)); break;
+      case SQLITE_FLOAT: cell = sqlite3_column_double(stmt, i); break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         cell = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
@@ -225,9 +209,7 @@ nlohmann::ordered_json Statement::row() const {
         for (std::size_t k = 0; k < size; ++k) cell.push_back(data[k]);
         break;
       }
-      default:
-        cell = nullptr;
-        break;
+      default: cell = nullptr; break;
     }
   }
   return object;

@@ -26,8 +26,7 @@ Result<std::optional<UpdateOffer>> offer_from_manifest(std::string_view manifest
   if (!offered) return fail("the update manifest's version is " + offered.error());
   auto running = parse_semver(current_version);
   if (!running) return fail("the running version is " + running.error());
-  if (compare(offered.value(), running.value()) != std::strong_ordering::greater)
-    return std::optional<UpdateOffer>{};
+  if (compare(offered.value(), running.value()) != std::strong_ordering::greater) return std::optional<UpdateOffer>{};
 
   const std::string key(platform);
   auto platforms = manifest.find("platforms");

@@ -19,7 +19,7 @@ inline constexpr std::string_view kThisPlatform = "linux-x86_64";
 
 struct UpdateOffer {
   std::string current_version;
-  std::string version;             // as the manifest writes it
+  std::string version;              // as the manifest writes it
   std::optional<std::string> date;  // pub_date
   std::optional<std::string> body;  // notes
   std::string package_url;

@@ -39,10 +39,10 @@ TEST(UpdateManifest, OnlyAStrictlyNewerVersionIsAnUpdate) {
     const char* running;
     bool offered;
   };
-  for (const Case& c : {Case{"1.14.0", "1.13.0", true}, Case{"1.13.1", "1.13.0", true}, Case{"2.0.0", "1.13.0", true},
-                        Case{"1.13.0", "1.13.0", false}, Case{"1.12.9", "1.13.0", false},
-                        Case{"1.13.0-rc.2", "1.13.0", false}, Case{"1.13.0", "1.13.0-rc.2", true},
-                        Case{"1.13.0+rebuild", "1.13.0", false}, Case{"1.9.0", "1.13.0", false}}) {
+  for (const Case& c :
+       {Case{"1.14.0", "1.13.0", true}, Case{"1.13.1", "1.13.0", true}, Case{"2.0.0", "1.13.0", true},
+        Case{"1.13.0", "1.13.0", false}, Case{"1.12.9", "1.13.0", false}, Case{"1.13.0-rc.2", "1.13.0", false},
+        Case{"1.13.0", "1.13.0-rc.2", true}, Case{"1.13.0+rebuild", "1.13.0", false}, Case{"1.9.0", "1.13.0", false}}) {
     auto offer = offer_from_manifest(manifest(c.published).dump(), c.running);
     ASSERT_TRUE(offer.ok()) << c.published << ": " << offer.error();
     EXPECT_EQ(offer.value().has_value(), c.offered) << c.published << " over " << c.running;

@@ -36,7 +36,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -81,8 +82,7 @@ Result<MinisignSignature> parse_signature(std::string_view file_text) {
     return fail("the update signature is not a minisign signature file");
 
   auto sig_raw = base64_decode(trim(lines[1]));
-  if (!sig_raw || sig_raw->size() != 74 || (*sig_raw)[0] != 'E')
-    return fail("the update signature line is malformed");
+  if (!sig_raw || sig_raw->size() != 74 || (*sig_raw)[0] != 'E') return fail("the update signature line is malformed");
   MinisignSignature sig;
   if ((*sig_raw)[1] == 'D')
     sig.prehashed = true;

@@ -22,7 +22,11 @@ class MinisignTest : public ::testing::TestWithParam<SignatureForm> {
     auto parsed = parse_public_key(key_.configured_pubkey);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     public_key_ = parsed.value();
-    package_ = std::string("\x7f" "ELF package bytes\n", 19) + std::string(100000, 'x');
+    package_ = std::string(
+                   "\x7f"
+                   "ELF package bytes\n",
+                   19) +
+               std::string(100000, 'x');
     testing::write_file(dir_ / "package", package_);
   }
 
@@ -131,10 +135,10 @@ TEST(MinisignSignatureFile, ReadsTheFormAndRejectsMalformedFiles) {
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_TRUE(good.value().prehashed);
   EXPECT_EQ(good.value().trusted_comment, "t c");
-  EXPECT_FALSE(parse_signature(file("untrusted comment: c", base64("Ed" + std::string(72, 'k')),
-                                    "trusted comment: t", global))
-                   .value()
-                   .prehashed);
+  EXPECT_FALSE(
+      parse_signature(file("untrusted comment: c", base64("Ed" + std::string(72, 'k')), "trusted comment: t", global))
+          .value()
+          .prehashed);
   for (const std::string& text : {
            std::string(""),
            file("comment: c", sig_line, "trusted comment: t", global),

@@ -82,8 +82,8 @@ std::strong_ordering compare(const Semver& a, const Semver& b) {
   if (auto c = a.patch <=> b.patch; c != 0) return c;
   if (a.prerelease.empty() || b.prerelease.empty())
     return b.prerelease.size() == a.prerelease.size() ? std::strong_ordering::equal
-           : a.prerelease.empty()                      ? std::strong_ordering::greater
-                                                       : std::strong_ordering::less;
+           : a.prerelease.empty()                     ? std::strong_ordering::greater
+                                                      : std::strong_ordering::less;
   std::size_t n = std::min(a.prerelease.size(), b.prerelease.size());
   for (std::size_t i = 0; i < n; ++i)
     if (auto c = compare_identifier(a.prerelease[i], b.prerelease[i]); c != 0) return c;

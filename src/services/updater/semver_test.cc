@@ -23,19 +23,19 @@ TEST(Semver, ReadsNumbersPrereleaseAndBuild) {
 }
 
 TEST(Semver, RejectsTextsThatAreNotSemanticVersions) {
-  for (const char* text : {"", "1", "1.2", "1.2.3.4", "1..3", "01.2.3", "1.02.3", "1.2.3-", "1.2.3-01",
-                           "1.2.3+", "1.2.3-a..b", "1.2.x", " 1.2.3", "1.2.3 ", "-1.2.3", "1.2.3-a_b",
-                           "99999999999999999999.0.0", "V1.2.3", "latest"}) {
+  for (const char* text :
+       {"", "1", "1.2", "1.2.3.4", "1..3", "01.2.3", "1.02.3", "1.2.3-", "1.2.3-01", "1.2.3+", "1.2.3-a..b", "1.2.x",
+        " 1.2.3", "1.2.3 ", "-1.2.3", "1.2.3-a_b", "99999999999999999999.0.0", "V1.2.3", "latest"}) {
     EXPECT_FALSE(parse_semver(text).ok()) << '"' << text << '"';
   }
 }
 
 TEST(Semver, OrdersByPrecedence) {
   // Each version ranks strictly below the next one.
-  const char* ascending[] = {"0.9.9",         "1.0.0-alpha",  "1.0.0-alpha.1", "1.0.0-alpha.beta",
-                             "1.0.0-beta",    "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",
-                             "1.0.0",         "1.0.1",        "1.9.0",         "1.10.0",
-                             "1.13.0",        "1.13.1",       "1.14.0-rc.1",   "1.14.0",
+  const char* ascending[] = {"0.9.9",      "1.0.0-alpha",  "1.0.0-alpha.1", "1.0.0-alpha.beta",
+                             "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",
+                             "1.0.0",      "1.0.1",        "1.9.0",         "1.10.0",
+                             "1.13.0",     "1.13.1",       "1.14.0-rc.1",   "1.14.0",
                              "2.0.0"};
   for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
     EXPECT_EQ(compare(v(ascending[i]), v(ascending[i + 1])), std::strong_ordering::less)

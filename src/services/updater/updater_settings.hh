@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/result.hh"
 #include "base/http/http_client.hh"
+#include "base/result.hh"
 #include "services/updater/manifest.hh"
 
 namespace sanvelora::updater {

@@ -17,9 +17,9 @@ namespace sanvelora::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using http::testing::HttpResponse;
 using shell::Json;
 using shell::Reply;
-using http::testing::HttpResponse;
 using testing::SignatureForm;
 
 struct SentEvent {
@@ -102,11 +102,12 @@ class UpdaterTest : public ::testing::Test {
   void publish(const std::string& version, SignatureForm form = SignatureForm::Prehashed,
                const testing::MinisignKeyPair* signer = nullptr) {
     std::string signature = testing::minisign_sign(signer ? *signer : key_, dir_ / "package", form);
-    Json manifest = {{"version", version},
-                     {"notes", "Release notes"},
-                     {"pub_date", "2025-06-01T12:00:00Z"},
-                     {"platforms",
-                      {{"linux-x86_64", {{"signature", testing::base64(signature)}, {"url", server_.url(kPackagePath)}}}}}};
+    Json manifest = {
+        {"version", version},
+        {"notes", "Release notes"},
+        {"pub_date", "2025-06-01T12:00:00Z"},
+        {"platforms",
+         {{"linux-x86_64", {{"signature", testing::base64(signature)}, {"url", server_.url(kPackagePath)}}}}}};
     routes_.set(kManifestPath, {200, "application/json", manifest.dump()});
     routes_.set(kPackagePath, {200, "application/octet-stream", package_});
     manifest_ = manifest;
@@ -154,7 +155,8 @@ class UpdaterTest : public ::testing::Test {
   std::string package_;
   Json manifest_;
   Routes routes_;
-  http::testing::LoopbackHttpServer server_{[this](const http::testing::HttpRequest& r) { return routes_.get(r.target); }};
+  http::testing::LoopbackHttpServer server_{
+      [this](const http::testing::HttpRequest& r) { return routes_.get(r.target); }};
   RecordingSink sink_;
   std::unique_ptr<Updater> updater_;
 };
@@ -328,8 +330,8 @@ TEST_F(UpdaterTest, AnOversizedManifestAndARedirectToPlainHttpAreRefused) {
   updater_ = std::make_unique<Updater>(s, sink_);
   const std::size_t requests_before = server_.requests().size();
   Reply downgraded = invoke("updater.check");
-  EXPECT_EQ(downgraded.error, "update check failed: refused a redirect from https to plain http (" +
-                                  server_.url(kManifestPath) + ")");
+  EXPECT_EQ(downgraded.error,
+            "update check failed: refused a redirect from https to plain http (" + server_.url(kManifestPath) + ")");
   EXPECT_EQ(server_.requests().size(), requests_before);
 }
 

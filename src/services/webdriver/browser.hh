@@ -75,7 +75,8 @@ class Browser {
   // The newest open message or confirmation box of the window.
   virtual void prompt(const std::string& handle, std::function<void(std::optional<PromptState>)> done) = 0;
   // Closes that box as OK/Yes (accept) or Cancel/No; "no such alert" when none is open.
-  virtual void answer_prompt(const std::string& handle, bool accept, std::function<void(Result<void, Failure>)> done) = 0;
+  virtual void answer_prompt(const std::string& handle, bool accept,
+                             std::function<void(Result<void, Failure>)> done) = 0;
 };
 
 }  // namespace sanvelora::webdriver

@@ -45,7 +45,8 @@ std::string mismatch(const Json& caps, const ServerIdentity& identity) {
       text("browserVersion") != identity.browser_version) {
     return "the browser version is " + identity.browser_version + ", not " + text("browserVersion");
   }
-  if (caps.contains("platformName") && !caps["platformName"].is_null() && text("platformName") != identity.platform_name) {
+  if (caps.contains("platformName") && !caps["platformName"].is_null() &&
+      text("platformName") != identity.platform_name) {
     return "the platform is " + identity.platform_name + ", not " + text("platformName");
   }
   if (caps.value("setWindowRect", false)) return "windows cannot be moved or resized through this server";

@@ -41,10 +41,8 @@ TEST(Capabilities, ThatNoEntryMatchesIsSessionNotCreated) {
     Json always;
   };
   const Case cases[] = {
-      {"another browser", Json{{"browserName", "chrome"}}},
-      {"another version", Json{{"browserVersion", "0.1"}}},
-      {"another platform", Json{{"platformName", "windows"}}},
-      {"window rectangles", Json{{"setWindowRect", true}}},
+      {"another browser", Json{{"browserName", "chrome"}}},    {"another version", Json{{"browserVersion", "0.1"}}},
+      {"another platform", Json{{"platformName", "windows"}}}, {"window rectangles", Json{{"setWindowRect", true}}},
       {"a proxy", Json{{"proxy", {{"proxyType", "manual"}}}}},
   };
   for (const auto& c : cases) {
@@ -67,7 +65,8 @@ TEST(Capabilities, AMalformedRequestIsInvalidArgument) {
       {"alwaysMatch not an object", Json{{"capabilities", {{"alwaysMatch", Json::array()}}}}},
       {"empty firstMatch", request(nullptr, Json::array())},
       {"firstMatch entry not an object", request(nullptr, Json::array({1}))},
-      {"a name in both sets", request(Json{{"browserName", "sanvelora"}}, Json::array({Json{{"browserName", "sanvelora"}}}))},
+      {"a name in both sets",
+       request(Json{{"browserName", "sanvelora"}}, Json::array({Json{{"browserName", "sanvelora"}}}))},
       {"browserName not a string", request(Json{{"browserName", 1}})},
       {"unknown page load strategy", request(Json{{"pageLoadStrategy", "lazy"}})},
       {"bad timeouts", request(Json{{"timeouts", {{"implicit", -5}}}})},

@@ -46,11 +46,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void read() {
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
-      if (ec) return;  // closed by the client, or the server is stopping
-      self->buffer_.append(self->chunk_.data(), n);
-      self->process();
-    });
+    socket_.async_read_some(asio::buffer(chunk_),
+                            [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+                              if (ec) return;  // closed by the client, or the server is stopping
+                              self->buffer_.append(self->chunk_.data(), n);
+                              self->process();
+                            });
   }
 
   // Answers the request at the start of the buffer, if it has arrived whole.
@@ -67,21 +68,21 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const bool keep_alive = request.keep_alive();
     state_->handler(request, [self = shared_from_this(), keep_alive](HttpResponse response) {
       // The answer may come from any thread; the socket is used on its own executor only.
-      asio::post(self->socket_.get_executor(), [self, keep_alive, response = std::move(response)] {
-        self->send(response, keep_alive);
-      });
+      asio::post(self->socket_.get_executor(),
+                 [self, keep_alive, response = std::move(response)] { self->send(response, keep_alive); });
     });
   }
 
   void send(const HttpResponse& response, bool keep_alive) {
     out_ = serialize_response(response, keep_alive);
-    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this(), keep_alive](const asio::error_code& ec, std::size_t) {
-      if (ec) return;
-      if (keep_alive) return self->process();
-      asio::error_code ignored;
-      self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
-      self->socket_.close(ignored);
-    });
+    asio::async_write(socket_, asio::buffer(out_),
+                      [self = shared_from_this(), keep_alive](const asio::error_code& ec, std::size_t) {
+                        if (ec) return;
+                        if (keep_alive) return self->process();
+                        asio::error_code ignored;
+                        self->socket_.shutdown(tcp::socket::shutdown_both, ignored);
+                        self->socket_.close(ignored);
+                      });
   }
 
   tcp::socket socket_;

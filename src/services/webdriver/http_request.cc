@@ -120,7 +120,8 @@ ParseResult parse_request(std::string_view buffer, const ParseLimits& limits) {
     const std::string_view line = lines.front();
     const auto sp1 = line.find(' ');
     const auto sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
+    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos ||
+        line.find(' ', sp2 + 1) != std::string_view::npos) {
       return invalid(400, "the request line is not `method target version`");
     }
     const std::string_view method = line.substr(0, sp1);
@@ -133,7 +134,8 @@ ParseResult parse_request(std::string_view buffer, const ParseLimits& limits) {
       if (u <= 0x20 || u == 0x7f) return invalid(400, "the request target contains a control character");
     }
     if (version.substr(0, 5) != "HTTP/") return invalid(400, "the request line does not end in an HTTP version");
-    if (version != "HTTP/1.1" && version != "HTTP/1.0") return invalid(505, "only HTTP/1.0 and HTTP/1.1 are spoken here");
+    if (version != "HTTP/1.1" && version != "HTTP/1.0")
+      return invalid(505, "only HTTP/1.0 and HTTP/1.1 are spoken here");
     request.method = method;
     request.target = target;
     request.version = version;

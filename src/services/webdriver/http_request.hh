@@ -13,8 +13,8 @@ namespace sanvelora::webdriver {
 
 struct HttpRequest {
   std::string method;
-  std::string target;   // as sent: path and query
-  std::string version;  // "HTTP/1.1" or "HTTP/1.0"
+  std::string target;                                        // as sent: path and query
+  std::string version;                                       // "HTTP/1.1" or "HTTP/1.0"
   std::vector<std::pair<std::string, std::string>> headers;  // in order, names as sent
   std::string body;
 

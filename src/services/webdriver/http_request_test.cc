@@ -12,8 +12,11 @@ const std::string post_request =
     "POST /session/abc/element HTTP/1.1\r\n"
     "Host: 127.0.0.1:4445\r\n"
     "Content-Type: application/json;charset=UTF-8\r\n"
-    "Content-Length: " + std::to_string(post_body.size()) + "\r\n"
-    "\r\n" + post_body;
+    "Content-Length: " +
+    std::to_string(post_body.size()) +
+    "\r\n"
+    "\r\n" +
+    post_body;
 
 TEST(HttpRequest, ReadsRequestLineHeadersAndBodyOfTheGivenLength) {
   auto r = parse_request(post_request);
@@ -110,11 +113,8 @@ TEST(HttpRequest, KeepsTheConnectionOpenAsTheVersionAndConnectionHeaderSay) {
     bool keep;
   };
   const Case cases[] = {
-      {"HTTP/1.1", nullptr, true},
-      {"HTTP/1.1", "close", false},
-      {"HTTP/1.1", "keep-alive, Close", false},
-      {"HTTP/1.0", nullptr, false},
-      {"HTTP/1.0", "Keep-Alive", true},
+      {"HTTP/1.1", nullptr, true},  {"HTTP/1.1", "close", false},     {"HTTP/1.1", "keep-alive, Close", false},
+      {"HTTP/1.0", nullptr, false}, {"HTTP/1.0", "Keep-Alive", true},
   };
   for (const auto& c : cases) {
     std::string text = std::string("GET / ") + c.version + "\r\n";

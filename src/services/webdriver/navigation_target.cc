@@ -4,9 +4,8 @@ namespace sanvelora::webdriver {
 
 Result<std::string, Failure> navigation_target(std::string_view url) {
   auto refuse = [&] {
-    return failure(code::invalid_argument,
-                   "only the application's own pages can be opened (" + std::string(app_root) + "…), not `" +
-                       std::string(url) + "`");
+    return failure(code::invalid_argument, "only the application's own pages can be opened (" + std::string(app_root) +
+                                               "…), not `" + std::string(url) + "`");
   };
   for (char c : url) {
     const auto u = static_cast<unsigned char>(c);

@@ -97,7 +97,8 @@ void Protocol::handle(const HttpRequest& request, Respond respond) {
   auto lookup = match_route(request.method, path);
   if (!lookup.match) {
     if (lookup.error.kind == RouteError::Kind::UnknownMethod) {
-      respond(error_response(failure(code::unknown_method, "the method " + request.method + " is not used with " + path)));
+      respond(
+          error_response(failure(code::unknown_method, "the method " + request.method + " is not used with " + path)));
     } else {
       respond(error_response(failure(code::unknown_command, "no WebDriver command is at " + path)));
     }
@@ -126,9 +127,7 @@ void Protocol::dispatch(Call call) {
   switch (call.route.command) {
     case Command::Status: return status(std::move(call));
     case Command::NewSession: return new_session(std::move(call));
-    case Command::DeleteSession:
-      session_.reset();
-      return call.done(Json(nullptr));
+    case Command::DeleteSession: session_.reset(); return call.done(Json(nullptr));
     case Command::GetTimeouts: return call.done(timeouts_json(session_->timeouts));
     case Command::SetTimeouts: {
       auto t = apply_timeouts(call.body, session_->timeouts);
@@ -155,7 +154,8 @@ void Protocol::dispatch(Call call) {
       });
     }
     case Command::CloseWindow:
-      return call.done(failure(code::unsupported_operation, "windows are closed by the program itself, not through this server"));
+      return call.done(
+          failure(code::unsupported_operation, "windows are closed by the program itself, not through this server"));
     case Command::SwitchToWindow: return switch_to_window(std::move(call));
     case Command::GetWindowHandles:
       return browser_.windows(on_io<std::vector<WindowState>>([done = call.done](std::vector<WindowState> ws) {
@@ -166,7 +166,8 @@ void Protocol::dispatch(Call call) {
     case Command::SwitchToFrame: {
       auto id = call.body.find("id");
       if (id != call.body.end() && id->is_null()) return call.done(Json(nullptr));
-      return call.done(failure(code::unsupported_operation, "frames cannot be entered: commands act on the window's top-level page"));
+      return call.done(failure(code::unsupported_operation,
+                               "frames cannot be entered: commands act on the window's top-level page"));
     }
     case Command::SwitchToParentFrame: return call.done(Json(nullptr));
     case Command::FindElement: return find_elements(std::move(call), false, false);
@@ -224,22 +225,24 @@ void Protocol::new_session(Call call) {
 
 // A session starts in the main window (or the first there is) once its page has loaded.
 void Protocol::start_in_window(std::string session_id, Json answer, Clock::time_point deadline, Done done) {
-  browser_.windows(on_io<std::vector<WindowState>>([this, session_id, answer, deadline, done](std::vector<WindowState> ws) {
-    if (!session_is(session_id)) return done(failure(code::session_not_created, "the session was ended while it started"));
-    auto chosen = std::find_if(ws.begin(), ws.end(), [](const WindowState& w) { return w.handle == "main"; });
-    if (chosen == ws.end() && !ws.empty()) chosen = ws.begin();
-    const bool settled = chosen != ws.end() && !chosen->loading;
-    if (!settled && Clock::now() < deadline) {
-      after(poll_interval, [=, this] { start_in_window(session_id, answer, deadline, done); });
-      return;
-    }
-    if (chosen == ws.end()) {
-      session_.reset();
-      return done(failure(code::session_not_created, "the program has no window to drive"));
-    }
-    session_->window = chosen->handle;
-    done(Json{{"sessionId", session_id}, {"capabilities", answer}});
-  }));
+  browser_.windows(
+      on_io<std::vector<WindowState>>([this, session_id, answer, deadline, done](std::vector<WindowState> ws) {
+        if (!session_is(session_id))
+          return done(failure(code::session_not_created, "the session was ended while it started"));
+        auto chosen = std::find_if(ws.begin(), ws.end(), [](const WindowState& w) { return w.handle == "main"; });
+        if (chosen == ws.end() && !ws.empty()) chosen = ws.begin();
+        const bool settled = chosen != ws.end() && !chosen->loading;
+        if (!settled && Clock::now() < deadline) {
+          after(poll_interval, [=, this] { start_in_window(session_id, answer, deadline, done); });
+          return;
+        }
+        if (chosen == ws.end()) {
+          session_.reset();
+          return done(failure(code::session_not_created, "the program has no window to drive"));
+        }
+        session_->window = chosen->handle;
+        done(Json{{"sessionId", session_id}, {"capabilities", answer}});
+      }));
 }
 
 void Protocol::current_window(std::function<void(Result<WindowState, Failure>)> then) {
@@ -251,7 +254,8 @@ void Protocol::current_window(std::function<void(Result<WindowState, Failure>)> 
   }));
 }
 
-void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Result<void, Failure>)> then) {
+void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline,
+                           std::function<void(Result<void, Failure>)> then) {
   browser_.windows(on_io<std::vector<WindowState>>([this, handle, deadline, then](std::vector<WindowState> ws) {
     auto it = std::find_if(ws.begin(), ws.end(), [&](const WindowState& w) { return w.handle == handle; });
     if (it == ws.end()) return then(failure(code::no_such_window, "the window `" + handle + "` has been closed"));
@@ -295,7 +299,8 @@ void Protocol::navigate(Call call) {
 }
 
 void Protocol::traverse(Call call, HistoryStep step) {
-  browser_.traverse(session_->window, step, page_load_timeout(), on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
+  browser_.traverse(session_->window, step, page_load_timeout(),
+                    on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
                       if (!r) return done(r.error());
                       done(Json(nullptr));
                     }));
@@ -334,13 +339,14 @@ void Protocol::find(std::string session_id, Json request, Clock::time_point dead
   run_page(request, std::nullopt, [this, session_id, request, deadline, done](Result<Json, Failure> r) {
     if (!r) return done(r.error());
     const Json& found = r.value();
-    if (!found.is_array()) return done(failure(code::unknown_error, "the page answered the search with something other than a list"));
+    if (!found.is_array())
+      return done(failure(code::unknown_error, "the page answered the search with something other than a list"));
     const bool many = request.value("many", false);
     if (!found.empty() || Clock::now() >= deadline) {
       if (many) return done(found);
       if (found.empty()) {
         return done(failure(code::no_such_element, "no element matches the " + request.value("using", std::string()) +
-                                                        " `" + request.value("value", std::string()) + "`"));
+                                                       " `" + request.value("value", std::string()) + "`"));
       }
       return done(found[0]);
     }
@@ -371,7 +377,8 @@ void Protocol::execute(Call call, bool async) {
     args = *it;
   }
   const auto& limit = session_->timeouts.script;
-  Json request{{"op", async ? "executeAsync" : "execute"}, {"args", std::move(args)},
+  Json request{{"op", async ? "executeAsync" : "execute"},
+               {"args", std::move(args)},
                {"timeout", limit ? Json(*limit) : Json(nullptr)}};
   run_page(std::move(request), script.value(), call.done);
 }
@@ -381,7 +388,8 @@ void Protocol::alert(Call call) {
   const std::string handle = session_->window;
   const Done done = call.done;
   if (command == Command::AcceptAlert || command == Command::DismissAlert) {
-    browser_.answer_prompt(handle, command == Command::AcceptAlert, on_io<Result<void, Failure>>([done](Result<void, Failure> r) {
+    browser_.answer_prompt(handle, command == Command::AcceptAlert,
+                           on_io<Result<void, Failure>>([done](Result<void, Failure> r) {
                              if (!r) return done(r.error());
                              done(Json(nullptr));
                            }));
@@ -390,20 +398,23 @@ void Protocol::alert(Call call) {
   if (command == Command::SendAlertText) {
     if (auto text = text_member(call.body, "text"); !text) return done(text.error());
   }
-  browser_.prompt(handle, on_io<std::optional<PromptState>>([command, done](std::optional<PromptState> prompt) {
-    if (!prompt) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
-    if (command == Command::GetAlertText) return done(Json(prompt->text));
-    done(failure(code::element_not_interactable, "the open box is a message or a confirmation and takes no text"));
-  }));
+  browser_.prompt(
+      handle, on_io<std::optional<PromptState>>([command, done](std::optional<PromptState> prompt) {
+        if (!prompt) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
+        if (command == Command::GetAlertText) return done(Json(prompt->text));
+        done(failure(code::element_not_interactable, "the open box is a message or a confirmation and takes no text"));
+      }));
 }
 
 void Protocol::screenshot(Call call, bool of_element) {
   const std::string handle = session_->window;
   auto shoot = [this, handle](std::optional<ClipRect> clip, Done done) {
-    browser_.snapshot(handle, clip, on_io<Result<std::vector<std::uint8_t>, Failure>>([done](Result<std::vector<std::uint8_t>, Failure> png) {
-                        if (!png) return done(png.error());
-                        done(Json(base64_encode(png.value())));
-                      }));
+    browser_.snapshot(
+        handle, clip,
+        on_io<Result<std::vector<std::uint8_t>, Failure>>([done](Result<std::vector<std::uint8_t>, Failure> png) {
+          if (!png) return done(png.error());
+          done(Json(base64_encode(png.value())));
+        }));
   };
   if (!of_element) {
     const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
@@ -417,7 +428,8 @@ void Protocol::screenshot(Call call, bool of_element) {
            [shoot, done = call.done](Result<Json, Failure> rect) {
              if (!rect) return done(rect.error());
              const Json& r = rect.value();
-             if (!r.is_object()) return done(failure(code::unable_to_capture_screen, "the element's place on the page is unknown"));
+             if (!r.is_object())
+               return done(failure(code::unable_to_capture_screen, "the element's place on the page is unknown"));
              shoot(ClipRect{r.value("x", 0.0), r.value("y", 0.0), r.value("width", 0.0), r.value("height", 0.0)}, done);
            });
 }
@@ -426,14 +438,15 @@ void Protocol::console_log(Call call) {
   if (auto type = call.body.find("type"); type != call.body.end() && !(type->is_string() && *type == "browser")) {
     return call.done(failure(code::invalid_argument, "only the log type \"browser\" is kept"));
   }
-  browser_.take_console(session_->window, on_io<std::vector<ConsoleEntry>>([done = call.done](std::vector<ConsoleEntry> entries) {
-                          Json out = Json::array();
-                          for (const auto& e : entries) {
-                            out.push_back({{"level", e.level}, {"message", e.message}, {"timestamp", e.timestamp},
-                                           {"source", "console-api"}});
-                          }
-                          done(out);
-                        }));
+  browser_.take_console(
+      session_->window, on_io<std::vector<ConsoleEntry>>([done = call.done](std::vector<ConsoleEntry> entries) {
+        Json out = Json::array();
+        for (const auto& e : entries) {
+          out.push_back(
+              {{"level", e.level}, {"message", e.message}, {"timestamp", e.timestamp}, {"source", "console-api"}});
+        }
+        done(out);
+      }));
 }
 
 }  // namespace sanvelora::webdriver

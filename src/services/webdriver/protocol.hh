@@ -66,7 +66,8 @@ class Protocol {
   // The current window's state ("no such window" when it has closed).
   void current_window(std::function<void(Result<WindowState, Failure>)> then);
   // Waits (up to `deadline`) while the window is loading a page.
-  void when_loaded(const std::string& handle, Clock::time_point deadline, std::function<void(Result<void, Failure>)> then);
+  void when_loaded(const std::string& handle, Clock::time_point deadline,
+                   std::function<void(Result<void, Failure>)> then);
   // Runs one page operation in the current window, once its page has loaded.
   void run_page(Json request, std::optional<std::string> user_script, Done done);
   void find(std::string session_id, Json request, Clock::time_point deadline, Done done);

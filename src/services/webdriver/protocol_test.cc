@@ -56,7 +56,9 @@ class ProtocolTest : public ::testing::Test {
   Answer post(const std::string& path, const Json& body) { return send("POST", path, body.dump()); }
 
   std::string open_session() {
-    auto a = post("/session", Json{{"capabilities", {{"alwaysMatch", {{"browserName", "sanvelora"}}}, {"firstMatch", {Json::object()}}}}});
+    auto a = post(
+        "/session",
+        Json{{"capabilities", {{"alwaysMatch", {{"browserName", "sanvelora"}}}, {"firstMatch", {Json::object()}}}}});
     EXPECT_EQ(a.status, 200) << a.body.dump();
     return a.value().value("sessionId", std::string());
   }

@@ -110,10 +110,14 @@ bool fits(std::string_view pattern, const std::vector<std::string>& path, RouteM
   if (parts.size() != path.size()) return false;
   RouteMatch m;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i] == ":session") m.session_id = path[i];
-    else if (parts[i] == ":element") m.element_id = path[i];
-    else if (parts[i] == ":name") m.name = path[i];
-    else if (parts[i] != path[i]) return false;
+    if (parts[i] == ":session")
+      m.session_id = path[i];
+    else if (parts[i] == ":element")
+      m.element_id = path[i];
+    else if (parts[i] == ":name")
+      m.name = path[i];
+    else if (parts[i] != path[i])
+      return false;
   }
   match = std::move(m);
   return true;

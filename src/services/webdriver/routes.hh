@@ -60,7 +60,7 @@ struct RouteMatch {
   Command command = Command::Status;
   std::string session_id;  // empty for the commands without a session
   std::string element_id;
-  std::string name;        // attribute, property or CSS property name
+  std::string name;  // attribute, property or CSS property name
 };
 
 struct RouteError {

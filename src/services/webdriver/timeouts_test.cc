@@ -32,9 +32,8 @@ TEST(Timeouts, AcceptWholeNumbersFromZeroToTheLargestSafeInteger) {
     bool ok;
   };
   const Case cases[] = {
-      {0, true},         {largest, true},    {1000.0, true},     {-1, false},
-      {1.5, false},      {largest + 1, false}, {"100", false},    {true, false},
-      {Json::array(), false},
+      {0, true},      {largest, true}, {1000.0, true},         {-1, false}, {1.5, false}, {largest + 1, false},
+      {"100", false}, {true, false},   {Json::array(), false},
   };
   for (const auto& c : cases) {
     auto t = apply_timeouts(Json{{"pageLoad", c.value}}, Timeouts{});

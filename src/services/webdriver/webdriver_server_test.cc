@@ -101,7 +101,8 @@ TEST_F(ServerTest, AnswersSeveralRequestsOnOneConnection) {
 
   const std::string body = R"({"capabilities":{"alwaysMatch":{"browserName":"sanvelora"}}})";
   client.write("POST /session HTTP/1.1\r\nHost: localhost:" + std::to_string(port) +
-               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
   auto session = client.read();
   EXPECT_EQ(session.status, 200);
   EXPECT_EQ(session.body["value"]["capabilities"]["browserName"], "sanvelora");

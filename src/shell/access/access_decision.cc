@@ -12,9 +12,7 @@ bool any_matches(const std::vector<Glob>& globs, std::string_view label) {
 
 }  // namespace
 
-std::string refusal_text(std::string_view key) {
-  return "Command " + std::string(key) + " not allowed by ACL";
-}
+std::string refusal_text(std::string_view key) { return "Command " + std::string(key) + " not allowed by ACL"; }
 
 bool entry_admits(const AccessEntry& entry, const shell::Caller& caller) {
   const bool origin_ok = std::visit(

@@ -46,10 +46,12 @@ TEST(AccessDecision, GrantsEachWindowKindItsOperationsByLabel) {
     std::size_t entries;
   };
   const Case cases[] = {
-      {"main", 117, 121},          {"settings", 99, 102},      {"growth-chart-17", 96, 99},
-      {"growth-chart-42", 96, 99}, {"growth-chart-", 96, 99},  {"growth-chart", 0, 0},
-      {"Growth-chart-5", 0, 0},    {"Main", 0, 0},             {"popup-1", 0, 0},
-      {"", 0, 0},                  {"settings ", 0, 0},        {"main-2", 0, 0},
+      {"main", 117, 121},          {"settings", 99, 102},
+      {"growth-chart-17", 96, 99}, {"growth-chart-42", 96, 99},
+      {"growth-chart-", 96, 99},   {"growth-chart", 0, 0},
+      {"Growth-chart-5", 0, 0},    {"Main", 0, 0},
+      {"popup-1", 0, 0},           {"", 0, 0},
+      {"settings ", 0, 0},         {"main-2", 0, 0},
   };
   for (const Case& c : cases) {
     Rights r = rights_of(local(c.label));
@@ -64,12 +66,24 @@ TEST(AccessDecision, KeepsTheMainOnlyOperationsAndDialogsWhereTheyBelong) {
   const auto settings = rights_of(local("settings")).operations;
   const auto chart = rights_of(local("growth-chart-17")).operations;
 
-  const std::set<std::string> main_only = {
-      "analytics.track_event", "fs.open", "fs.write", "fs.write_file", "opener.open_path", "opener.open_url",
-      "opener.reveal_item_in_dir", "process.restart", "updater.check", "updater.download",
-      "updater.download_and_install", "updater.install", "core.webview.create_webview_window",
-      "core.webview.print", "core.window.create", "core.window.set_focus", "core.window.show",
-      "core.window.unminimize"};
+  const std::set<std::string> main_only = {"analytics.track_event",
+                                           "fs.open",
+                                           "fs.write",
+                                           "fs.write_file",
+                                           "opener.open_path",
+                                           "opener.open_url",
+                                           "opener.reveal_item_in_dir",
+                                           "process.restart",
+                                           "updater.check",
+                                           "updater.download",
+                                           "updater.download_and_install",
+                                           "updater.install",
+                                           "core.webview.create_webview_window",
+                                           "core.webview.print",
+                                           "core.window.create",
+                                           "core.window.set_focus",
+                                           "core.window.show",
+                                           "core.window.unminimize"};
   const std::set<std::string> dialogs = {"dialog.message", "dialog.open", "dialog.save"};
 
   EXPECT_EQ(minus(main, settings), main_only);
@@ -145,7 +159,8 @@ TEST(AccessDecision, DeniedEntriesWinAndRemoteAndWebviewPatternsMatchAsDeclared)
       {{"main", "main", "https://evil.example/page", false}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bool(decide(table, "sql.load", c.caller)), c.allowed) << c.caller.window_label << " " << c.caller.page_url;
+    EXPECT_EQ(bool(decide(table, "sql.load", c.caller)), c.allowed)
+        << c.caller.window_label << " " << c.caller.page_url;
   }
 
   table.denied["sql.load"].push_back(table.allowed.at("sql.load").front());  // the local entry

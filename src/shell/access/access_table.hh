@@ -40,7 +40,7 @@ struct AccessTable {
   CommandTable denied;
   std::map<std::uint64_t, Scope> command_scopes;            // numbered from 1 in creation order
   std::map<std::string, Scope, std::less<>> global_scopes;  // host service → scope
-  bool check_own_commands = false;  // the application's own commands are not checked
+  bool check_own_commands = false;                          // the application's own commands are not checked
 };
 
 // Expands `caps` by the correspondence rules: every operation a named permission (or a member of a

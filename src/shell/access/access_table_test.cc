@@ -48,8 +48,8 @@ TEST(AccessTable, AppendsEntriesInCapabilityThenPermissionOrderWithoutMerging) {
     ASSERT_EQ(list.size(), 6u) << key;
     std::vector<std::string> order;
     for (const AccessEntry& e : list) order.push_back(window_patterns(e).front());
-    EXPECT_EQ(order, (std::vector<std::string>{"main", "main", "growth-chart-*", "growth-chart-*", "settings",
-                                               "settings"}))
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"main", "main", "growth-chart-*", "growth-chart-*", "settings", "settings"}))
         << key;
   }
   EXPECT_EQ(table.allowed.at("sql.execute").size(), 3u);
@@ -94,8 +94,9 @@ TEST(AccessTable, CarriesTheTwoGlobalScopesAnEmptyDeniedTableAndNoOwnCommandChec
   EXPECT_TRUE(fs->denied.empty());
   const Scope* opener = global_scope(table, "opener");
   ASSERT_NE(opener, nullptr);
-  EXPECT_EQ(opener->allowed, (std::vector<Json>{{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}},
-                                                {{"url", "https://*"}}}));
+  EXPECT_EQ(
+      opener->allowed,
+      (std::vector<Json>{{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}}));
   EXPECT_EQ(global_scope(table, "sql"), nullptr);
   EXPECT_TRUE(table.denied.empty());
   EXPECT_FALSE(table.check_own_commands);
@@ -113,7 +114,9 @@ TEST(AccessTable, BuildRefusesUnknownPermissionsUnknownOperationsAndBadPatterns)
     const char* error_part;
   };
   const Case cases[] = {
-      {"unknown permission", {"c", "", {"main"}, {}, true, {}, {{"sql/drop", std::nullopt}}}, "unknown permission sql/drop"},
+      {"unknown permission",
+       {"c", "", {"main"}, {}, true, {}, {{"sql/drop", std::nullopt}}},
+       "unknown permission sql/drop"},
       {"unknown operation", {"c", "", {"main"}, {}, true, {}, {{"fs/read-files", std::nullopt}}}, "fs.read_file"},
       {"cyclic sets", {"c", "", {"main"}, {}, true, {}, {{"loop/a", std::nullopt}}}, "nest too deep"},
       {"empty window pattern", {"c", "", {""}, {}, true, {}, {{"sql/load", std::nullopt}}}, "window pattern"},
@@ -129,7 +132,8 @@ TEST(AccessTable, NumbersNewCommandScopesInOrderAndKeepsValueOnlyPermissionsGlob
   // Values a capability adds to a granting permission make a fresh command scope each time.
   Scope a{{Json{{"path", "/a/**"}}}, {}};
   Scope b{{Json{{"path", "/b/**"}}}, {Json{{"path", "/b/secret"}}}};
-  Capability cap{"c", "", {"w"}, {}, true, {}, {{"fs/write-files", a}, {"fs/temp-tree", std::nullopt}, {"fs/write-files", b}}};
+  Capability cap{
+      "c", "", {"w"}, {}, true, {}, {{"fs/write-files", a}, {"fs/temp-tree", std::nullopt}, {"fs/write-files", b}}};
   auto built = build_access_table({cap}, permission_catalogue());
   ASSERT_TRUE(built) << built.error();
   const AccessTable& t = built.value();

@@ -55,17 +55,16 @@ std::vector<Capability> build() {
   add_database(popout.permissions);
   list.push_back(std::move(popout));
 
-  Capability settings{
-      "settings-capability",
-      "The Settings popout window \u2014 full DB read/write (all settings CRUD, backup import/export, "
-      "service/vaccine-schedule management) plus the dialog plugin (import-file and logo/signature "
-      "image pickers). No window-creation, print, updater, or process-restart permissions \u2014 "
-      "Settings doesn't need any of those.",
-      {"settings"},
-      {},
-      true,
-      {},
-      {grant("core/defaults"), grant("dialog/defaults")}};
+  Capability settings{"settings-capability",
+                      "The Settings popout window \u2014 full DB read/write (all settings CRUD, backup import/export, "
+                      "service/vaccine-schedule management) plus the dialog plugin (import-file and logo/signature "
+                      "image pickers). No window-creation, print, updater, or process-restart permissions \u2014 "
+                      "Settings doesn't need any of those.",
+                      {"settings"},
+                      {},
+                      true,
+                      {},
+                      {grant("core/defaults"), grant("dialog/defaults")}};
   add_database(settings.permissions);
   list.push_back(std::move(settings));
 

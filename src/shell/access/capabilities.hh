@@ -18,7 +18,7 @@ struct PermissionEntry {
 
 struct Capability {
   std::string identifier;
-  std::string description;  // for people; grants nothing
+  std::string description;            // for people; grants nothing
   std::vector<std::string> windows;   // glob patterns over window labels
   std::vector<std::string> webviews;  // glob patterns over webview labels
   bool local = true;                  // applies to the application's own pages

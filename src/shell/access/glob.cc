@@ -25,8 +25,7 @@ void Glob::append(std::string_view pattern, Flavour flavour) {
     if (pattern[i] == '*') {
       std::size_t run = 0;
       while (i < pattern.size() && pattern[i] == '*') ++i, ++run;
-      const Kind kind =
-          (flavour == Flavour::Text || run >= 2) ? Kind::AnyRun : Kind::AnyRunInComponent;
+      const Kind kind = (flavour == Flavour::Text || run >= 2) ? Kind::AnyRun : Kind::AnyRunInComponent;
       // Adjacent wildcards collapse; the wider one wins.
       if (!tokens_.empty() && tokens_.back().kind != Kind::Literal) {
         if (kind == Kind::AnyRun) tokens_.back().kind = Kind::AnyRun;

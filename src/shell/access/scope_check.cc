@@ -99,14 +99,15 @@ bool path_in_scope(const fs::path& normalized, const std::vector<Json>& allowed,
 
 Result<void> check_open_url(const AccessTable& table, const shell::Invocation& invocation, std::string_view url) {
   const Scope* global = global_scope(table, "opener");
-  if (url_in_scope(url, joined(invocation.scope_allowed, global, false), joined(invocation.scope_denied, global, true))) {
+  if (url_in_scope(url, joined(invocation.scope_allowed, global, false),
+                   joined(invocation.scope_denied, global, true))) {
     return {};
   }
   return fail("Not allowed to open url " + std::string(url));
 }
 
-Result<fs::path> check_open_path(const AccessTable& table, const shell::Invocation& invocation,
-                                 std::string_view path, const fs::path& temp_dir) {
+Result<fs::path> check_open_path(const AccessTable& table, const shell::Invocation& invocation, std::string_view path,
+                                 const fs::path& temp_dir) {
   const Scope* global = global_scope(table, "opener");
   auto normalized = normalize_target_path(path, temp_dir);
   if (normalized && path_in_scope(*normalized, joined(invocation.scope_allowed, global, false),

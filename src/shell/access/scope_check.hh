@@ -27,15 +27,15 @@ namespace fs = std::filesystem;
 std::optional<fs::path> normalize_target_path(std::string_view path, const fs::path& temp_dir);
 
 bool url_in_scope(std::string_view url, const std::vector<Json>& allowed, const std::vector<Json>& denied);
-bool path_in_scope(const fs::path& normalized, const std::vector<Json>& allowed,
-                   const std::vector<Json>& denied, const fs::path& temp_dir);
+bool path_in_scope(const fs::path& normalized, const std::vector<Json>& allowed, const std::vector<Json>& denied,
+                   const fs::path& temp_dir);
 
 // Opener: the invocation's command scope plus the opener's global scope of `table`.
 // Refusals: "Not allowed to open url <url>" / "Not allowed to open path <path>". check_open_path
 // answers the normalised path to open.
 Result<void> check_open_url(const AccessTable& table, const shell::Invocation& invocation, std::string_view url);
-Result<fs::path> check_open_path(const AccessTable& table, const shell::Invocation& invocation,
-                                 std::string_view path, const fs::path& temp_dir);
+Result<fs::path> check_open_path(const AccessTable& table, const shell::Invocation& invocation, std::string_view path,
+                                 const fs::path& temp_dir);
 
 // File system: the invocation's command scope plus `global` (the fs service's global scope).
 // Refusal: "forbidden path: <path as given>"; otherwise the normalised path.
