@@ -120,7 +120,6 @@ export {
   localMidnightIso,
   localDateOf,
   localDateTimeOf,
-  localDayBounds,
   parseLocalDateTime,
 } from './common/localDates';
 export { now, nowIso, parseInstant, toIsoInstant } from './common/time';
@@ -128,22 +127,16 @@ export { CONSULTATION_FIELDS } from './tables/generalConsultationService';
 export { measurementNumber } from './records/measurementNumber';
 export {
   BACKUP_VERSION,
-  BACKUP_APP_TAG,
   BACKUP_TABLES,
-  BackupTooNewError,
-  BackupTooOldError,
   InvalidBackupError,
-  getBackupVersion,
-  isVersionNumber,
   readBackupText,
   type BackupFile,
   type BackupData,
   type BackupRow,
   type BackupTable,
 } from './backup/format';
-export { BACKUP_MIGRATIONS, migrateBackup, type BackupMigration } from './backup/upgrade';
-export { checkBackupRows } from './backup/rowKinds';
-export { checkBackupText, type BackupCheck, type BackupCheckMessage } from './backup/checkBackupText';
+export { BACKUP_MIGRATIONS, type BackupMigration } from './backup/upgrade';
+export { checkBackupText } from './backup/checkBackupText';
 export { exportAllData, saveBackupFile, backupFileName, backupText } from './backup/export';
 export { downloadBlob, DOWNLOAD_RELEASE_DELAY_MS } from './backup/download';
 export { importAllData, type ImportProgress, type ImportCancelToken, type ImportResult } from './backup/import';

@@ -1,6 +1,6 @@
 // The kind of value each column of a backup row may hold, and the check of a document's rows
 // against them before anything is written. The kinds come from the tables' column definitions
-// (tables/): the declared type, and whether the text holds JSON.
+// (tables/): the declared type, whether it is a key or a reference, and whether the text holds JSON.
 //
 // A row holds its stored values as the SQL service gives them: numbers, texts or null. What the
 // import would write as something other than what the file says is refused: an object, a list or
@@ -17,13 +17,11 @@ import { IMPORT_COLUMNS } from './importColumns';
 
 export type ColumnKind = 'id' | 'integer' | 'real' | 'text' | 'json';
 
-/** The kind of a column from its declared type, by SQLite's affinity rules; an INTEGER column
- *  named `id` or ending in `_id` holds a row id or a reference to one. */
+/** The kind of a column from its definition: an INTEGER key or reference holds a row id. */
 function kindOf(column: Column): ColumnKind {
   if (column.json) return 'json';
-  const type = column.type.toUpperCase();
-  if (type.includes('INT')) return column.name === 'id' || column.name.endsWith('_id') ? 'id' : 'integer';
-  if (/REAL|FLOA|DOUB/.test(type)) return 'real';
+  if (column.type === 'INTEGER') return column.primaryKey || column.refersTo ? 'id' : 'integer';
+  if (column.type === 'REAL') return 'real';
   return 'text';
 }
 

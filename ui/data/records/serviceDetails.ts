@@ -11,9 +11,9 @@ import {
   upsertGeneralConsultationRow,
   upsertGeneralServiceRow,
   upsertPediatricConsultationRow,
-  type DetailTable,
   type VaccineGiven,
 } from '../store/detailRows';
+import type { DetailTable } from '../store/schema';
 import { CONSULTATION_FIELDS } from '../tables/generalConsultationService';
 import { PEDIATRIC_TEXT_FIELDS } from '../tables/pediatricConsultationService';
 

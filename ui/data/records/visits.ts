@@ -121,7 +121,7 @@ export async function cancelSession(sessionId: number): Promise<void> {
 
 /** The instant a visit is compared by: its booking (local time), else its start, else its
  *  creation stamp (both UTC). */
-export function visitReferenceTime(row: {
+function visitReferenceTime(row: {
   scheduled_at: string | null;
   started_at: string | null;
   created_at: string | null;

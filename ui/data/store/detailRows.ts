@@ -5,6 +5,7 @@
 import { CONSULTATION_FIELDS } from '../tables/generalConsultationService';
 import { PEDIATRIC_TEXT_FIELDS } from '../tables/pediatricConsultationService';
 import type { Database, SqlValue } from './connection';
+import type { DetailTable } from './schema';
 
 /** A consultation's findings as a form gives them: each field any value, written as its text. */
 export type ConsultationValue = { [K in (typeof CONSULTATION_FIELDS)[number][0]]?: unknown };
@@ -22,8 +23,6 @@ export type PediatricValue = { [K in (typeof PEDIATRIC_TEXT_FIELDS)[number][0]]?
 export function toText(value: unknown): string {
   return value === null || value === undefined ? '' : String(value);
 }
-
-export type DetailTable = 'general_service' | 'general_consultation_service' | 'pediatric_consultation_service';
 
 /** One insert that updates the service's existing row instead (the unique index on
  *  `session_service_id` is the conflict target); `created_at` keeps its first value. The table

@@ -4,7 +4,6 @@
 // into a statement anywhere in the set-up comes from the lists here.
 import { addedDefinition, columnDefinition, sinceOf, type Since, TABLES, type TableName, type TableDefinition } from '../tables';
 
-export type { TableName } from '../tables';
 
 function createTableStatement(table: TableDefinition): string {
   const lines = [
@@ -161,3 +160,4 @@ export const DETAIL_TABLES = [
   'general_consultation_service',
   'pediatric_consultation_service',
 ] as const;
+export type DetailTable = (typeof DETAIL_TABLES)[number];

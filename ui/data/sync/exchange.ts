@@ -44,13 +44,12 @@ export const SYNC_MERGES = perTable(
   }),
 );
 
-/** The columns set from the local row of a sync id the incoming row names beside them: a link to
- *  a record is stored as this database's row id of that record (none while it has not arrived). */
+/** The taken columns (by their place among them) set from the local row of a sync id the incoming
+ *  row names beside them: a link to a record is stored as this database's row id of that record
+ *  (none while it has not arrived). */
 const LINKS = perTable((table) =>
-  table.columns.flatMap((column) =>
-    column.sync !== undefined && column.refersTo?.syncIdIn !== undefined
-      ? [{ column: column.name, table: column.refersTo.table, syncIdIn: column.refersTo.syncIdIn }]
-      : [],
+  SYNC_MERGES[table.name as SyncTable].taken.flatMap((column, at) =>
+    column.refersTo?.syncIdIn !== undefined ? [{ at, table: column.refersTo.table, syncIdIn: column.refersTo.syncIdIn }] : [],
   ),
 );
 
@@ -77,7 +76,7 @@ async function merge(table: SyncTable, row: Record<string, unknown>): Promise<vo
   const { taken: columns } = SYNC_MERGES[table];
   const values = columnValues(row, columns);
   for (const link of LINKS[table]) {
-    values[columns.findIndex((c) => c.name === link.column)] = await localIdBySyncId(link.table, row[link.syncIdIn]);
+    values[link.at] = await localIdBySyncId(link.table, row[link.syncIdIn]);
   }
   await execute(MERGE_SQL[table], values);
 }

@@ -19,9 +19,6 @@ import type {
   usersTable,
 } from './index';
 
-/** The database's UTC stamp text, YYYY-MM-DD HH:MM:SS (read it with `parseInstant`). */
-export type DatabaseStamp = string;
-
 export type PatientRow = RowOf<typeof patientsTable>;
 export type SettingRow = RowOf<typeof settingsTable>;
 export type ServiceRow = RowOf<typeof servicesTable>;
@@ -37,5 +34,3 @@ export type GeneralConsultationServiceRow = RowOf<typeof generalConsultationServ
 export type PediatricConsultationServiceRow = RowOf<typeof pediatricConsultationServiceTable>;
 export type ActivityRow = RowOf<typeof activitiesTable>;
 
-/** The four columns of the sync exchange. */
-export type SyncColumns = Pick<SessionRow, 'sync_id' | 'device_id' | 'needs_sync' | 'synced_at'>;
