@@ -46,18 +46,30 @@ void Database::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 // SQLite creates a missing file owner-only (its build sets the default permissions to 0600). The
 // file is never opened here beside SQLite: closing that descriptor would drop the locks of this
 // process's other connections to it.
-Result<Database> Database::open(const std::filesystem::path& file) { return open_path(file.c_str()); }
+Result<Database> Database::open(const std::filesystem::path& file) { return open_path(file.string()); }
 
 Result<Database> Database::open_in_memory() { return open_path(":memory:"); }
+
+bool Database::opened_read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
+void Database::reopen_if_writable_again() {
+  if (!opened_read_only() || sqlite3_get_autocommit(db_.get()) == 0) return;
+  auto fresh = open_path(path_);
+  if (!fresh || fresh.value().opened_read_only()) return;
+  // The old connection closes at the end of this block, its kept statements before its handle.
+  Database replaced = std::move(*this);
+  *this = std::move(fresh).value();
+}
 
 void Database::roll_back_open_transaction() {
   if (sqlite3_get_autocommit(db_.get()) == 0) (void)exec(db_.get(), "ROLLBACK");
 }
 
-Result<Database> Database::open_path(const char* path) {
+Result<Database> Database::open_path(const std::string& path) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database database(raw);  // owns the handle also when opening failed
+  database.path_ = path;
   if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   sqlite3_wal_hook(raw, on_log_commit, database.log_pages_.get());
   // The timeout first: switching to WAL itself needs a lock that another window may hold.
@@ -128,6 +140,7 @@ Result<std::int64_t> Database::run(std::string_view query, const nlohmann::json&
 }
 
 Result<ExecuteOutcome> Database::execute(std::string_view query, const nlohmann::json& values) {
+  reopen_if_writable_again();
   auto changed = run(query, values, [](Statement& statement) { return statement.run(nullptr); });
   if (!changed) return fail(changed.error());
   return ExecuteOutcome{changed.value(), sqlite3_last_insert_rowid(db_.get())};

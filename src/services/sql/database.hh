@@ -67,12 +67,21 @@ class Database {
   // Checkpoints the log, without waiting for other connections' readers, when one is due.
   void checkpoint_if_due();
 
+  // Whether SQLite opened the file for reading only, as it does when the file cannot be written
+  // (a read-only file, mount or medium). Such a connection stays so for its life.
+  bool opened_read_only() const;
+
  private:
   struct Close {
     void operator()(sqlite3* db) const;
   };
   explicit Database(sqlite3* db) : db_(db) {}
-  static Result<Database> open_path(const char* path);
+  static Result<Database> open_path(const std::string& path);
+
+  // A connection opened read-only tries its file again before a write outside a transaction and,
+  // when the file now opens for writing, goes on with that connection: a file that was made
+  // writable again is written without the page having to open it anew.
+  void reopen_if_writable_again();
 
   // Runs each statement of `query`, stepping each one through `step`; counts changed rows. The
   // statements are taken from the kept ones, or prepared and kept.
@@ -82,6 +91,7 @@ class Database {
   // The log's length in pages after the last commit, as SQLite reports it; on the heap, where the
   // commit hook finds it when the Database moves. Before the handle: it outlives the connection.
   std::unique_ptr<int> log_pages_ = std::make_unique<int>(0);
+  std::string path_;  // what was opened, for reopen_if_writable_again
   std::unique_ptr<sqlite3, Close> db_;
   StatementCache kept_{kept_statements};  // after the handle: finalized before it closes
 };

@@ -1,11 +1,16 @@
 #include "services/sql/database.hh"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +367,72 @@ TEST_F(DatabaseFile, RefusesAFileThatIsNoDatabase) {
   auto db = Database::open(file);
   ASSERT_FALSE(db.ok());
   EXPECT_EQ(db.error(), "file is not a database");
+}
+
+// Makes `file` unwritable for this process, and writable again: by its mode, or, where the mode
+// does not stop this process (root), by a read-only bind mount of the file over itself in a mount
+// namespace of the process's own. Only for a forked test process.
+bool make_read_only(const std::filesystem::path& file) {
+  if (::geteuid() != 0) return ::chmod(file.c_str(), 0400) == 0;
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         ::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+bool make_writable(const std::filesystem::path& file) {
+  if (::geteuid() != 0) return ::chmod(file.c_str(), 0600) == 0;
+  // Detached: the open connection keeps the mount it opened, as after a drive was remounted.
+  return ::umount2(file.c_str(), MNT_DETACH) == 0;
+}
+
+std::string count_rows(Database& db) {
+  auto rows = db.select("SELECT count(*) AS n FROM t", json::array());
+  return rows.ok() ? rows.value().dump() : rows.error();
+}
+
+// A file that could not be written when its connection opened (read-only media, a read-only
+// mount) is written once it can be again, without the page opening it anew; a transaction begun
+// on the read-only connection is not split across two connections.
+TEST_F(DatabaseFile, AConnectionOpenedReadOnlyWritesOnceTheFileCanBeWrittenAgain) {
+  const auto file = dir_ / "patients.db";
+  {
+    auto db = Database::open(file);
+    ASSERT_TRUE(db.ok()) << db.error();
+    run_all(db.value(), {"CREATE TABLE t (v)", "INSERT INTO t VALUES (1)"});
+  }
+  const auto checks = [&file] {
+    [&file] {
+      ASSERT_TRUE(make_read_only(file)) << std::strerror(errno);
+      auto opened = Database::open(file);
+      ASSERT_TRUE(opened.ok()) << opened.error();
+      Database& db = opened.value();
+      EXPECT_TRUE(db.opened_read_only());
+      EXPECT_EQ(count_rows(db), R"([{"n":1}])");
+      auto refused = db.execute("INSERT INTO t VALUES (2)", json::array());
+      ASSERT_FALSE(refused.ok());
+      EXPECT_EQ(refused.error(), "attempt to write a readonly database");
+
+      ASSERT_TRUE(db.execute("BEGIN", json::array()).ok());
+      ASSERT_TRUE(make_writable(file)) << std::strerror(errno);
+      EXPECT_FALSE(db.execute("INSERT INTO t VALUES (2)", json::array()).ok()) << "the transaction changed connections";
+      ASSERT_TRUE(db.execute("ROLLBACK", json::array()).ok());
+
+      EXPECT_TRUE(db.execute("INSERT INTO t VALUES (2)", json::array()).ok());
+      EXPECT_FALSE(db.opened_read_only());
+      EXPECT_EQ(count_rows(db), R"([{"n":2}])");
+    }();
+  };
+  // In a process of its own, whose mount namespace and file modes the checks may change.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    checks();
+    std::fflush(stdout);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checks above failed";
 }
 
 }  // namespace
