@@ -2,7 +2,12 @@
 // practice's records only through what is exported here (a lint rule keeps it so). Behind it:
 // common/ (time, local dates, ids), tables/ (each table's definition), store/ (the connection,
 // the open-once gate, the set-up), records/ (one module per kind of record), backup/ and sync/.
-export { initDatabase, getDb, skipSetUpOfMarkedFile } from './store/db';
+export { initDatabase, getDb, skipSetUpOfMarkedFile, tryWritingAgain } from './store/db';
+export {
+  currentStorageProblem,
+  onStorageProblemChange,
+  type StorageProblem,
+} from './store/storageProblem';
 export { takePreMigrationBackupFailure } from './store/preMigrationBackup';
 export { getDeviceId } from './store/device';
 export { setCurrentActor } from './records/actor';

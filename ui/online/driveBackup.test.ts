@@ -48,7 +48,12 @@ describe('isDriveBackupDue', () => {
 const ON = { google_drive_backup_enabled: 'true' };
 
 /** A window whose clock reads `at` and moves on by a minute once the upload has been answered. */
-async function backupWindow(answers: GoogleAnswers, settings: Record<string, string>, at = last + DAY) {
+async function backupWindow(
+  answers: GoogleAnswers,
+  settings: Record<string, string>,
+  at = last + DAY,
+  options: Parameters<typeof googleWindow>[3] = {},
+) {
   let clock = at;
   const uploads: unknown[] = [];
   const scripted: GoogleAnswers = {
@@ -60,7 +65,7 @@ async function backupWindow(answers: GoogleAnswers, settings: Record<string, str
     },
     ...answers,
   };
-  const opened = await googleWindow(host.current, scripted, settings);
+  const opened = await googleWindow(host.current, scripted, settings, options);
   opened.window.time.setClock(() => clock);
   return { ...opened, uploads };
 }
@@ -121,6 +126,33 @@ describe('runDueDriveBackupIfNeeded', () => {
     const error = Object.values(answers)[0] as Error;
     expect(errors).toEqual([['[google] a write failed:', error.message]]);
     expect(alerts).toEqual(['Rezervimi i planifikuar në Google Drive dështoi. Do të provohet përsëri herën tjetër që hapet programi.']);
+  });
+});
+
+describe('runDueDriveBackupIfNeeded on data that cannot be read or written', () => {
+  it('only logs, and asks nothing of the account, when the settings cannot be read', async () => {
+    let failing = false;
+    const failQuery = { pattern: /FROM settings WHERE key/, error: 'database or disk is full', active: () => failing };
+    const { google, googleCalls } = await backupWindow({}, ON, last + DAY, { failQuery });
+    failing = true;
+    await google.runDueDriveBackupIfNeeded();
+    expect(googleCalls()).toEqual([]);
+    expect(warnings).toEqual([['[google] scheduled Drive backup failed:', 'database or disk is full']]);
+    expect([errors, alerts]).toEqual([[], []]);
+  });
+
+  it('tells that the backup went out but its time was not stored when the stamp fails', async () => {
+    let failing = false;
+    const failQuery = { pattern: /^INSERT INTO settings/, error: 'attempt to write a readonly database', active: () => failing };
+    const { google, uploads } = await backupWindow({}, { ...ON, google_last_drive_backup_at: LAST }, last + DAY, { failQuery });
+    failing = true;
+    await google.runDueDriveBackupIfNeeded();
+    expect(uploads).toHaveLength(1);
+    expect(await google.getLastDriveBackupAt()).toBe(LAST);
+    expect(errors).toEqual([['[google] a write failed:', 'attempt to write a readonly database']]);
+    expect(alerts).toEqual([
+      'Rezervimi i planifikuar u ruajt në Google Drive, por koha e tij nuk u ruajt, prandaj një tjetër do të bëhet herën tjetër që hapet programi.',
+    ]);
   });
 });
 

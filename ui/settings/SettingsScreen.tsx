@@ -39,7 +39,7 @@ export function SettingsScreen({ section, onSectionChange }: SettingsScreenProps
   const shown = shownSection(section);
   const View = SECTION_VIEWS[shown];
   return (
-    <Box data-testid="settings-screen" data-section={shown} style={{ display: 'flex', height: '100vh', width: '100%' }}>
+    <Box data-testid="settings-screen" data-section={shown} style={{ display: 'flex', height: '100%', width: '100%' }}>
       <SettingsNav shown={shown} onSelect={onSectionChange} />
       <Stack gap="md" p="lg" style={{ flex: 1, minWidth: 0, height: '100%', overflowY: 'auto', boxSizing: 'border-box' }}>
         {sectionLoaded(shown, state.loaded) ? (

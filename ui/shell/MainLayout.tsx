@@ -1,5 +1,6 @@
 import { Box, Flex } from '@mantine/core';
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
+import { StorageNotice } from '../widgets/StorageNotice';
 import { NavMenu } from './NavMenu';
 import type { NavTarget, PageId, NavItemId } from './api/pages';
 
@@ -11,7 +12,8 @@ interface MainLayoutProps {
 }
 
 /** One row of the window's height: the side navigation, and beside it the page area, which takes
- *  the remaining width, may become narrower than its content and scrolls on its own. */
+ *  the remaining width, may become narrower than its content and scrolls on its own, below the
+ *  line that tells while the data file cannot be written. */
 export function MainLayout({ page, visitSection, onNavigate, children }: MainLayoutProps) {
   const area = useRef<HTMLElement>(null);
   // The page area outlives its screens: a new page starts at its top, not where the last one
@@ -23,9 +25,12 @@ export function MainLayout({ page, visitSection, onNavigate, children }: MainLay
   return (
     <Flex h="100vh" wrap="nowrap">
       <NavMenu page={page} visitSection={visitSection} onNavigate={onNavigate} />
-      <Box ref={area} component="main" flex={1} miw={0} h="100vh" style={{ overflowY: 'auto' }}>
-        {children}
-      </Box>
+      <Flex direction="column" flex={1} miw={0} h="100vh">
+        <StorageNotice />
+        <Box ref={area} component="main" flex={1} miw={0} mih={0} style={{ overflowY: 'auto' }}>
+          {children}
+        </Box>
+      </Flex>
     </Flex>
   );
 }

@@ -5,6 +5,7 @@
 import { invoke, invokeInParts, type PartReader } from '../../host';
 
 import type { SqlValue } from '../common/sqlValue';
+import { watchWrites } from './storageProblem';
 
 export type { SqlValue } from '../common/sqlValue';
 
@@ -38,26 +39,37 @@ export async function openDatabase(url: string = DATABASE_URL): Promise<Database
   return databaseAt(path);
 }
 
-/** The database object for a connection text the SQL service already answered. */
+/** The database object for a connection text the SQL service already answered. Its statements'
+ *  outcomes tell whether the file can be written (storageProblem.ts). */
 export function databaseAt(path: string): Database {
+  const writes = watchWrites();
   return {
     path,
-    select<T = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
-      return invoke<T[]>('sql.select', { db: path, query, values: [...values] });
+    async select<T = Row>(query: string, values: readonly SqlValue[] = []): Promise<T[]> {
+      try {
+        return await invoke<T[]>('sql.select', { db: path, query, values: [...values] });
+      } catch (error) {
+        writes.failed(query, error);
+        throw error;
+      }
     },
     selectInParts<T = Row>(query: string, values: readonly SqlValue[] = []): RowParts<T> {
       return invokeInParts<T>('sql.select', { db: path, query, values: [...values] });
     },
     async execute(query: string, values: readonly SqlValue[] = []): Promise<ExecuteResult> {
-      const result = await invoke<Partial<ExecuteResult> | null>('sql.execute', {
-        db: path,
-        query,
-        values: [...values],
-      });
-      return {
+      let result: Partial<ExecuteResult> | null;
+      try {
+        result = await invoke<Partial<ExecuteResult> | null>('sql.execute', { db: path, query, values: [...values] });
+      } catch (error) {
+        writes.failed(query, error);
+        throw error;
+      }
+      const outcome = {
         rowsAffected: Number(result?.rowsAffected ?? 0),
         lastInsertId: Number(result?.lastInsertId ?? 0),
       };
+      writes.executed(query, outcome.rowsAffected);
+      return outcome;
     },
   };
 }

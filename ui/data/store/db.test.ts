@@ -135,6 +135,51 @@ describe('the set-up transaction', () => {
   });
 });
 
+describe('a file that cannot be written', () => {
+  const WRITES = /^\s*(BEGIN IMMEDIATE|COMMIT|INSERT|UPDATE|DELETE)/;
+
+  it('opens a file this version set up for reading, names the cause, and writes again once it is gone', async () => {
+    const before = await openWindow(host.current, { label: 'main' });
+    await before.settings.setSetting('clinic_name', 'Klinika Shëndeti');
+    let full = true;
+    const win = await openWindow(host.current, {
+      label: 'main',
+      failQuery: { pattern: WRITES, error: 'database or disk is full', active: () => full },
+    });
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+
+    await win.db.initDatabase();
+    expect(win.storage.currentStorageProblem()).toBe('diskFull');
+    await expect(win.settings.getSetting('clinic_name')).resolves.toBe('Klinika Shëndeti');
+    expect(win.device.getDeviceId()).toBe(before.device.getDeviceId());
+    await expect(win.settings.setSetting('clinic_name', 'Tjetër')).rejects.toBe('database or disk is full');
+    await expect(win.db.tryWritingAgain()).rejects.toBe('database or disk is full');
+    expect(win.storage.currentStorageProblem()).toBe('diskFull');
+
+    full = false;
+    await win.db.tryWritingAgain();
+    expect(win.storage.currentStorageProblem()).toBeNull();
+    await win.settings.setSetting('clinic_name', 'Tjetër');
+    await expect(win.settings.getSetting('clinic_name')).resolves.toBe('Tjetër');
+  });
+
+  it('fails the set-up of a file not set up yet with the cause, and sets it up at the next call once it can be written', async () => {
+    let readOnly = true;
+    const win = await openWindow(host.current, {
+      failQuery: { pattern: WRITES, error: 'attempt to write a readonly database', active: () => readOnly },
+    });
+    await expect(win.settings.getSetting('language')).rejects.toBe('attempt to write a readonly database');
+    expect(win.storage.currentStorageProblem()).toBe('readOnly');
+    expect(win.device.getDeviceId()).toBe('');
+
+    readOnly = false;
+    await expect(win.settings.getSetting('language')).resolves.toBeNull();
+    expect(win.storage.currentStorageProblem()).toBeNull();
+    expect(await count('pediatric_vaccine_schedule')).toBe(29);
+    expect(win.device.getDeviceId()).toMatch(UUID_V4);
+  });
+});
+
 describe('a window opened after the main window, which skips the set-up of a marked file', () => {
   async function skippingWindow(options: Parameters<typeof openWindow>[1] = {}) {
     const win = await openWindow(host.current, { label: 'settings', ...options });

@@ -7,6 +7,7 @@ import { getDeviceId, reloadDeviceId } from './device';
 import { runPreMigrationBackup } from './preMigrationBackup';
 import { runSetupSteps } from './setup';
 import { hasSetUpMark } from './setupMark';
+import { storageProblemOf, storageWorksAgain } from './storageProblem';
 
 let handle: Database | null = null;
 let running: Promise<void> | null = null;
@@ -58,15 +59,46 @@ export function forgetDatabaseHandle(): void {
   handle = null;
 }
 
+/** The user's Retry while a cause stops the writes (storageProblem.ts): one write that changes
+ *  nothing, the device id's row stored with its own value. The SQL service opens anew a file that
+ *  it could only read before it writes, so this succeeds once the cause is gone, and the cause is
+ *  then cleared; while it lasts, it fails with the cause named again (connection.ts reports both outcomes). */
+export async function tryWritingAgain(): Promise<void> {
+  await execute("UPDATE settings SET value = value WHERE key = 'device_id'");
+}
+
 async function setUp(): Promise<void> {
   await runPreMigrationBackup();
   const db = await whileBusy(() => openDatabase(DATABASE_URL));
   // From here on the handle counts as ready once this set-up ends, even when a step fails: the
   // window then works on the file as it was, and its next start tries the set-up again.
   handle = db;
-  if (!(skipsMarkedFile && (await foundSetUpDone(db)))) await inImmediateTransaction(db, () => runSetupSteps(db));
+  try {
+    if (!(skipsMarkedFile && (await foundSetUpDone(db)))) await inImmediateTransaction(db, () => runSetupSteps(db));
+  } catch (error) {
+    await openForReadingOrFail(db, error);
+    return;
+  }
+  storageWorksAgain();
   console.log('Database initialized successfully');
 }
+
+/** After the steps failed because the file cannot be written (storageProblem.ts): a file this
+ *  version has set up completely is opened for reading, so that the practice's records show and
+ *  only writes fail while the cause lasts. A file that still needs its set-up cannot be read
+ *  safely before it: the set-up fails and leaves no handle, so that the next gated call tries
+ *  the set-up again. Any other failure fails the set-up as it is. */
+async function openForReadingOrFail(db: Database, error: unknown): Promise<void> {
+  const problem = storageProblemOf(error);
+  if (problem === null) throw error;
+  if (await carriesFinishedSetUp(db).catch(() => false)) {
+    console.warn(`[data] the data file cannot be written (${problem}); it is open for reading:`, error);
+    return;
+  }
+  handle = null;
+  throw error;
+}
+
 
 /** The check of a window that may skip the steps, in place of them on a marked file: what an
  *  earlier page left open on the connection is ended as before the steps, then the mark is read
@@ -74,6 +106,11 @@ async function setUp(): Promise<void> {
  *  the steps all the same. */
 async function foundSetUpDone(db: Database): Promise<boolean> {
   await rollBackLeftoverTransaction(db);
+  return carriesFinishedSetUp(db);
+}
+
+/** Whether the file carries this version's mark and a device id, which is then cached. */
+async function carriesFinishedSetUp(db: Database): Promise<boolean> {
   if (!(await whileBusy(() => hasSetUpMark(db)))) return false;
   await reloadDeviceId(db);
   return getDeviceId() !== '';

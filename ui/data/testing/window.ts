@@ -33,7 +33,7 @@ export interface WindowOptions {
 }
 
 async function loadModules() {
-  const [db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration] =
+  const [db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration, storage] =
     await Promise.all([
       import('../store/db'),
       import('../store/connection'),
@@ -47,8 +47,9 @@ async function loadModules() {
       import('../records/writeHook'),
       import('../store/columns'),
       import('../store/preMigrationBackup'),
+      import('../store/storageProblem'),
     ]);
-  return { db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration };
+  return { db, connection, settings, activities, projections, device, time, uuid, actor, writeHook, columns, preMigration, storage };
 }
 
 export type TestWindow = Awaited<ReturnType<typeof loadModules>> & {

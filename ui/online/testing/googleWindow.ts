@@ -1,7 +1,7 @@
 // A test window whose host answers the Google commands as a test scripts them (a value, or an
 // Error whose message is the host's rejection text), with the Google module loaded in it.
 import type { SqlHost } from '../../testSupport/sqlHost';
-import { openWindow } from '../../data/testing/window';
+import { openWindow, type WindowOptions } from '../../data/testing/window';
 
 export type GoogleAnswers = Record<string, unknown | ((args: unknown) => unknown)>;
 
@@ -12,8 +12,14 @@ export function account(...scopes: string[]) {
   return { email: 'dr@example.com', scopes: ['openid', 'email', ...scopes] };
 }
 
-export async function googleWindow(host: SqlHost, answers: GoogleAnswers = {}, settings: Record<string, string> = {}) {
+export async function googleWindow(
+  host: SqlHost,
+  answers: GoogleAnswers = {},
+  settings: Record<string, string> = {},
+  options: Pick<WindowOptions, 'failQuery'> = {},
+) {
   const window = await openWindow(host, {
+    ...options,
     answerCommand: (name, args) => {
       if (!name.startsWith('google_')) return undefined;
       if (!(name in answers)) return Promise.reject(`no answer scripted for ${name}`);
