@@ -33,7 +33,7 @@ function SiteLink({ href, testId }: { href: string; testId: string }) {
 export function AboutScreen() {
   const { t } = useTranslation();
   return (
-    <Stack maw={860} mx="auto" mih="100vh" py="lg" px="xl" gap="lg" data-testid="about-screen">
+    <Stack maw={860} mx="auto" mih="100%" py="lg" px="xl" gap="lg" data-testid="about-screen">
       <PageHeader title={t('about.title')} subtitle={t('about.subtitle')} />
       <AboutCard icon={<PulseIcon size={24} color={BRAND_COLOR} />} title={t('about.builtFor.title')}>
         <Text fz="sm" c="dimmed">

@@ -68,7 +68,7 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
 
   if (loading) {
     return (
-      <Center h="100vh" data-testid="patient-list-loading">
+      <Center h="100%" data-testid="patient-list-loading">
         <Stack align="center" gap={10}>
           <Loader size="lg" />
           <Text c="dimmed">{t('patientList.loading')}</Text>
@@ -78,7 +78,7 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
   }
 
   return (
-    <Stack h="100vh" p={24} gap={16} style={SCREEN_STYLE} data-testid="patient-list">
+    <Stack h="100%" p={24} gap={16} style={SCREEN_STYLE} data-testid="patient-list">
       {header}
       <Group gap={16} wrap="nowrap">
         <SearchBox

@@ -34,7 +34,7 @@ export function PatientRegistration({ onSuccess, initialValues, fromSession }: P
   };
 
   return (
-    <Stack mih="100vh" p={24} gap={20} data-testid="patient-registration">
+    <Stack mih="100%" p={24} gap={20} data-testid="patient-registration">
       <PageHeader
         title={t('patientRegistration.title')}
         subtitle={fromSession ? t('patientRegistration.fromSessionSubtitle') : t('patientRegistration.subtitle')}

@@ -118,7 +118,7 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   };
 
   return (
-    <Box h="100vh" p={24} data-testid="schedule-screen">
+    <Box h="100%" p={24} data-testid="schedule-screen">
       <ScheduleCalendar
         sessions={range.visits}
         upcoming={upcoming.upcoming}

@@ -12,6 +12,9 @@ const store = vi.hoisted(() => ({
   createSession: null as null | ((input: unknown) => Promise<number>),
   /** Settings whose writes fail. */
   failingWrites: new Set<string>(),
+  /** What stops the data file's writes, as the data store names it, and who listens. */
+  storageProblem: null as string | null,
+  problemListeners: new Set<() => void>(),
   /** What the data store kept of a failed copy before a version change. */
   preMigrationFailure: null as { error: unknown } | null,
 }));
@@ -36,6 +39,12 @@ vi.mock('../data', async () => ({
   },
   getDeviceId: () => 'device-1',
   initDatabase: async () => undefined,
+  currentStorageProblem: () => store.storageProblem,
+  onStorageProblemChange: (listener: () => void) => {
+    store.problemListeners.add(listener);
+    return () => store.problemListeners.delete(listener);
+  },
+  tryWritingAgain: async () => undefined,
   takePreMigrationBackupFailure: () => {
     const taken = store.preMigrationFailure;
     store.preMigrationFailure = null;
@@ -133,6 +142,8 @@ beforeEach(() => {
   store.createSession = async () => 9;
   store.failingWrites = new Set();
   store.preMigrationFailure = null;
+  store.storageProblem = null;
+  store.problemListeners = new Set();
   openWindows = ['main'];
   host = installFakeHost({
     'analytics.track_event': () => null,
@@ -237,6 +248,35 @@ describe('start-up', () => {
     expect(await screen.findByTestId('nav-sidebar-home')).toBeTruthy();
     expect(screen.queryByTestId('startup-failure')).toBeNull();
     expect(tracked().filter(([name]) => name === 'app_started')).toHaveLength(1);
+  });
+});
+
+describe('a data file that cannot be written', () => {
+  const setProblem = (problem: string | null) =>
+    act(() => {
+      store.storageProblem = problem;
+      for (const listener of store.problemListeners) listener();
+    });
+
+  it('is named on the failure page in both languages, then above the pages while it lasts', async () => {
+    onboarded();
+    store.readFailures = 1;
+    store.storageProblem = 'readOnly';
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await startMainWindow();
+    const cause = await screen.findByTestId('startup-failure-cause');
+    expect(cause.textContent).toContain('Skedari i të dhënave nuk mund të shkruhet: është vetëm për lexim.');
+    expect(cause.textContent).toContain('The data file cannot be written: it is read-only.');
+
+    fireEvent.click(screen.getByTestId('startup-retry'));
+    await screen.findByTestId('nav-sidebar-home');
+    expect(screen.getByTestId('storage-notice').textContent).toBe(
+      'Skedari i të dhënave nuk mund të shkruhet: është vetëm për lexim. Kontrolloni lejet e tij ose diskun ku ndodhet.',
+    );
+    setProblem('diskFull');
+    expect(screen.getByTestId('storage-notice').textContent).toContain('disku ku ndodhet është plot');
+    setProblem(null);
+    expect(screen.queryByTestId('storage-notice')).toBeNull();
   });
 });
 

@@ -50,7 +50,7 @@ export function HomeScreen({ onNavigate, onOpenPatient }: HomeScreenProps) {
   };
 
   return (
-    <Stack h="100vh" p={24} gap={20} style={{ overflowY: 'auto' }} data-testid="home-screen">
+    <Stack h="100%" p={24} gap={20} style={{ overflowY: 'auto' }} data-testid="home-screen">
       <HomeTileGrid items={tiles} onSelect={onNavigate} />
       <WhatsNewPanel />
       <SessionListPanel

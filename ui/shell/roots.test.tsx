@@ -28,6 +28,9 @@ vi.mock('../data', async () => ({
   initDatabase: async () => {
     store.calls.push('initDatabase');
   },
+  currentStorageProblem: () => null,
+  onStorageProblemChange: () => () => undefined,
+  tryWritingAgain: async () => undefined,
   getPatientById: async (id: number) => {
     store.calls.push(`getPatientById ${id}`);
     return store.patients.get(id) ?? null;

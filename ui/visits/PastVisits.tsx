@@ -53,7 +53,7 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
   );
 
   return (
-    <Stack h="100vh" w="100%" p={24} gap={16} style={SCREEN_STYLE} data-testid="past-visits">
+    <Stack h="100%" w="100%" p={24} gap={16} style={SCREEN_STYLE} data-testid="past-visits">
       {header}
       <Group justify="space-between" align="center" gap={12} wrap="nowrap">
         <SearchBox

@@ -136,7 +136,7 @@ describe('the set-up transaction', () => {
 });
 
 describe('a file that cannot be written', () => {
-  const WRITES = /^\s*(BEGIN IMMEDIATE|COMMIT|INSERT|UPDATE|DELETE)/;
+  const WRITES = /^\s*(BEGIN IMMEDIATE|COMMIT|INSERT|UPDATE|DELETE|REPLACE)/;
 
   it('opens a file this version set up for reading, names the cause, and writes again once it is gone', async () => {
     const before = await openWindow(host.current, { label: 'main' });

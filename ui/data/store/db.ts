@@ -59,12 +59,14 @@ export function forgetDatabaseHandle(): void {
   handle = null;
 }
 
-/** The user's Retry while a cause stops the writes (storageProblem.ts): one write that changes
- *  nothing, the device id's row stored with its own value. The SQL service opens anew a file that
- *  it could only read before it writes, so this succeeds once the cause is gone, and the cause is
- *  then cleared; while it lasts, it fails with the cause named again (connection.ts reports both outcomes). */
+/** The user's Retry while a cause stops the writes (storageProblem.ts): one statement that writes
+ *  and changes nothing, the device id's settings row replaced by itself. (REPLACE deletes the row
+ *  and inserts it again under a new row id, so pages are written; an UPDATE to the same value
+ *  writes none, and would pass on a full disk.) The SQL service opens anew a file that it could
+ *  only read before it writes, so this succeeds once the cause is gone and the cause is cleared;
+ *  while it lasts, it fails with the cause named again (connection.ts reports both outcomes). */
 export async function tryWritingAgain(): Promise<void> {
-  await execute("UPDATE settings SET value = value WHERE key = 'device_id'");
+  await execute("REPLACE INTO settings (key, value) SELECT key, value FROM settings WHERE key = 'device_id'");
 }
 
 async function setUp(): Promise<void> {

@@ -40,6 +40,17 @@ describe('watchWrites', () => {
     expect(seen).toEqual(['diskFull', null]);
   });
 
+  it('counts the transaction as ended when a full disk stopped its COMMIT and the ROLLBACK finds none', () => {
+    const writes = store.watchWrites();
+    writes.executed('BEGIN IMMEDIATE', 0);
+    writes.executed('INSERT …', 1);
+    writes.failed('COMMIT', 'database or disk is full');
+    writes.failed('ROLLBACK', 'cannot rollback - no transaction is active');
+    expect(store.currentStorageProblem()).toBe('diskFull');
+    writes.executed('INSERT INTO settings …', 1);
+    expect(store.currentStorageProblem()).toBeNull();
+  });
+
   it.each<[string, Array<[string, number]>, ReturnType<Module['currentStorageProblem']>]>([
     ['a transaction that changed rows and committed', [['BEGIN IMMEDIATE', 0], ['INSERT …', 1], ['COMMIT', 0]], null],
     ['a change inside a transaction not yet committed', [['BEGIN', 0], ['INSERT …', 1]], 'readOnly'],

@@ -24,6 +24,7 @@ let current: StorageProblem | null = null;
 const listeners = new Set<() => void>();
 
 function setProblem(problem: StorageProblem | null): void {
+
   if (problem === current) return;
   current = problem;
   for (const listener of listeners) listener();
@@ -48,6 +49,7 @@ export function storageWorksAgain(): void {
 const TRANSACTION_BEGIN = /^\s*(BEGIN|SAVEPOINT)\b/i;
 const TRANSACTION_COMMIT = /^\s*(COMMIT|END)\b/i;
 const TRANSACTION_ROLLBACK = /^\s*ROLLBACK\b(?!\s+(TRANSACTION\s+)?TO\b)/i;
+const NO_TRANSACTION = /no transaction is active/i;
 
 export interface WriteWatch {
   /** A statement failed with `error`. */
@@ -64,9 +66,15 @@ export function watchWrites(): WriteWatch {
   let inTransaction = false;
   let changed = false;
   return {
-    failed(_query, error) {
+    failed(query, error) {
       const problem = storageProblemOf(error);
       if (problem) setProblem(problem);
+      // A ROLLBACK that fails finds no transaction (SQLite ends one itself when a full disk or
+      // an I/O error stops its COMMIT); so does a COMMIT that says so.
+      if (TRANSACTION_ROLLBACK.test(query) || NO_TRANSACTION.test(String(error))) {
+        inTransaction = false;
+        changed = false;
+      }
     },
     executed(query, rowsAffected) {
       if (TRANSACTION_BEGIN.test(query)) {
