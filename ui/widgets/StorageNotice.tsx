@@ -23,10 +23,10 @@ export function StorageNotice() {
   return (
     <Box bg="red.0" px="md" py={6} style={{ flexShrink: 0, borderBottom: '1px solid var(--mantine-color-red-2)' }}>
       <Group justify="space-between" wrap="nowrap" gap="sm">
-        <Text fz={14} lh="20px" c="red.9" role="status" data-testid="storage-notice">
+        <Text fz={14} lh="20px" c="red.9" miw={0} role="status" data-testid="storage-notice">
           {t(`storage.${problem}`)}
         </Text>
-        <Button size="compact-sm" variant="default" loading={busy} onClick={retry} data-testid="storage-retry">
+        <Button size="compact-sm" variant="default" loading={busy} onClick={retry} style={{ flexShrink: 0 }} data-testid="storage-retry">
           {t('startup.retry')}
         </Button>
       </Group>

@@ -5,7 +5,7 @@
 import { invoke, invokeInParts, type PartReader } from '../../host';
 
 import type { SqlValue } from '../common/sqlValue';
-import { watchWrites } from './storageProblem';
+import { noteStorageFailure, watchWrites } from './storageProblem';
 
 export type { SqlValue } from '../common/sqlValue';
 
@@ -33,10 +33,14 @@ export interface Database {
 export const DATABASE_URL = 'sqlite:patients.db';
 
 /** Opens (creating when missing) the database through the SQL service. Rejects with the
- *  service's error text. */
+ *  service's error text (a new file in a folder that cannot be written fails here). */
 export async function openDatabase(url: string = DATABASE_URL): Promise<Database> {
-  const path = await invoke<string>('sql.load', { db: url });
-  return databaseAt(path);
+  try {
+    return databaseAt(await invoke<string>('sql.load', { db: url }));
+  } catch (error) {
+    noteStorageFailure(error);
+    throw error;
+  }
 }
 
 /** The database object for a connection text the SQL service already answered. Its statements'

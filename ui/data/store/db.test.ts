@@ -137,6 +137,7 @@ describe('the set-up transaction', () => {
 
 describe('a file that cannot be written', () => {
   const WRITES = /^\s*(BEGIN IMMEDIATE|COMMIT|INSERT|UPDATE|DELETE|REPLACE)/;
+  const READ_ONLY = 'attempt to write a readonly database';
 
   it('opens a file this version set up for reading, names the cause, and writes again once it is gone', async () => {
     const before = await openWindow(host.current, { label: 'main' });
@@ -163,16 +164,18 @@ describe('a file that cannot be written', () => {
     await expect(win.settings.getSetting('clinic_name')).resolves.toBe('Tjetër');
   });
 
-  it('fails the set-up of a file not set up yet with the cause, and sets it up at the next call once it can be written', async () => {
-    let readOnly = true;
-    const win = await openWindow(host.current, {
-      failQuery: { pattern: WRITES, error: 'attempt to write a readonly database', active: () => readOnly },
-    });
-    await expect(win.settings.getSetting('language')).rejects.toBe('attempt to write a readonly database');
+  it.each<[string, (lifted: () => boolean) => Parameters<typeof openWindow>[1]]>([
+    ['at its first write', (lifted) => ({ failQuery: { pattern: WRITES, error: READ_ONLY, active: () => !lifted() } })],
+    // A new file in a folder that cannot be written: the switch to the write-ahead log fails.
+    ['at the open', () => ({ loadFailureOnce: READ_ONLY })],
+  ])('fails the set-up of a file not set up yet %s with the cause, and sets it up at the next call once it can be written', async (_, options) => {
+    let lifted = false;
+    const win = await openWindow(host.current, options(() => lifted));
+    await expect(win.settings.getSetting('language')).rejects.toBe(READ_ONLY);
     expect(win.storage.currentStorageProblem()).toBe('readOnly');
     expect(win.device.getDeviceId()).toBe('');
 
-    readOnly = false;
+    lifted = true;
     await expect(win.settings.getSetting('language')).resolves.toBeNull();
     expect(win.storage.currentStorageProblem()).toBeNull();
     expect(await count('pediatric_vaccine_schedule')).toBe(29);

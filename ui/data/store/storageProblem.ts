@@ -41,6 +41,12 @@ export function onStorageProblemChange(listener: () => void): () => void {
   return () => listeners.delete(listener);
 }
 
+/** An operation on the file failed with `error`: its cause is named, if it is one of these. */
+export function noteStorageFailure(error: unknown): void {
+  const problem = storageProblemOf(error);
+  if (problem) setProblem(problem);
+}
+
 /** A set-up of the file finished: it is written again. */
 export function storageWorksAgain(): void {
   setProblem(null);
@@ -67,8 +73,7 @@ export function watchWrites(): WriteWatch {
   let changed = false;
   return {
     failed(query, error) {
-      const problem = storageProblemOf(error);
-      if (problem) setProblem(problem);
+      noteStorageFailure(error);
       // A ROLLBACK that fails finds no transaction (SQLite ends one itself when a full disk or
       // an I/O error stops its COMMIT); so does a COMMIT that says so.
       if (TRANSACTION_ROLLBACK.test(query) || NO_TRANSACTION.test(String(error))) {
