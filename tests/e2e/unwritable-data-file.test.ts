@@ -183,3 +183,40 @@ async function isLoading(driver: WebDriver): Promise<boolean> {
     `return document.querySelector('[data-testid="storage-retry"]')?.hasAttribute('data-loading') ?? false`,
   );
 }
+
+describe.skipIf(!asRoot)('a start on a file not set up yet that cannot be written', () => {
+  let app: LaunchedApp | undefined;
+  let dataHome = '';
+  afterEach(async () => {
+    await app?.stop();
+    app = undefined;
+    READ_ONLY_FILE.cleanUp(path.join(dataHome, APP_FOLDER));
+    rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  it('shows the failure page with the cause in both languages, again at Retry, and the practice at Retry once it can be written', async () => {
+    dataHome = mkdtempSync(path.join(tmpdir(), 'sanvelora-data-'));
+    const folder = path.join(dataHome, APP_FOLDER);
+    mkdirSync(folder, { mode: 0o700 });
+    closeSync(openSync(path.join(folder, 'patients.db'), 'w', 0o600));
+    READ_ONLY_FILE.apply(folder);
+    app = await launchApp({ env: { XDG_DATA_HOME: dataHome } });
+    const { driver } = app;
+    const failures = () => app!.output().split('[shell] start-up read failed').length - 1;
+
+    await waitForTestId(driver, 'startup-failure-cause', 60_000);
+    expect((await textOf(driver, 'startup-failure-cause'))?.trim()).toBe(
+      'Skedari i të dhënave nuk mund të shkruhet: është vetëm për lexim. Kontrolloni lejet e tij ose diskun ku ndodhet.\n' +
+        READ_ONLY_FILE.notice,
+    );
+    expect(await noMessageBox(driver, 3_000)).toBe(true);
+
+    const before = failures();
+    await clickTestId(driver, 'startup-retry');
+    await driver.wait(async () => failures() > before && (await hasTestId(driver, 'startup-failure-cause')), 2_000, 'Retry did not fail again');
+
+    READ_ONLY_FILE.remove(folder);
+    await clickTestId(driver, 'startup-retry');
+    await waitForTestId(driver, 'onboarding-wizard');
+  }, 120_000);
+});
