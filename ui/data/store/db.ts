@@ -73,7 +73,8 @@ async function setUp(): Promise<void> {
   await runPreMigrationBackup();
   const db = await whileBusy(() => openDatabase(DATABASE_URL));
   // From here on the handle counts as ready once this set-up ends, even when a step fails: the
-  // window then works on the file as it was, and its next start tries the set-up again.
+  // window then works on the file as it was, and its next start tries the set-up again. (A file
+  // that cannot be written is the exception, openForReadingOrFail.)
   handle = db;
   try {
     if (!(skipsMarkedFile && (await foundSetUpDone(db)))) await inImmediateTransaction(db, () => runSetupSteps(db));
@@ -100,7 +101,6 @@ async function openForReadingOrFail(db: Database, error: unknown): Promise<void>
   handle = null;
   throw error;
 }
-
 
 /** The check of a window that may skip the steps, in place of them on a marked file: what an
  *  earlier page left open on the connection is ended as before the steps, then the mark is read
