@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "services/sql/file_guard.hh"
 #include "services/sql/statement.hh"
 
 namespace sanvelora::sql {
@@ -59,6 +60,7 @@ Result<Database> Database::open_path(const char* path) {
   const int rc = sqlite3_open_v2(path, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database database(raw);  // owns the handle also when opening failed
   if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  keep_to_own_file(raw);
   sqlite3_wal_hook(raw, on_log_commit, database.log_pages_.get());
   // The timeout first: switching to WAL itself needs a lock that another window may hold.
   sqlite3_busy_timeout(raw, busy_timeout_ms);
