@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -131,22 +130,14 @@ TEST(PeerAccount, TellsAndRefusesAnotherAccount) {
 TEST(PeerAccount, NeedsNoPrivilegeToTell) {
   if (!testing::can_act_as_other_account()) GTEST_SKIP() << "needs root to become an unprivileged account";
   // The program runs as an ordinary user: the same lookup, made by `nobody` about its own client.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(testing::other_uid) != 0 || ::setuid(testing::other_uid) != 0) {
-      ::_exit(2);
-    }
+  const int result = testing::run_as_other_account([] {
     Listener listener = listen_on(AF_INET, "127.0.0.1");
     UniqueFd client = connect_to(AF_INET, "127.0.0.1", listener.port);
     UniqueFd accepted = accept_one(listener);
     auto owner = peer_uid(accepted.get());
-    ::_exit(owner.ok() && owner.value() == testing::other_uid && peer_is_own_account(accepted.get()).ok() ? 0 : 1);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return owner.ok() && owner.value() == testing::other_uid && peer_is_own_account(accepted.get()).ok() ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// For tests of the servers that serve only their own account: a client that runs as another
-// account of the computer, `nobody`. It is a child process that drops to uid and gid 65534 (which
-// needs root: tests skip without it), connects to 127.0.0.1 at a port, sends a request and reads
-// whatever comes back until the server closes the connection.
+// For tests of what only the program's own account may reach: work done as another account of
+// the computer, `nobody`, in a child process that drops to uid and gid 65534 (which needs root:
+// tests skip without it). A client of that account connects to 127.0.0.1 at a port, sends a
+// request and reads whatever comes back until the server closes the connection.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -25,6 +25,25 @@ inline constexpr uid_t other_uid = 65534;
 
 // Whether this process may start a child as another account.
 inline bool can_act_as_other_account() { return ::geteuid() == 0; }
+
+// Drops this process to the other account; false when that failed.
+inline bool become_other_account() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(other_uid) == 0 && ::setuid(other_uid) == 0;
+}
+
+// Runs `body` in a child process as the other account and answers its result (the child's exit
+// status; -1 when it could not drop to that account or did not end normally). Call it while no
+// other thread of the test runs.
+template <class Body>
+int run_as_other_account(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(become_other_account() ? body() : 255);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
 
 class OtherAccountClient {
  public:
@@ -75,7 +94,7 @@ class OtherAccountClient {
  private:
   // In the child: only system calls, which are safe after a fork in a process with threads.
   int run_child(std::uint16_t port, int answer_to) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(other_uid) != 0 || ::setuid(other_uid) != 0) return could_not_drop;
+    if (!become_other_account()) return could_not_drop;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
