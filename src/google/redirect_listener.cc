@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/peer_account.hh"
 #include "online/form_encoding.hh"
 
 namespace sanvelora::google {
@@ -197,7 +198,11 @@ Result<std::string> wait_for_oauth_redirect(RedirectListener listener, std::stri
     }
     if (accepting && polled.back().revents != 0) {
       UniqueFd accepted(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-      if (accepted.valid()) {
+      if (accepted.valid() && !peer_is_own_account(accepted.get())) {
+        // Another account's browser, which may have read the address with its state from the
+        // user's browser's command line: refused before a byte of it is read.
+        send_answer(accepted.get(), "403 Forbidden", refusal_page);
+      } else if (accepted.valid()) {
         open.push_back(Connection{std::move(accepted), {}, Clock::now() + head_wait});
       } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED &&
                  errno != EPROTO) {

@@ -5,8 +5,11 @@
 // connection has its own short time and size limit for its request head; a request for any path
 // but the callback gets a small error page and the wait goes on. The first callback request ends
 // the wait: it gets the closing page before its state is checked, and a wrong or missing state
-// ends the attempt. The listener and every connection still open are closed when the wait
-// returns, whatever the outcome.
+// ends the attempt. Only connections from the account that runs the program are served: another
+// account of the computer can read the authorization address, state and port included, from the
+// command line of the user's browser, and its own browser's redirect must not take the user's
+// place; it gets a refusal page and the wait goes on. The listener and every connection still
+// open are closed when the wait returns, whatever the outcome.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -25,6 +28,9 @@ inline constexpr std::string_view redirect_page =
 // What a request for any other path (404), a request that cannot be read (400) and one whose head
 // is too large (431) get.
 inline constexpr std::string_view error_page = "<html><body><p>This is not the sign-in's address.</p></body></html>";
+// What a connection from another account of the computer gets (403), before anything it sent is read.
+inline constexpr std::string_view refusal_page =
+    "<html><body><p>This sign-in belongs to another account of this computer.</p></body></html>";
 // The most a request's head may hold.
 inline constexpr std::size_t max_redirect_head_bytes = 16 * 1024;
 // How long one connection may take from its acceptance to the end of its request head.
@@ -64,7 +70,7 @@ bool is_callback_target(std::string_view target);
 // empty code is a code.
 Result<std::string> redirect_code(const RedirectPairs& pairs, std::string_view expected_state);
 
-// Serves connections for at most `wait` until a callback request arrives, and answers that one
+// Serves connections of this account for at most `wait` until a callback request arrives, and answers that one
 // with the closing page. A connection whose head is not complete within `head_wait` is closed
 // without an answer. Blocking; the listener is closed before it returns.
 Result<std::string> wait_for_oauth_redirect(RedirectListener listener, std::string expected_state,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/testing/other_account.hh"
+
 #include <cerrno>
 #include <future>
 #include <utility>
@@ -155,6 +157,31 @@ TEST(RedirectWait, ServesStrayConnectionsAsTheyComeUntilTheCallback) {
   EXPECT_TRUE(closed_within(idle.get(), std::chrono::seconds(1))) << "connections still open are closed";
   EXPECT_TRUE(closed_within(half.get(), std::chrono::seconds(1)));
   EXPECT_FALSE(connect_to(port).valid()) << "the listener is closed";
+}
+
+TEST(RedirectWait, RefusesAnotherAccountsRedirectAndWaitsForTheUsersOwn) {
+  if (!sanvelora::testing::can_act_as_other_account())
+    GTEST_SKIP() << "needs root to start a client as another account";
+  auto listener = bind_redirect_listener();
+  ASSERT_TRUE(listener.ok()) << listener.error();
+  const std::uint16_t port = listener.value().port();
+  auto waited = std::async(std::launch::async, [&] {
+    return wait_for_oauth_redirect(std::move(listener).value(), "S1", std::chrono::seconds(20));
+  });
+  // The right state, read from the user's browser's command line, and the other account's code.
+  sanvelora::testing::OtherAccountClient other(port, "GET /callback?state=S1&code=theirs HTTP/1.1\r\n\r\n");
+  const auto met = other.finish();
+  ASSERT_EQ(met.exit_code, 0);
+  EXPECT_EQ(met.answer.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << met.answer;
+  EXPECT_EQ(met.answer.substr(met.answer.find("\r\n\r\n") + 4), refusal_page);
+  EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "the wait goes on";
+
+  UniqueFd browser = connect_to(port);
+  send_text(browser.get(), "GET /callback?state=S1&code=mine HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(read_all(browser.get()).substr(0, 17), "HTTP/1.1 200 OK\r\n");
+  auto code = waited.get();
+  ASSERT_TRUE(code.ok()) << code.error();
+  EXPECT_EQ(code.value(), "mine");
 }
 
 TEST(RedirectWait, AConnectionGetsItsOwnShortTimeAndSizeForItsHead) {

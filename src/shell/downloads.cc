@@ -1,5 +1,6 @@
 // Downloads a page starts (a backup file, a patient history): into the download folder, never over
-// a file, and the page that started one is told how it ended (download_outcome.hh).
+// a file, readable by the user alone (staged_download.hh), and the page that started one is told
+// how it ended (download_outcome.hh).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "shell/download_name.hh"
 #include "shell/download_outcome.hh"
 #include "shell/shell_internal.hh"
+#include "shell/staged_download.hh"
 
 namespace sanvelora::shell {
 
@@ -21,6 +23,9 @@ struct DownloadRecord {
   DownloadOutcome outcome;
   std::optional<std::string> own_error;     // why the host itself cancelled the download
   std::optional<std::string> webkit_error;  // why WebKit says it failed
+  // The private folder WebKit writes the file in; none when it could not be made, and why.
+  std::optional<StagedDownload> staged;
+  std::optional<std::string> staging_error;
   bool told = false;
 };
 
@@ -45,9 +50,17 @@ gboolean decide_download_destination(WebKitDownload* download, gchar* suggested,
     webkit_download_cancel(download);
     return TRUE;
   }
-  const auto target = unique_download_path(*folder, suggested ? suggested : "download");
-  record->outcome.destination = target;
-  GCharPtr uri(g_filename_to_uri(target.c_str(), nullptr, nullptr));
+  const std::string name = suggested ? suggested : "download";
+  // Where it is meant to go, as the page is told if it fails; the name is settled when it is moved there.
+  record->outcome.destination = unique_download_path(*folder, name);
+  auto staged = stage_download(*folder, name);
+  if (!staged) {
+    record->staging_error = staged.error();
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  record->staged = std::move(staged).value();
+  GCharPtr uri(g_filename_to_uri(record->staged->file().c_str(), nullptr, nullptr));
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri.get());
   return TRUE;
@@ -73,18 +86,27 @@ void on_download_finished(WebKitDownload* download, gpointer data) {
   auto* record = static_cast<DownloadRecord*>(data);
   if (record->told) return;
   record->told = true;
-  if (const char* uri = webkit_download_get_destination(download)) {
-    if (GCharPtr file{g_filename_from_uri(uri, nullptr, nullptr)}) record->outcome.destination = file.get();
+  auto& destination = record->outcome.destination;
+  // WebKit's own reason for a download the host cancelled says only that it was cancelled.
+  std::optional<std::string> error = record->staging_error ? record->staging_error : record->webkit_error;
+  if (!record->own_error && !error && record->staged) {
+    auto published = publish_download(*record->staged);
+    if (published) {
+      destination = std::move(published).value();
+    } else {
+      error = published.error();
+    }
   }
-  const auto& destination = record->outcome.destination;
   if (record->own_error) {
     record->outcome.failure = DownloadFailure{DownloadProblem::other, *record->own_error};
-  } else if (record->webkit_error && destination) {
+  } else if (error && destination) {
     const FolderState folder = folder_state(destination->parent_path());
-    record->outcome.failure = explain_failure(folder, download_size(download), *record->webkit_error);
-  } else if (record->webkit_error) {
-    record->outcome.failure = DownloadFailure{DownloadProblem::other, *record->webkit_error};
+    record->outcome.failure = explain_failure(folder, download_size(download), *error);
+  } else if (error) {
+    record->outcome.failure = DownloadFailure{DownloadProblem::other, *error};
   }
+  // Only once the folder's room was looked at: what a failed download wrote counts against it.
+  if (record->staged) discard_download(*record->staged);
   record->impl->self->emit(download_ended_event, download_ended_payload(record->outcome), record->window);
 }
 

@@ -1,9 +1,9 @@
 // The settings window's data section in the real program, on a practice built by the data store
-// itself: export to the download folder with the saved file named, exports refused by a full and
-// by a read-only download folder with their message, factory reset with its message, import of
-// the exported file back to the same rows, a large import cancelled part-way, and files refused
-// before writing.
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+// itself: export to the download folder with the saved file named and readable by the user alone,
+// also while it is written, exports refused by a full and by a read-only download folder with
+// their message, factory reset with its message, import of the exported file back to the same
+// rows, a large import cancelled part-way, and files refused before writing.
+import { lstatSync, readdirSync, readFileSync, statSync, watch, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -89,6 +89,8 @@ function writeBackup(name: string, content: string): string {
 
 beforeAll(async () => {
   practice = await buildPracticeBackup();
+  // The usual umask, under which a file made with the common mode is readable by every account.
+  process.umask(0o022);
   app = await start({ settings: ONBOARDED, language: 'en' });
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
@@ -156,6 +158,36 @@ describe('the data section', () => {
     expect(await acceptMessageBox(driver, 30_000)).toBe(`Backup file saved as sanvelora-backup-${day} (1).json in ${path.join(app.home, 'Downloads')}.`);
     const second = JSON.parse(readFileSync(path.join(app.home, 'Downloads', `sanvelora-backup-${day} (1).json`), 'utf8')) as BackupFile;
     expect(second.data).toEqual((JSON.parse(readFileSync(exported, 'utf8')) as BackupFile).data);
+  });
+
+  it('saves a backup readable by the user alone under the usual umask, and shows nothing readable by others while it is written', async () => {
+    expect(readFileSync(`/proc/${app.process.pid}/status`, 'utf8')).toMatch(/^Umask:\s+0022$/m);
+    const downloads = path.join(app.home, 'Downloads');
+    const name = `sanvelora-backup-${new Date().toISOString().slice(0, 10)} (2).json`;
+    // Whatever the download folder shows while the backup is written, looked at on each change.
+    const readableByOthers = new Set<string>();
+    const look = () => {
+      for (const entry of readdirSync(downloads)) {
+        try {
+          const mode = lstatSync(path.join(downloads, entry)).mode & 0o777;
+          if ((mode & 0o077) !== 0) readableByOthers.add(`${entry} ${mode.toString(8)}`);
+        } catch {
+          /* gone meanwhile */
+        }
+      }
+    };
+    const watcher = watch(downloads, look);
+    try {
+      await clickTestId(driver, 'data-export');
+      expect(await acceptMessageBox(driver, 30_000)).toBe(`Backup file saved as ${name} in ${downloads}.`);
+    } finally {
+      watcher.close();
+    }
+    look();
+    expect([...readableByOthers]).toEqual([]);
+    expect(statSync(path.join(downloads, name)).mode & 0o777).toBe(0o600);
+    expect(readdirSync(downloads).filter((entry) => !entry.startsWith('sanvelora-backup-'))).toEqual([]);
+    await driver.wait(async () => (await byTestIdEnabled('data-export')) === true, 10_000, 'Export stays busy');
   });
 
   it.skipIf(!canMount).each([

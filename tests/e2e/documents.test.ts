@@ -126,6 +126,7 @@ describe('the patient history', () => {
     await clickTestId(driver, 'patient-export');
     const file = path.join(app.home, 'Downloads', 'history-John-Smith.pdf');
     await driver.wait(async () => existsSync(file), 20_000, 'no history-John-Smith.pdf');
+    expect(statSync(file).mode & 0o777, "the user's alone from the moment it is there").toBe(0o600);
     await driver.wait(async () => (await textOf(driver, 'patient-export'))?.trim() === 'Export PDF', 10_000, 'still exporting');
     let text = '';
     await driver.wait(

@@ -12,6 +12,7 @@ import { startElsewhereServer } from './support/elsewhere-server';
 import { fakeBrowser } from './support/fake-browser';
 import { invokeHost } from './support/host-invoke';
 import { launchApp, loopbackGooglePort, loopbackProgramPath, type LaunchedApp } from './support/launch-app';
+import { canActAsOtherAccount, getRequest, requestAsOtherAccount } from './support/other-account';
 import { settledInvoke, startInvoke } from './support/pending-invoke';
 import { secretLookup, secretStore } from './support/session-bus';
 import { trickleAnswer } from './support/trickle-answer';
@@ -39,12 +40,15 @@ interface Strays {
 
 /** Google's authorisation, token and userinfo endpoints. The authorisation page redirects to the
  *  attempt's redirect URI as `redirect` says ('after-strays': once an idle connection, a half-sent
- *  request and an icon request have reached that port); the token endpoint answers `token`, the
- *  body two bytes a second with `trickle`. */
+ *  request and an icon request have reached that port; 'after-other-account': once another
+ *  account of the computer has sent that port a redirect of its own, with the right state read
+ *  from the browser's command line, and got `otherAccountMet`); the token endpoint answers
+ *  `token`, the body two bytes a second with `trickle`. */
 const google = {
-  redirect: 'code' as 'code' | 'wrong-state' | 'none' | 'after-strays',
+  redirect: 'code' as 'code' | 'wrong-state' | 'none' | 'after-strays' | 'after-other-account',
   token: { status: 200, body: '' } as { status: number; body: string; trickle?: boolean; location?: string },
   strays: undefined as Strays | undefined,
+  otherAccountMet: undefined as string | undefined,
   seen: [] as Seen[],
   server: undefined as Server | undefined,
   calls(path: string): Seen[] {
@@ -101,6 +105,13 @@ function startGoogle(): Promise<Server> {
         }
         const state = url.searchParams.get('state') ?? '';
         if (google.redirect === 'after-strays') google.strays = await sendStrays(url.searchParams.get('redirect_uri') ?? '');
+        if (google.redirect === 'after-other-account') {
+          const theirs = new URL(url.searchParams.get('redirect_uri') ?? '');
+          theirs.searchParams.set('state', state);
+          theirs.searchParams.set('code', '4/their-own-account');
+          const port = Number(theirs.port);
+          google.otherAccountMet = await requestAsOtherAccount(port, getRequest(port, theirs.pathname + theirs.search));
+        }
         const back = new URL(url.searchParams.get('redirect_uri') ?? '');
         back.searchParams.set('state', google.redirect === 'wrong-state' ? state.toLowerCase() + 'x' : state);
         back.searchParams.set('code', '4/0AeaYSHB e2e');
@@ -249,6 +260,19 @@ describe('Google sign-in with a keyring', () => {
     expect(strays.favicon).toBe(404);
     expect(await closedWithin(strays.idle, 2_000)).toBe(true);
     expect(await closedWithin(strays.halfSent, 2_000)).toBe(true);
+  });
+
+  it.skipIf(!canActAsOtherAccount)("refuses another account's redirect with the right state, and signs in with the user's own", async () => {
+    google.redirect = 'after-other-account';
+    google.token = { status: 200, body: tokenBody({ refresh_token: refreshToken, scope: scopes.join(' ') }) };
+    const exchanges = google.calls('/token').length;
+    expect(await login(app)).toEqual({ ok: true, value: { email: 'dr@example.com', scopes } });
+    const met = google.otherAccountMet ?? '';
+    expect(met.startsWith('HTTP/1.1 403 Forbidden\r\n'), met).toBe(true);
+    expect(met.endsWith('<p>This sign-in belongs to another account of this computer.</p></body></html>'), met).toBe(true);
+    const made = google.calls('/token').slice(exchanges);
+    expect(made).toHaveLength(1);
+    expect(new URLSearchParams(made[0].body).get('code')).toBe('4/0AeaYSHB e2e');
   });
 
   it('gives the code exchange up at its deadline while the token endpoint trickles, stores nothing and stays usable', async () => {

@@ -1,6 +1,7 @@
 // The WebDriver automation server, driven by the unmodified selenium-webdriver client: sessions,
 // windows, elements, typing, scripts, screenshots, the console log and the user-prompt commands;
-// then the port variable, a port already taken, and the guard against requests from web pages.
+// then the port variable, a port already taken, the guard against requests from web pages, and
+// the refusal of every other account of the computer.
 import { execFile } from 'node:child_process';
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -8,6 +9,7 @@ import { promisify } from 'node:util';
 import { By, Key, error, until } from 'selenium-webdriver';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { display, launchApp, startProgram, type LaunchedApp } from './support/launch-app';
+import { canActAsOtherAccount, getRequest, requestAsOtherAccount } from './support/other-account';
 import { occupyPort, plainRequest, portInUse } from './support/plain-http';
 import { decodePng, isPng } from './support/png';
 import { installProbe, probeState } from './support/probe-page';
@@ -218,6 +220,28 @@ describe('a WebDriver session on the main window', () => {
     const body = JSON.stringify({ capabilities: {} });
     const start = await plainRequest(port, { method: 'POST', path: '/session', body, headers: { Origin: 'http://evil.example' } });
     expect(start.status).toBe(403);
+  });
+
+  it.skipIf(!canActAsOtherAccount)('serves no other account of the computer, not even its status, and runs nothing for it', async () => {
+    const { driver, port } = app;
+    const session = (await driver.getSession()).getId();
+    const post = (target: string, body: string) =>
+      `POST ${target} HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nContent-Type: application/json\r\n` +
+      `Content-Length: ${Buffer.byteLength(body)}\r\nConnection: close\r\n\r\n${body}`;
+    const requests = [
+      getRequest(port, '/status'),
+      post('/session', JSON.stringify({ capabilities: {} })),
+      post(`/session/${session}/execute/sync`, JSON.stringify({ script: 'window.__otherAccount = true', args: [] })),
+    ];
+    for (const request of requests) {
+      const met = await requestAsOtherAccount(port, request);
+      expect(met.startsWith('HTTP/1.1 403 Forbidden\r\n'), met).toBe(true);
+      const { value } = JSON.parse(met.slice(met.indexOf('\r\n\r\n') + 4)) as { value: { error: string; message: string } };
+      expect(value.error).toBe('unknown error');
+      expect(value.message).toContain('another account of this computer (uid 65534)');
+    }
+    expect(await driver.executeScript('return window.__otherAccount === undefined')).toBe(true);
+    expect((await plainRequest(port)).status).toBe(200);
   });
 });
 

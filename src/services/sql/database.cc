@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "services/sql/file_guard.hh"
 #include "services/sql/statement.hh"
 
 namespace sanvelora::sql {
@@ -71,6 +72,7 @@ Result<Database> Database::open_path(const std::string& path) {
   Database database(raw);  // owns the handle also when opening failed
   database.path_ = path;
   if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  keep_to_own_file(raw);
   sqlite3_wal_hook(raw, on_log_commit, database.log_pages_.get());
   // The timeout first: switching to WAL itself needs a lock that another window may hold.
   sqlite3_busy_timeout(raw, busy_timeout_ms);

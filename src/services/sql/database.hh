@@ -1,7 +1,8 @@
 #pragma once
 // One SQLite connection as the pages use it: opened in WAL mode with foreign keys enforced and a
 // busy timeout, so that several windows, each with its own connection, can write one file.
-// Every call runs outside any transaction and takes effect by itself.
+// Its statements reach no other file (file_guard.hh). Every call runs outside any transaction and
+// takes effect by itself.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -9,6 +9,7 @@
 #include <asio/write.hpp>
 #include <nlohmann/json.hpp>
 
+#include "base/peer_account.hh"
 #include "services/webdriver/request_guard.hh"
 
 namespace sanvelora::webdriver {
@@ -42,7 +43,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection(tcp::socket socket, std::shared_ptr<HttpListener::State> state)
       : socket_(std::move(socket)), state_(std::move(state)) {}
 
-  void start() { process(); }
+  // The account at the other end is known before anything it sends is read: a connection from
+  // another account of the computer gets the refusal and nothing else.
+  void start() {
+    if (auto own = peer_is_own_account(socket_.native_handle()); !own) {
+      return send(refusal_response(403, "unknown error", own.error()), false);
+    }
+    process();
+  }
 
  private:
   void read() {

@@ -1,7 +1,9 @@
 #pragma once
-// The automation server's socket: accepts connections on 127.0.0.1, reads one request at a time
-// from each (connections stay open between requests), refuses what the request guard refuses,
-// and hands the rest to the handler. Everything runs on the given io_context.
+// The automation server's socket: accepts connections on 127.0.0.1, serves only those that come
+// from the account that runs the program (every account of the computer shares the loopback
+// address), reads one request at a time from each (connections stay open between requests),
+// refuses what the request guard refuses, and hands the rest to the handler. Everything runs on
+// the given io_context.
 #include <cstdint>
 #include <functional>
 #include <memory>

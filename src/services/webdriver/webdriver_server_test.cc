@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "base/testing/other_account.hh"
 #include "services/webdriver/testing/fake_browser.hh"
 
 namespace sanvelora::webdriver {
@@ -127,6 +128,38 @@ TEST_F(ServerTest, RefusesRequestsFromPagesOrForOtherHostsAndClosesTheConnection
     EXPECT_TRUE(client.closed_by_server()) << c.why;
   }
   EXPECT_EQ(browser.windows_calls, 0) << "a refused request reached the protocol";
+}
+
+std::string post_session(const std::string& host_and_port) {
+  const std::string body = R"({"capabilities":{"alwaysMatch":{"browserName":"sanvelora"}}})";
+  return "POST /session HTTP/1.1\r\nHost: " + host_and_port +
+         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+TEST_F(ServerTest, ServesOnlyTheAccountThatRunsTheProgram) {
+  if (!sanvelora::testing::can_act_as_other_account())
+    GTEST_SKIP() << "needs root to start a client as another account";
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  for (const std::string& request : {get_status(port), post_session(host)}) {
+    sanvelora::testing::OtherAccountClient other(port, request);
+    const auto met = other.finish();
+    ASSERT_EQ(met.exit_code, 0);
+    EXPECT_EQ(met.answer.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << met.answer;
+    const auto body = Json::parse(met.answer.substr(met.answer.find("\r\n\r\n") + 4), nullptr, false);
+    EXPECT_EQ(body["value"]["error"], "unknown error") << met.answer;
+    EXPECT_NE(body["value"]["message"].get<std::string>().find("another account of this computer (uid 65534)"),
+              std::string::npos)
+        << met.answer;
+  }
+  EXPECT_EQ(browser.windows_calls, 0) << "a refused request reached the protocol";
+
+  // The program's own account is served, and finds no session that the other one opened.
+  Client client(port);
+  client.write(get_status(port));
+  EXPECT_EQ(client.read().status, 200);
+  client.write(post_session(host));
+  auto session = client.read();
+  EXPECT_EQ(session.status, 200) << session.body.dump();
 }
 
 TEST_F(ServerTest, AnswersAMalformedRequestWithItsStatusAndCloses) {
