@@ -8,9 +8,9 @@ import { closeSync, mkdirSync, mkdtempSync, openSync, rmSync, writeSync } from '
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { acceptMessageBox } from './shell/message-box';
-import { ONBOARDED, clickTestId, hasTestId, runSql, start, textOf, waitForTestId } from './shell/page';
+import { ONBOARDED, clickTestId, hasTestId, runSql, sleep, start, textOf, waitForTestId } from './shell/page';
 import { launchApp, type LaunchedApp } from './support/launch-app';
 
 const APP_FOLDER = 'com.tolmark.sanvelora';
@@ -94,27 +94,37 @@ const READ_ONLY_FILE: Fault = {
   },
 };
 
+/** Each test's data home, outside the program's temporary home so that two starts share it, with
+ *  the data folder made; after the test the program is stopped, the fault undone and all removed. */
+function dataHomePerTest(fault: Fault) {
+  const test = { app: undefined as LaunchedApp | undefined, dataHome: '', folder: '' };
+  beforeEach(() => {
+    test.dataHome = mkdtempSync(path.join(tmpdir(), 'sanvelora-data-'));
+    test.folder = path.join(test.dataHome, APP_FOLDER);
+    mkdirSync(test.folder, { mode: 0o700 });
+  });
+  afterEach(async () => {
+    await test.app?.stop();
+    test.app = undefined;
+    fault.cleanUp(test.folder);
+    rmSync(test.dataHome, { recursive: true, force: true });
+  });
+  return test;
+}
+
 describe.skipIf(!asRoot).each([
   ['a full disk', FULL_DISK],
   ['a read-only file', READ_ONLY_FILE],
 ])('a start on %s', (_, fault) => {
-  let app: LaunchedApp | undefined;
-  let dataHome = '';
-  afterEach(async () => {
-    await app?.stop();
-    app = undefined;
-    fault.cleanUp(path.join(dataHome, APP_FOLDER));
-    rmSync(dataHome, { recursive: true, force: true });
-  });
+  const test = dataHomePerTest(fault);
 
   it('shows the records and the cause, fails a write with its message, and writes again once the cause is gone', async () => {
-    dataHome = mkdtempSync(path.join(tmpdir(), 'sanvelora-data-'));
-    const folder = path.join(dataHome, APP_FOLDER);
-    mkdirSync(folder, { mode: 0o700 });
+    const { folder } = test;
     fault.prepare(folder);
-    const env = { XDG_DATA_HOME: dataHome };
+    const env = { XDG_DATA_HOME: test.dataHome };
+    let app: LaunchedApp;
 
-    app = await start({ settings: ONBOARDED, language: 'en', env });
+    app = test.app = await start({ settings: ONBOARDED, language: 'en', env });
     // The home screen shows once the set-up of the start has committed: rows written before that
     // would join its transaction on the page's connection.
     await waitForTestId(app.driver, 'home-screen');
@@ -127,10 +137,10 @@ describe.skipIf(!asRoot).each([
       );
     }
     await app.stop();
-    app = undefined;
+    test.app = undefined;
 
     fault.apply(folder);
-    app = await launchApp({ env });
+    app = test.app = await launchApp({ env });
     const { driver } = app;
     await waitForTestId(driver, 'storage-notice', 60_000);
     expect(await textOf(driver, 'storage-notice')).toBe(fault.notice);
@@ -152,11 +162,14 @@ describe.skipIf(!asRoot).each([
     expect(await acceptMessageBox(driver)).toBe('Failed to save changes. Please try again.');
     expect(await textOf(driver, 'storage-notice')).toBe(fault.notice);
 
-    // Retry while the cause lasts names it again, within a second or two.
-    await clickTestId(driver, 'storage-retry');
-    const retried = () => app!.output().includes('[data] the data file still cannot be written');
-    await driver.wait(async () => retried() && !(await isLoading(driver)), 2_000, 'Retry did not come back');
+    // Retry while the cause lasts names it again, within a second or two; a hurried second click
+    // tries nothing more.
+    await driver.executeScript(`const retry = document.querySelector('[data-testid="storage-retry"]'); retry.click(); retry.click();`);
+    const retries = () => app.output().split('[data] the data file still cannot be written').length - 1;
+    await driver.wait(async () => retries() > 0 && !(await isLoading(driver)), 2_000, 'Retry did not come back');
     expect(await textOf(driver, 'storage-notice')).toBe(fault.notice);
+    await sleep(500);
+    expect(retries()).toBe(1);
 
     // The cause goes; the next write is stored without a restart and the notice goes with it.
     fault.remove(folder);
@@ -166,7 +179,7 @@ describe.skipIf(!asRoot).each([
     expect(await hasTestId(driver, 'whats-new')).toBe(false);
 
     await app.stop();
-    app = undefined;
+    test.app = undefined;
     const file = path.join(folder, 'patients.db');
     expect(sqlite(file, 'PRAGMA integrity_check')).toBe('ok');
     expect(sqlite(file, 'SELECT personal_number FROM patients ORDER BY personal_number').split('\n')).toEqual(['P-1', 'P-2', 'P-3']);
@@ -185,24 +198,15 @@ async function isLoading(driver: WebDriver): Promise<boolean> {
 }
 
 describe.skipIf(!asRoot)('a start on a file not set up yet that cannot be written', () => {
-  let app: LaunchedApp | undefined;
-  let dataHome = '';
-  afterEach(async () => {
-    await app?.stop();
-    app = undefined;
-    READ_ONLY_FILE.cleanUp(path.join(dataHome, APP_FOLDER));
-    rmSync(dataHome, { recursive: true, force: true });
-  });
+  const test = dataHomePerTest(READ_ONLY_FILE);
 
   it('shows the failure page with the cause in both languages, again at Retry, and the practice at Retry once it can be written', async () => {
-    dataHome = mkdtempSync(path.join(tmpdir(), 'sanvelora-data-'));
-    const folder = path.join(dataHome, APP_FOLDER);
-    mkdirSync(folder, { mode: 0o700 });
+    const { folder } = test;
     closeSync(openSync(path.join(folder, 'patients.db'), 'w', 0o600));
     READ_ONLY_FILE.apply(folder);
-    app = await launchApp({ env: { XDG_DATA_HOME: dataHome } });
+    const app = (test.app = await launchApp({ env: { XDG_DATA_HOME: test.dataHome } }));
     const { driver } = app;
-    const failures = () => app!.output().split('[shell] start-up read failed').length - 1;
+    const failures = () => app.output().split('[shell] start-up read failed').length - 1;
 
     await waitForTestId(driver, 'startup-failure-cause', 60_000);
     expect((await textOf(driver, 'startup-failure-cause'))?.trim()).toBe(

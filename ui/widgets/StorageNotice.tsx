@@ -1,5 +1,5 @@
 import { Box, Button, Group, Text } from '@mantine/core';
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { tryWritingAgain } from '../data';
 import { useTranslation } from '../i18n';
 import { useStorageProblem } from './useStorageProblem';
@@ -11,13 +11,20 @@ export function StorageNotice() {
   const { t } = useTranslation();
   const problem = useStorageProblem();
   const [busy, setBusy] = useState(false);
+  // A second click that comes before the button is drawn busy finds the first one still running.
+  const running = useRef(false);
   if (problem === null) return null;
 
   const retry = () => {
+    if (running.current) return;
+    running.current = true;
     setBusy(true);
     tryWritingAgain()
       .catch((error: unknown) => console.warn('[data] the data file still cannot be written:', error))
-      .finally(() => setBusy(false));
+      .finally(() => {
+        running.current = false;
+        setBusy(false);
+      });
   };
 
   return (
