@@ -7,7 +7,8 @@ import OnboardingWizard from './OnboardingWizard';
 
 const store = vi.hoisted(() => ({
   settings: new Map<string, string>(),
-  writes: [] as string[],
+  // Each write asked, stored or not: a setting's row, or the rows of a save of several together.
+  writes: [] as Array<string | string[]>,
   failingWrite: '',
   tracked: [] as Array<[string, unknown]>,
   account: null as null | { email: string; scopes: string[] },
@@ -20,6 +21,15 @@ vi.mock('../data', () => ({
     store.writes.push(`${key}=${value}`);
     if (key === store.failingWrite) throw new Error('disk full');
     store.settings.set(key, value);
+  },
+  // All or nothing: a failing key stores none of the save's rows.
+  setSettings: async (entries: Array<[string, string | null]>) => {
+    store.writes.push(entries.map(([key, value]) => `${key}=${value}`));
+    if (entries.some(([key]) => key === store.failingWrite)) throw new Error('disk full');
+    for (const [key, value] of entries) {
+      if (value === null) store.settings.delete(key);
+      else store.settings.set(key, value);
+    }
   },
 }));
 vi.mock('../shell/api/analytics', () => ({
@@ -254,13 +264,13 @@ describe('OnboardingWizard Finish', () => {
       ['clinic_name=Klinika', 'doctor_name=Arben', 'onboarding_completed=true'],
       { language: 'sq', clinic: 1, doctor: 1, logo: 0, google: 0 },
     ],
-  ])('writes %s, done last, then reports and completes', async (_case, entries, atLogo, writes, props) => {
+  ])('writes %s in one save, done last, then reports and completes', async (_case, entries, atLogo, writes, props) => {
     store.settings.set('clinic_logo', 'data:image/png;base64,T0xE');
     await open();
     await walk(entries, atLogo);
     click('onboarding-finish');
     await waitFor(() => expect(completed).toBe(1));
-    expect(store.writes).toEqual(writes);
+    expect(store.writes).toEqual([writes]);
     expect(store.tracked).toEqual([['onboarding_completed', props]]);
     if (!writes.some((w) => w.startsWith('clinic_logo='))) expect(store.settings.get('clinic_logo')).toBe('data:image/png;base64,T0xE');
   });
@@ -275,8 +285,11 @@ describe('OnboardingWizard Finish', () => {
     expect(store.tracked[0][1]).toMatchObject({ language: 'en' });
   });
 
+  const ALL_KEYS = ['clinic_name', 'city', 'doctor_name', 'clinic_logo', 'onboarding_completed'];
+  const keysOf = (save: string | string[]) => [save].flat().map((row) => row.split('=')[0]);
+
   it.each(['city', 'clinic_logo', 'onboarding_completed'])(
-    'tells of a failing %s write and stays on "done" with its buttons enabled, and a second Finish writes all again',
+    'tells of a failing %s write, storing none of the entries, and stays on "done" with its buttons enabled; a second Finish writes all again',
     async (failing) => {
       await open();
       await walk({ city: 'Tiranë' }, () => click('logo-choose'));
@@ -290,22 +303,15 @@ describe('OnboardingWizard Finish', () => {
       expect(step()).toBe('done');
       expect(completed).toBe(0);
       expect(store.tracked).toEqual([]);
-      expect(store.writes.at(-1)!.split('=')[0]).toBe(failing);
-      expect(store.settings.has('onboarding_completed')).toBe(false);
-      expect(store.settings.get('clinic_name')).toBe('Klinika Drita');
+      expect(store.writes.map(keysOf)).toEqual([ALL_KEYS]);
+      expect([...store.settings]).toEqual([]);
       expect(vi.mocked(window.alert).mock.calls).toEqual([[i18n.t('patientDetail.messages.saveError')]]);
 
       store.failingWrite = '';
-      const before = store.writes.length;
       click('onboarding-finish');
       await waitFor(() => expect(completed).toBe(1));
-      expect(store.writes.slice(before).map((w) => w.split('=')[0])).toEqual([
-        'clinic_name',
-        'city',
-        'doctor_name',
-        'clinic_logo',
-        'onboarding_completed',
-      ]);
+      expect(store.writes.map(keysOf)).toEqual([ALL_KEYS, ALL_KEYS]);
+      expect(store.settings.get('clinic_name')).toBe('Klinika Drita');
     },
   );
 });

@@ -1,7 +1,7 @@
-// Finish: stores the entries one write after another, marks onboarding done last, so that a
-// failed write part-way never counts as a completed set-up, and reports the run. Texts are stored
-// trimmed; an empty entry writes nothing and so keeps whatever value is already stored.
-import { setSetting } from '../data';
+// Finish: stores the entries and the mark of a finished onboarding by one save, so that a failed
+// write stores none of them and never counts as a completed set-up, and reports the run. Texts
+// are stored trimmed; an empty entry writes nothing and so keeps whatever value is already stored.
+import { setSettings } from '../data';
 import { trackEvent } from '../shell/api/analytics';
 import type { OnboardingEntries } from './entries';
 
@@ -14,11 +14,10 @@ export async function finishOnboarding(entries: OnboardingEntries, googleConnect
     ['doctor_name', entries.doctorName.trim()],
     ['doctor_title', entries.doctorTitle.trim()],
   ];
-  for (const [key, value] of texts) {
-    if (value !== '') await setSetting(key, value);
-  }
-  if (entries.logo !== null) await setSetting('clinic_logo', entries.logo);
-  await setSetting('onboarding_completed', 'true');
+  const written: Array<[string, string]> = texts.filter(([, value]) => value !== '');
+  if (entries.logo !== null) written.push(['clinic_logo', entries.logo]);
+  written.push(['onboarding_completed', 'true']);
+  await setSettings(written);
   void trackEvent('onboarding_completed', {
     language: entries.language,
     clinic: flag(texts[0][1] !== ''),

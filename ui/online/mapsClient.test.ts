@@ -2,19 +2,23 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../shell/testing/fakeHost';
 import { geocodeAddress, getClinicLocation, getPlaceDetails, placesAutocomplete, reverseGeocode, saveClinicLocation } from './mapsClient';
 
-const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[], failing: '' }));
+// Each save is one entry of `saves`, its rows in order; a save with a failing key stores none of them.
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), saves: [] as string[][], failing: '' }));
 vi.mock('../data', () => ({
   getSetting: async (key: string) => store.settings.get(key) ?? null,
-  setSetting: async (key: string, value: string) => {
-    if (key === store.failing) throw new Error('disk full');
-    store.writes.push(`${key}=${value}`);
-    store.settings.set(key, value);
+  setSettings: async (entries: Array<[string, string | null]>) => {
+    if (entries.some(([key]) => key === store.failing)) throw new Error('disk full');
+    store.saves.push(entries.map(([key, value]) => `${key}=${value}`));
+    for (const [key, value] of entries) {
+      if (value === null) store.settings.delete(key);
+      else store.settings.set(key, value);
+    }
   },
 }));
 
 beforeEach(() => {
   store.settings = new Map();
-  store.writes = [];
+  store.saves = [];
   store.failing = '';
 });
 
@@ -44,16 +48,17 @@ describe('the Maps wrappers', () => {
 });
 
 describe('the stored clinic location', () => {
-  it('is written row by row in the shortest number text, and reads back', async () => {
+  it('is written as one save of its three rows in the shortest number text, and reads back', async () => {
     await saveClinicLocation({ formattedAddress: 'Rr. 1', lat: 42.6629, lng: -0.5 });
-    expect(store.writes).toEqual(['clinic_location_lat=42.6629', 'clinic_location_lng=-0.5', 'clinic_location_formatted_address=Rr. 1']);
+    expect(store.saves).toEqual([['clinic_location_lat=42.6629', 'clinic_location_lng=-0.5', 'clinic_location_formatted_address=Rr. 1']]);
     await expect(getClinicLocation()).resolves.toEqual({ formattedAddress: 'Rr. 1', lat: 42.6629, lng: -0.5 });
   });
 
-  it('keeps the rows before a failing write and rejects', async () => {
+  it('stores none of the rows when a row fails, and rejects', async () => {
     store.failing = 'clinic_location_lng';
     await expect(saveClinicLocation(PLACE)).rejects.toThrow('disk full');
-    expect(store.writes).toEqual(['clinic_location_lat=41.3275']);
+    expect(store.saves).toEqual([]);
+    await expect(getClinicLocation()).resolves.toBeNull();
   });
 
   it.each<[string, Record<string, string>, unknown]>([

@@ -1,7 +1,7 @@
 // The clinic-location side of Google Maps: one wrapper per host lookup, each answering the host's
 // decoded reply or rejecting with its error text, and the confirmed location kept in three
 // settings for the calendar events.
-import { getSetting, setSetting } from '../data';
+import { getSetting, setSettings } from '../data';
 import { invoke } from '../host';
 
 export interface GeocodeResult {
@@ -36,11 +36,13 @@ export function reverseGeocode(lat: number, lng: number): Promise<GeocodeResult>
   return invoke<GeocodeResult>('google_reverse_geocode', { lat, lng });
 }
 
-/** Stores the location row by row; a failing write stops there, the rows before it already new. */
+/** Stores the location's three rows together, or none of them when the write fails. */
 export async function saveClinicLocation(location: GeocodeResult): Promise<void> {
-  await setSetting(LAT, String(location.lat));
-  await setSetting(LNG, String(location.lng));
-  await setSetting(ADDRESS, location.formattedAddress);
+  await setSettings([
+    [LAT, String(location.lat)],
+    [LNG, String(location.lng)],
+    [ADDRESS, location.formattedAddress],
+  ]);
 }
 
 /** The stored location, or null unless all three rows hold a text ("0" counts). A latitude or

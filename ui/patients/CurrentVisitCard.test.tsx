@@ -34,7 +34,6 @@ vi.mock('../data', async (original) => {
   const real = await original<typeof import('../data')>();
   const fixture = (await import('../data/testing/sessionFixture')).sessionFixture;
   return {
-    localMidnightIso: real.localMidnightIso,
     getOrStartSessionForPatient: (patientId: number, ...scheduling: unknown[]) =>
       write(`getOrStart ${patientId}${scheduling.length > 0 ? ' with scheduling' : ''}`, () => {
         const open = [...store.visits.values()].find((visit) => !visit.endedAt && visit.status !== 'cancelled');
@@ -42,12 +41,11 @@ vi.mock('../data', async (original) => {
         store.visits.set(50, fixture(50, { patientId, patientName: 'John Smith' }));
         return 50;
       }),
-    getSessionById: async (id: number) => store.visits.get(id) ?? null,
-    createSession: (input: unknown) => write(`create ${JSON.stringify(input)}`, () => 51),
-    startSession: (id: number, at: string) =>
-      write(`start ${id} ${at}`, () => {
-        const visit = store.visits.get(id) ?? fixture(id, { patientId: 1, patientName: 'John Smith' });
-        store.visits.set(id, { ...visit, status: 'active', startedAt: at });
+    // Which visit the day takes, and its time, are the data store's; here the day's visit is 50.
+    startBackdatedVisit: (patientId: number, date: string) =>
+      write(`backdate ${patientId} ${date}`, () => {
+        store.visits.set(50, fixture(50, { patientId, patientName: 'John Smith', status: 'active', startedAt: real.localMidnightIso(date)! }));
+        return 50;
       }),
     endSession: (id: number) => write(`end ${id}`, () => void store.visits.set(id, { ...store.visits.get(id)!, endedAt: '2026-03-05T09:05:00.000Z' })),
     deleteSessionService: (id: number) =>
@@ -206,7 +204,7 @@ describe('the current-visit card', () => {
     expect(alerts).toHaveLength(1);
   });
 
-  it('keeps Start visit disabled until a real past day is chosen, then starts at its local midnight', async () => {
+  it('keeps Start visit disabled until a real past day is chosen, then starts the visit of that day and shows it', async () => {
     renderInTheme(<Record />);
     click('current-visit-backdate');
     await screen.findByTestId('backdate-dialog');
@@ -226,8 +224,8 @@ describe('the current-visit card', () => {
     click('backdate-confirm');
     await screen.findByTestId('add-service-dialog');
     await waitFor(() => expect(has('backdate-dialog')).toBe(false));
-    expect(store.calls).toEqual(['getOrStart 1', `start 50 ${new Date(2026, 2, 4).toISOString()}`, 'loadVisit 50']);
-    expect(store.visits.get(50)?.status).toBe('active');
+    expect(store.calls).toEqual(['backdate 1 2026-03-04', 'loadVisit 50']);
+    expect(has('current-visit-badge')).toBe(true);
   });
 
   it('keeps the backdate dialog open with its date when the start fails, and says so', async () => {
@@ -238,10 +236,10 @@ describe('the current-visit card', () => {
     type('day', '4');
     type('month', '3');
     type('year', '2026');
-    store.failing.add('start');
+    store.failing.add('backdate');
     click('backdate-confirm');
     await waitFor(() => expect(error).toHaveBeenCalled());
-    expect(store.calls).toEqual(['getOrStart 1', `start 50 ${new Date(2026, 2, 4).toISOString()}`]);
+    expect(store.calls).toEqual(['backdate 1 2026-03-04']);
     expect(alerts).toEqual(['Failed to start the visit. Please try again.']);
     expect(has('backdate-dialog')).toBe(true);
     expect(has('add-service-dialog')).toBe(false);

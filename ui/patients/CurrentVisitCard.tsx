@@ -8,7 +8,7 @@
 // during a reload.
 import { Button, Group, Text } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
-import { getOrStartSessionForPatient, type Patient, type Session, type SessionService } from '../data';
+import { getOrStartSessionForPatient, startBackdatedVisit, type Patient, type Session, type SessionService } from '../data';
 import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
@@ -20,7 +20,6 @@ import { VisitDialogs } from '../visits/VisitDialogs';
 import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
 import { DetailCard, EmptyLine } from './DetailCard';
-import { startBackdatedVisit } from './startBackdatedVisit';
 import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface CurrentVisitCardProps {

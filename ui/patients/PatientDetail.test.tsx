@@ -3,7 +3,7 @@
 import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ActivityEntry, Guardian, GuardianInput, Patient, Session, SessionService } from '../data';
+import type { ActivityEntry, Guardian, GuardianChanges, Patient, Session, SessionService } from '../data';
 import { sessionServiceFixture } from '../data/testing/sessionServiceFixture';
 import { changeLanguage } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
@@ -21,6 +21,10 @@ const store = vi.hoisted(() => ({
   held: new Map<number, Array<() => void>>(),
   holdPatient: null as number | null,
   nextGuardianId: 100,
+  /** The saves of the personal information stored, each as its parts in order. */
+  saves: [] as string[][],
+  /** A part of a save that fails, by the start of its text: the save then stores none of its parts. */
+  failingPart: '',
   pediatrics: false,
   items: new Map<number, SessionService[]>(),
   /** While set, invoices wait for it. */
@@ -69,12 +73,20 @@ vi.mock('../data', async (original) => ({
   getPatientActivityTimeline: (id: number, offset: number, limit: number) =>
     patientRead(id, `activity ${id} ${offset} ${limit}`, () => store.activities.filter((a) => a.id % 1000 === id).slice(offset, offset + limit)),
   getPatientActivityTimelineCount: (id: number) => patientRead(id, `count ${id}`, () => store.activities.filter((a) => a.id % 1000 === id).length),
-  updatePatient: (id: number, form: Record<string, unknown>) => call(`updatePatient ${id} city=${String(form.city)}`, () => undefined),
-  deleteGuardian: (id: number) => call(`deleteGuardian ${id}`, () => undefined),
-  updateGuardian: (id: number, g: GuardianInput) =>
-    call(`updateGuardian ${id} ${g.name} sort=${g.sortOrder} primary=${g.isPrimary}`, () => undefined),
-  addGuardian: (patientId: number, g: GuardianInput) =>
-    call(`addGuardian ${patientId} ${g.name} sort=${g.sortOrder} primary=${g.isPrimary}`, () => store.nextGuardianId++),
+  updatePatientWithGuardians: (id: number, form: Record<string, unknown>, changes: GuardianChanges) =>
+    call(`updatePatientWithGuardians ${id}`, () => {
+      const guardianText = (g: GuardianChanges['written'][number]['guardian']) => `${g.name} sort=${g.sortOrder} primary=${g.isPrimary}`;
+      const parts = [
+        `updatePatient ${id} city=${String(form.city)}`,
+        ...changes.removed.map((guardianId) => `deleteGuardian ${guardianId}`),
+        ...changes.written.map(({ id: guardianId, guardian: g }) =>
+          guardianId === undefined ? `addGuardian ${id} ${guardianText(g)}` : `updateGuardian ${guardianId} ${guardianText(g)}`,
+        ),
+      ];
+      if (store.failingPart !== '' && parts.some((part) => part.startsWith(store.failingPart))) throw `${store.failingPart}: disk I/O error`;
+      store.saves.push(parts);
+      return changes.written.map(({ id: guardianId }) => guardianId ?? store.nextGuardianId++);
+    }),
   cancelSession: (id: number) =>
     call(`cancelSession ${id}`, () => {
       store.sessions.find((s) => s.id === id)!.status = 'cancelled';
@@ -169,6 +181,8 @@ beforeEach(() => {
   store.held = new Map();
   store.holdPatient = null;
   store.nextGuardianId = 100;
+  store.saves = [];
+  store.failingPart = '';
   store.pediatrics = false;
   store.items = new Map();
   store.invoiceHold = null;
@@ -269,7 +283,7 @@ describe('saving the personal information', () => {
     store.guardians = [guardian(1, 'A', 0, true), guardian(2, 'B', 1), guardian(3, 'C', 2)];
   });
 
-  const writes = () => store.calls.filter((name) => /^(updatePatient|deleteGuardian|updateGuardian|addGuardian)/.test(name));
+  const saveCalls = () => store.calls.filter((name) => name.startsWith('updatePatientWithGuardians'));
 
   async function editAsInTheExample() {
     await show();
@@ -282,44 +296,52 @@ describe('saving the personal information', () => {
     type('guardian-2-name', ' D ');
   }
 
-  it('writes the patient, then deletes and writes the guardians in order, and reloads', async () => {
+  it('writes the patient with its guardians in one save, the removed first, then the others in order, and reloads', async () => {
     await editAsInTheExample();
     store.calls = [];
     click('patient-save');
     await waitFor(() => expect(screen.queryByTestId('personal-info-editor')).toBeNull());
-    expect(writes()).toEqual([
-      'updatePatient 1 city=Durrës',
-      'deleteGuardian 3',
-      'updateGuardian 1 A sort=0 primary=true',
-      'deleteGuardian 2',
-      'addGuardian 1 D sort=1 primary=false',
+    expect(saveCalls()).toEqual(['updatePatientWithGuardians 1']);
+    expect(store.saves).toEqual([
+      [
+        'updatePatient 1 city=Durrës',
+        'deleteGuardian 3',
+        'deleteGuardian 2',
+        'updateGuardian 1 A sort=0 primary=true',
+        'addGuardian 1 D sort=1 primary=false',
+      ],
     ]);
     expect(alerts).toEqual([]);
     await waitFor(() => expect(store.calls).toContain('count 1'));
-    expect(store.calls.indexOf('patient 1')).toBeGreaterThan(store.calls.indexOf('addGuardian 1 D sort=1 primary=false'));
+    expect(store.calls.indexOf('patient 1')).toBeGreaterThan(store.calls.indexOf('updatePatientWithGuardians 1'));
   });
 
-  it('tried again after a failing guardian, updates the guardian the first try added', async () => {
+  it('tried again after a failing guardian, stores the whole save once, adding each new guardian once', async () => {
     await editAsInTheExample();
     click('guardian-add');
     type('guardian-3-name', 'E');
-    // D is added, then E fails: the editor stays with the entries.
-    store.failing.set('addGuardian', 1);
+    // E fails: nothing of the save is stored, and the editor stays with the entries.
+    store.failingPart = 'addGuardian 1 E';
     click('patient-save');
     await waitFor(() => expect(alerts).toEqual(['Failed to save changes. Please try again.']));
+    expect(store.saves).toEqual([]);
     expect(screen.getByTestId('personal-info-editor')).toBeTruthy();
     expect((screen.getByTestId('edit-city') as HTMLInputElement).value).toBe('Durrës');
 
+    store.failingPart = '';
     store.calls = [];
     click('patient-save');
     await waitFor(() => expect(screen.queryByTestId('personal-info-editor')).toBeNull());
-    expect(writes()).toEqual([
-      'updatePatient 1 city=Durrës',
-      'deleteGuardian 3',
-      'updateGuardian 1 A sort=0 primary=true',
-      'deleteGuardian 2',
-      'updateGuardian 100 D sort=1 primary=false',
-      'addGuardian 1 E sort=2 primary=false',
+    expect(saveCalls()).toHaveLength(1);
+    expect(store.saves).toEqual([
+      [
+        'updatePatient 1 city=Durrës',
+        'deleteGuardian 3',
+        'deleteGuardian 2',
+        'updateGuardian 1 A sort=0 primary=true',
+        'addGuardian 1 D sort=1 primary=false',
+        'addGuardian 1 E sort=2 primary=false',
+      ],
     ]);
   });
 
@@ -330,7 +352,7 @@ describe('saving the personal information', () => {
     store.failing.set('patient', 0);
     click('patient-save');
     await waitFor(() => expect(warn).toHaveBeenCalled());
-    expect(writes()).toHaveLength(5);
+    expect(store.saves).toHaveLength(1);
     expect(alerts).toEqual([]);
     expect(screen.queryByTestId('personal-info-editor')).toBeNull();
   });

@@ -7,7 +7,12 @@ import { renderInTheme } from '../shell/testing/render';
 import { PatientForm } from './PatientForm';
 import { PatientRegistration } from './PatientRegistration';
 
-// A data store in memory that records every write and fails where a test says so.
+// A data store in memory that records every write and fails where a test says so. A
+// registration stores the patient and its guardians together, or none of them when any part fails.
+interface Written {
+  id?: number;
+  guardian: { name: string };
+}
 const store = vi.hoisted(() => ({
   calls: [] as Array<[string, ...unknown[]]>,
   numbers: new Set<string>(),
@@ -15,6 +20,7 @@ const store = vi.hoisted(() => ({
   nextGuardianId: 100,
   placeholders: [] as string[],
   failGuardian: null as null | ((name: string) => boolean),
+  patients: new Map<number, { patient: unknown; guardians: Array<{ id: number; guardian: unknown }> }>(),
 }));
 
 vi.mock('../data', () => ({
@@ -23,25 +29,17 @@ vi.mock('../data', () => ({
     store.calls.push(['nextPlaceholderPersonalNumber']);
     return store.placeholders.shift() ?? 'NOID-ABC123-0099';
   },
-  addPatient: async (input: { personalNumber: string }) => {
-    store.calls.push(['addPatient', input]);
+  registerPatientWithGuardians: async (input: { personalNumber: string }, changes: { removed: number[]; written: Written[] }) => {
+    store.calls.push(['registerPatientWithGuardians', input, { removed: changes.removed, written: changes.written }]);
     if (store.numbers.has(input.personalNumber)) throw 'UNIQUE constraint failed: patients.personal_number';
+    if (changes.written.some(({ guardian }) => store.failGuardian?.(guardian.name))) throw 'disk I/O error';
+    // A new patient has no stored guardian to remove or update.
+    if (changes.removed.length > 0 || changes.written.some(({ id }) => id !== undefined)) throw 'FOREIGN KEY constraint failed';
+    const patientId = store.nextId++;
     store.numbers.add(input.personalNumber);
-    return store.nextId++;
-  },
-  updatePatient: async (id: number, changes: unknown) => {
-    store.calls.push(['updatePatient', id, changes]);
-  },
-  addGuardian: async (patientId: number, guardian: { name: string }) => {
-    store.calls.push(['addGuardian', patientId, guardian]);
-    if (store.failGuardian?.(guardian.name)) throw 'disk I/O error';
-    return store.nextGuardianId++;
-  },
-  updateGuardian: async (id: number, guardian: unknown) => {
-    store.calls.push(['updateGuardian', id, guardian]);
-  },
-  deleteGuardian: async (id: number) => {
-    store.calls.push(['deleteGuardian', id]);
+    const guardians = changes.written.map(({ guardian }) => ({ id: store.nextGuardianId++, guardian }));
+    store.patients.set(patientId, { patient: input, guardians });
+    return { patientId, guardianIds: guardians.map(({ id }) => id) };
   },
 }));
 
@@ -55,6 +53,7 @@ beforeEach(async () => {
   store.nextGuardianId = 100;
   store.placeholders = [];
   store.failGuardian = null;
+  store.patients = new Map();
   alerts = [];
   vi.spyOn(window, 'alert').mockImplementation((message) => void alerts.push(String(message)));
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -74,6 +73,8 @@ const submit = async () => {
   await settle();
 };
 const calls = (name: string) => store.calls.filter(([called]) => called === name).map(([, ...args]) => args);
+const registrations = () => calls('registerPatientWithGuardians') as Array<[{ personalNumber: string }, { removed: number[]; written: Written[] }]>;
+const storedGuardianNames = (patientId: number) => store.patients.get(patientId)?.guardians.map(({ guardian }) => (guardian as { name: string }).name);
 const errorsShown = () =>
   [...document.querySelectorAll('[data-field]')]
     .filter((field) => field.querySelector('.mantine-InputWrapper-error'))
@@ -160,7 +161,8 @@ describe('storing a registration', () => {
     type('guardian-2-phone', '044 12');
     await submit();
 
-    expect(calls('addPatient')).toEqual([
+    const empty = { relationship: null, phone: null, email: null, address: null, notes: null };
+    expect(registrations()).toEqual([
       [
         {
           firstName: '   ',
@@ -176,13 +178,16 @@ describe('storing a registration', () => {
           medicalHistory: '',
           parentName: '',
         },
+        {
+          removed: [],
+          written: [
+            { guardian: { ...empty, name: 'Mira Smith', isPrimary: true, sortOrder: 0 } },
+            { guardian: { ...empty, name: 'Ilir', phone: '044 12', isPrimary: false, sortOrder: 1 } },
+          ],
+        },
       ],
     ]);
-    const empty = { relationship: null, phone: null, email: null, address: null, notes: null };
-    expect(calls('addGuardian')).toEqual([
-      [7, { ...empty, name: 'Mira Smith', isPrimary: true, sortOrder: 0 }],
-      [7, { ...empty, name: 'Ilir', phone: '044 12', isPrimary: false, sortOrder: 1 }],
-    ]);
+    expect(storedGuardianNames(7)).toEqual(['Mira Smith', 'Ilir']);
     expect(onSuccess).toHaveBeenCalledWith(7, expect.objectContaining({ firstName: '   ', personalNumber: 'P-1' }));
     expect(input('patient-first-name').value).toBe('');
     expect([input('dob-day').value, input('dob-month').value, input('dob-year').value]).toEqual(['', '', '']);
@@ -195,10 +200,10 @@ describe('storing a registration', () => {
     fillAll();
     addGuardians(['', 'Ilir']);
     await submit();
-    expect(calls('addGuardian').map(([, g]) => g)).toEqual([expect.objectContaining({ name: 'Ilir', isPrimary: false, sortOrder: 0 })]);
+    expect(registrations().map(([, { written }]) => written)).toEqual([[{ guardian: expect.objectContaining({ name: 'Ilir', isPrimary: false, sortOrder: 0 }) }]]);
   });
 
-  it('refuses a taken personal number with the duplicate alert and keeps everything', async () => {
+  it('refuses a taken personal number with the duplicate alert, storing no guardian, and keeps everything', async () => {
     store.numbers.add('P-1');
     const onSuccess = vi.fn();
     renderInTheme(<PatientForm onSuccess={onSuccess} />);
@@ -206,8 +211,8 @@ describe('storing a registration', () => {
     addGuardians(['Mira']);
     await submit();
     expect(alerts).toEqual(['A patient with this personal number already exists.']);
-    expect(calls('addPatient')).toHaveLength(1);
-    expect(calls('addGuardian')).toEqual([]);
+    expect(registrations()).toHaveLength(1);
+    expect(store.patients.size).toBe(0);
     expect(onSuccess).not.toHaveBeenCalled();
     expect(input('patient-personal-number').value).toBe('P-1');
     expect(input('guardian-0-name').value).toBe('Mira');
@@ -228,7 +233,7 @@ describe('storing a registration', () => {
     fillAll('');
     store.numbers.add('NOID-ABC123-0001');
     await submit();
-    expect(calls('addPatient').map(([p]) => (p as { personalNumber: string }).personalNumber)).toEqual([
+    expect(registrations().map(([patient]) => patient.personalNumber)).toEqual([
       'NOID-ABC123-0001',
       'NOID-ABC123-0002',
     ]);
@@ -245,7 +250,7 @@ describe('storing a registration', () => {
     fillAll('');
     type('patient-phone', '044123');
     await submit();
-    expect(calls('addPatient')).toHaveLength(2);
+    expect(registrations()).toHaveLength(2);
     expect(alerts).toEqual(['Failed to register patient. Please try again.']);
   });
 
@@ -260,7 +265,7 @@ describe('storing a registration', () => {
     expect(input('patient-personal-number').disabled).toBe(false);
   });
 
-  it('after a guardian fails, updates the stored patient on the next submission instead of adding it again', async () => {
+  it('after a guardian fails, stores nothing, and the next submission registers the patient with its guardians once', async () => {
     store.failGuardian = (name) => name === 'Ilir';
     const onSuccess = vi.fn();
     renderInTheme(<PatientForm onSuccess={onSuccess} />);
@@ -268,29 +273,39 @@ describe('storing a registration', () => {
     addGuardians(['Mira', 'Ilir', 'Drita']);
     await submit();
     expect(alerts).toEqual(['Failed to register patient. Please try again.']);
-    expect(calls('addGuardian').map(([, g]) => (g as { name: string }).name)).toEqual(['Mira', 'Ilir']);
+    expect(store.patients.size).toBe(0);
     expect(onSuccess).not.toHaveBeenCalled();
+    expect([input('patient-personal-number').value, input('guardian-0-name').value]).toEqual(['P-1', 'Mira']);
 
-    // The user corrects the stored guardian's name, drops the third, and tries again.
+    // The user corrects a guardian's name, drops the third, and tries again.
     store.failGuardian = null;
     type('guardian-0-name', 'Mira S.');
     fireEvent.click(screen.getByTestId('guardian-2-remove'));
     type('patient-city', 'Durrës');
     await submit();
-    expect(calls('addPatient')).toHaveLength(1);
-    expect(calls('updatePatient')).toEqual([[7, expect.objectContaining({ city: 'Durrës', personalNumber: 'P-1' })]]);
-    expect(calls('updateGuardian')).toEqual([[100, expect.objectContaining({ name: 'Mira S.', isPrimary: true, sortOrder: 0 })]]);
-    expect(calls('addGuardian').slice(2)).toEqual([[7, expect.objectContaining({ name: 'Ilir', sortOrder: 1 })]]);
+    expect(registrations()).toHaveLength(2);
+    expect(registrations()[1]).toEqual([
+      expect.objectContaining({ city: 'Durrës', personalNumber: 'P-1' }),
+      {
+        removed: [],
+        written: [
+          { guardian: expect.objectContaining({ name: 'Mira S.', isPrimary: true, sortOrder: 0 }) },
+          { guardian: expect.objectContaining({ name: 'Ilir', sortOrder: 1 }) },
+        ],
+      },
+    ]);
+    expect([...store.patients.keys()]).toEqual([7]);
+    expect(storedGuardianNames(7)).toEqual(['Mira S.', 'Ilir']);
     expect(onSuccess).toHaveBeenCalledWith(7, expect.objectContaining({ city: 'Durrës' }));
 
-    // The reset after the success forgets the patient: the next registration is a new one.
+    // After the success the form is empty again: the next registration is another patient.
     fillAll('P-2');
     await submit();
-    expect(calls('addPatient')).toHaveLength(2);
-    expect(calls('updatePatient')).toHaveLength(1);
+    expect([...store.patients.keys()]).toEqual([7, 8]);
+    expect(storedGuardianNames(8)).toEqual([]);
   });
 
-  it('deletes on the next submission a stored guardian that was removed or whose name was blanked', async () => {
+  it('after a failed submission, the next writes only the guardians still named, removing none', async () => {
     store.failGuardian = (name) => name === 'Drita';
     renderInTheme(<PatientForm onSuccess={vi.fn()} />);
     fillAll();
@@ -300,8 +315,11 @@ describe('storing a registration', () => {
     fireEvent.click(screen.getByTestId('guardian-0-remove'));
     type('guardian-0-name', ' ');
     await submit();
-    expect(calls('deleteGuardian')).toEqual([[100], [101]]);
-    expect(calls('addGuardian').slice(3)).toEqual([[7, expect.objectContaining({ name: 'Drita', isPrimary: false, sortOrder: 0 })]]);
+    expect(registrations()[1][1]).toEqual({
+      removed: [],
+      written: [{ guardian: expect.objectContaining({ name: 'Drita', isPrimary: false, sortOrder: 0 }) }],
+    });
+    expect(storedGuardianNames(7)).toEqual(['Drita']);
   });
 });
 

@@ -1,5 +1,5 @@
 import { Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
-import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } from 'react';
+import { useEffect, useId, useState, type FormEvent, type ReactNode } from 'react';
 import { initDatabase, nextPlaceholderPersonalNumber } from '../data';
 import { useTranslation } from '../i18n';
 import { DateOfBirthInput } from './DateOfBirthInput';
@@ -16,7 +16,7 @@ import {
 } from './patientFormValues';
 import classes from './PatientForm.module.css';
 import type { StoredGuardianDraft } from './saveGuardianDrafts';
-import { NOTHING_STORED, storeRegistration, type StoredSoFar } from './storeRegistration';
+import { storeRegistration } from './storeRegistration';
 
 export interface PatientFormProps {
   initialValues?: Partial<PatientFormValues>;
@@ -34,7 +34,6 @@ function FormSection({ title, children }: { title: string; children: ReactNode }
   );
 }
 
-const nothingStored = (): StoredSoFar => ({ ...NOTHING_STORED, guardianIds: [] });
 
 /** The registration form: checks the values on submission, stores the patient and the guardians,
  *  and hands the new patient's id and the stored values to `onSuccess`. */
@@ -48,7 +47,6 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   const [noId, setNoId] = useState(false);
   // A reset draws the date boxes anew, so that a date typed only in part goes too.
   const [resets, setResets] = useState(0);
-  const stored = useRef<StoredSoFar>(nothingStored());
   const personalNumberId = useId();
 
   useEffect(() => {
@@ -65,7 +63,6 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
     setNoId(false);
     setSubmitted(false);
     setResets((n) => n + 1);
-    stored.current = nothingStored();
   };
 
   const toggleNoId = async () => {
@@ -90,18 +87,11 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
     if (missingFields(values, noId).size > 0) return;
     setSaving(true);
     try {
-      const outcome = await storeRegistration(values, drafts, noId, stored.current, (draft, id) =>
-        setDrafts((list) => list.map((entry) => (entry === draft ? { ...entry, id } : entry))),
-      );
+      const outcome = await storeRegistration(values, drafts, noId);
       if (outcome.ok) {
         reset();
         onSuccess(outcome.patientId, outcome.values);
         return;
-      }
-      // The patient may be stored under a new placeholder number by now: show the number it has.
-      const kept = stored.current;
-      if (kept.patientId !== null && kept.personalNumber !== values.personalNumber) {
-        setField('personalNumber', kept.personalNumber);
       }
       if (outcome.failure === 'duplicate') tellUser('patientRegistration.messages.duplicatePersonalNumber');
       else tellWriteFailed('patients', 'patientRegistration.messages.error', outcome.error);

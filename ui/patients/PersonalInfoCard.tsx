@@ -40,9 +40,7 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
     if (form === null || saving) return;
     setSaving(true);
     try {
-      await savePatientDetails(patient.id, form, drafts, guardians, (index, id) =>
-        setDrafts((list) => list.map((draft, i) => (i === index ? { ...draft, id } : draft))),
-      );
+      await savePatientDetails(patient.id, form, drafts, guardians);
     } catch (error) {
       tellWriteFailed('patient', 'patientDetail.messages.saveError', error);
       setSaving(false);

@@ -1,4 +1,4 @@
-import { addGuardian, deleteGuardian, updateGuardian, type GuardianInput } from '../data';
+import type { GuardianChanges, GuardianInput } from '../data';
 import type { GuardianDraft } from './guardianDrafts';
 
 /** A draft of the editor, carrying the id of the stored guardian it shows, if any. */
@@ -7,28 +7,22 @@ export type StoredGuardianDraft = GuardianDraft & { id?: number };
 const orNull = (text: string) => (text === '' ? null : text);
 
 /**
- * Stores a patient's guardian drafts, one call at a time: first every stored guardian (of
- * `storedIds`) that no draft carries any more is deleted; then, in list order, a draft whose name
- * is blank is skipped (its stored guardian, if it has one, deleted), and any other is written with
- * its trimmed name, empty texts as null and the next position from 0, updating the guardian it
- * carries or adding a new one. `onAdded` gets each new guardian's id as soon as it is stored, so
- * that a failure further on still leaves the caller knowing what was written.
+ * What saving the drafts changes in a patient's guardians: every stored guardian (of `storedIds`)
+ * that no draft carries any more is removed, and so is one whose draft's name is blank; every
+ * other draft is written, in list order, with its trimmed name, empty texts as null and the next
+ * position from 0, updating the guardian it carries or adding a new one.
  */
-export async function saveGuardianDrafts(
-  patientId: number,
+export function guardianChanges(
   drafts: readonly StoredGuardianDraft[],
   storedIds: readonly number[],
-  onAdded: (draft: StoredGuardianDraft, id: number) => void = () => undefined,
-): Promise<void> {
+): GuardianChanges {
   const carried = new Set(drafts.map((draft) => draft.id).filter((id) => id !== undefined));
-  for (const id of storedIds) {
-    if (!carried.has(id)) await deleteGuardian(id);
-  }
-  let sortOrder = 0;
+  const removed = storedIds.filter((id) => !carried.has(id));
+  const written: Array<{ id?: number; guardian: GuardianInput }> = [];
   for (const draft of drafts) {
     const name = draft.name.trim();
     if (name === '') {
-      if (draft.id !== undefined) await deleteGuardian(draft.id);
+      if (draft.id !== undefined) removed.push(draft.id);
       continue;
     }
     const guardian: GuardianInput = {
@@ -39,10 +33,9 @@ export async function saveGuardianDrafts(
       address: orNull(draft.address),
       notes: orNull(draft.notes),
       isPrimary: draft.isPrimary,
-      sortOrder,
+      sortOrder: written.length,
     };
-    sortOrder += 1;
-    if (draft.id !== undefined) await updateGuardian(draft.id, guardian);
-    else onAdded(draft, await addGuardian(patientId, guardian));
+    written.push(draft.id === undefined ? { guardian } : { id: draft.id, guardian });
   }
+  return { removed, written };
 }

@@ -1,7 +1,7 @@
 // The personal-information editor's values and its save: the patient's twelve fields as stored,
 // the guardians as drafts carrying their ids, and the writes in their order.
-import { updatePatient, type Guardian, type Patient, type PatientInput } from '../data';
-import { saveGuardianDrafts, type StoredGuardianDraft } from './saveGuardianDrafts';
+import { updatePatientWithGuardians, type Guardian, type Patient, type PatientInput } from '../data';
+import { guardianChanges, type StoredGuardianDraft } from './saveGuardianDrafts';
 
 /** The twelve fields, each as stored (null where the patient has none) until the user edits it. */
 export type PatientDetailsForm = { [K in keyof PatientInput]-?: string | null };
@@ -37,24 +37,19 @@ export function draftsFromGuardians(guardians: readonly Guardian[]): StoredGuard
 }
 
 /**
- * Writes the whole form, unchecked, then the guardians through the shared routine: the loaded
- * guardians that no draft carries are deleted, then the drafts are written in order. `onAdded`
- * gets the position of each draft stored as a new guardian, with its id, as soon as it is
- * stored: a save tried again after a failure then updates that guardian instead of adding it
- * a second time.
+ * Writes the whole form, unchecked, with the guardians, in one write that stores all of it or
+ * nothing: the loaded guardians that no draft carries are deleted, then the drafts are written in
+ * order. A failed save stores nothing, so the next one writes the drafts as they are.
  */
 export async function savePatientDetails(
   patientId: number,
   form: PatientDetailsForm,
   drafts: readonly StoredGuardianDraft[],
   loaded: readonly Guardian[],
-  onAdded: (index: number, id: number) => void,
 ): Promise<void> {
-  await updatePatient(patientId, form);
-  await saveGuardianDrafts(
-    patientId,
+  const changes = guardianChanges(
     drafts,
     loaded.map((guardian) => guardian.id),
-    (draft, id) => onAdded(drafts.indexOf(draft), id),
   );
+  await updatePatientWithGuardians(patientId, form, changes);
 }

@@ -1,21 +1,8 @@
-// Storing a registration: the patient, then its guardians. Patient and guardians are separate
-// writes, so a guardian can fail after the patient was stored. The form then keeps what was
-// written (`StoredSoFar`), and its next submission updates that patient and reconciles its
-// guardians instead of registering the person a second time.
-import { addPatient, nextPlaceholderPersonalNumber, updatePatient } from '../data';
+// Storing a registration: the patient with its guardians, in one write that stores all of it or
+// nothing, so that a failed attempt leaves nothing behind and the next one registers anew.
+import { nextPlaceholderPersonalNumber, registerPatientWithGuardians } from '../data';
 import type { PatientFormValues } from './patientFormValues';
-import { saveGuardianDrafts, type StoredGuardianDraft } from './saveGuardianDrafts';
-
-export interface StoredSoFar {
-  /** The patient stored by an earlier attempt of this form, or null. */
-  patientId: number | null;
-  /** The personal number it was stored with. */
-  personalNumber: string;
-  /** The guardians stored for it so far. */
-  guardianIds: number[];
-}
-
-export const NOTHING_STORED: Readonly<StoredSoFar> = { patientId: null, personalNumber: '', guardianIds: [] };
+import { guardianChanges, type StoredGuardianDraft } from './saveGuardianDrafts';
 
 export type RegistrationOutcome =
   | { ok: true; patientId: number; values: PatientFormValues }
@@ -27,29 +14,16 @@ function isDuplicateNumber(error: unknown): boolean {
 }
 
 /**
- * Stores the values and the drafts. `stored` is updated as writes succeed; `onGuardianAdded`
- * receives each new guardian's id with its draft. A taken personal number is the duplicate
- * failure, except in no-ID mode, where one more attempt is made with a fresh placeholder number.
+ * Stores the values and the drafts. A taken personal number is the duplicate failure, except in
+ * no-ID mode, where one more attempt is made with a fresh placeholder number.
  */
 export async function storeRegistration(
   values: PatientFormValues,
   drafts: readonly StoredGuardianDraft[],
   noId: boolean,
-  stored: StoredSoFar,
-  onGuardianAdded: (draft: StoredGuardianDraft, id: number) => void,
 ): Promise<RegistrationOutcome> {
   const attempt = async (patient: PatientFormValues): Promise<RegistrationOutcome> => {
-    if (stored.patientId === null) {
-      stored.patientId = await addPatient(patient);
-    } else {
-      await updatePatient(stored.patientId, patient);
-    }
-    stored.personalNumber = patient.personalNumber;
-    const patientId = stored.patientId;
-    await saveGuardianDrafts(patientId, drafts, stored.guardianIds, (draft, id) => {
-      stored.guardianIds.push(id);
-      onGuardianAdded(draft, id);
-    });
+    const { patientId } = await registerPatientWithGuardians(patient, guardianChanges(drafts, []));
     return { ok: true, patientId, values: patient };
   };
 

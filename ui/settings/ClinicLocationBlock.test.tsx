@@ -11,16 +11,21 @@ import { ClinicSection } from './ClinicSection';
 import { initialSettingsState, type SettingsScreenState, type SettingsStateChange } from './settingsState';
 import { SettingsScreen } from './SettingsScreen';
 
-const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[], reads: [] as string[], refuseWrites: false }));
+// `writes` has each save asked, stored or refused, as the rows it writes together; a refused
+// save stores none of them.
+const store = vi.hoisted(() => ({ settings: new Map<string, string>(), writes: [] as string[][], reads: [] as string[], refuseWrites: false }));
 vi.mock('../data', () => ({
   getSetting: async (key: string) => {
     store.reads.push(key);
     return store.settings.get(key) ?? null;
   },
-  setSetting: async (key: string, value: string) => {
-    store.writes.push(`${key}=${value}`);
+  setSettings: async (entries: Array<[string, string | null]>) => {
+    store.writes.push(entries.map(([key, value]) => `${key}=${value}`));
     if (store.refuseWrites) throw new Error('attempt to write a readonly database');
-    store.settings.set(key, value);
+    for (const [key, value] of entries) {
+      if (value === null) store.settings.delete(key);
+      else store.settings.set(key, value);
+    }
   },
 }));
 
@@ -82,7 +87,7 @@ describe('the clinic location block in the settings screen', () => {
     fireEvent.click(screen.getByTestId('location-verify'));
     await waitFor(() => expect(screen.getByTestId('location-verified').textContent).toBe('✓ Verified on Google Maps'));
     expect(host.callsOf('google_geocode_address')).toEqual([{ address: 'Klinika Ana, Rr. Durrësit, Tirana' }]);
-    expect(store.writes).toEqual(LOCATION_WRITES);
+    expect(store.writes).toEqual([LOCATION_WRITES]);
     expect(field('address').value).toBe(FOUND.formattedAddress);
     expect(store.settings.get('address')).toBe('Rr. Durrësit');
     expect(shown('location-verify')).toBe(false);
@@ -134,7 +139,7 @@ describe('the clinic location block in the settings screen', () => {
     expect(host.callsOf('google_place_details')).toEqual([{ placeId: 'p2' }]);
     if (confirmed) {
       await waitFor(() => expect(shown('location-verified')).toBe(true));
-      expect(store.writes).toEqual(LOCATION_WRITES);
+      expect(store.writes).toEqual([LOCATION_WRITES]);
       expect(field('address').value).toBe(FOUND.formattedAddress);
       expect(store.settings.get('address')).toBe('Rr. Durrësit');
       expect(suggestionTexts()).toEqual([]);
@@ -164,7 +169,9 @@ describe('the clinic location block in the settings screen', () => {
     expect(alert).toHaveBeenCalledTimes(1);
     expect(shown('location-verified')).toBe(false);
     expect(field('address').value).toBe('Rr. Durrësit');
-    expect(store.writes).toEqual([LOCATION_WRITES[0]]);
+    // Tried once as one save, which stored none of the rows.
+    expect(store.writes).toEqual([LOCATION_WRITES]);
+    expect(store.settings.has('clinic_location_lat')).toBe(false);
   });
 
   it('tells a location confirmed on the map that could not be stored, with the picker closed', async () => {

@@ -11,7 +11,8 @@ import { useSettingsScreenState } from './useSettingsScreenState';
 const store = vi.hoisted(() => ({
   settings: new Map<string, string>(),
   reads: [] as string[],
-  writes: [] as string[],
+  // Each write asked, stored or not: a setting's row, or the rows of a save of several together.
+  writes: [] as Array<string | string[]>,
   failingWrite: '',
   failingRead: '',
   // Every read waits for this (the window's first reads wait for the database to be set up).
@@ -28,6 +29,15 @@ vi.mock('../data', () => ({
     store.writes.push(`${key}=${value}`);
     if (key === store.failingWrite) throw new Error('disk full');
     store.settings.set(key, value);
+  },
+  // All or nothing: a failing key stores none of the save's rows.
+  setSettings: async (entries: Array<[string, string | null]>) => {
+    store.writes.push(entries.map(([key, value]) => `${key}=${value}`));
+    if (entries.some(([key]) => key === store.failingWrite)) throw new Error('disk full');
+    for (const [key, value] of entries) {
+      if (value === null) store.settings.delete(key);
+      else store.settings.set(key, value);
+    }
   },
 }));
 
@@ -99,22 +109,18 @@ describe('SettingsScreen', () => {
     expect(store.writes).toEqual([]);
   });
 
+  const NINE = ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana', 'phone=069', 'email=ana', 'clinic_open_time=', 'clinic_close_time=19:30'];
   it.each([
-    [
-      'writes the nine values as typed, then shows Saved',
-      '',
-      ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana', 'phone=069', 'email=ana', 'clinic_open_time=', 'clinic_close_time=19:30'],
-      true,
-    ],
-    ['stops at a failed write and says so', 'city', ['clinic_name= Klinika ', 'doctor_name=', 'doctor_title=Dr.', 'address=Rr. 1', 'city=Tirana'], false],
-  ])('Save %s', async (_, failingWrite, writes, saved) => {
+    ['writes the nine values as typed in one save, then shows Saved', '', true],
+    ['stores none of the nine when one fails, and says so', 'city', false],
+  ])('Save %s', async (_, failingWrite, saved) => {
     store.failingWrite = failingWrite;
     store.settings.set('doctor_name', 'Ana');
     await open('clinic');
     const typed = { clinicName: ' Klinika ', doctorName: '', doctorTitle: 'Dr.', address: 'Rr. 1', city: 'Tirana', phone: '069', email: 'ana', openTime: '', closeTime: '19:30' };
     for (const [name, value] of Object.entries(typed)) type(name, value);
     fireEvent.click(screen.getByTestId('clinic-save'));
-    await waitFor(() => expect(store.writes).toEqual(writes));
+    await waitFor(() => expect(store.writes).toEqual([NINE]));
     if (saved) await waitFor(() => expect(screen.getByTestId('clinic-saved').textContent).toBe('Saved ✓'));
     else {
       await act(() => new Promise((resolve) => setTimeout(resolve, 700)));
@@ -122,6 +128,7 @@ describe('SettingsScreen', () => {
       expect((screen.getByTestId('clinic-save') as HTMLButtonElement).disabled).toBe(false);
       expect(field('city').value).toBe('Tirana');
     }
+    expect([store.settings.get('clinic_name'), store.settings.get('doctor_name')]).toEqual(saved ? [' Klinika ', ''] : [undefined, 'Ana']);
     expect(alerts).toEqual(saved ? [] : ['Failed to save changes. Please try again.']);
   });
 
@@ -201,8 +208,9 @@ describe('the sections while the stored settings are read', () => {
     expect([field('clinicName').value, field('doctorName').value, field('city').value, field('openTime').value]).toEqual(['Klinika Drita', 'Ana Hoxha', 'Durrës', '08:00']);
     fireEvent.click(screen.getByTestId('clinic-save'));
     await waitFor(() => expect(screen.queryByTestId('clinic-saved')).not.toBeNull());
-    expect(store.writes.slice(0, 5)).toEqual(['clinic_name=Klinika Drita', 'doctor_name=Ana Hoxha', 'doctor_title=', 'address=', 'city=Durrës']);
-    expect(store.writes.slice(7)).toEqual(['clinic_open_time=08:00', 'clinic_close_time=20:00']);
+    expect(store.writes).toHaveLength(1);
+    expect(store.writes[0].slice(0, 5)).toEqual(['clinic_name=Klinika Drita', 'doctor_name=Ana Hoxha', 'doctor_title=', 'address=', 'city=Durrës']);
+    expect(store.writes[0].slice(7)).toEqual(['clinic_open_time=08:00', 'clinic_close_time=20:00']);
   });
 
   it.each([

@@ -15,19 +15,43 @@ import { typeText } from './testing/keyboard';
 const store = vi.hoisted(() => ({
   items: new Map<number, SessionService>(),
   editedAt: null as string | null,
-  writes: [] as string[],
-  /** Writes whose name is listed here fail. */
+  /** Each save asked of the data store, as the parts it writes together. */
+  writes: [] as string[][],
+  /** The saves stored: one with a failing part stores none of its parts. */
+  stored: [] as string[][],
+  /** Parts whose name is listed here fail. */
   failing: new Set<string>(),
-  /** A write whose name is listed here waits until `release` is called. */
+  /** A save with a part whose name is listed here waits until `release` is called. */
   held: new Map<string, () => void>(),
 }));
 
-function write(name: string, detail: unknown): Promise<void> {
-  store.writes.push(`${name} ${JSON.stringify(detail)}`);
-  if (store.failing.has(name)) return Promise.reject('disk I/O error');
-  if (store.held.has(name)) return new Promise((resolve) => store.held.set(name, () => resolve()));
-  return Promise.resolve();
+function save(parts: string[]): Promise<void> {
+  store.writes.push(parts);
+  const names = parts.map((part) => part.split(' ')[0]);
+  if (names.some((name) => store.failing.has(name))) return Promise.reject('disk I/O error');
+  const heldName = names.find((name) => store.held.has(name));
+  if (heldName === undefined) {
+    store.stored.push(parts);
+    return Promise.resolve();
+  }
+  return new Promise((resolve) => store.held.set(heldName, () => resolve(void store.stored.push(parts))));
 }
+
+interface Entry {
+  kind: string;
+  consultation: { assessment: string };
+  pediatric: { vaccinesGiven?: unknown[] };
+  notes: string;
+}
+
+/** The findings in the detail row the item's kind uses. */
+function detail(id: number, entry: Entry): string {
+  if (entry.kind === 'consultation') return `consultation ${JSON.stringify([id, entry.consultation.assessment])}`;
+  if (entry.kind === 'pediatric') return `pediatric ${JSON.stringify([id, entry.pediatric])}`;
+  return `notes ${JSON.stringify([id, entry.notes])}`;
+}
+
+const update = (id: number, change: unknown) => `update ${JSON.stringify([id, change])}`;
 
 vi.mock('../data', async () => {
   const time = await import('../data/testing/timeAndDates');
@@ -37,11 +61,15 @@ vi.mock('../data', async () => {
     getSessionServiceById: async (id: number) => store.items.get(id) ?? null,
     getSessionServiceEditedAt: async () => store.editedAt,
     getSessionServicePatientContext: async () => ({ patientId: 5 }),
-    upsertGeneralConsultation: (id: number, value: { assessment: string }) => write('consultation', [id, value.assessment]),
-    upsertPediatricConsultation: (id: number, value: unknown) => write('pediatric', [id, value]),
-    upsertGeneralService: (id: number, notes: string) => write('notes', [id, notes]),
-    updateSessionService: (id: number, update: unknown) => write('update', [id, update]),
-    recordVaccinesGiven: (id: number, doses: unknown) => write('vaccines', [id, doses]),
+    finalizeServiceEntry: (id: number, entry: Entry, price: number) =>
+      save([
+        detail(id, entry),
+        update(id, { price, status: 'final' }),
+        ...(entry.kind === 'pediatric' ? [`vaccines ${JSON.stringify([id, entry.pediatric.vaccinesGiven ?? []])}`] : []),
+      ]),
+    saveServiceEntryDraft: (id: number, entry: Entry, price: number | null) =>
+      save([detail(id, entry), update(id, price === null ? { status: 'draft' } : { price, status: 'draft' })]),
+    saveServiceEntryEdit: (id: number, entry: Entry, price: number) => save([detail(id, entry), update(id, { price })]),
     getTextSuggestions: async () => [],
     indexFieldText: async () => undefined,
     // The pediatric form's checklist reads these; an empty schedule offers no doses.
@@ -88,6 +116,7 @@ beforeEach(async () => {
   ]);
   store.editedAt = null;
   store.writes = [];
+  store.stored = [];
   store.failing = new Set();
   store.held = new Map();
   on.onBack.mockClear();
@@ -131,11 +160,11 @@ describe('the draft autosave', () => {
     await wait(1199);
     expect(store.writes).toEqual([]);
     await wait(1);
-    expect(store.writes).toEqual(DRAFT_SAVE);
+    expect(store.writes).toEqual([DRAFT_SAVE]);
     await wait(5000);
-    expect(store.writes).toHaveLength(2);
+    expect(store.writes).toHaveLength(1);
     view.unmount();
-    expect(store.writes).toEqual([...DRAFT_SAVE, ...DRAFT_SAVE]);
+    expect(store.writes).toEqual([DRAFT_SAVE, DRAFT_SAVE]);
   });
 
   it('writes once, on leaving, when left within 1200 ms', async () => {
@@ -143,7 +172,7 @@ describe('the draft autosave', () => {
     await wait(800);
     view.unmount();
     await wait(2000);
-    expect(store.writes).toEqual(DRAFT_SAVE);
+    expect(store.writes).toEqual([DRAFT_SAVE]);
   });
 
   it('starts the 1200 ms again on each change and saves the latest values', async () => {
@@ -155,7 +184,7 @@ describe('the draft autosave', () => {
     await wait(1000);
     expect(store.writes).toEqual([]);
     await wait(200);
-    expect(store.writes).toEqual(['consultation [1,"Flu!"]', 'update [1,{"price":15,"status":"draft"}]']);
+    expect(store.writes).toEqual([['consultation [1,"Flu!"]', 'update [1,{"price":15,"status":"draft"}]']]);
   });
 
   it('writes nothing for a final item, opened and left', async () => {
@@ -181,7 +210,8 @@ describe('the draft autosave', () => {
     expect(alerts).toEqual(told);
     await change();
     expect(alerts).toEqual(told);
-    expect(store.writes).toHaveLength(4);
+    expect(store.writes).toHaveLength(2);
+    expect(store.stored).toEqual([]);
     store.failing.clear();
     await change();
     store.failing.add('consultation');
@@ -199,20 +229,22 @@ describe('the draft autosave', () => {
   it('saves a simple item’s notes', async () => {
     const view = await open(3);
     view.unmount();
-    expect(store.writes).toEqual(['notes [3,"Left arm"]', 'update [3,{"price":15,"status":"draft"}]']);
+    expect(store.writes).toEqual([['notes [3,"Left arm"]', 'update [3,{"price":15,"status":"draft"}]']]);
   });
 });
 
 describe('finalising', () => {
-  it('saves, makes the item final, calls onSaved, and leaving saves no draft', async () => {
+  const FINAL_SAVE = ['consultation [1,"Flu"]', 'update [1,{"price":15,"status":"final"}]'];
+
+  it('saves the findings and makes the item final in one write, calls onSaved, and leaving saves no draft', async () => {
     const view = await open(1);
     await wait(500);
     await click('service-form-finalize');
-    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"price":15,"status":"final"}]']);
+    expect(store.writes).toEqual([FINAL_SAVE]);
     expect(on.onSaved).toHaveBeenCalledTimes(1);
     view.unmount();
     await wait(5000);
-    expect(store.writes).toHaveLength(2);
+    expect(store.writes).toHaveLength(1);
   });
 
   it('issues no draft save once it has begun, even after a change while it runs', async () => {
@@ -222,39 +254,50 @@ describe('finalising', () => {
     typeText(screen.getByTestId('suggest-consultation.assessment') as HTMLTextAreaElement, '!');
     await wait(3000);
     view.unmount();
-    expect(store.writes).toEqual(['consultation [1,"Flu"]']);
+    expect([store.writes, store.stored]).toEqual([[FINAL_SAVE], []]);
     await act(async () => store.held.get('consultation')!());
     await settle();
-    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"price":15,"status":"final"}]']);
+    expect([store.writes, store.stored]).toEqual([[FINAL_SAVE], [FINAL_SAVE]]);
   });
 
-  it('records a pediatric item’s doses; when that fails the item stays final and leaving saves no draft', async () => {
+  it('records a pediatric item’s doses in the write that makes it final: after a failure none of it is stored, tried again all of it once', async () => {
+    const doses = 'vaccines [4,[{"vaccineName":"DTaP","doseNumber":1},{"vaccineName":"Polio","doseNumber":1}]]';
     store.failing.add('vaccines');
     const view = await open(4);
     await click('service-form-finalize');
-    expect(store.writes.slice(1)).toEqual([
-      'update [4,{"price":15,"status":"final"}]',
-      'vaccines [4,[{"vaccineName":"DTaP","doseNumber":1},{"vaccineName":"Polio","doseNumber":1}]]',
-    ]);
+    expect(store.writes.map((parts) => parts.slice(1))).toEqual([['update [4,{"price":15,"status":"final"}]', doses]]);
+    expect(store.stored).toEqual([]);
     expect(on.onSaved).not.toHaveBeenCalled();
-    expect(alerts).toEqual(['The service was finalized, but the vaccine doses were not recorded.']);
+    expect(alerts).toEqual(['Failed to save the service. Please try again.']);
+    expect(screen.queryByTestId('service-form-edit')).toBeNull();
+
+    store.failing.clear();
+    await click('service-form-finalize');
+    expect(store.writes).toHaveLength(2);
+    expect(store.stored.map((parts) => parts.slice(1))).toEqual([['update [4,{"price":15,"status":"final"}]', doses]]);
+    expect(on.onSaved).toHaveBeenCalledTimes(1);
     expect(screen.getByTestId('service-form-edit')).toBeTruthy();
     await wait(3000);
     view.unmount();
-    expect(store.writes).toHaveLength(3);
+    expect(store.writes).toHaveLength(2);
   });
 
-  it('keeps a draft that could not be made final a draft, saying so: leaving saves it', async () => {
-    store.failing.add('update');
-    const view = await open(1);
-    await click('service-form-finalize');
-    expect(on.onSaved).not.toHaveBeenCalled();
-    expect(alerts).toEqual(['Failed to save the service. Please try again.']);
-    expect((screen.getByTestId('service-form-finalize') as HTMLButtonElement).disabled).toBe(false);
-    store.writes = [];
-    view.unmount();
-    expect(store.writes).toEqual(DRAFT_SAVE);
-  });
+  it.each(['consultation', 'update'])(
+    'keeps a draft whose %s part could not be stored a draft, storing none of it and saying so: leaving saves it',
+    async (failing) => {
+      store.failing.add(failing);
+      const view = await open(1);
+      await click('service-form-finalize');
+      expect(store.writes).toEqual([FINAL_SAVE]);
+      expect(store.stored).toEqual([]);
+      expect(on.onSaved).not.toHaveBeenCalled();
+      expect(alerts).toEqual(['Failed to save the service. Please try again.']);
+      expect((screen.getByTestId('service-form-finalize') as HTMLButtonElement).disabled).toBe(false);
+      store.failing.clear();
+      view.unmount();
+      expect(store.stored).toEqual([DRAFT_SAVE]);
+    },
+  );
 });
 
 describe('the price', () => {
@@ -292,7 +335,7 @@ describe('the price', () => {
     expect(screen.queryByTestId('service-form-modify-price')).toBeNull();
     fireEvent.change(price, { target: { value: '' } });
     view.unmount();
-    expect(store.writes).toContain('update [1,{"price":0,"status":"draft"}]');
+    expect(store.writes.flat()).toContain('update [1,{"price":0,"status":"draft"}]');
   });
 
   it.each(['-5', 'abc', '12,345'])('refused as %j, stops Finalize with the reason, and the draft keeps its stored price', async (text) => {
@@ -307,14 +350,14 @@ describe('the price', () => {
     expect(store.writes).toEqual([]);
     expect(on.onSaved).not.toHaveBeenCalled();
     await wait(1200);
-    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"status":"draft"}]']);
+    expect(store.writes).toEqual([['consultation [1,"Flu"]', 'update [1,{"status":"draft"}]']]);
 
     // Typed as an amount again, the reason goes and Finalize stores it.
     fireEvent.change(price, { target: { value: '12,5' } });
     expect(screen.queryByTestId('service-form-price-error')).toBeNull();
     store.writes = [];
     await click('service-form-finalize');
-    expect(store.writes).toEqual(['consultation [1,"Flu"]', 'update [1,{"price":12.5,"status":"final"}]']);
+    expect(store.writes).toEqual([['consultation [1,"Flu"]', 'update [1,{"price":12.5,"status":"final"}]']]);
     expect(on.onSaved).toHaveBeenCalledTimes(1);
     view.unmount();
   });
@@ -339,8 +382,8 @@ describe('a final item', () => {
     await open(4);
     await confirmEdit();
     await click('service-form-save');
-    expect(store.writes.map((w) => w.split(' ')[0])).toEqual(['pediatric', 'update']);
-    expect(store.writes[1]).toBe('update [4,{"price":15}]');
+    expect(store.writes.map((parts) => parts.map((part) => part.split(' ')[0]))).toEqual([['pediatric', 'update']]);
+    expect(store.writes[0][1]).toBe('update [4,{"price":15}]');
     expect(on.onSaved).toHaveBeenCalledTimes(1);
   });
 
@@ -357,6 +400,7 @@ describe('a final item', () => {
     store.failing.add('update');
     await click('service-form-save');
     expect(alerts).toEqual(['Failed to save the service. Please try again.']);
+    expect(store.stored).toEqual([]);
     expect(on.onSaved).not.toHaveBeenCalled();
     expect(price.value).toBe('20,25');
     expect((screen.getByTestId('service-form-save') as HTMLButtonElement).disabled).toBe(false);
@@ -364,7 +408,7 @@ describe('a final item', () => {
     store.failing.clear();
     store.writes = [];
     await click('service-form-save');
-    expect(store.writes).toEqual(['consultation [2,"Flu"]', 'update [2,{"price":20.25}]']);
+    expect(store.writes).toEqual([['consultation [2,"Flu"]', 'update [2,{"price":20.25}]']]);
     expect(on.onSaved).toHaveBeenCalledTimes(1);
   });
 

@@ -5,7 +5,7 @@
 // write that fails is told in an alert and leaves the form as it was, to be tried again.
 import { Box, Button, Group, Loader, Stack, Text, Tooltip } from '@mantine/core';
 import { useCallback, useEffect, useId, useState } from 'react';
-import { getSessionServicePatientContext, parseInstant, recordVaccinesGiven, updateSessionService } from '../data';
+import { finalizeServiceEntry, getSessionServicePatientContext, parseInstant, saveServiceEntryEdit } from '../data';
 import { useTranslation } from '../i18n';
 import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../formValues/pediatricValue';
@@ -16,7 +16,6 @@ import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/
 import { EditFinalizedDialog } from './EditFinalizedDialog';
 import { loadServiceItem } from './loadServiceItem';
 import { priceFromText } from './priceFromText';
-import { saveSessionServiceDetail } from './saveSessionServiceDetail';
 import { ServicePriceField } from './ServicePriceField';
 import { SuggestTextarea } from '../wordSuggestions/SuggestTextarea';
 import { useDraftAutosave, type ItemStatus } from './useDraftAutosave';
@@ -127,26 +126,17 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
     autosave.cancelPendingSave();
     try {
       try {
-        await saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes });
-        await updateSessionService(draftId, { price: amount, status: 'final' });
+        await finalizeServiceEntry(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount);
       } catch (error) {
-        // Still a draft: the form stays as it is, Finalize usable again, and leaving saves it.
+        // Still a draft, nothing of it stored: the form stays as it is, Finalize usable again,
+        // and leaving saves it.
         tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
         return;
       }
-      // Final from here on, even if recording the doses fails: leaving must not save a draft.
       autosave.statusRef.current = 'final';
       setStatus('final');
       setLocked(true);
       setSnapshot({ consultation, pediatric, notes, price });
-      if (kind === 'pediatric') {
-        try {
-          await recordVaccinesGiven(draftId, pediatric.vaccinesGiven);
-        } catch (error) {
-          tellWriteFailed('service form', 'sessions.messages.dosesNotRecorded', error);
-          return;
-        }
-      }
       onSaved();
     } finally {
       autosave.finalizingRef.current = false;
@@ -160,8 +150,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
     if (amount === null) return;
     setSaving(true);
     try {
-      await saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes });
-      await updateSessionService(draftId, { price: amount });
+      await saveServiceEntryEdit(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount);
     } catch (error) {
       // The edit stays open with its entries, Save usable again.
       tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);

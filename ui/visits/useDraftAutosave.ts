@@ -1,15 +1,15 @@
 // The quiet saving of a draft item: 1200 ms after the last change of its values or price (the
 // load counts as a change, so an opened draft is written once even when nothing is typed), and
-// once more on leaving the screen. Each save writes the detail row and the item's price at the
-// same time, without waiting, from references to the latest values, and only while the item is a
+// once more on leaving the screen. Each save writes the detail row and the item's price as one
+// write, without waiting, from references to the latest values, and only while the item is a
 // draft and no finalisation has begun. A price text that is refused is not written: the item keeps
 // the price stored last until the text is an amount again. A save that fails is told once, until a
 // save succeeds again, so that a run of failures while the user types is one message.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { updateSessionService } from '../data';
+import { saveServiceEntryDraft } from '../data';
 import { backgroundWrite } from '../widgets/tellUser';
 import { priceFromText } from './priceFromText';
-import { saveSessionServiceDetail, type ServiceDetailValues } from './saveSessionServiceDetail';
+import type { ServiceDetailValues } from './serviceDetailValues';
 
 export const DRAFT_SAVE_DELAY_MS = 1200;
 
@@ -43,15 +43,10 @@ export function useDraftAutosave(state: DraftState): DraftAutosave {
     const { draftId, kind, consultation, pediatric, notes, price } = latest.current;
     if (draftId === null || statusRef.current !== 'draft' || finalizingRef.current) return;
     const amount = priceFromText(price);
-    const writes = [
-      saveSessionServiceDetail(draftId, kind ?? '', { consultation, pediatric, notes }),
-      updateSessionService(draftId, amount === null ? { status: 'draft' } : { price: amount, status: 'draft' }),
-    ];
-    void Promise.allSettled(writes).then((outcomes) => {
-      const failures = outcomes.filter((outcome): outcome is PromiseRejectedResult => outcome.status === 'rejected');
-      if (failures.length === 0) draftWrite.succeeded();
-      for (const failure of failures) draftWrite.failed(failure.reason);
-    });
+    saveServiceEntryDraft(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount).then(
+      () => draftWrite.succeeded(),
+      (error: unknown) => draftWrite.failed(error),
+    );
   }, [draftWrite]);
 
   const cancelPendingSave = useCallback(() => {

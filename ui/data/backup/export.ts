@@ -5,6 +5,7 @@ import { BACKUP_APP_TAG, BACKUP_TABLES, BACKUP_VERSION, type BackupData, type Ba
 import { downloadBlob } from './download';
 import { backupFileParts } from './fileParts';
 import type { RowParts } from '../store/connection';
+import { alone } from '../store/actions';
 import { getDb } from '../store/db';
 import { now, toIsoInstant } from '../common/time';
 
@@ -17,10 +18,12 @@ import { now, toIsoInstant } from '../common/time';
  *  the COMMIT go out together, without waiting in between, and the SQL service runs a window's
  *  requests in the order sent: no other statement of this window can come between them, so the
  *  window's own writes meanwhile are neither taken into the transaction nor held back behind
- *  anything but the reads, as they would be without it. Each result goes under its table's name
- *  whatever the order of the answers. */
+ *  anything but the reads, as they would be without it. The snapshot waits only for the window's
+ *  writes asked before it to end (one still open would take the reads into its transaction), and
+ *  takes the window's turn only while its statements are sent. Each result goes under its table's
+ *  name whatever the order of the answers. */
 export async function exportAllData(): Promise<BackupFile> {
-  const reads = await readTables();
+  const reads = await alone(readTables);
   try {
     const data: BackupData = {};
     for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await allRows(reads.next(i));
@@ -89,7 +92,7 @@ export const BACKUP_MEDIA_TYPE = 'application/json';
  *  starts nothing. */
 export async function saveBackupFile(page: Document = globalThis.document): Promise<boolean> {
   const view = page.defaultView ?? globalThis;
-  const reads = await readTables();
+  const reads = await alone(readTables);
   let parts: Array<string | Blob>;
   try {
     parts = await backupFileParts(BACKUP_TABLES, reads.next, documentHead, (text) => new view.Blob([text]));

@@ -74,7 +74,8 @@ describe('recordActivity', () => {
     await record({ entityType: 'patient', entitySyncId: 'p-1', eventType: 'patient.created', actorName: 'Infermierja' });
     expect(hook).toHaveBeenCalledTimes(5);
 
-    // A failed insert ends the call before the hook and leaves a gap in the numbering.
+    // A failed insert ends the call before the hook and takes no number: the next event has the
+    // one after the last stored (its sync id drawn for the failed row is not used again).
     await expect(
       record({ entityType: 'patient', entitySyncId: undefined as unknown as string, eventType: 'patient.created' }),
     ).rejects.toBe('NOT NULL constraint failed: activities.entity_sync_id');
@@ -96,7 +97,7 @@ describe('recordActivity', () => {
       { ...common, entity_type: 'session_service', entity_sync_id: 'ss-1', event_type: 'session_service.edited_after_final', occurred_at: iso, seq: 3, payload: '{"name":null,"price":0}', actor_name: null, actor_user_sync_id: null, sync_id: 'c0000000-0000-4000-8000-000000000003' },
       { ...common, entity_type: 'session', entity_sync_id: 's-1', event_type: 'session.checked_out', occurred_at: '2024-03-01 08:59:59', seq: 4, payload: '{"checked_out_at":"2024-03-01 08:59:59"}', actor_name: null, actor_user_sync_id: null, sync_id: 'c0000000-0000-4000-8000-000000000004' },
       { ...common, entity_type: 'patient', entity_sync_id: 'p-1', event_type: 'patient.created', occurred_at: iso, seq: 5, payload: null, actor_name: 'Infermierja', actor_user_sync_id: 'u-1', sync_id: 'c0000000-0000-4000-8000-000000000005' },
-      { ...common, entity_type: 'patient', entity_sync_id: 'p-1', event_type: 'vaccination_added', occurred_at: iso, seq: 7, payload: null, actor_name: 'Dr. Lala', actor_user_sync_id: 'u-1', sync_id: 'c0000000-0000-4000-8000-000000000007' },
+      { ...common, entity_type: 'patient', entity_sync_id: 'p-1', event_type: 'vaccination_added', occurred_at: iso, seq: 6, payload: null, actor_name: 'Dr. Lala', actor_user_sync_id: 'u-1', sync_id: 'c0000000-0000-4000-8000-000000000007' },
     ]);
   });
 });

@@ -1,6 +1,5 @@
 // The append-only activity log: what happened to patients, visits and visit services. Appending
 // stores one row; the projections (projections.ts) fold an entity's rows into its state columns.
-import { loadActivitySeq, nextActivitySeq } from './activitySeq';
 import { currentActor } from './actor';
 import { getDb } from '../store/db';
 import { getDeviceId } from '../store/device';
@@ -36,12 +35,11 @@ export interface ActivityEvent {
   actorUserSyncId?: string;
 }
 
-/** Appends one event with this window's next sequence number for the device, then runs the
- *  write hook. A failed insert ends the call; the number it took is not given back. */
+/** Appends one event, then runs the write hook. The event takes the device's next sequence
+ *  number in the statement that inserts it: the write lock that statement holds keeps the numbers
+ *  distinct however many windows or copies of the program append for the device at once. */
 export async function recordActivity(event: ActivityEvent): Promise<void> {
   const db = await getDb();
-  await loadActivitySeq(db);
-  const seq = nextActivitySeq();
   const occurredAt = event.occurredAt ?? nowIso();
   const payload = event.payload === undefined || event.payload === null ? null : JSON.stringify(event.payload);
   const actor = currentActor();
@@ -49,13 +47,13 @@ export async function recordActivity(event: ActivityEvent): Promise<void> {
     `INSERT INTO activities
        (entity_type, entity_sync_id, event_type, occurred_at, seq, payload,
         actor_name, actor_user_sync_id, sync_id, device_id, needs_sync)
-     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, 1)`,
+     VALUES ($1, $2, $3, $4, (SELECT COALESCE(MAX(seq), 0) + 1 FROM activities WHERE device_id = $9), $5,
+             $6, $7, $8, $9, 1)`,
     [
       event.entityType,
       event.entitySyncId,
       event.eventType,
       occurredAt,
-      seq,
       payload,
       event.actorName ?? actor.name,
       event.actorUserSyncId ?? actor.userSyncId,

@@ -2,6 +2,7 @@
 // module registers a loader for its calendar functions; the data store obtains them through that
 // loader at the moment of each call and depends on the module in no other way. Calendar work runs
 // in the background of the operation that starts it and never fails that operation.
+import { whenWritesEnded } from '../store/actions';
 
 /** What a booked visit's calendar task hands to the calendar. */
 export interface SessionCalendarInput {
@@ -49,9 +50,12 @@ export async function obtainCalendarFunctions(): Promise<CalendarFunctions | nul
   return loader === null ? null : loader();
 }
 
-/** Runs calendar work without the caller waiting for it. The work logs its own failures. */
+/** Runs calendar work without the caller waiting for it, once the write that starts it has
+ *  ended: the work reads what that write stored and writes as actions of its own. The work logs
+ *  its own failures. */
 export function runInBackground(task: () => Promise<void>): void {
-  const work: Promise<void> = task()
+  const work: Promise<void> = whenWritesEnded()
+    .then(task)
     .catch((error) => console.error('[google] calendar work failed:', error))
     .finally(() => running.delete(work));
   running.add(work);

@@ -95,3 +95,27 @@ export async function deleteGuardian(id: number): Promise<void> {
   );
   runWriteHook();
 }
+
+/** What an editor changes in a patient's guardians at once: the stored guardians it removes, then
+ *  the guardians it writes in order, each updating the stored guardian it names or added anew. */
+export interface GuardianChanges {
+  removed: readonly number[];
+  written: ReadonlyArray<{ id?: number; guardian: GuardianInput }>;
+}
+
+export const NO_GUARDIAN_CHANGES: GuardianChanges = { removed: [], written: [] };
+
+/** Applies the changes, one statement each, and answers the ids of the written guardians in
+ *  their order (the new ones' ids for those added). */
+export async function applyGuardianChanges(patientId: number, changes: GuardianChanges): Promise<number[]> {
+  for (const id of changes.removed) await deleteGuardian(id);
+  const ids: number[] = [];
+  for (const { id, guardian } of changes.written) {
+    if (id === undefined) ids.push(await addGuardian(patientId, guardian));
+    else {
+      await updateGuardian(id, guardian);
+      ids.push(id);
+    }
+  }
+  return ids;
+}

@@ -21,3 +21,12 @@ export async function deleteSetting(key: string): Promise<void> {
 export async function getAllSettings(): Promise<Record<string, string>> {
   return readAllSettings(await getDb());
 }
+
+/** Stores several settings by one save, in order: a value sets its key, null removes it. */
+export async function setSettings(entries: ReadonlyArray<readonly [string, string | null]>): Promise<void> {
+  const db = await getDb();
+  for (const [key, value] of entries) {
+    if (value === null) await removeSetting(db, key);
+    else await writeSetting(db, key, value);
+  }
+}

@@ -10,6 +10,7 @@
 // instants they denote.
 import { recordActivity } from './activities';
 import { type CalendarFunctions, obtainCalendarFunctions, reportEventLinkNotStored, runInBackground } from './calendarSeam';
+import { asOneAction } from '../store/actions';
 import { execute, select } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { syncIdForEdit } from './entitySyncId';
@@ -181,7 +182,9 @@ async function syncScheduledSessionToCalendar(sessionId: number, input: SessionI
     });
     if (typeof eventId !== 'string' || eventId === '') return;
     const stored = await linkingEvent(
-      execute("UPDATE sessions SET google_event_id = $1 WHERE id = $2 AND status <> 'cancelled'", [eventId, sessionId]),
+      asOneAction(() =>
+        execute("UPDATE sessions SET google_event_id = $1 WHERE id = $2 AND status <> 'cancelled'", [eventId, sessionId]),
+      ),
     );
     // Cancelled while the calendar was answering: the cancellation found no event to remove, so
     // the event made for it is removed here instead of staying in the calendar.
@@ -215,7 +218,7 @@ async function removeCancelledSessionFromCalendar(sessionId: number, eventId: st
   try {
     const calendar = await obtainCalendarFunctions();
     if (calendar !== null) await deleteEvent(calendar, eventId);
-    await linkingEvent(execute('UPDATE sessions SET google_event_id = NULL WHERE id = $1', [sessionId]));
+    await linkingEvent(asOneAction(() => execute('UPDATE sessions SET google_event_id = NULL WHERE id = $1', [sessionId])));
   } catch (error) {
     console.warn('[google] failed to remove cancelled session from calendar:', error);
   }

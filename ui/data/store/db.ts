@@ -129,7 +129,7 @@ function pause(ms: number): Promise<void> {
  *  to a minute. Two windows opening a new file at the same moment can meet this in the open
  *  itself (switching a new file to WAL), and BEGIN IMMEDIATE meets it while another window's
  *  set-up or write holds the write lock. */
-async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
+export async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
   const started = Date.now();
   for (let delay = 10; ; delay = Math.min(delay * 2, 250)) {
     try {

@@ -143,6 +143,8 @@ export const VISIT_INDEXES: readonly IndexDefinition[] = [
 export const ACTIVITY_INDEXES: readonly IndexDefinition[] = [
   index('idx_activities_entity', 'activities', 'entity_type, entity_sync_id, occurred_at'),
   index('idx_activities_occurred_at', 'activities', 'occurred_at'),
+  // Each appended event reads the largest sequence number of its device.
+  index('idx_activities_device_seq', 'activities', 'device_id, seq'),
 ];
 
 export const SESSION_PATIENT_INDEX: IndexDefinition = index(

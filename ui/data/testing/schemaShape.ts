@@ -141,6 +141,7 @@ export const EXPECTED_COLUMNS: Record<string, string[]> = {
 
 // "name on table(columns)" plus " unique" for every index the set-up makes.
 export const EXPECTED_INDEXES = [
+  'idx_activities_device_seq on activities(device_id, seq)',
   'idx_activities_entity on activities(entity_type, entity_sync_id, occurred_at)',
   'idx_activities_occurred_at on activities(occurred_at)',
   'idx_activities_sync_id on activities(sync_id) unique',

@@ -2,7 +2,8 @@
 // taken for it only when it has no booked time or is booked on that very day: a booking of
 // another day (next week's, or one missed last week) is left as it is, still on the calendar and
 // the upcoming list, and the past day gets a new visit without a time instead.
-import { createSession, getOrStartSessionForPatient, getSessionById, localMidnightIso, startSession } from '../data';
+import { localMidnightIso } from '../common/localDates';
+import { createSession, getOrStartSessionForPatient, getSessionById, startSession } from './visits';
 
 /** Starts the visit for the day (YYYY-MM-DD) and answers its id. */
 export async function startBackdatedVisit(patientId: number, date: string): Promise<number> {

@@ -1,8 +1,8 @@
 // On a real database, run in UTC and in Europe/Tirane (one hour ahead of UTC in March), at
 // Thursday 5 March 2026, 10:05 local time; the visit is backdated to Wednesday 4 March.
 import { describe, expect, it } from 'vitest';
-import { useSqlHost } from '../data/testing/host';
-import { openStore, patientInput } from '../data/testing/store';
+import { useSqlHost } from '../testing/host';
+import { openStore, patientInput } from '../testing/store';
 
 const host = useSqlHost();
 
@@ -23,7 +23,7 @@ describe('a backdated visit', () => {
     ['a booking on an earlier day', 'a new visit', '2026-03-02T09:00'],
   ] as const)('with %s starts %s at local midnight of the day', async (_, expected, bookedAt) => {
     const store = await openStore(host.current, { now: new Date(2026, 2, 5, 10, 5).getTime() });
-    const { startBackdatedVisit } = await import('./startBackdatedVisit');
+    const { startBackdatedVisit } = await import('./backdatedVisit');
     const patientId = await store.patients.addPatient(patientInput());
     const openId = bookedAt === undefined ? null : await store.visits.createSession({ patientId, status: 'scheduled', scheduledAt: bookedAt });
 
@@ -50,7 +50,7 @@ describe('a backdated visit', () => {
 
   it('refuses a text that is no calendar date, before touching any visit', async () => {
     const store = await openStore(host.current);
-    const { startBackdatedVisit } = await import('./startBackdatedVisit');
+    const { startBackdatedVisit } = await import('./backdatedVisit');
     const patientId = await store.patients.addPatient(patientInput());
     await expect(startBackdatedVisit(patientId, '2026-02-30')).rejects.toThrow('not a calendar date');
     expect(await store.db.select('SELECT id FROM sessions')).toEqual([]);
