@@ -283,10 +283,13 @@ describe('storing a registration', () => {
     expect(calls('addGuardian').slice(2)).toEqual([[7, expect.objectContaining({ name: 'Ilir', sortOrder: 1 })]]);
     expect(onSuccess).toHaveBeenCalledWith(7, expect.objectContaining({ city: 'Durrës' }));
 
-    // The reset after the success forgets the patient: the next registration is a new one.
+    // The success resets the form, and Register stays held until the page has moved on: a click
+    // meanwhile, even on entries typed anew, stores nothing more.
+    expect((screen.getByTestId('patient-first-name') as HTMLInputElement).value).toBe('');
+    expect((screen.getByTestId('patient-register') as HTMLButtonElement).disabled).toBe(true);
     fillAll('P-2');
     await submit();
-    expect(calls('addPatient')).toHaveLength(2);
+    expect(calls('addPatient')).toHaveLength(1);
     expect(calls('updatePatient')).toHaveLength(1);
   });
 

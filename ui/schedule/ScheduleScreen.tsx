@@ -5,7 +5,6 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { cancelSession, getServices, initDatabase, type Service, type Session } from '../data';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../visitTimes/clinicHours';
 import type { PendingBooking } from '../shell/api/pendingBooking';
-import { tellWriteFailed } from '../widgets/tellUser';
 import { bookVisit } from './bookVisit';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
@@ -40,7 +39,6 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   const [slotDialog, setSlotDialog] = useState<{ open: boolean; sessions: Session[]; label: string }>({ open: false, sessions: [], label: '' });
   const [slotContext, setSlotContext] = useState<SlotContext | null>(null);
   const [popover, setPopover] = useState<{ open: boolean; session: Session | null }>({ open: false, session: null });
-  const [cancelling, setCancelling] = useState(false);
 
   const { reload: reloadUpcoming } = upcoming;
   // The opening loads run once per showing (the ref keeps a development double mount from
@@ -64,10 +62,7 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   };
 
   const startBooking = useCallback((day: Date, time: string) => setBooking({ open: true, date: toIsoDate(day), time }), []);
-  const openPopover = useCallback((session: Session) => {
-    setCancelling(false);
-    setPopover({ open: true, session });
-  }, []);
+  const openPopover = useCallback((session: Session) => setPopover({ open: true, session }), []);
   const onSessionClick = useCallback(
     (session: Session, day: Date, time: string) => {
       setSlotContext({ date: day, time });
@@ -104,17 +99,9 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   const onCancel = async () => {
     const session = popover.session;
     if (!session) return;
-    setCancelling(true);
-    try {
-      await cancelSession(session.id);
-    } catch (error) {
-      tellWriteFailed('schedule', 'scheduleVisit.messages.error', error);
-      setCancelling(false);
-      return;
-    }
+    await cancelSession(session.id);
     closePopover();
     await reloadAfterChange();
-    setCancelling(false);
   };
 
   return (
@@ -149,10 +136,9 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
         open={popover.open}
         onOpenChange={(open) => setPopover((state) => ({ ...state, open }))}
         session={popover.session}
-        isCancelling={cancelling}
         canScheduleAnother={canScheduleAnother}
         onScheduleAnother={scheduleAnother(closePopover)}
-        onCancel={() => void onCancel()}
+        onCancel={onCancel}
         onOpenSession={() => {
           closePopover();
           if (popover.session) onOpenSession(popover.session.id);

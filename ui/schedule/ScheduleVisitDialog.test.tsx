@@ -59,6 +59,7 @@ const rows = () => screen.queryAllByTestId('schedule-visit-result');
 const type = (text: string) => fireEvent.change(field(), { target: { value: text } });
 const key = (name: string) => fireEvent.keyDown(field(), { key: name });
 const submit = () => fireEvent.submit(screen.getByTestId('schedule-visit-form'));
+const submitButton = () => screen.getByTestId('schedule-visit-submit') as HTMLButtonElement;
 
 async function searchFor(text: string) {
   type(text);
@@ -212,6 +213,23 @@ describe('booking', () => {
     expect(screen.getByTestId('schedule-visit-linked').textContent).toContain('Besa Krasniqi');
     expect((screen.getByTestId('schedule-visit-service') as HTMLSelectElement).value).toBe('7');
     expect(props.onSchedule).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps Schedule held after a booking while the dialog closes, and gives it back at the next opening', async () => {
+    const update = show({ initialPatient: besa });
+    submit();
+    await waitFor(() => expect(events).toEqual(['open:false']));
+    // The owner has not closed it yet: the dialog still shows, as while it fades out.
+    submit();
+    fireEvent.click(submitButton());
+    await sleep(0);
+    expect(props.onSchedule).toHaveBeenCalledTimes(1);
+    expect([submitButton().textContent, submitButton().disabled]).toEqual(['Scheduling...', true]);
+    update({ open: false });
+    update({ open: true });
+    expect([submitButton().textContent, submitButton().disabled]).toEqual(['Schedule', false]);
+    submit();
+    await waitFor(() => expect(props.onSchedule).toHaveBeenCalledTimes(2));
   });
 
   it.each([
