@@ -2,7 +2,7 @@
 // staff book a visit into a slot, look at one, cancel it, or open it or its patient.
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { cancelSession, getServices, initDatabase, type Service, type Session } from '../data';
+import { cancelSession, initDatabase, type Session } from '../data';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../visitTimes/clinicHours';
 import type { PendingBooking } from '../shell/api/pendingBooking';
 import { bookVisit } from './bookVisit';
@@ -34,7 +34,6 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   const range = useRangeVisits();
   const upcoming = useUpcomingVisits();
   const [hourBounds, setHourBounds] = useState<HourBounds>({ start: 7, end: 20 });
-  const [services, setServices] = useState<Service[]>([]);
   const [booking, setBooking] = useState({ open: false, date: '', time: '09:00' });
   const [slotDialog, setSlotDialog] = useState<{ open: boolean; sessions: Session[]; label: string }>({ open: false, sessions: [], label: '' });
   const [slotContext, setSlotContext] = useState<SlotContext | null>(null);
@@ -42,14 +41,13 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
 
   const { reload: reloadUpcoming } = upcoming;
   // The opening loads run once per showing (the ref keeps a development double mount from
-  // running them twice).
+  // running them twice). The booking dialog reads the service catalogue itself, at each opening.
   const opened = useRef(false);
   useEffect(() => {
     if (opened.current) return;
     opened.current = true;
     initDatabase().then(() => {
       reloadUpcoming().catch(warn('upcoming visits could not be read'));
-      getServices().then(setServices, warn('services could not be read'));
       getClinicHours().then((hours) => setHourBounds(clinicHourBounds(hours.openTime, hours.closeTime)), warn('clinic hours could not be read'));
     }, warn('the database could not be opened'));
   }, [reloadUpcoming]);
@@ -153,7 +151,6 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
         onOpenChange={(open) => setBooking((state) => ({ ...state, open }))}
         selectedDate={booking.date}
         selectedTime={booking.time}
-        services={services}
         onSchedule={onSchedule}
         onRegisterNewPatient={onBookingNeedsPatient}
       />

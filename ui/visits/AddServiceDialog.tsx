@@ -6,11 +6,11 @@
 // first pick until the dialog opens again the entries are held, so that a double click, or a
 // click while the dialog fades out, adds one service.
 import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
-import { useEffect, useRef, useState } from 'react';
-import { addSessionService, getServices, type Service } from '../data';
+import { addSessionService, type Service } from '../data';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useOneClickAction } from '../widgets/useOneClickAction';
+import { useServiceCatalogue } from '../widgets/useServiceCatalogue';
 import classes from './AddServiceDialog.module.css';
 import { formatAmount } from './formatAmount';
 import { ServiceIconTile } from './ServiceIconTile';
@@ -25,28 +25,8 @@ export interface AddServiceDialogProps {
 
 export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: AddServiceDialogProps) {
   const { t } = useTranslation();
-  const [loading, setLoading] = useState(true);
-  const [services, setServices] = useState<Service[]>([]);
-  const opening = useRef(0);
+  const services = useServiceCatalogue(open, 'visits');
   const adding = useOneClickAction({ opened: open });
-
-  useEffect(() => {
-    const reading = ++opening.current;
-    if (!open) return;
-    setLoading(true);
-    setServices([]);
-    getServices().then(
-      (list) => {
-        if (opening.current !== reading) return;
-        setServices(list);
-        setLoading(false);
-      },
-      (error: unknown) => console.error('[visits] the service catalogue could not be read:', error),
-    );
-    return () => {
-      opening.current++;
-    };
-  }, [open]);
 
   const pick = (service: Service) =>
     void adding.run(
@@ -70,7 +50,7 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
   return (
     <Modal opened={open} onClose={() => onOpenChange(false)} size={480} title={t('sessions.addService')}>
       <Stack gap={8} aria-busy={adding.busy} data-testid="add-service-dialog">
-        {loading ? (
+        {services === null ? (
           <Group justify="center" p={16}>
             <Loader size="sm" data-testid="add-service-loading" />
           </Group>
