@@ -1,12 +1,14 @@
 // The first-run wizard: six fixed steps (language, clinic, doctor, logo, Google, done) in one
 // panel filling the main window. Entries live here until Finish stores them; only the language is
 // stored at once, so that a start before Finish shows the wizard in the language chosen. A write
-// that fails is told; Finish can then be pressed again.
+// that fails is told; Finish can then be pressed again. Once it has gone through, Finish stays
+// held until the wizard has gone.
 import { Box, Button, Center, Group, Paper, Stack, Text, Title } from '@mantine/core';
 import { useState } from 'react';
 import { setSetting } from '../data';
 import { changeLanguage, i18n, useTranslation, type LanguageCode } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { initialEntries, type OnboardingEntries } from './entries';
 import { finishOnboarding } from './finishOnboarding';
 import { ProgressDots } from './ProgressDots';
@@ -22,7 +24,8 @@ export default function OnboardingWizard({ onComplete }: OnboardingWizardProps) 
   const { t } = useTranslation();
   const [index, setIndex] = useState(0);
   const [entries, setEntries] = useState<OnboardingEntries>(() => initialEntries(i18n.language));
-  const [saving, setSaving] = useState(false);
+  const finishing = useOneClickAction();
+  const saving = finishing.busy;
   const google = useGoogleConnection();
   const step = ONBOARDING_STEPS[index];
   const mayLeave = canLeaveStep(step, entries);
@@ -43,22 +46,18 @@ export default function OnboardingWizard({ onComplete }: OnboardingWizardProps) 
     }
   };
 
-  const finish = async () => {
-    if (saving) return;
-    setSaving(true);
-    try {
-      await finishOnboarding(entries, google.account !== null);
-      onComplete();
-    } catch (error) {
-      tellWriteFailed('onboarding', 'patientDetail.messages.saveError', error);
-    } finally {
-      setSaving(false);
-    }
-  };
+  const finish = () =>
+    void finishing.run(
+      async () => {
+        await finishOnboarding(entries, google.account !== null);
+        onComplete();
+      },
+      (error) => tellWriteFailed('onboarding', 'patientDetail.messages.saveError', error),
+    );
 
   const forward =
     step === 'done' ? (
-      <Button onClick={() => void finish()} disabled={saving} data-testid="onboarding-finish">
+      <Button onClick={finish} disabled={saving} loading={saving} data-testid="onboarding-finish">
         {t('onboarding.done.finish')}
       </Button>
     ) : (

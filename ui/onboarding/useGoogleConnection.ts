@@ -1,7 +1,8 @@
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import { i18n } from '../i18n';
 import { googleAccountStatus, googleLogin, type GoogleAccountStatus } from '../online/googleAccount';
 import { useOnceWhen } from '../widgets/useOnceWhen';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 
 export interface GoogleConnection {
   account: GoogleAccountStatus | null;
@@ -16,27 +17,21 @@ export interface GoogleConnection {
  */
 export function useGoogleConnection(): GoogleConnection {
   const [account, setAccount] = useState<GoogleAccountStatus | null>(null);
-  const [connecting, setConnecting] = useState(false);
-  const running = useRef(false);
+  // One sign-in at a time; another may start once it has ended.
+  const signingIn = useOneClickAction({ reusable: true });
 
   useOnceWhen('mount', googleAccountStatus, setAccount, (error: unknown) => {
     console.error('[onboarding] the Google account could not be read:', error);
   });
 
-  const connect = () => {
-    if (running.current) return;
-    running.current = true;
-    setConnecting(true);
-    googleLogin()
-      .then(setAccount, (error: unknown) => {
+  const connect = () =>
+    void signingIn.run(
+      async () => setAccount(await googleLogin()),
+      (error) => {
         console.error('[onboarding] Google sign-in failed:', error);
         window.alert(i18n.t('settings.google.connectFailed'));
-      })
-      .finally(() => {
-        running.current = false;
-        setConnecting(false);
-      });
-  };
+      },
+    );
 
-  return { account, connecting, connect };
+  return { account, connecting: signingIn.busy, connect };
 }

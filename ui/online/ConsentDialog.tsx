@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { consentArguments, isAcceptAllowed, isContactMissing } from './consentRules';
 import { submitConsent } from './consentSubmission';
 
@@ -20,11 +21,14 @@ const CONSENT_SETTING = 'data_sharing_consent';
  *  and sends nothing; a dismissal stores nothing, so the question comes back at the next start. A
  *  failed store is told and keeps the dialog open. The dialog can be dismissed while Accept's
  *  record is on its way: it goes at once, and the answer is stored when the record's outcome
- *  comes. */
+ *  comes. An answer's button is held from its first click until the dialog has gone, so that a
+ *  second click sends and stores nothing more. */
 export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDialogProps) {
   const { t } = useTranslation();
   const [typedPhone, setTypedPhone] = useState('');
-  const [submitting, setSubmitting] = useState(false);
+  const accepting = useOneClickAction();
+  const rejecting = useOneClickAction();
+  const submitting = accepting.busy;
   // Whether the dialog has gone (dismissed while submitting, or taken away by the shell): a late
   // outcome then changes nothing on screen and does not ask to close again.
   const gone = useRef(false);
@@ -48,29 +52,19 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
     if (!gone.current) onClose();
   };
 
-  const accept = async () => {
-    setSubmitting(true);
-    try {
+  const storeFailed = (error: unknown) => tellWriteFailed('consent', 'patientDetail.messages.saveError', error);
+
+  const accept = () =>
+    void accepting.run(async () => {
       try {
         await submitConsent(consentArguments(getDeviceId(), details, typedPhone));
       } catch (error) {
         tellWriteFailed('consent', 'consent.notSent', error);
       }
       await store('accepted');
-    } catch (error) {
-      tellWriteFailed('consent', 'patientDetail.messages.saveError', error);
-    } finally {
-      if (!gone.current) setSubmitting(false);
-    }
-  };
+    }, storeFailed);
 
-  const reject = async () => {
-    try {
-      await store('rejected');
-    } catch (error) {
-      tellWriteFailed('consent', 'patientDetail.messages.saveError', error);
-    }
-  };
+  const reject = () => void rejecting.run(() => store('rejected'), storeFailed);
 
   const lines = [
     { label: t('settings.fields.clinicName'), value: clinicName },
@@ -114,12 +108,12 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
         />
       )}
       <Group justify="flex-end" gap="sm" mt="md">
-        <Button variant="default" disabled={submitting} onClick={() => void reject()} data-testid="consent-reject">
+        <Button variant="default" disabled={submitting || rejecting.busy} onClick={reject} data-testid="consent-reject">
           {t('consent.reject')}
         </Button>
         <Button
-          disabled={submitting || !isAcceptAllowed(details, typedPhone)}
-          onClick={() => void accept()}
+          disabled={submitting || rejecting.busy || !isAcceptAllowed(details, typedPhone)}
+          onClick={accept}
           data-testid="consent-accept"
         >
           {submitting ? t('consent.accepting') : t('consent.accept')}

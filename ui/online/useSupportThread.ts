@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getDeviceId } from '../data';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { canSend, sendArguments, type SupportFormInputs } from './supportForm';
 import { listMessages, sendMessage, type MessagesThread } from './supportMessages';
 
@@ -26,9 +27,9 @@ export function useSupportThread(): SupportThreadState {
   const [thread, setThread] = useState<MessagesThread>(NO_THREAD);
   const [unloaded, setUnloaded] = useState(true);
   const [inputs, setInputs] = useState<SupportFormInputs>({ name: '', phone: '', message: '' });
-  const [sending, setSending] = useState(false);
+  // One send at a time, also for a second click that comes before the button is drawn busy.
+  const sending = useOneClickAction({ reusable: true });
   const mounted = useRef(true);
-  const sendingNow = useRef(false);
 
   const reload = useCallback(async () => {
     try {
@@ -58,22 +59,18 @@ export function useSupportThread(): SupportThreadState {
   const sendable = canSend(thread, inputs);
 
   const send = async () => {
-    if (!sendable || sendingNow.current) return;
-    sendingNow.current = true;
-    setSending(true);
-    try {
-      await sendMessage(sendArguments(getDeviceId(), thread, inputs));
-      if (!mounted.current) return;
-      setInputs((current) => ({ ...current, message: '' }));
-      await reload();
-    } catch (error) {
+    if (!sendable) return;
+    await sending.run(
+      async () => {
+        await sendMessage(sendArguments(getDeviceId(), thread, inputs));
+        if (!mounted.current) return;
+        setInputs((current) => ({ ...current, message: '' }));
+        await reload();
+      },
       // Told also when the page was left meanwhile: the message was not sent either way.
-      tellWriteFailed('support', 'about.support.sendFailed', error);
-    } finally {
-      sendingNow.current = false;
-      if (mounted.current) setSending(false);
-    }
+      (error) => tellWriteFailed('support', 'about.support.sendFailed', error),
+    );
   };
 
-  return { loading, unloaded, thread, inputs, setInput, sending, sendable, send };
+  return { loading, unloaded, thread, inputs, setInput, sending: sending.busy, sendable, send };
 }

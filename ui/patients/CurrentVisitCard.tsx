@@ -3,9 +3,10 @@
 // services, invoiced, printed and finished through the checkout. Starting always leads straight
 // into the add-service dialog, whose first service checks the visit in; a start that fails is told
 // in an alert, and the backdate dialog then stays open with its date. One start, one invoice,
-// one print, one removal and one finish run at a time; the flags live in this card (the visit's
-// actions through useVisitActions), so they survive the record's reloads, while the dialogs close
-// during a reload.
+// one print, one removal and one finish run at a time; a start that went through holds its
+// buttons until the card shows no visit again. The flags live in this card (the visit's actions
+// through useVisitActions), so they survive the record's reloads, while the dialogs close during
+// a reload.
 import { Button, Group, Text } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
 import { getOrStartSessionForPatient, startBackdatedVisit, type Patient, type Session, type SessionService } from '../data';
@@ -13,7 +14,6 @@ import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { amountText } from '../visits/formatAmount';
-import { useBusy } from '../visits/useBusy';
 import { useVisitActions } from '../visits/useVisitActions';
 import { AddServiceButton, FinishVisitButton, InvoiceButton } from '../visits/VisitActionButtons';
 import { VisitDialogs } from '../visits/VisitDialogs';
@@ -21,6 +21,7 @@ import { VisitItemList } from '../visits/VisitItemList';
 import { BackdateVisitDialog } from './BackdateVisitDialog';
 import { DetailCard, EmptyLine } from './DetailCard';
 import { HoverTooltip } from '../widgets/HoverTooltip';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 
 export interface CurrentVisitCardProps {
   patient: Patient;
@@ -37,7 +38,8 @@ export interface CurrentVisitCardProps {
 export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVisitCardProps) {
   const { patient, currentVisit, visitItems, visitTotal, loading, loadVisit, reloadAll, onOpenServiceForm } = props;
   const { t } = useTranslation();
-  const [starting, runStart] = useBusy(false);
+  // A start is offered while there is no visit; once one has started the card shows it instead.
+  const starting = useOneClickAction({ opened: currentVisit === null });
   const [backdateOpen, setBackdateOpen] = useState(false);
   const [backdateDate, setBackdateDate] = useState('');
   const actions = useVisitActions({
@@ -67,35 +69,29 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
     setBackdateDate('');
   };
 
+  const startFailed = (error: unknown) => tellWriteFailed('patient', 'sessions.messages.startError', error);
+
   const addService = () => {
     if (currentVisit !== null) {
       setAddServiceOpen(true);
       return;
     }
-    void runStart(true, async () => {
-      try {
-        const visitId = await getOrStartSessionForPatient(patient.id);
-        await loadVisit(visitId);
-        setAddServiceOpen(true);
-      } catch (error) {
-        tellWriteFailed('patient', 'sessions.messages.startError', error);
-      }
-    });
+    void starting.run(async () => {
+      const visitId = await getOrStartSessionForPatient(patient.id);
+      await loadVisit(visitId);
+      setAddServiceOpen(true);
+    }, startFailed);
   };
 
   const startBackdated = () => {
     const date = backdateDate;
     if (date === '') return;
-    void runStart(true, async () => {
-      try {
-        const visitId = await startBackdatedVisit(patient.id, date);
-        await loadVisit(visitId);
-        closeBackdate();
-        setAddServiceOpen(true);
-      } catch (error) {
-        tellWriteFailed('patient', 'sessions.messages.startError', error);
-      }
-    });
+    void starting.run(async () => {
+      const visitId = await startBackdatedVisit(patient.id, date);
+      await loadVisit(visitId);
+      closeBackdate();
+      setAddServiceOpen(true);
+    }, startFailed);
   };
 
   const hasItems = visitItems.length > 0;
@@ -111,7 +107,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
             variant="outline"
             leftSection={<CalendarIcon size={16} />}
             aria-label={t('sessions.tooltips.backdateVisit')}
-            disabled={starting}
+            disabled={starting.busy}
             onClick={() => setBackdateOpen(true)}
             data-testid="current-visit-backdate"
           >
@@ -119,7 +115,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
           </Button>
         </HoverTooltip>
       )}
-      <AddServiceButton disabled={starting} onClick={addService} testId="current-visit-add-service" />
+      <AddServiceButton disabled={currentVisit === null && starting.busy} onClick={addService} testId="current-visit-add-service" />
       {currentVisit !== null && hasItems && <InvoiceButton actions={actions} testId="current-visit-invoice" />}
       {currentVisit !== null && <FinishVisitButton actions={actions} testId="current-visit-finish" />}
     </Group>
@@ -144,7 +140,7 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
       <BackdateVisitDialog
         opened={backdateOpen && !loading}
         date={backdateDate}
-        starting={starting}
+        starting={starting.busy}
         onDateChange={setBackdateDate}
         onClose={closeBackdate}
         onConfirm={startBackdated}

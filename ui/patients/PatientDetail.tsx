@@ -2,10 +2,11 @@
 // on one page. While a full reload runs only the spinner shows, but the cards stay mounted
 // underneath, so that their flags and an open editor's entries survive it; only dialogs close.
 import { Center, Loader, Stack, Text } from '@mantine/core';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo } from 'react';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useModuleEnabled } from '../shell/api/useModuleEnabled';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { ActivityCard } from './ActivityCard';
 import { CurrentVisitCard } from './CurrentVisitCard';
 import { exportPatientHistory, HistoryNotSavedError } from './exportPatientHistory';
@@ -33,25 +34,24 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceFo
   const { t } = useTranslation();
   const [record, { reloadAll, loadVisit, loadActivity }] = usePatientRecord(patientId);
   const pediatrics = useModuleEnabled('pediatrics');
-  const [exporting, setExporting] = useState(false);
+  // One export at a time; the button serves again once the file is saved or the failure told.
+  const exporting = useOneClickAction({ reusable: true });
   const { patient, visits, loading, history, guardians } = record;
 
-  const exportHistory = useCallback(async () => {
+  const { run: runExport } = exporting;
+  const startExport = useCallback(() => {
     if (patient === null) return;
-    setExporting(true);
-    try {
-      await exportPatientHistory(patient, history, guardians);
-    } catch (error) {
-      if (error instanceof HistoryNotSavedError) {
-        tellWriteFailed('patient', 'patientDetail.messages.historyNotSaved', error, { folder: error.folder ?? '—', reason: error.reason });
-      } else {
-        tellWriteFailed('patient', 'patientDetail.messages.historyExportFailed', error);
-      }
-    } finally {
-      setExporting(false);
-    }
-  }, [patient, history, guardians]);
-  const startExport = useCallback(() => void exportHistory(), [exportHistory]);
+    void runExport(
+      () => exportPatientHistory(patient, history, guardians),
+      (error) => {
+        if (error instanceof HistoryNotSavedError) {
+          tellWriteFailed('patient', 'patientDetail.messages.historyNotSaved', error, { folder: error.folder ?? '—', reason: error.reason });
+        } else {
+          tellWriteFailed('patient', 'patientDetail.messages.historyExportFailed', error);
+        }
+      },
+    );
+  }, [runExport, patient, history, guardians]);
   // The last visit depends on the visits alone, not on the moment of the render.
   const lastVisit = useMemo(() => lastVisitAt(visits), [visits]);
 
@@ -78,7 +78,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceFo
         </Center>
       )}
       <Stack p={24} gap="md" style={loading ? { display: 'none' } : undefined} data-testid="patient-detail" data-patient-id={patient.id}>
-        <PatientTopBar exporting={exporting} onBack={onBack} onExport={startExport} />
+        <PatientTopBar exporting={exporting.busy} onBack={onBack} onExport={startExport} />
         <PatientNameRow patient={patient} lastVisitAt={lastVisit} pediatrics={pediatrics} />
         <CurrentVisitCard
           patient={patient}

@@ -298,11 +298,13 @@ describe('storing a registration', () => {
     expect(storedGuardianNames(7)).toEqual(['Mira S.', 'Ilir']);
     expect(onSuccess).toHaveBeenCalledWith(7, expect.objectContaining({ city: 'Durrës' }));
 
-    // After the success the form is empty again: the next registration is another patient.
+    // The success resets the form, and Register stays held until the page has moved on: a click
+    // meanwhile, even on entries typed anew, stores nothing more.
+    expect((screen.getByTestId('patient-first-name') as HTMLInputElement).value).toBe('');
+    expect((screen.getByTestId('patient-register') as HTMLButtonElement).disabled).toBe(true);
     fillAll('P-2');
     await submit();
-    expect([...store.patients.keys()]).toEqual([7, 8]);
-    expect(storedGuardianNames(8)).toEqual([]);
+    expect([...store.patients.keys()]).toEqual([7]);
   });
 
   it('after a failed submission, the next writes only the guardians still named, removing none', async () => {

@@ -6,6 +6,7 @@ import { DateOfBirthInput } from './DateOfBirthInput';
 import { GuardiansEditor } from './GuardiansEditor';
 import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from '../widgets/icons';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import {
   BLOOD_TYPES,
   EMPTY_PATIENT_FORM,
@@ -36,14 +37,16 @@ function FormSection({ title, children }: { title: string; children: ReactNode }
 
 
 /** The registration form: checks the values on submission, stores the patient and the guardians,
- *  and hands the new patient's id and the stored values to `onSuccess`. */
+ *  and hands the new patient's id and the stored values to `onSuccess`, whose page moves on: from
+ *  the first click until then Register is held, so that a second click registers no one again. */
 export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   const { t } = useTranslation();
   const initial = (): PatientFormValues => ({ ...EMPTY_PATIENT_FORM, ...initialValues });
   const [values, setValues] = useState(initial);
   const [drafts, setDrafts] = useState<StoredGuardianDraft[]>([]);
   const [submitted, setSubmitted] = useState(false);
-  const [saving, setSaving] = useState(false);
+  const registering = useOneClickAction();
+  const saving = registering.busy;
   const [noId, setNoId] = useState(false);
   // A reset draws the date boxes anew, so that a date typed only in part goes too.
   const [resets, setResets] = useState(0);
@@ -80,28 +83,28 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
     }
   };
 
-  const submit = async (event: FormEvent) => {
+  const register = async () => {
+    const outcome = await storeRegistration(values, drafts, noId);
+    if (outcome.ok) {
+      reset();
+      onSuccess(outcome.patientId, outcome.values);
+      return true;
+    }
+    if (outcome.failure === 'duplicate') tellUser('patientRegistration.messages.duplicatePersonalNumber');
+    else tellWriteFailed('patients', 'patientRegistration.messages.error', outcome.error);
+    return false;
+  };
+
+  const submit = (event: FormEvent) => {
     event.preventDefault();
     if (saving) return;
     setSubmitted(true);
     if (missingFields(values, noId).size > 0) return;
-    setSaving(true);
-    try {
-      const outcome = await storeRegistration(values, drafts, noId);
-      if (outcome.ok) {
-        reset();
-        onSuccess(outcome.patientId, outcome.values);
-        return;
-      }
-      if (outcome.failure === 'duplicate') tellUser('patientRegistration.messages.duplicatePersonalNumber');
-      else tellWriteFailed('patients', 'patientRegistration.messages.error', outcome.error);
-    } finally {
-      setSaving(false);
-    }
+    void registering.run(register);
   };
 
   return (
-    <form onSubmit={(event) => void submit(event)} data-testid="patient-form">
+    <form onSubmit={submit} data-testid="patient-form">
       <Stack gap={28}>
         <FormSection title={t('patientRegistration.personalInfo')}>
           <div className={classes.grid}>

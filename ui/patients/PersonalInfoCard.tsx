@@ -1,12 +1,14 @@
 // The personal-information card of the patient record: the record read-only, or its editor. The
 // editor's entries are the card's own and outlive the record's reloads. A save that fails is told
 // in an alert with the editor kept; once the save is stored, a failing reload after it is not.
+// Save is held from its first click until the editor is opened again.
 import { Button } from '@mantine/core';
 import { memo, useState } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { useTranslation } from '../i18n';
 import { PencilIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { DetailCard } from './DetailCard';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
@@ -25,7 +27,7 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
   const { t } = useTranslation();
   const [form, setForm] = useState<PatientDetailsForm | null>(null);
   const [drafts, setDrafts] = useState<StoredGuardianDraft[]>([]);
-  const [saving, setSaving] = useState(false);
+  const saving = useOneClickAction({ opened: form !== null });
 
   const edit = () => {
     setForm(formFromPatient(patient));
@@ -36,26 +38,18 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
     setDrafts([]);
   };
 
-  const save = async () => {
-    if (form === null || saving) return;
-    setSaving(true);
-    try {
-      await savePatientDetails(patient.id, form, drafts, guardians);
-    } catch (error) {
-      tellWriteFailed('patient', 'patientDetail.messages.saveError', error);
-      setSaving(false);
-      return;
-    }
+  const store = async () => {
+    if (form === null) return;
+    await savePatientDetails(patient.id, form, drafts, guardians);
     stopEditing();
     try {
       await reloadAll();
     } catch (error) {
       // The changes are stored; only the new reading of the record failed.
       console.warn('[patient] the record could not be read again after saving:', error);
-    } finally {
-      setSaving(false);
     }
   };
+  const save = () => void saving.run(store, (error) => tellWriteFailed('patient', 'patientDetail.messages.saveError', error));
 
   return (
     <DetailCard
@@ -77,11 +71,11 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
         <PersonalInfoEditor
           form={form}
           drafts={drafts}
-          saving={saving}
+          saving={saving.busy}
           onField={(field, value) => setForm((previous) => (previous === null ? previous : { ...previous, [field]: value }))}
           onDrafts={setDrafts}
           onCancel={stopEditing}
-          onSave={() => void save()}
+          onSave={save}
         />
       )}
     </DetailCard>

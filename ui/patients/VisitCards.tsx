@@ -1,8 +1,9 @@
 // The upcoming-appointments and past-visits cards of the patient record, with the cancellation of
-// an appointment.
+// an appointment, whose confirmation is held from its first click until the dialog opens again.
 import { memo, useEffect, useState } from 'react';
 import { cancelSession, type Session } from '../data';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { PastVisitsCard } from './PastVisitsCard';
 import { sameVisitList } from './patientVisits';
@@ -29,7 +30,8 @@ const sameProps = (a: VisitCardsProps, b: VisitCardsProps) =>
 
 export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, loading, reloadAll, onOpenSession }: VisitCardsProps) {
   const [target, setTarget] = useState<number | null>(null);
-  const [cancelling, setCancelling] = useState(false);
+  const opened = target !== null && !loading;
+  const cancelling = useOneClickAction({ opened });
 
   useEffect(() => {
     if (loading) setTarget(null);
@@ -37,22 +39,13 @@ export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, 
 
   const confirm = async () => {
     if (target === null) return;
-    setCancelling(true);
-    try {
-      await cancelSession(target);
-    } catch (error) {
-      tellWriteFailed('patient', 'scheduleVisit.messages.error', error);
-      setCancelling(false);
-      return;
-    }
+    await cancelSession(target);
     setTarget(null);
     try {
       await reloadAll();
     } catch (error) {
       // The appointment is cancelled; only the new reading of the record failed.
       console.warn('[patient] the record could not be read again after cancelling:', error);
-    } finally {
-      setCancelling(false);
     }
   };
 
@@ -61,11 +54,11 @@ export const VisitCards = memo(function VisitCards({ visits, upcoming, earlier, 
       <UpcomingVisitsCard visits={upcoming} onOpen={onOpenSession} onCancel={setTarget} />
       <PastVisitsCard visits={earlier} onOpen={onOpenSession} />
       <CancelVisitDialog
-        opened={target !== null && !loading}
+        opened={opened}
         visit={visits.find((visit) => visit.id === target) ?? null}
-        cancelling={cancelling}
+        cancelling={cancelling.busy}
         onKeep={() => setTarget(null)}
-        onConfirm={() => void confirm()}
+        onConfirm={() => void cancelling.run(confirm, (error) => tellWriteFailed('patient', 'scheduleVisit.messages.error', error))}
       />
     </>
   );

@@ -59,8 +59,6 @@ export function PediatricSettingsSection() {
   const [rename, setRename] = useState<RenameDraft | null>(null);
   const [doseToDelete, setDoseToDelete] = useState<VaccineScheduleDose | null>(null);
   const [groupToDelete, setGroupToDelete] = useState<VaccineScheduleGroup | null>(null);
-  const [saving, setSaving] = useState(false);
-  const savingNow = useRef(false);
   const shown = useRef(true);
 
   const reload = useCallback(() => {
@@ -79,22 +77,18 @@ export function PediatricSettingsSection() {
     };
   }, [reload]);
 
-  /** One write of a dialog at a time; a failed write is told and leaves the dialog open with its
-   *  values. */
-  const save = async (write: () => Promise<unknown>, close: () => void) => {
-    if (savingNow.current) return;
-    savingNow.current = true;
-    setSaving(true);
+  /** A dialog's write (its dialog holds its Save meanwhile); a failed write is told and leaves the
+   *  dialog open with its values. */
+  const save = async (write: () => Promise<unknown>, close: () => void): Promise<boolean> => {
     try {
       await write();
-      close();
-      reload();
     } catch (error) {
       tellWriteFailed('vaccine schedule', 'patientDetail.messages.saveError', error);
-    } finally {
-      savingNow.current = false;
-      setSaving(false);
+      return false;
     }
+    close();
+    reload();
+    return true;
   };
 
   if (rows === null) return null;
@@ -107,43 +101,49 @@ export function PediatricSettingsSection() {
     setAdd({ name: group.vaccineName, newVaccine: false, doseNumber: String(highest + 1), dueMonths: String(last?.dueMonths ?? 0), sortOrder: index });
   };
 
-  const saveAdd = () => {
-    if (add === null) return;
+  // A value that cannot be read stops a save silently, and leaves Save usable.
+  const saveAdd = async () => {
+    if (add === null) return false;
     const name = add.name.trim();
     const numbers = doseNumbers(add.doseNumber, add.dueMonths);
-    if (name === '' || numbers === null) return;
-    void save(() => addVaccineScheduleDose(name, numbers.doseNumber, numbers.dueMonths, add.sortOrder), () => setAdd(null));
+    if (name === '' || numbers === null) return false;
+    return save(() => addVaccineScheduleDose(name, numbers.doseNumber, numbers.dueMonths, add.sortOrder), () => setAdd(null));
   };
 
-  const saveEdit = () => {
-    if (edit === null) return;
+  const saveEdit = async () => {
+    if (edit === null) return false;
     const numbers = doseNumbers(edit.doseNumber, edit.dueMonths);
-    if (numbers === null) return;
+    if (numbers === null) return false;
     const { dose } = edit;
-    void save(() => updateVaccineScheduleDose(dose.id, dose.vaccineName, numbers.doseNumber, numbers.dueMonths), () => setEdit(null));
+    return save(() => updateVaccineScheduleDose(dose.id, dose.vaccineName, numbers.doseNumber, numbers.dueMonths), () => setEdit(null));
   };
 
-  const saveRename = () => {
-    if (rename === null) return;
+  const saveRename = async () => {
+    if (rename === null) return false;
     const name = rename.name.trim();
     const oldName = rename.group.vaccineName;
     if (name === '' || name === oldName) {
       setRename(null);
-      return;
+      return true;
     }
-    void save(() => renameVaccineScheduleGroup(oldName, name), () => setRename(null));
+    return save(() => renameVaccineScheduleGroup(oldName, name), () => setRename(null));
   };
 
-  const confirmDelete = async (write: () => Promise<void>, close: () => void) => {
+  const confirmDelete = async (write: () => Promise<void>, close: () => void): Promise<boolean> => {
     try {
       await write();
     } catch (error) {
       tellWriteFailed('vaccine schedule', 'pediatric.settings.deleteFailed', error);
-      return;
+      return false;
     }
     close();
     reload();
+    return true;
   };
+  const deleteDose = async () =>
+    doseToDelete !== null && confirmDelete(() => deleteVaccineScheduleDose(doseToDelete.id), () => setDoseToDelete(null));
+  const deleteGroup = async () =>
+    groupToDelete !== null && confirmDelete(() => deleteVaccineScheduleGroup(groupToDelete.vaccineName), () => setGroupToDelete(null));
 
   return (
     <Stack gap={16} data-testid="pediatric-settings-section">
@@ -182,7 +182,6 @@ export function PediatricSettingsSection() {
         name={add?.newVaccine ? { value: add.name, onChange: (name) => setAdd({ ...add, name }) } : undefined}
         doseNumber={add ? { value: add.doseNumber, onChange: (doseNumber) => setAdd({ ...add, doseNumber }) } : undefined}
         dueMonths={add ? { value: add.dueMonths, onChange: (dueMonths) => setAdd({ ...add, dueMonths }) } : undefined}
-        saving={saving}
         onSave={saveAdd}
         onCancel={() => setAdd(null)}
       />
@@ -191,7 +190,6 @@ export function PediatricSettingsSection() {
         title={t('pediatric.settings.editDoseTitle', { name: edit?.dose.vaccineName ?? '' })}
         doseNumber={edit ? { value: edit.doseNumber, onChange: (doseNumber) => setEdit({ ...edit, doseNumber }) } : undefined}
         dueMonths={edit ? { value: edit.dueMonths, onChange: (dueMonths) => setEdit({ ...edit, dueMonths }) } : undefined}
-        saving={saving}
         onSave={saveEdit}
         onCancel={() => setEdit(null)}
       />
@@ -199,7 +197,6 @@ export function PediatricSettingsSection() {
         opened={rename !== null}
         title={t('pediatric.settings.renameVaccine')}
         name={rename ? { value: rename.name, onChange: (name) => setRename({ ...rename, name }) } : undefined}
-        saving={saving}
         onSave={saveRename}
         onCancel={() => setRename(null)}
       />
@@ -209,7 +206,7 @@ export function PediatricSettingsSection() {
         opened={doseToDelete !== null}
         title={t('pediatric.settings.deleteDoseTitle')}
         body={t('pediatric.settings.deleteDoseBody', { name: doseToDelete?.vaccineName ?? '', dose: doseToDelete?.doseNumber ?? '' })}
-        onConfirm={() => doseToDelete && void confirmDelete(() => deleteVaccineScheduleDose(doseToDelete.id), () => setDoseToDelete(null))}
+        onConfirm={deleteDose}
         onCancel={() => setDoseToDelete(null)}
       />
       <ConfirmDeleteDialog
@@ -217,7 +214,7 @@ export function PediatricSettingsSection() {
         opened={groupToDelete !== null}
         title={t('pediatric.settings.deleteVaccineTitle')}
         body={t('pediatric.settings.deleteVaccineBody', { name: groupToDelete?.vaccineName ?? '' })}
-        onConfirm={() => groupToDelete && void confirmDelete(() => deleteVaccineScheduleGroup(groupToDelete.vaccineName), () => setGroupToDelete(null))}
+        onConfirm={deleteGroup}
         onCancel={() => setGroupToDelete(null)}
       />
     </Stack>

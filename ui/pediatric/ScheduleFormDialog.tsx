@@ -1,8 +1,10 @@
 // The add, edit and rename dialogs of the vaccine schedule editor: a vaccine name, a dose number
-// and a due age, each field present only where the dialog asks for it. While its write runs the
-// dialog cannot be dismissed and its buttons are disabled.
+// and a due age, each field present only where the dialog asks for it. From Save until the dialog
+// has gone (its write, and its fading out after a write that went through) the dialog cannot be
+// dismissed and its buttons are disabled.
 import { Button, Group, Modal, Stack, TextInput } from '@mantine/core';
 import { useTranslation } from '../i18n';
+import { useOneClickAction, type OneClickWork } from '../widgets/useOneClickAction';
 
 export interface ScheduleField {
   value: string;
@@ -15,13 +17,15 @@ export interface ScheduleFormDialogProps {
   name?: ScheduleField;
   doseNumber?: ScheduleField;
   dueMonths?: ScheduleField;
-  saving: boolean;
-  onSave: () => void;
+  /** Stores the entries and closes the dialog; answers false when nothing was stored. */
+  onSave: OneClickWork;
   onCancel: () => void;
 }
 
-export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths, saving, onSave, onCancel }: ScheduleFormDialogProps) {
+export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths, onSave, onCancel }: ScheduleFormDialogProps) {
   const { t } = useTranslation();
+  const storing = useOneClickAction({ opened });
+  const saving = storing.busy;
   const close = () => {
     if (!saving) onCancel();
   };
@@ -35,7 +39,7 @@ export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths,
         data-testid="schedule-dialog"
         onSubmit={(event) => {
           event.preventDefault();
-          onSave();
+          void storing.run(onSave);
         }}
       >
         <Stack gap={12} mt={8}>

@@ -2,7 +2,7 @@
 // It creates the visit itself; a slot that holds one visit is refused.
 import { Box, Modal } from '@mantine/core';
 import { useCallback, useEffect, useState } from 'react';
-import { getServices, initDatabase, type PatientSearchHit, type Service, type Session } from '../data';
+import { initDatabase, type PatientSearchHit, type Session } from '../data';
 import { useTranslation } from '../i18n';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../visitTimes/clinicHours';
 import { bookVisit } from './bookVisit';
@@ -29,20 +29,19 @@ export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDat
   const { t } = useTranslation();
   const labels = useScheduleLabels(false);
   const [hourBounds, setHourBounds] = useState<HourBounds>({ start: 7, end: 20 });
-  const [services, setServices] = useState<Service[]>([]);
   const range = useRangeVisits();
   const [booking, setBooking] = useState({ open: false, date: '', time: '09:00' });
   const [slotDialog, setSlotDialog] = useState({ open: false, sessions: NO_VISITS, label: '' });
   const [groupSlot, setGroupSlot] = useState<{ day: Date; time: string } | null>(null);
 
-  // Services and hours are read at every opening; answers after a close are ignored.
+  // The hours are read at every opening (the booking dialog reads the services at each of its
+  // own); answers after a close are ignored.
   useEffect(() => {
     if (!open) return undefined;
     let current = true;
     initDatabase().then(
       () => {
         if (!current) return;
-        getServices().then((list) => current && setServices(list), (error: unknown) => console.warn('[schedule] services could not be read:', error));
         getClinicHours().then(
           (hours) => current && setHourBounds(clinicHourBounds(hours.openTime, hours.closeTime)),
           (error: unknown) => console.warn('[schedule] clinic hours could not be read:', error),
@@ -110,7 +109,6 @@ export function ScheduleFollowUpDialog({ open, onOpenChange, patient, initialDat
         onOpenChange={(next) => setBooking((state) => ({ ...state, open: next }))}
         selectedDate={booking.date}
         selectedTime={booking.time}
-        services={services}
         onSchedule={onSchedule}
         onRegisterNewPatient={nothing}
         initialPatient={patient}

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 // The schedule screen on a fake data store, at Thursday 5 March 2026, 10:05 local time.
-import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Session } from '../data';
+import type { Service, Session } from '../data';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { ScheduleScreen } from './ScheduleScreen';
@@ -11,6 +11,7 @@ import { sessionFixture } from '../data/testing/sessionFixture';
 const NOW = '2026-03-05T10:05';
 const store = vi.hoisted(() => ({
   sessions: [] as Session[],
+  services: [] as Service[],
   settings: {} as Record<string, string>,
   calls: [] as string[],
   /** Reads fail from now on (set after a write went through). */
@@ -27,7 +28,7 @@ const ahead = () => store.sessions.filter((s) => s.status === 'scheduled' && s.s
 
 vi.mock('../data', () => ({
   initDatabase: async () => undefined,
-  getServices: () => read('services', () => [{ id: 7, name: 'Checkup', icon: 'stethoscope', color: 'gray', price: 20, durationMinutes: 40, captureKind: 'simple' }]),
+  getServices: () => read('services', () => [...store.services]),
   getSetting: (key: string) => read(`setting ${key}`, () => store.settings[key] ?? null),
   getScheduledSessions: (from: string, to: string) =>
     read(`range ${from} ${to}`, () => store.sessions.filter((s) => s.status !== 'cancelled' && s.scheduledAt! >= from && s.scheduledAt! < to)),
@@ -47,6 +48,8 @@ vi.mock('../data', () => ({
   searchPatients: async () => [{ id: 4, firstName: 'Arta', lastName: 'Hoxha', phone: '044 123', personalNumber: 'A444' }],
 }));
 vi.mock('../shell/api/analytics', () => ({ trackEvent: async (name: string) => void store.calls.push(`track ${name}`) }));
+
+const CHECKUP: Service = { id: 7, name: 'Checkup', icon: 'stethoscope', color: 'gray', price: 20, durationMinutes: 40, captureKind: 'simple' };
 
 function visit(id: number, scheduledAt: string, extra: Partial<Session> = {}): Session {
   return sessionFixture(id, { scheduledAt, scheduledDurationMinutes: 15, ...extra });
@@ -81,6 +84,7 @@ beforeEach(async () => {
     visit(4, '2026-03-06T11:00', { phone: '044 987' }),
     visit(5, '2026-03-04T08:00', { status: 'active', endedAt: '2026-03-04T08:20:00.000Z' }),
   ];
+  store.services = [CHECKUP];
   store.settings = {};
   store.calls = [];
   store.readsFail = false;
@@ -100,12 +104,12 @@ afterEach(() => {
 });
 
 describe('opening', () => {
-  it('loads this week, the first page of upcoming visits with their count, the services and the clinic hours', async () => {
+  it('loads this week, the first page of upcoming visits with their count and the clinic hours', async () => {
     store.settings = { clinic_open_time: '07:30', clinic_close_time: '19:45' };
     await show();
     expect(screen.getByTestId('page-header-title').textContent).toBe('Schedule');
     expect(store.calls.slice(0, 1)).toEqual(['range 2026-03-02 2026-03-09']);
-    expect(store.calls).toEqual(expect.arrayContaining(['upcoming 0 20', 'count', 'services', 'setting clinic_open_time', 'setting clinic_close_time']));
+    expect(store.calls).toEqual(expect.arrayContaining(['upcoming 0 20', 'count', 'setting clinic_open_time', 'setting clinic_close_time']));
     expect(itemNames()).toEqual(['Patient 2', 'Patient 3', 'Patient 4']);
     expect(screen.getByTestId('upcoming-count').textContent).toBe('3');
     const times = screen.getAllByTestId(/^slot-2026-03-06-/).map((cell) => cell.dataset.testid!.slice(-5));
@@ -186,6 +190,7 @@ describe('booking', () => {
     await book('2026-03-06-11:30');
     await waitFor(() => expect(screen.queryByTestId('schedule-visit-form')).toBeNull());
     expect(store.calls).toEqual([
+      'services',
       `create ${JSON.stringify({ patientId: 4, phone: '044 123', status: 'scheduled', scheduledAt: '2026-03-06T11:30', scheduledServiceId: null, scheduledDurationMinutes: 15 })}`,
       'track session_scheduled',
       'range 2026-03-02 2026-03-09',
@@ -216,6 +221,22 @@ describe('booking', () => {
     expect(alerts).toEqual([]);
     expect(store.sessions).toHaveLength(6);
     expect(console.warn).toHaveBeenCalled();
+  });
+
+  it('offers the catalogue as it is at each booking, not as it was when the schedule was shown', async () => {
+    await show();
+    const offered = () => [...(screen.getByTestId('schedule-visit-service') as HTMLSelectElement).options].map((option) => option.textContent);
+    const reads = () => store.calls.filter((call) => call === 'services').length;
+    fireEvent.click(await screen.findByTestId('slot-2026-03-06-11:30'));
+    await waitFor(() => expect(offered()).toEqual(['No service', 'Checkup (40 min)']));
+    fireEvent.click(screen.getByTestId('schedule-visit-close'));
+    // Taken out of the catalogue in the settings window while the schedule stays shown.
+    store.services = [];
+    const before = reads();
+    fireEvent.click(await screen.findByTestId('slot-2026-03-06-12:00'));
+    await waitFor(() => expect(reads()).toBe(before + 1));
+    await act(() => Promise.resolve());
+    expect(offered()).toEqual(['No service']);
   });
 
   it('hands a booking for a new person to the shell unchanged', async () => {

@@ -2,10 +2,9 @@
 // staff book a visit into a slot, look at one, cancel it, or open it or its patient.
 import { Box } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { cancelSession, getServices, initDatabase, type Service, type Session } from '../data';
+import { cancelSession, initDatabase, type Session } from '../data';
 import { clinicHourBounds, getClinicHours, type HourBounds } from '../visitTimes/clinicHours';
 import type { PendingBooking } from '../shell/api/pendingBooking';
-import { tellWriteFailed } from '../widgets/tellUser';
 import { bookVisit } from './bookVisit';
 import { ScheduleCalendar } from './ScheduleCalendar';
 import { ScheduleVisitDialog, type ScheduleRequest } from './ScheduleVisitDialog';
@@ -35,23 +34,20 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   const range = useRangeVisits();
   const upcoming = useUpcomingVisits();
   const [hourBounds, setHourBounds] = useState<HourBounds>({ start: 7, end: 20 });
-  const [services, setServices] = useState<Service[]>([]);
   const [booking, setBooking] = useState({ open: false, date: '', time: '09:00' });
   const [slotDialog, setSlotDialog] = useState<{ open: boolean; sessions: Session[]; label: string }>({ open: false, sessions: [], label: '' });
   const [slotContext, setSlotContext] = useState<SlotContext | null>(null);
   const [popover, setPopover] = useState<{ open: boolean; session: Session | null }>({ open: false, session: null });
-  const [cancelling, setCancelling] = useState(false);
 
   const { reload: reloadUpcoming } = upcoming;
   // The opening loads run once per showing (the ref keeps a development double mount from
-  // running them twice).
+  // running them twice). The booking dialog reads the service catalogue itself, at each opening.
   const opened = useRef(false);
   useEffect(() => {
     if (opened.current) return;
     opened.current = true;
     initDatabase().then(() => {
       reloadUpcoming().catch(warn('upcoming visits could not be read'));
-      getServices().then(setServices, warn('services could not be read'));
       getClinicHours().then((hours) => setHourBounds(clinicHourBounds(hours.openTime, hours.closeTime)), warn('clinic hours could not be read'));
     }, warn('the database could not be opened'));
   }, [reloadUpcoming]);
@@ -64,10 +60,7 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   };
 
   const startBooking = useCallback((day: Date, time: string) => setBooking({ open: true, date: toIsoDate(day), time }), []);
-  const openPopover = useCallback((session: Session) => {
-    setCancelling(false);
-    setPopover({ open: true, session });
-  }, []);
+  const openPopover = useCallback((session: Session) => setPopover({ open: true, session }), []);
   const onSessionClick = useCallback(
     (session: Session, day: Date, time: string) => {
       setSlotContext({ date: day, time });
@@ -104,17 +97,9 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
   const onCancel = async () => {
     const session = popover.session;
     if (!session) return;
-    setCancelling(true);
-    try {
-      await cancelSession(session.id);
-    } catch (error) {
-      tellWriteFailed('schedule', 'scheduleVisit.messages.error', error);
-      setCancelling(false);
-      return;
-    }
+    await cancelSession(session.id);
     closePopover();
     await reloadAfterChange();
-    setCancelling(false);
   };
 
   return (
@@ -149,10 +134,9 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
         open={popover.open}
         onOpenChange={(open) => setPopover((state) => ({ ...state, open }))}
         session={popover.session}
-        isCancelling={cancelling}
         canScheduleAnother={canScheduleAnother}
         onScheduleAnother={scheduleAnother(closePopover)}
-        onCancel={() => void onCancel()}
+        onCancel={onCancel}
         onOpenSession={() => {
           closePopover();
           if (popover.session) onOpenSession(popover.session.id);
@@ -167,7 +151,6 @@ export function ScheduleScreen({ onOpenSession, onOpenPatient, onBookingNeedsPat
         onOpenChange={(open) => setBooking((state) => ({ ...state, open }))}
         selectedDate={booking.date}
         selectedTime={booking.time}
-        services={services}
         onSchedule={onSchedule}
         onRegisterNewPatient={onBookingNeedsPatient}
       />

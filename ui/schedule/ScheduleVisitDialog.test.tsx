@@ -9,13 +9,15 @@ import { ScheduleVisitDialog } from './ScheduleVisitDialog';
 import { rerenderInTheme } from './testing/rerender';
 
 // The register, searched as the data store does (names in either order, phone, number); each
-// answer can be held back.
+// answer can be held back. The catalogue is read from `services`.
 const store = vi.hoisted(() => ({
   patients: [] as PatientSearchHit[],
   searches: [] as string[],
   hold: null as null | ((text: string) => Promise<void>),
+  services: [] as Service[],
 }));
 vi.mock('../data', () => ({
+  getServices: async () => [...store.services],
   searchPatients: async (text: string) => {
     store.searches.push(text);
     await store.hold?.(text);
@@ -29,7 +31,8 @@ vi.mock('../data', () => ({
 const john: PatientSearchHit = { id: 1, firstName: 'John', lastName: 'Johnson', phone: '+355 69 111', personalNumber: 'J111' };
 const jonida: PatientSearchHit = { id: 2, firstName: 'Jonida', lastName: 'Hoxha', phone: '044 222', personalNumber: 'J222' };
 const besa: PatientSearchHit = { id: 3, firstName: 'Besa', lastName: 'Krasniqi', phone: '049 333', personalNumber: 'B333' };
-const services: Service[] = [{ id: 7, name: 'Checkup', icon: 'stethoscope', color: 'gray', price: 20, durationMinutes: 40, captureKind: 'simple' }];
+const checkup: Service = { id: 7, name: 'Checkup', icon: 'stethoscope', color: 'gray', price: 20, durationMinutes: 40, captureKind: 'simple' };
+const dressing: Service = { id: 8, name: 'Dressing', icon: '', color: '', price: 10, durationMinutes: 20, captureKind: 'simple' };
 
 const sleep = (ms: number) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
 let alerts: string[];
@@ -42,7 +45,6 @@ function show(extra: Partial<typeof props> = {}) {
     onOpenChange: vi.fn((open: boolean) => void events.push(`open:${open}`)),
     selectedDate: '2026-03-06',
     selectedTime: '09:15',
-    services,
     onSchedule: vi.fn(async () => undefined),
     onRegisterNewPatient: vi.fn(() => void events.push('register')),
     ...extra,
@@ -59,6 +61,14 @@ const rows = () => screen.queryAllByTestId('schedule-visit-result');
 const type = (text: string) => fireEvent.change(field(), { target: { value: text } });
 const key = (name: string) => fireEvent.keyDown(field(), { key: name });
 const submit = () => fireEvent.submit(screen.getByTestId('schedule-visit-form'));
+const offered = () => [...(screen.getByTestId('schedule-visit-service') as HTMLSelectElement).options].map((option) => option.textContent);
+const submitButton = () => screen.getByTestId('schedule-visit-submit') as HTMLButtonElement;
+
+/** Picks a service once this opening's read of the catalogue is in. */
+async function pickService(value: string) {
+  await waitFor(() => expect(offered()).toContain('Checkup (40 min)'));
+  fireEvent.change(screen.getByTestId('schedule-visit-service'), { target: { value } });
+}
 
 async function searchFor(text: string) {
   type(text);
@@ -69,6 +79,7 @@ beforeEach(async () => {
   store.patients = [john, jonida, besa];
   store.searches = [];
   store.hold = null;
+  store.services = [checkup];
   alerts = [];
   events = [];
   vi.spyOn(window, 'alert').mockImplementation((message) => void alerts.push(String(message)));
@@ -180,7 +191,7 @@ describe('booking', () => {
     ['a 40-minute service', '7', '09:15 – 09:55', 7, 40],
   ])('with %s books the slot for its length', async (_name, value, range, serviceId, minutes) => {
     show({ initialPatient: besa });
-    fireEvent.change(screen.getByTestId('schedule-visit-service'), { target: { value } });
+    await pickService(value);
     expect(screen.getByTestId('schedule-visit-range').textContent).toBe(range);
     submit();
     await waitFor(() => expect(events).toEqual(['open:false']));
@@ -199,7 +210,7 @@ describe('booking', () => {
   it('keeps the dialog with its entries after a failed booking, and shows the busy text meanwhile', async () => {
     let fail: (error: unknown) => void = () => undefined;
     show({ initialPatient: besa, onSchedule: vi.fn(() => new Promise<void>((_resolve, reject) => (fail = reject))) });
-    fireEvent.change(screen.getByTestId('schedule-visit-service'), { target: { value: '7' } });
+    await pickService('7');
     submit();
     const button = screen.getByTestId('schedule-visit-submit') as HTMLButtonElement;
     await waitFor(() => expect(button.textContent).toBe('Scheduling...'));
@@ -214,12 +225,29 @@ describe('booking', () => {
     expect(props.onSchedule).toHaveBeenCalledTimes(1);
   });
 
+  it('keeps Schedule held after a booking while the dialog closes, and gives it back at the next opening', async () => {
+    const update = show({ initialPatient: besa });
+    submit();
+    await waitFor(() => expect(events).toEqual(['open:false']));
+    // The owner has not closed it yet: the dialog still shows, as while it fades out.
+    submit();
+    fireEvent.click(submitButton());
+    await sleep(0);
+    expect(props.onSchedule).toHaveBeenCalledTimes(1);
+    expect([submitButton().textContent, submitButton().disabled]).toEqual(['Scheduling...', true]);
+    update({ open: false });
+    update({ open: true });
+    expect([submitButton().textContent, submitButton().disabled]).toEqual(['Schedule', false]);
+    submit();
+    await waitFor(() => expect(props.onSchedule).toHaveBeenCalledTimes(2));
+  });
+
   it.each([
     ['nothing typed', '', ''],
     ['a name with spaces', '  Ana  Maria Gashi ', '  Ana  Maria Gashi '],
   ])('hands a pending booking over with %s, after closing', async (_name, typed, prefillName) => {
     show();
-    fireEvent.change(screen.getByTestId('schedule-visit-service'), { target: { value: '7' } });
+    await pickService('7');
     if (typed) type(typed);
     fireEvent.click(screen.getByTestId('schedule-visit-register'));
     expect(events).toEqual(['open:false', 'register']);
@@ -231,7 +259,7 @@ describe('resetting', () => {
   it('starts afresh at each opening and each change of the slot', async () => {
     const update = show({ initialPatient: besa });
     fireEvent.click(screen.getByTestId('schedule-visit-unlink'));
-    fireEvent.change(screen.getByTestId('schedule-visit-service'), { target: { value: '7' } });
+    await pickService('7');
     await searchFor('jo');
     expect(rows()).toHaveLength(2);
     update({ selectedTime: '10:30' });
@@ -245,5 +273,16 @@ describe('resetting', () => {
     await sleep(300);
     expect(store.searches).toEqual(['jo']);
     expect([(field() as HTMLInputElement).value, rows()]).toEqual(['', []]);
+  });
+});
+
+describe('the catalogue', () => {
+  it('is read at every opening, so that a service taken out or added meanwhile shows as it now is', async () => {
+    const update = show();
+    await waitFor(() => expect(offered()).toEqual(['No service', 'Checkup (40 min)']));
+    update({ open: false });
+    store.services = [dressing];
+    update({ open: true });
+    await waitFor(() => expect(offered()).toEqual(['No service', 'Dressing (20 min)']));
   });
 });

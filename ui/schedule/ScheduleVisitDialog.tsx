@@ -1,13 +1,17 @@
-// Books one visit at a fixed date and time: find and link a patient, pick an optional service,
-// see the time range, and hand the booking to the owner. For a person not registered yet it
-// hands a pending booking to the shell instead.
+// Books one visit at a fixed date and time: find and link a patient, pick an optional service of
+// the catalogue (read at every opening), see the time range, and hand the booking to the owner.
+// For a person not registered yet it hands a pending booking to the shell instead. Schedule is
+// held from its first click until the dialog opens again, so that a second click while the
+// dialog fades out after the booking books nothing more; a failed booking gives it back.
 import { ActionIcon, Button, Group, Modal, NativeSelect, Stack, Text, Tooltip } from '@mantine/core';
 import { useEffect, useState, type FormEvent } from 'react';
-import type { PatientSearchHit, Service } from '../data';
+import type { PatientSearchHit } from '../data';
 import { useTranslation } from '../i18n';
 import { ClockIcon, CrossIcon, LinkIcon, PersonAddIcon } from '../widgets/icons';
 import type { PendingBooking } from '../shell/api/pendingBooking';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
+import { useServiceCatalogue } from '../widgets/useServiceCatalogue';
 import { PatientPicker } from './PatientPicker';
 import { DEFAULT_VISIT_MINUTES, addMinutes } from '../visitTimes/timeSlots';
 import { usePatientSearch } from './usePatientSearch';
@@ -26,7 +30,6 @@ export interface ScheduleVisitDialogProps {
   selectedDate: string;
   /** HH:MM */
   selectedTime: string;
-  services: Service[];
   /** Creates the visit; a rejection means it failed. */
   onSchedule: (request: ScheduleRequest) => Promise<void>;
   onRegisterNewPatient: (booking: PendingBooking) => void;
@@ -38,7 +41,6 @@ export function ScheduleVisitDialog({
   onOpenChange,
   selectedDate,
   selectedTime,
-  services,
   onSchedule,
   onRegisterNewPatient,
   initialPatient,
@@ -47,7 +49,8 @@ export function ScheduleVisitDialog({
   const search = usePatientSearch();
   const [serviceId, setServiceId] = useState('');
   const [linked, setLinked] = useState<PatientSearchHit | null>(null);
-  const [submitting, setSubmitting] = useState(false);
+  const services = useServiceCatalogue(open, 'schedule') ?? [];
+  const scheduling = useOneClickAction({ opened: open });
 
   // Every opening, and every change of the slot while open, starts afresh (a new patient object
   // from the owner alone does not).
@@ -63,18 +66,17 @@ export function ScheduleVisitDialog({
   const duration = service?.durationMinutes || DEFAULT_VISIT_MINUTES;
   const scheduledServiceId = service ? service.id : null;
 
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (!linked || submitting) return;
-    setSubmitting(true);
-    try {
-      await onSchedule({ patientId: linked.id, phone: linked.phone, scheduledServiceId, scheduledDurationMinutes: duration });
-      onOpenChange(false);
-    } catch (error) {
-      tellWriteFailed('schedule', 'scheduleVisit.messages.error', error);
-    } finally {
-      setSubmitting(false);
-    }
+    if (!linked) return;
+    const request = { patientId: linked.id, phone: linked.phone, scheduledServiceId, scheduledDurationMinutes: duration };
+    void scheduling.run(
+      async () => {
+        await onSchedule(request);
+        onOpenChange(false);
+      },
+      (error) => tellWriteFailed('schedule', 'scheduleVisit.messages.error', error),
+    );
   };
 
   const register = () => {
@@ -154,8 +156,8 @@ export function ScheduleVisitDialog({
               {t('scheduleVisit.buttons.close')}
             </Button>
             <Tooltip label={t('scheduleVisit.tooltips.schedule')}>
-              <Button type="submit" disabled={!linked || submitting} data-testid="schedule-visit-submit">
-                {submitting ? t('scheduleVisit.buttons.scheduling') : t('scheduleVisit.buttons.schedule')}
+              <Button type="submit" disabled={!linked || scheduling.busy} data-testid="schedule-visit-submit">
+                {scheduling.busy ? t('scheduleVisit.buttons.scheduling') : t('scheduleVisit.buttons.schedule')}
               </Button>
             </Tooltip>
           </Group>

@@ -1,8 +1,12 @@
 // One booked visit of the schedule: its patient, time, phone and status, with the ways on from
-// there (cancel, book another in the same slot, open the visit or its patient).
+// there (cancel, book another in the same slot, open the visit or its patient). Cancel is held
+// from its first click until the popover opens again; a cancellation that fails is told and
+// gives it back.
 import { Badge, Button, Group, Modal, Stack, Text, Tooltip, UnstyledButton } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
+import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { ArrowRightIcon, ClockIcon, OpenLinkIcon, PhoneIcon, PlusIcon } from '../widgets/icons';
 import { DEFAULT_VISIT_MINUTES, formatDate, timeRange } from '../visitTimes/timeSlots';
 
@@ -10,10 +14,10 @@ export interface SessionPopoverDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   session: Session | null;
-  isCancelling: boolean;
   canScheduleAnother: boolean;
   onScheduleAnother: () => void;
-  onCancel: () => void;
+  /** Cancels the booking and closes the popover; a rejection means it failed. */
+  onCancel: () => Promise<void>;
   onOpenSession: () => void;
   onOpenPatient: () => void;
 }
@@ -28,7 +32,6 @@ export function SessionPopoverDialog({
   open,
   onOpenChange,
   session,
-  isCancelling,
   canScheduleAnother,
   onScheduleAnother,
   onCancel,
@@ -37,6 +40,8 @@ export function SessionPopoverDialog({
 }: SessionPopoverDialogProps) {
   const { t } = useTranslation();
   const booked = session?.status === 'scheduled';
+  const cancelling = useOneClickAction({ opened: open });
+  const cancel = () => void cancelling.run(onCancel, (error) => tellWriteFailed('schedule', 'scheduleVisit.messages.error', error));
   const secondary = 'var(--mantine-color-dimmed)';
 
   const title = !session ? null : booked ? (
@@ -77,8 +82,8 @@ export function SessionPopoverDialog({
           <Group justify="space-between" mt={8} wrap="nowrap">
             {booked ? (
               <Tooltip label={t('scheduleVisit.tooltips.cancel')}>
-                <Button variant="outline" color="red" disabled={isCancelling} onClick={onCancel} data-testid="session-popover-cancel">
-                  {isCancelling ? t('scheduleVisit.buttons.cancelling') : t('scheduleVisit.buttons.cancel')}
+                <Button variant="outline" color="red" disabled={cancelling.busy} onClick={cancel} data-testid="session-popover-cancel">
+                  {cancelling.busy ? t('scheduleVisit.buttons.cancelling') : t('scheduleVisit.buttons.cancel')}
                 </Button>
               </Tooltip>
             ) : (

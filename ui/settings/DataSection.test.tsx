@@ -96,6 +96,8 @@ function Harness() {
 const backup = (fields: Record<string, unknown> = {}) =>
   JSON.stringify({ app: 'sanvelora-v2', version: '5.0', exportedAt: '2024-05-01T10:00:00.000Z', data: { patients: [{ id: 1 }, { id: 2 }], sessions: [{ id: 1 }] }, ...fields });
 const click = (id: string) => fireEvent.click(screen.getByTestId(id));
+/** The texts shown in the host's message box, whose answer comes once it is closed. */
+const boxes = () => fake.events.filter((event) => event.startsWith('dialog.message: ')).map((event) => event.slice('dialog.message: '.length));
 const text = (id: string) => screen.getByTestId(id).textContent;
 
 async function chooseFile(file: string) {
@@ -161,10 +163,11 @@ describe('the data section', () => {
     fake.downloadEnds = ends();
     renderInTheme(<Harness />);
     click('data-export');
-    await waitFor(() => expect(fake.events).toEqual(['export']));
+    await waitFor(() => expect(fake.events[0]).toBe('export'));
     await waitFor(() => expect(record.exporting).toBe(false));
-    expect(alerts).toEqual(messages);
-    expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false);
+    // An outcome waits in the host's box; a failure to export is a failed write's alert.
+    expect([...boxes(), ...alerts]).toEqual(messages);
+    await waitFor(() => expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false));
   });
 
   it('keeps Export busy until the download has ended', async () => {
@@ -172,11 +175,30 @@ describe('the data section', () => {
     click('data-export');
     await waitFor(() => expect(fake.events).toEqual(['export']));
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-    expect(alerts).toEqual([]);
+    expect(boxes()).toEqual([]);
     expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(true);
     act(() => fake.emit('download-ended', saved(backupName(), '/home/ana/Downloads')));
-    await waitFor(() => expect(alerts).toEqual([`Backup file saved as ${backupName()} in /home/ana/Downloads.`]));
+    await waitFor(() => expect(boxes()).toEqual([`Backup file saved as ${backupName()} in /home/ana/Downloads.`]));
     await waitFor(() => expect((screen.getByTestId('data-export') as HTMLButtonElement).disabled).toBe(false));
+  });
+
+  it('keeps Export busy until its message is closed, and exports nothing more for clicks meanwhile', async () => {
+    let close!: () => void;
+    fake.messageClosed = new Promise((resolve) => (close = resolve));
+    fake.downloadEnds = [saved(backupName(), '/home/ana/Downloads')];
+    renderInTheme(<Harness />);
+    const exportButton = screen.getByTestId('data-export') as HTMLButtonElement;
+    // Two clicks before the button is drawn busy, and one while the message is shown.
+    act(() => {
+      exportButton.click();
+      exportButton.click();
+    });
+    await waitFor(() => expect(boxes()).toHaveLength(1));
+    act(() => exportButton.click());
+    expect([exportButton.disabled, exportButton.textContent]).toEqual([true, 'Exporting…']);
+    await act(async () => close());
+    await waitFor(() => expect(exportButton.disabled).toBe(false));
+    expect(fake.events.filter((event) => event === 'export')).toHaveLength(1);
   });
 
   it.each([

@@ -37,19 +37,19 @@ export function DataSection({ state, setState }: SettingsSectionProps) {
           first
           icon={<DownloadIcon size={18} />}
           busy={state.exporting}
-          onClick={() => void exportData(setState)}
+          onClick={() => exportData(setState)}
         />
         <DataBlock
           {...block('import', 'import', 'importing', 'import')}
           icon={<UploadIcon size={18} />}
           busy={state.importing}
-          onClick={() => void chooseImportFile(setState)}
+          onClick={() => chooseImportFile(setState)}
         />
         <DataBlock
           {...block('rebuild', 'rebuild', 'rebuilding', 'rebuild')}
           icon={<RefreshIcon size={18} />}
           busy={state.rebuilding}
-          onClick={() => void rebuildFromActivityLog(setState)}
+          onClick={() => rebuildFromActivityLog(setState)}
         />
         <DataBlock
           {...block('reset', 'clear', 'clearing', 'clear')}
@@ -64,13 +64,13 @@ export function DataSection({ state, setState }: SettingsSectionProps) {
         backup={state.pendingBackup}
         version={state.pendingVersion}
         onDismiss={() => dismissImport(setState)}
-        onConfirm={() => void confirmImport(state, setState)}
+        onConfirm={() => confirmImport(state, setState)}
       />
       <ImportProgressDialog opened={state.importing} progress={state.importProgress} onCancel={() => cancelImport(state)} />
       <ResetDialog
         opened={state.resetDialogOpen}
         onClose={() => setState({ resetDialogOpen: false })}
-        onConfirm={() => void confirmFactoryReset(setState)}
+        onConfirm={() => confirmFactoryReset(setState)}
       />
     </SectionFrame>
   );

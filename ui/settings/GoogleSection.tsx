@@ -5,6 +5,7 @@
 import { Box, Button, Group, Input, Stack, Switch, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { googleModule } from '../online/googleModule';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import {
   backupNow,
   connectGoogle,
@@ -48,6 +49,9 @@ function Connected({ state, setState }: SettingsSectionProps) {
   const calendarScope = googleModule.hasCalendarScope(account);
   const driveScope = googleModule.hasDriveScope(account);
   const grant = () => void grantGoogleAccess(setState);
+  // One upload at a time, also for a second click that comes before the button is drawn busy.
+  const uploading = useOneClickAction({ reusable: true });
+  const backingUp = state.backingUp || uploading.busy;
   return (
     <Stack gap="lg" data-testid="google-connected">
       <Group justify="space-between" align="center">
@@ -113,10 +117,12 @@ function Connected({ state, setState }: SettingsSectionProps) {
             <Button
               variant="outline"
               data-testid="google-backup-now"
-              disabled={state.backingUp || !driveScope}
-              onClick={() => void backupNow(setState)}
+              disabled={backingUp || !driveScope}
+              onClick={() => {
+                if (!state.backingUp) void uploading.run(() => backupNow(setState));
+              }}
             >
-              {state.backingUp ? t('settings.google.backingUp') : t('settings.google.backupNowButton')}
+              {backingUp ? t('settings.google.backingUp') : t('settings.google.backupNowButton')}
             </Button>
           </>
         )}

@@ -25,18 +25,29 @@ const NOT_SAVED_MESSAGES: Record<DownloadProblem, string> = {
   other: 'settings.data.exportNotSaved',
 };
 
+/** Shows `key` in the host's message box and resolves once the box is closed. */
+async function tellAndWait(key: string, values: Record<string, string>): Promise<void> {
+  try {
+    await showMessageBox(i18n.t(key, values));
+  } catch (error) {
+    console.error('[settings] the message could not be shown:', error);
+  }
+}
+
 /** Exports and waits for the download to end, so that a saved backup can be told from a lost one:
- *  the message names the saved file and its folder, or says why nothing was saved there. */
+ *  the message names the saved file and its folder, or says why nothing was saved there. The
+ *  export lasts until that message is closed, and its button is busy until then: a click while
+ *  the message is shown makes no second file. */
 export async function exportData(setState: SetState): Promise<void> {
   setState({ exporting: true });
   try {
     const outcome = await awaitDownloadOutcome(() => saveBackupFile(), isBackupDownload(Date.now()));
     if (outcome?.saved) {
-      tellUser('settings.data.exportSaved', { file: outcome.file, folder: outcome.folder });
+      await tellAndWait('settings.data.exportSaved', { file: outcome.file, folder: outcome.folder });
     } else if (outcome) {
       // The message names the folder and the reason, which a plain failed write does not.
       console.error('[settings] the backup could not be saved:', outcome.error);
-      tellUser(NOT_SAVED_MESSAGES[outcome.reason], { folder: outcome.folder ?? '—', reason: outcome.error });
+      await tellAndWait(NOT_SAVED_MESSAGES[outcome.reason], { folder: outcome.folder ?? '—', reason: outcome.error });
     }
   } catch (error) {
     tellWriteFailed('settings: export', 'settings.data.exportFailed', error);

@@ -1,41 +1,35 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
-import { useRef, useState } from 'react';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { createDesktopShortcut } from './desktopShortcut';
 
 /** Offers once to put a shortcut to the application on the Desktop. `onDismiss` is called once,
  *  when a shortcut was made or the user declines; a failed creation is told and leaves the prompt
- *  open, to try again or to skip. */
+ *  open, to try again or to skip. From a click on Create until the prompt has gone, both buttons
+ *  are held. */
 export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) {
   const { t } = useTranslation();
-  const [busy, setBusy] = useState(false);
-  const done = useRef(false);
+  const creating = useOneClickAction();
+  const dismissing = useOneClickAction();
+  const busy = creating.busy || dismissing.busy;
 
-  const finish = () => {
-    if (done.current) return;
-    done.current = true;
-    onDismiss();
-  };
+  const finish = () => void dismissing.run(async () => onDismiss());
 
-  const create = async () => {
-    setBusy(true);
-    try {
-      await createDesktopShortcut();
-    } catch (error) {
-      tellWriteFailed('shortcut', 'shortcutPrompt.createFailed', error);
-      setBusy(false);
-      return;
-    }
-    setBusy(false);
-    finish();
-  };
+  const create = () =>
+    void creating.run(
+      async () => {
+        await createDesktopShortcut();
+        finish();
+      },
+      (error) => tellWriteFailed('shortcut', 'shortcutPrompt.createFailed', error),
+    );
 
   return (
     <Modal
       opened
       onClose={() => {
-        if (!busy) finish();
+        if (!creating.busy) finish();
       }}
       title={t('shortcutPrompt.title')}
       size={360}
@@ -48,7 +42,7 @@ export function DesktopShortcutPrompt({ onDismiss }: { onDismiss: () => void }) 
         <Button variant="default" disabled={busy} onClick={finish} data-testid="shortcut-skip">
           {t('shortcutPrompt.skip')}
         </Button>
-        <Button loading={busy} disabled={busy} onClick={() => void create()} data-testid="shortcut-create">
+        <Button loading={creating.busy} disabled={busy} onClick={create} data-testid="shortcut-create">
           {t('shortcutPrompt.create')}
         </Button>
       </Group>

@@ -2,13 +2,15 @@
 // opening (an answer arriving after the dialog closed is dropped); every entry is offered, whatever
 // its kind and whether the pediatrics module is on. A pick stores the draft (the data store checks
 // the visit in with its first service), closes the dialog and hands the new item's id on; a pick
-// that cannot be stored is told in an alert and the dialog stays open for another try. Clicks
-// while an addition runs are ignored, so a double click adds one service.
+// that cannot be stored is told in an alert and the dialog stays open for another try. From the
+// first pick until the dialog opens again the entries are held, so that a double click, or a
+// click while the dialog fades out, adds one service.
 import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
-import { useEffect, useRef, useState } from 'react';
-import { addSessionService, getServices, type Service } from '../data';
+import { addSessionService, type Service } from '../data';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
+import { useServiceCatalogue } from '../widgets/useServiceCatalogue';
 import classes from './AddServiceDialog.module.css';
 import { formatAmount } from './formatAmount';
 import { ServiceIconTile } from './ServiceIconTile';
@@ -23,56 +25,32 @@ export interface AddServiceDialogProps {
 
 export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: AddServiceDialogProps) {
   const { t } = useTranslation();
-  const [loading, setLoading] = useState(true);
-  const [services, setServices] = useState<Service[]>([]);
-  const opening = useRef(0);
-  const adding = useRef(false);
+  const services = useServiceCatalogue(open, 'visits');
+  const adding = useOneClickAction({ opened: open });
 
-  useEffect(() => {
-    const reading = ++opening.current;
-    if (!open) return;
-    setLoading(true);
-    setServices([]);
-    getServices().then(
-      (list) => {
-        if (opening.current !== reading) return;
-        setServices(list);
-        setLoading(false);
+  const pick = (service: Service) =>
+    void adding.run(
+      async () => {
+        const id = await addSessionService({
+          sessionId,
+          serviceId: service.id,
+          name: service.name,
+          icon: service.icon,
+          color: service.color,
+          price: service.price,
+          kind: service.captureKind,
+          status: 'draft',
+        });
+        onOpenChange(false);
+        onPicked(id);
       },
-      (error: unknown) => console.error('[visits] the service catalogue could not be read:', error),
+      (error) => tellWriteFailed('visits', 'sessions.messages.addServiceError', error),
     );
-    return () => {
-      opening.current++;
-    };
-  }, [open]);
-
-  const pick = async (service: Service) => {
-    if (adding.current) return;
-    adding.current = true;
-    try {
-      const id = await addSessionService({
-        sessionId,
-        serviceId: service.id,
-        name: service.name,
-        icon: service.icon,
-        color: service.color,
-        price: service.price,
-        kind: service.captureKind,
-        status: 'draft',
-      });
-      onOpenChange(false);
-      onPicked(id);
-    } catch (error) {
-      tellWriteFailed('visits', 'sessions.messages.addServiceError', error);
-    } finally {
-      adding.current = false;
-    }
-  };
 
   return (
     <Modal opened={open} onClose={() => onOpenChange(false)} size={480} title={t('sessions.addService')}>
-      <Stack gap={8} data-testid="add-service-dialog">
-        {loading ? (
+      <Stack gap={8} aria-busy={adding.busy} data-testid="add-service-dialog">
+        {services === null ? (
           <Group justify="center" p={16}>
             <Loader size="sm" data-testid="add-service-loading" />
           </Group>
@@ -87,7 +65,8 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
               <UnstyledButton
                 key={service.id}
                 className={classes.card}
-                onClick={() => void pick(service)}
+                disabled={adding.busy}
+                onClick={() => pick(service)}
                 data-testid="add-service-option"
                 data-service-id={service.id}
               >

@@ -1,7 +1,8 @@
 // The last step of a visit: what was done, the total, the invoice and the printing of finished
 // consultations, and the finish itself, refused while any service is still a draft. It holds no
 // data: the owner passes the items, the total as the data store computed it and the busy flags,
-// and does the work in the callbacks. While the visit is being finished it cannot be dismissed.
+// and does the work in the callbacks. While the visit is being finished it cannot be dismissed;
+// `finishing` stays set from the first click on Finish until the dialog has gone.
 import { ActionIcon, Alert, Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { ReactNode } from 'react';
 import type { SessionService } from '../data';
@@ -115,7 +116,7 @@ export function CheckoutDialog(props: CheckoutDialogProps) {
             {t('sessions.finishCheckoutCancel')}
           </Button>
           <Hint label={finishHint}>
-            <Button disabled={blocked || finishing} aria-description={finishHint} onClick={onFinish} data-testid="checkout-finish">
+            <Button disabled={blocked || finishing} loading={finishing} aria-description={finishHint} onClick={onFinish} data-testid="checkout-finish">
               {t('sessions.finishCheckout')}
             </Button>
           </Hint>

@@ -1,11 +1,13 @@
 // Confirms taking a service out of the catalogue. Visits that used it keep their own copy.
 import { useTranslation } from '../i18n';
 import { ConfirmDeleteDialog } from '../widgets/ConfirmDeleteDialog';
+import type { OneClickWork } from '../widgets/useOneClickAction';
 
 export interface DeleteServiceDialogProps {
   /** The name of the service awaiting deletion, or null when none does. */
   name: string | null;
-  onConfirm: () => void;
+  /** Deletes it; answers false when that failed (and was told). */
+  onConfirm: OneClickWork;
   onCancel: () => void;
 }
 

@@ -51,7 +51,7 @@ export function ManageSection() {
       await deleteService(deleting.id);
     } catch (error) {
       tellWriteFailed('services', 'sessions.messages.removeServiceError', error);
-      return;
+      return false;
     }
     await reloadAfterWrite();
     setDeleting(null);
@@ -88,7 +88,7 @@ export function ManageSection() {
         </Card>
       </Stack>
       <ServiceDialog open={dialogOpen} onOpenChange={setDialogOpen} service={editing} onSubmit={save} />
-      <DeleteServiceDialog name={deleting?.name ?? null} onConfirm={() => void confirmDeletion()} onCancel={() => setDeleting(null)} />
+      <DeleteServiceDialog name={deleting?.name ?? null} onConfirm={confirmDeletion} onCancel={() => setDeleting(null)} />
     </ScrollArea>
   );
 }

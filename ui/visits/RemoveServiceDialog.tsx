@@ -1,5 +1,5 @@
-// Confirms the removal of a visit's service. While the removal runs its buttons are disabled and
-// it cannot be dismissed.
+// Confirms the removal of a visit's service. From the first click on Remove until the dialog has
+// gone (`removing`) its buttons are disabled and it cannot be dismissed.
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { WarningIcon } from '../widgets/icons';
@@ -36,6 +36,7 @@ export function RemoveServiceDialog({ name, removing, onConfirm, onCancel }: Rem
             variant="default"
             styles={{ root: { color: DANGER, borderColor: '#eeacb2' } }}
             disabled={removing}
+            loading={removing}
             onClick={onConfirm}
             data-testid="remove-service-confirm"
           >

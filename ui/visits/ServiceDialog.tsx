@@ -2,8 +2,9 @@
 // refuses an empty name before the dialog sees the submission; a name of blanks is then refused
 // with "Required", and a price that is no amount of euro (negative, letters, more than two
 // decimals) with the price's error text. The price is a text entry, since the webview's number
-// entry reports "25,5" as empty. While the owner's write runs, both buttons are disabled and the
-// dialog cannot be dismissed; a failed write is told and leaves it open with its entries.
+// entry reports "25,5" as empty. From the submission until the dialog has gone (the owner's write
+// and the dialog's fading out after it) both buttons are disabled and the dialog cannot be
+// dismissed; a failed write is told and leaves it open with its entries.
 import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput } from '@mantine/core';
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Service } from '../data';
@@ -11,6 +12,7 @@ import { useTranslation } from '../i18n';
 import { FITTING_DIALOG } from '../widgets/fittingDialog';
 import { PlusIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { useModuleEnabled } from '../shell/api/useModuleEnabled';
 import { priceFromText } from './priceFromText';
 import { draftFromService, durationChoices, submittedValues, type ServiceDraft, type ServiceFormValues } from './serviceForm';
@@ -45,7 +47,8 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
   const pediatrics = useModuleEnabled('pediatrics');
   const [draft, setDraft] = useState<ServiceDraft>(() => draftFromService(service));
   const [showErrors, setShowErrors] = useState(false);
-  const [saving, setSaving] = useState(false);
+  const storing = useOneClickAction({ opened: open });
+  const saving = storing.busy;
   const creating = service === null;
 
   useEffect(() => {
@@ -60,21 +63,19 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
   const kinds = KIND_OPTIONS.filter((kind) => kind.value !== 'pediatric' || pediatrics);
   const captureKind = kinds.some((kind) => kind.value === draft.captureKind) ? draft.captureKind : 'simple';
 
-  const submit = async (event: FormEvent<HTMLFormElement>) => {
+  const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (saving) return;
     setShowErrors(true);
     const values = submittedValues({ ...draft, captureKind });
     if (!values) return;
-    setSaving(true);
-    try {
-      await onSubmit(values);
-      onOpenChange(false);
-    } catch (error) {
-      tellWriteFailed('services', creating ? 'sessions.messages.addServiceError' : 'sessions.messages.saveServiceError', error);
-    } finally {
-      setSaving(false);
-    }
+    void storing.run(
+      async () => {
+        await onSubmit(values);
+        onOpenChange(false);
+      },
+      (error) => tellWriteFailed('services', creating ? 'sessions.messages.addServiceError' : 'sessions.messages.saveServiceError', error),
+    );
   };
 
   const close = () => {
@@ -93,7 +94,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
     >
       {/* On a short window the fields scroll between the title and the buttons, which stay in
           view; the fields' box reaches into the body's padding so its scrollbar lies beside them. */}
-      <form onSubmit={(event) => void submit(event)} data-testid="service-dialog" style={FORM_STYLE}>
+      <form onSubmit={submit} data-testid="service-dialog" style={FORM_STYLE}>
         <Stack gap={12} style={FIELDS_STYLE} data-testid="service-dialog-fields">
           <TextInput
             label={t('settings.services.name')}
@@ -151,6 +152,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
           <Button
             type="submit"
             disabled={saving}
+            loading={saving}
             leftSection={creating ? <PlusIcon size={16} /> : undefined}
             data-testid="service-dialog-submit"
           >

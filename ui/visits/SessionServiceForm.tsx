@@ -2,7 +2,8 @@
 // notes) and its price. A draft saves itself and is finalised here; a final item is read-only
 // until an edit is confirmed, and its edit is then saved with an "edited" mark. A price that is
 // refused stops Finalize and Save before anything is written, with the reason under the price; a
-// write that fails is told in an alert and leaves the form as it was, to be tried again.
+// write that fails is told in an alert and leaves the form as it was, to be tried again. Finalize
+// and Save are held from their first click until the screen moves on after the write.
 import { Box, Button, Group, Loader, Stack, Text, Tooltip } from '@mantine/core';
 import { useCallback, useEffect, useId, useState } from 'react';
 import { finalizeServiceEntry, getSessionServicePatientContext, parseInstant, saveServiceEntryEdit } from '../data';
@@ -11,6 +12,7 @@ import { PediatricVisitForm } from '../pediatric/PediatricVisitForm';
 import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../formValues/pediatricValue';
 import { ArrowLeftIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import { ConsultationForm } from './ConsultationForm';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/consultationValue';
 import { EditFinalizedDialog } from './EditFinalizedDialog';
@@ -66,7 +68,8 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   /** Finalize or Save was pressed: from then on a refused price shows why. */
   const [priceChecked, setPriceChecked] = useState(false);
   const [priceUnlocked, setPriceUnlocked] = useState(false);
-  const [saving, setSaving] = useState(false);
+  const finalizing = useOneClickAction();
+  const savingEdit = useOneClickAction();
   const [status, setStatus] = useState<ItemStatus | null>(null);
   const [locked, setLocked] = useState(true);
   const [editConfirmOpen, setEditConfirmOpen] = useState(false);
@@ -117,48 +120,46 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
     return priceFromText(price);
   };
 
-  const finalize = async () => {
-    if (draftId === null || saving || autosave.finalizingRef.current) return;
+  const finalize = () => {
+    if (draftId === null || finalizing.busy || autosave.finalizingRef.current) return;
     const amount = checkedPrice();
     if (amount === null) return;
-    setSaving(true);
-    autosave.finalizingRef.current = true;
-    autosave.cancelPendingSave();
-    try {
+    void finalizing.run(async () => {
+      autosave.finalizingRef.current = true;
+      autosave.cancelPendingSave();
       try {
-        await finalizeServiceEntry(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount);
-      } catch (error) {
-        // Still a draft, nothing of it stored: the form stays as it is, Finalize usable again,
-        // and leaving saves it.
-        tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
-        return;
+        try {
+          await finalizeServiceEntry(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount);
+        } catch (error) {
+          // Still a draft, nothing of it stored: the form stays as it is, Finalize usable again,
+          // and leaving saves it.
+          tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
+          return false;
+        }
+        autosave.statusRef.current = 'final';
+        setStatus('final');
+        setLocked(true);
+        setSnapshot({ consultation, pediatric, notes, price });
+        onSaved();
+        return true;
+      } finally {
+        autosave.finalizingRef.current = false;
       }
-      autosave.statusRef.current = 'final';
-      setStatus('final');
-      setLocked(true);
-      setSnapshot({ consultation, pediatric, notes, price });
-      onSaved();
-    } finally {
-      autosave.finalizingRef.current = false;
-      setSaving(false);
-    }
+    });
   };
 
-  const saveEdit = async () => {
-    if (draftId === null || saving) return;
+  const saveEdit = () => {
+    if (draftId === null || savingEdit.busy) return;
     const amount = checkedPrice();
     if (amount === null) return;
-    setSaving(true);
-    try {
-      await saveServiceEntryEdit(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount);
-    } catch (error) {
+    void savingEdit.run(
+      async () => {
+        await saveServiceEntryEdit(draftId, { kind: kind ?? '', consultation, pediatric, notes }, amount);
+        onSaved();
+      },
       // The edit stays open with its entries, Save usable again.
-      tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
-      return;
-    } finally {
-      setSaving(false);
-    }
-    onSaved();
+      (error) => tellWriteFailed('service form', 'sessions.messages.saveServiceError', error),
+    );
   };
 
   const unlockPrice = useCallback(() => setPriceUnlocked(true), []);
@@ -192,7 +193,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
 
   const actions = !isFinal ? (
     <Tooltip label={t('sessions.tooltips.finishService')}>
-      <Button onClick={finalize} disabled={saving} data-testid="service-form-finalize">
+      <Button onClick={finalize} disabled={finalizing.busy} data-testid="service-form-finalize">
         {t('sessions.finishService')}
       </Button>
     </Tooltip>
@@ -205,7 +206,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
       <Button variant="default" onClick={cancelEdit} data-testid="service-form-cancel-edit">
         {t('sessions.finishCheckoutCancel')}
       </Button>
-      <Button onClick={saveEdit} disabled={saving} data-testid="service-form-save">
+      <Button onClick={saveEdit} disabled={savingEdit.busy} data-testid="service-form-save">
         {t('common.save')}
       </Button>
     </Group>

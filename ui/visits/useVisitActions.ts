@@ -2,17 +2,18 @@
 // alike: print its invoice and a consultation, remove a service after asking, finish it through
 // the checkout, and the state of the dialogs for these. A print, a removal or a finish that fails
 // is told in an alert; a removal or a finish leaves its dialog open to be tried again. One
-// invoice, one consultation print, one removal and one finish run at a time. How the visit is read
-// again afterwards, and where the invoice's personal number and date come from, is each screen's
-// own.
+// invoice, one consultation print, one removal and one finish run at a time; a removal's or a
+// finish's button stays held after it went through until its dialog opens again, so that a click
+// while the dialog fades out does it no second time. How the visit is read again afterwards, and
+// where the invoice's personal number and date come from, is each screen's own.
 import { useCallback, useEffect, useState } from 'react';
 import { deleteSessionService, endSession, type Session, type SessionService } from '../data';
 import { printInvoice, type InvoiceRequest } from '../documents/printInvoice';
 import { printVisit } from '../documents/printVisit';
 import { trackEvent } from '../shell/api/analytics';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useOneClickAction } from '../widgets/useOneClickAction';
 import type { CheckoutStep } from './CheckoutDialog';
-import { useBusy } from './useBusy';
 
 export interface VisitActionsOptions {
   /** The visit shown; while there is none every action does nothing. */
@@ -33,14 +34,18 @@ export interface VisitActionsOptions {
 
 export function useVisitActions(options: VisitActionsOptions) {
   const { visit, items, logArea, invoiceDetails, reloadAfterRemoval, reloadAfterFinish, reloading = false } = options;
-  const [invoicing, runInvoice] = useBusy(false);
-  const [printingItemId, runPrint] = useBusy<number | null>(null);
-  const [removing, runRemoval] = useBusy(false);
-  const [finishing, runFinish] = useBusy(false);
   const [addServiceOpen, setAddServiceOpen] = useState(false);
   const [removalTarget, setRemovalTarget] = useState<SessionService | null>(null);
   const [hoveredRemoveId, setHoveredRemoveId] = useState<number | null>(null);
   const [checkoutStep, setCheckoutStep] = useState<CheckoutStep>(null);
+  const [printingItemId, setPrintingItemId] = useState<number | null>(null);
+  // While the screen reloads the dialogs show closed, before the effect below has closed them.
+  const shownRemovalTarget = reloading ? null : removalTarget;
+  const shownCheckoutStep = reloading ? null : checkoutStep;
+  const invoicing = useOneClickAction({ reusable: true });
+  const printing = useOneClickAction({ reusable: true });
+  const removing = useOneClickAction({ opened: shownRemovalTarget !== null });
+  const finishing = useOneClickAction({ opened: shownCheckoutStep !== null });
 
   const closeDialogs = useCallback(() => {
     setAddServiceOpen(false);
@@ -55,23 +60,22 @@ export function useVisitActions(options: VisitActionsOptions) {
 
   const invoice = () => {
     if (visit === null || items.length === 0) return;
-    void runInvoice(true, async () => {
-      try {
-        await printInvoice({
+    void invoicing.run(
+      async () =>
+        printInvoice({
           patientName: visit.patientName,
           ...(await invoiceDetails(visit)),
           services: items.map((item) => ({ name: item.name, price: item.price })),
           refId: visit.id,
-        });
-      } catch (error) {
-        tellWriteFailed(logArea, 'common.printFailed', error);
-      }
-    });
+        }),
+      (error) => tellWriteFailed(logArea, 'common.printFailed', error),
+    );
   };
 
   const printConsultation = (item: SessionService) => {
     if (visit === null) return;
-    void runPrint(item.id, async () => {
+    void printing.run(async () => {
+      setPrintingItemId(item.id);
       try {
         await printVisit(
           { patientName: visit.patientName, phone: visit.phone, patientId: visit.patientId, assignedUser: visit.assignedUser },
@@ -79,6 +83,8 @@ export function useVisitActions(options: VisitActionsOptions) {
         );
       } catch (error) {
         tellWriteFailed(logArea, 'common.printFailed', error);
+      } finally {
+        setPrintingItemId(null);
       }
     });
   };
@@ -86,53 +92,48 @@ export function useVisitActions(options: VisitActionsOptions) {
   const remove = () => {
     const item = removalTarget;
     if (item === null || visit === null) return;
-    void runRemoval(true, async () => {
-      try {
+    void removing.run(
+      async () => {
         await deleteSessionService(item.id);
-      } catch (error) {
-        tellWriteFailed(logArea, 'sessions.messages.removeServiceError', error);
-        return;
-      }
-      setRemovalTarget(null);
-      await reloadAfterRemoval(visit);
-    });
+        setRemovalTarget(null);
+        await reloadAfterRemoval(visit);
+      },
+      (error) => tellWriteFailed(logArea, 'sessions.messages.removeServiceError', error),
+    );
   };
 
   // Once the end is stored the visit is finished whatever happens next: a failing reload only
-  // reaches the console and the checkout closes, so a second Finish cannot record a second
-  // check-out.
+  // reaches the console and the checkout closes with Finish held, so a second click cannot record
+  // a second check-out.
   const finish = () => {
     if (visit === null) return;
-    void runFinish(true, async () => {
-      try {
+    void finishing.run(
+      async () => {
         await endSession(visit.id);
-      } catch (error) {
-        tellWriteFailed(logArea, 'sessions.messages.finishError', error);
-        return;
-      }
-      void trackEvent('session_finished_manually');
-      await reloadAfterFinish();
-      setCheckoutStep(null);
-    });
+        void trackEvent('session_finished_manually');
+        await reloadAfterFinish();
+        setCheckoutStep(null);
+      },
+      (error) => tellWriteFailed(logArea, 'sessions.messages.finishError', error),
+    );
   };
 
   return {
-    invoicing,
+    invoicing: invoicing.busy,
     printingItemId,
-    removing,
-    finishing,
+    removing: removing.busy,
+    finishing: finishing.busy,
     invoice,
     printConsultation,
     remove,
     finish,
-    // While the screen reloads the dialogs show closed, before the effect above has closed them.
     addServiceOpen: addServiceOpen && !reloading,
     setAddServiceOpen,
-    removalTarget: reloading ? null : removalTarget,
+    removalTarget: shownRemovalTarget,
     setRemovalTarget,
     hoveredRemoveId,
     setHoveredRemoveId,
-    checkoutStep: reloading ? null : checkoutStep,
+    checkoutStep: shownCheckoutStep,
     setCheckoutStep,
   };
 }

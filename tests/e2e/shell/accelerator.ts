@@ -33,15 +33,35 @@ export function pressInMainWindow(pid: number, display: string, keys: string): v
   xdotool(display, ['key', '--clearmodifiers', keys]);
 }
 
-/** Clicks the point (x, y) of the main window's page, given in the page's own coordinates. The
- *  menu bar sits above the page, so the page starts where the window's height exceeds the page's
+/** The program's visible window whose title is `title`: the last one opened, when there are more. */
+export function windowTitled(pid: number, display: string, title: string): string {
+  const ids = xdotool(display, ['search', '--onlyvisible', '--pid', String(pid), '--name', `^${title}$`]).split('\n');
+  const last = ids.filter((id) => id !== '').at(-1);
+  if (last === undefined) throw new Error(`no window titled ${title}`);
+  return last;
+}
+
+/** Real clicks of the left button: how many, and the pause between two of them. */
+export interface Clicks {
+  count: number;
+  delayMs: number;
+}
+
+const ONE_CLICK: Clicks = { count: 1, delayMs: 0 };
+
+/** Clicks the point (x, y) of a window's page, given in the page's own coordinates. The menu bar
+ *  sits above the page, so the page starts where the window's height exceeds the page's
  *  (`pageHeight`, the page's window.innerHeight). */
-export function clickInMainWindow(pid: number, display: string, x: number, y: number, pageHeight: number): void {
-  const main = mainWindow(pid, display);
-  const geometry = xdotool(display, ['getwindowgeometry', '--shell', main]);
+export function clickInWindow(display: string, window: string, x: number, y: number, pageHeight: number, clicks = ONE_CLICK): void {
+  const geometry = xdotool(display, ['getwindowgeometry', '--shell', window]);
   const windowHeight = Number(/HEIGHT=(\d+)/.exec(geometry)?.[1]);
   const top = windowHeight - pageHeight;
-  xdotool(display, ['windowfocus', '--sync', main]);
-  xdotool(display, ['mousemove', '--window', main, '--sync', String(Math.round(x)), String(Math.round(y + top))]);
-  xdotool(display, ['click', '1']);
+  xdotool(display, ['windowfocus', '--sync', window]);
+  xdotool(display, ['mousemove', '--window', window, '--sync', String(Math.round(x)), String(Math.round(y + top))]);
+  xdotool(display, ['click', '--repeat', String(clicks.count), '--delay', String(clicks.delayMs), '1']);
+}
+
+/** Clicks the point (x, y) of the main window's page (see clickInWindow). */
+export function clickInMainWindow(pid: number, display: string, x: number, y: number, pageHeight: number, clicks = ONE_CLICK): void {
+  clickInWindow(display, mainWindow(pid, display), x, y, pageHeight, clicks);
 }

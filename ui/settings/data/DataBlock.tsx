@@ -1,7 +1,11 @@
 // One block of the data section: a label, a hint, and its one outline button with a tooltip,
-// disabled with a busy label while its operation runs.
+// disabled with a busy label while its operation runs: from the first click (a second one that
+// comes before the button is drawn busy does nothing) until the operation has ended, its message
+// included, or for as long as the screen's record says it runs (an operation started before the
+// section was last shown).
 import { Box, Button, Stack, Text, Tooltip } from '@mantine/core';
 import type { ReactNode } from 'react';
+import { useOneClickAction } from '../../widgets/useOneClickAction';
 
 export interface DataBlockProps {
   id: string;
@@ -14,10 +18,12 @@ export interface DataBlockProps {
   icon: ReactNode;
   danger?: boolean;
   first?: boolean;
-  onClick: () => void;
+  onClick: () => Promise<void> | void;
 }
 
 export function DataBlock({ id, label, hint, button, busyLabel, busy, tooltip, icon, danger, first, onClick }: DataBlockProps) {
+  const action = useOneClickAction({ reusable: true });
+  const shownBusy = busy || action.busy;
   return (
     <Box pt={first ? 0 : 'md'} pb="md" style={first ? undefined : { borderTop: '1px solid var(--mantine-color-default-border)' }}>
       <Stack gap={6} align="flex-start">
@@ -31,10 +37,12 @@ export function DataBlock({ id, label, hint, button, busyLabel, busy, tooltip, i
             variant="outline"
             color={danger ? 'red' : undefined}
             leftSection={icon}
-            disabled={busy}
-            onClick={onClick}
+            disabled={shownBusy}
+            onClick={() => {
+              if (!busy) void action.run(async () => onClick());
+            }}
           >
-            {busy ? busyLabel : button}
+            {shownBusy ? busyLabel : button}
           </Button>
         </Tooltip>
       </Stack>

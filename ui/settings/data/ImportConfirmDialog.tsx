@@ -1,16 +1,19 @@
 // The confirmation of an import: the backup's date, its counts after the upgrade and the format
-// version it had. Every way of closing it but Import drops the file.
+// version it had. Every way of closing it but Import drops the file. Import is held from its first
+// click until the dialog opens again, so that a second click starts no second import.
 import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { BackupFile } from '../../data';
 import { useTranslation } from '../../i18n';
 import { WarningIcon } from '../../widgets/icons';
+import { useOneClickAction } from '../../widgets/useOneClickAction';
 
 export interface ImportConfirmDialogProps {
   opened: boolean;
   backup: BackupFile | null;
   version: string;
   onDismiss: () => void;
-  onConfirm: () => void;
+  /** Closes the dialog and runs the import. */
+  onConfirm: () => Promise<void>;
 }
 
 function exportDate(backup: BackupFile | null): string {
@@ -22,6 +25,7 @@ const rowCount = (rows: unknown) => (Array.isArray(rows) ? rows.length : 0);
 
 export function ImportConfirmDialog({ opened, backup, version, onDismiss, onConfirm }: ImportConfirmDialogProps) {
   const { t } = useTranslation();
+  const importing = useOneClickAction({ opened });
   return (
     <Modal opened={opened} onClose={onDismiss} size={400} title={t('settings.data.importDialogTitle')} centered>
       <Stack gap="sm" data-testid="data-import-dialog">
@@ -45,11 +49,11 @@ export function ImportConfirmDialog({ opened, backup, version, onDismiss, onConf
           </Text>
         )}
         <Group justify="flex-end" gap="sm" mt="sm">
-          <Button variant="default" data-testid="data-import-cancel" onClick={onDismiss}>
+          <Button variant="default" disabled={importing.busy} data-testid="data-import-cancel" onClick={onDismiss}>
             {t('settings.data.cancel')}
           </Button>
           <Tooltip label={t('settings.data.dataTooltips.importDialogConfirm')}>
-            <Button data-testid="data-import-confirm" onClick={onConfirm}>
+            <Button loading={importing.busy} data-testid="data-import-confirm" onClick={() => void importing.run(onConfirm)}>
               {t('settings.data.importDialogConfirm')}
             </Button>
           </Tooltip>
