@@ -14,7 +14,7 @@
 // other directly, and only the surface wraps; besides it, only work that no action waits for takes
 // a turn of its own (a visit's calendar work, the export's snapshot).
 import type { Database } from './connection';
-import { getDb, whileBusy } from './db';
+import { getDb, inImmediateTransaction } from './db';
 
 /** Settles when the last write asked so far has ended, however it ended. */
 let writesEnd: Promise<unknown> = Promise.resolve();
@@ -52,30 +52,16 @@ export function alone<T>(work: () => Promise<T>): Promise<T> {
  *  the COMMIT) fails, and the failure handed on. `work` runs its statements through db.ts or the
  *  handle it is given, never through the public surface. */
 export function asOneAction<T>(work: (db: Database) => Promise<T>): Promise<T> {
-  return alone(() => inTransaction(work));
+  return alone(async () => {
+    const db = await getDb();
+    return inImmediateTransaction(db, () => work(db));
+  });
 }
 
 /** Resolves once every write asked so far has ended; for work started by a write that must not
  *  run before that write is stored (a visit's calendar event), and must not hold up later ones. */
 export function whenWritesEnded(): Promise<void> {
   return settled(writesEnd);
-}
-
-async function inTransaction<T>(work: (db: Database) => Promise<T>): Promise<T> {
-  const db = await getDb();
-  // Another window or another copy of the program may hold the write lock for a moment.
-  await whileBusy(() => db.execute('BEGIN IMMEDIATE'));
-  let result: T;
-  try {
-    result = await work(db);
-    await db.execute('COMMIT');
-  } catch (error) {
-    // The work's failure is the one to report; a ROLLBACK that finds no transaction (SQLite
-    // ends one itself when a full disk stops its COMMIT) adds nothing.
-    await db.execute('ROLLBACK').catch(() => undefined);
-    throw error;
-  }
-  return result;
 }
 
 /** `write` as an action of the public surface. */

@@ -77,7 +77,7 @@ async function setUp(): Promise<void> {
   // that cannot be written is the exception, openForReadingOrFail.)
   handle = db;
   try {
-    if (!(skipsMarkedFile && (await foundSetUpDone(db)))) await inImmediateTransaction(db, () => runSetupSteps(db));
+    if (!(skipsMarkedFile && (await foundSetUpDone(db)))) await runSetupInTransaction(db);
   } catch (error) {
     await openForReadingOrFail(db, error);
     return;
@@ -129,7 +129,7 @@ function pause(ms: number): Promise<void> {
  *  to a minute. Two windows opening a new file at the same moment can meet this in the open
  *  itself (switching a new file to WAL), and BEGIN IMMEDIATE meets it while another window's
  *  set-up or write holds the write lock. */
-export async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
+async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
   const started = Date.now();
   for (let delay = 10; ; delay = Math.min(delay * 2, 250)) {
     try {
@@ -157,17 +157,31 @@ async function rollBackLeftoverTransaction(db: Database): Promise<void> {
   }
 }
 
-async function inImmediateTransaction(db: Database, work: () => Promise<void>): Promise<void> {
+/** The set-up's steps in one transaction, after what an earlier page left open is ended. When
+ *  they fail, the device id they may have made is not stored: the one the file holds is cached. */
+async function runSetupInTransaction(db: Database): Promise<void> {
   await rollBackLeftoverTransaction(db);
+  try {
+    await inImmediateTransaction(db, () => runSetupSteps(db));
+  } catch (error) {
+    await reloadDeviceId(db).catch(() => undefined);
+    throw error;
+  }
+}
+
+/** Runs `work` inside BEGIN IMMEDIATE … COMMIT on the connection: committed when it returns,
+ *  rolled back when it (or the COMMIT) fails, and the failure handed on. BEGIN waits while another
+ *  connection holds the write lock. */
+export async function inImmediateTransaction<T>(db: Database, work: () => Promise<T>): Promise<T> {
   await whileBusy(() => db.execute('BEGIN IMMEDIATE'));
   try {
-    await work();
+    const result = await work();
     await db.execute('COMMIT');
+    return result;
   } catch (error) {
-    // The original error is the one worth reporting; a failed ROLLBACK (SQLite may already
-    // have ended the transaction) adds nothing.
+    // The original error is the one worth reporting; a failed ROLLBACK (SQLite ends a transaction
+    // itself when a full disk stops its COMMIT) adds nothing.
     await db.execute('ROLLBACK').catch(() => undefined);
-    await reloadDeviceId(db).catch(() => undefined);
     throw error;
   }
 }

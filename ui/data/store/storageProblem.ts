@@ -24,7 +24,6 @@ let current: StorageProblem | null = null;
 const listeners = new Set<() => void>();
 
 function setProblem(problem: StorageProblem | null): void {
-
   if (problem === current) return;
   current = problem;
   for (const listener of listeners) listener();
