@@ -1,48 +1,23 @@
 // An import of an older file stopped dead part-way (the SQL service killed, as by a crash or a
 // power cut), or cancelled part-way while rows are still on their way, and run again ends with the
 // same data as one import that ran through: nothing lost, nothing doubled.
-import { cp, mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 
 import { olderBackupFile } from '../fixtures/backup/olderFile';
 import { openBackupStore } from '../fixtures/backup/store';
 import { dumpDatabase } from '../testing/dump';
+import { useHostsOnFolders } from '../testing/hostsOnFolders';
 import { openRawDatabase } from '../testing/window';
-import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
+import type { SqlHost } from '../../testSupport/sqlHost';
 
-const hosts: SqlHost[] = [];
-const folders: string[] = [];
+const { hosts, newFolder, startHost, copyOf } = useHostsOnFolders('import');
 let template = '';
 let reference: { data: string; queries: string[] };
 
-afterEach(async () => {
-  for (const host of hosts.splice(0)) await host.stop();
-});
-
-afterAll(async () => {
-  for (const folder of folders.splice(0)) await rm(folder, { recursive: true, force: true });
-});
-
-async function startHost(dataDir: string): Promise<SqlHost> {
-  const host = await startSqlHost({ dataDir });
-  hosts.push(host);
-  return host;
-}
-
-async function newFolder(): Promise<string> {
-  const folder = await mkdtemp(path.join(tmpdir(), 'sanvelora-import-'));
-  folders.push(folder);
-  return folder;
-}
-
 /** A copy of one database set up once, so that every run starts from the same file, down to the
  *  set-up's own time stamps on the seeded rows. */
-async function copyOfTemplate(): Promise<string> {
-  const folder = await newFolder();
-  await cp(template, folder, { recursive: true });
-  return folder;
+function copyOfTemplate(): Promise<string> {
+  return copyOf(template);
 }
 
 beforeAll(async () => {

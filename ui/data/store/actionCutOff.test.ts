@@ -1,40 +1,17 @@
 // A user action stopped dead after any of its statements (the SQL service killed, as by a crash,
 // a power cut or the window closed mid-write) leaves the file as it was before the action or as
 // the whole action makes it, never in between.
-import { cp, mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { afterAll, afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import { dumpDatabase } from '../testing/dump';
+import { useHostsOnFolders } from '../testing/hostsOnFolders';
 import { openStore, patientInput } from '../testing/store';
 import { openRawDatabase } from '../testing/window';
-import { startSqlHost, type SqlHost } from '../../testSupport/sqlHost';
+import type { SqlHost } from '../../testSupport/sqlHost';
 
 type Surface = typeof import('../index');
 
-const hosts: SqlHost[] = [];
-const folders: string[] = [];
-
-afterEach(async () => {
-  for (const host of hosts.splice(0)) await host.stop();
-});
-
-afterAll(async () => {
-  for (const folder of folders.splice(0)) await rm(folder, { recursive: true, force: true });
-});
-
-async function startHost(dataDir: string): Promise<SqlHost> {
-  const host = await startSqlHost({ dataDir });
-  hosts.push(host);
-  return host;
-}
-
-async function newFolder(): Promise<string> {
-  const folder = await mkdtemp(path.join(tmpdir(), 'sanvelora-cut-'));
-  folders.push(folder);
-  return folder;
-}
+const { newFolder, startHost, copyOf } = useHostsOnFolders('cut');
 
 /** The main window on the folder's file, its set-up done, on a fixed clock and fixed UUIDs so
  *  that every run writes the same rows. */
@@ -101,11 +78,7 @@ describe('an action cut off after any of its statements', () => {
     await setUp.stop();
 
     /** A copy of the prepared file, opened by a new host. */
-    const fresh = async () => {
-      const folder = await newFolder();
-      await cp(template, folder, { recursive: true });
-      return startHost(folder);
-    };
+    const fresh = async () => startHost(await copyOf(template));
 
     // The whole action, and the number of statements it sends.
     const whole = await fresh();
