@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/testing/other_account.hh"
+#include "base/testing/temp_dir.hh"
 
 namespace sanvelora::shell {
 namespace {
@@ -39,17 +40,12 @@ void write_as_webkit_does(const fs::path& file, const std::string& content) {
 class StagedDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_umask_ = ::umask(022);  // the usual one, under which new files are readable by everyone
-    char pattern[] = "/tmp/sanvelora-staged-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    old_umask_ = ::umask(022);       // the usual one, under which new files are readable by everyone
     ::chmod(folder_.c_str(), 0755);  // a download folder every account may look into
   }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    ::umask(old_umask_);
-  }
-  fs::path folder_;
+  void TearDown() override { ::umask(old_umask_); }
+  testing::TempDir dir_;
+  const fs::path& folder_ = dir_.path();
   mode_t old_umask_ = 0;
 };
 

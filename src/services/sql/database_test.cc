@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/temp_dir.hh"
+
 namespace sanvelora::sql {
 namespace {
 
@@ -264,13 +266,8 @@ TEST(Database, SeveralStatementsInOneTextRunInOrderUntilOneFails) {
 
 class DatabaseFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/sanvelora-sql-db-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  testing::TempDir folder_;
+  const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_F(DatabaseFile, OpensInWalModeWithForeignKeysAndABusyTimeoutAndCreatesTheFileOwnerOnly) {
@@ -401,26 +398,24 @@ TEST_F(DatabaseFile, AConnectionOpenedReadOnlyWritesOnceTheFileCanBeWrittenAgain
     run_all(db.value(), {"CREATE TABLE t (v)", "INSERT INTO t VALUES (1)"});
   }
   const auto checks = [&file] {
-    [&file] {
-      ASSERT_TRUE(make_read_only(file)) << std::strerror(errno);
-      auto opened = Database::open(file);
-      ASSERT_TRUE(opened.ok()) << opened.error();
-      Database& db = opened.value();
-      EXPECT_TRUE(db.opened_read_only());
-      EXPECT_EQ(count_rows(db), R"([{"n":1}])");
-      auto refused = db.execute("INSERT INTO t VALUES (2)", json::array());
-      ASSERT_FALSE(refused.ok());
-      EXPECT_EQ(refused.error(), "attempt to write a readonly database");
+    ASSERT_TRUE(make_read_only(file)) << std::strerror(errno);
+    auto opened = Database::open(file);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    Database& db = opened.value();
+    EXPECT_TRUE(db.opened_read_only());
+    EXPECT_EQ(count_rows(db), R"([{"n":1}])");
+    auto refused = db.execute("INSERT INTO t VALUES (2)", json::array());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "attempt to write a readonly database");
 
-      ASSERT_TRUE(db.execute("BEGIN", json::array()).ok());
-      ASSERT_TRUE(make_writable(file)) << std::strerror(errno);
-      EXPECT_FALSE(db.execute("INSERT INTO t VALUES (2)", json::array()).ok()) << "the transaction changed connections";
-      ASSERT_TRUE(db.execute("ROLLBACK", json::array()).ok());
+    ASSERT_TRUE(db.execute("BEGIN", json::array()).ok());
+    ASSERT_TRUE(make_writable(file)) << std::strerror(errno);
+    EXPECT_FALSE(db.execute("INSERT INTO t VALUES (2)", json::array()).ok()) << "the transaction changed connections";
+    ASSERT_TRUE(db.execute("ROLLBACK", json::array()).ok());
 
-      EXPECT_TRUE(db.execute("INSERT INTO t VALUES (2)", json::array()).ok());
-      EXPECT_FALSE(db.opened_read_only());
-      EXPECT_EQ(count_rows(db), R"([{"n":2}])");
-    }();
+    EXPECT_TRUE(db.execute("INSERT INTO t VALUES (2)", json::array()).ok());
+    EXPECT_FALSE(db.opened_read_only());
+    EXPECT_EQ(count_rows(db), R"([{"n":2}])");
   };
   // In a process of its own, whose mount namespace and file modes the checks may change.
   const pid_t child = ::fork();

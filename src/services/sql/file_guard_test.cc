@@ -1,12 +1,11 @@
 #include "services/sql/file_guard.hh"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "base/testing/temp_dir.hh"
 #include "services/sql/database.hh"
 
 namespace sanvelora::sql {
@@ -19,18 +18,12 @@ using nlohmann::json;
 class FileGuard : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sanvelora-sql-guard-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     auto opened = Database::open(dir_ / "patients.db");
     ASSERT_TRUE(opened.ok()) << opened.error();
     db_.emplace(std::move(opened).value());
     ASSERT_TRUE(db_->execute("CREATE TABLE patients (name TEXT); INSERT INTO patients VALUES ('Ana')", json::array()));
   }
-  void TearDown() override {
-    db_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { db_.reset(); }
 
   // The files in the folder besides the database and its log.
   std::vector<std::string> other_files() const {
@@ -42,7 +35,8 @@ class FileGuard : public ::testing::Test {
     return found;
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir folder_;
+  const std::filesystem::path& dir_ = folder_.path();
   std::optional<Database> db_;
 };
 

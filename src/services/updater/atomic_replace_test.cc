@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "base/testing/temp_dir.hh"
 #include "services/updater/testing/minisign_tool.hh"
-#include "services/updater/testing/temp_dir.hh"
 
 namespace sanvelora::updater {
 namespace {
@@ -33,7 +33,7 @@ mode_t mode_of(const fs::path& p) {
 }
 
 TEST(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFile) {
-  testing::TempDir dir;
+  sanvelora::testing::TempDir dir;
   fs::path target = dir / "sanvelora";
   write_file(target, "old program");
   ::chmod(target.c_str(), 0750);
@@ -49,14 +49,14 @@ TEST(AtomicReplace, ReplacesTheContentsKeepsThePermissionsAndLeavesNoTemporaryFi
 }
 
 TEST(AtomicReplace, AMissingTargetIsCreatedExecutable) {
-  testing::TempDir dir;
+  sanvelora::testing::TempDir dir;
   ASSERT_TRUE(replace_file_atomically(dir / "fresh", bytes("x")).ok());
   EXPECT_EQ(mode_of(dir / "fresh"), 0755u);
 }
 
 TEST(AtomicReplace, ReplacesTheFileOfARunningProgram) {
   // Writing into a running executable fails with "text file busy"; a rename over it does not.
-  testing::TempDir dir;
+  sanvelora::testing::TempDir dir;
   fs::path program = dir / "sleeper";
   fs::copy_file("/bin/sleep", program);
   pid_t pid = ::fork();
@@ -77,7 +77,7 @@ TEST(AtomicReplace, ReplacesTheFileOfARunningProgram) {
 }
 
 TEST(AtomicReplace, FailuresLeaveTheTargetAndTheDirectoryAsTheyWere) {
-  testing::TempDir dir;
+  sanvelora::testing::TempDir dir;
   // The target is a directory: refused before anything is written.
   fs::create_directory(dir / "folder");
   auto refused = replace_file_atomically(dir / "folder", bytes("x"));

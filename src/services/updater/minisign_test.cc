@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/testing/temp_dir.hh"
 #include "services/updater/testing/minisign_tool.hh"
-#include "services/updater/testing/temp_dir.hh"
 
 namespace sanvelora::updater {
 namespace {
@@ -36,7 +36,7 @@ class MinisignTest : public ::testing::TestWithParam<SignatureForm> {
     return sig.ok() ? sig.value() : MinisignSignature{};
   }
 
-  testing::TempDir dir_;
+  sanvelora::testing::TempDir dir_;
   testing::MinisignKeyPair key_;
   MinisignPublicKey public_key_;
   std::string package_;
@@ -72,7 +72,7 @@ TEST_P(MinisignTest, RefusesAnAlteredTrustedComment) {
 }
 
 TEST_P(MinisignTest, RefusesASignatureMadeWithAnotherKey) {
-  testing::TempDir other_dir;
+  sanvelora::testing::TempDir other_dir;
   auto other = testing::make_minisign_key(other_dir.path());
   auto sig = parse_signature(testing::minisign_sign(other, dir_ / "package", GetParam()));
   ASSERT_TRUE(sig.ok());

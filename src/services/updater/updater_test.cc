@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "base/http/testing/loopback_http_server.hh"
+#include "base/testing/temp_dir.hh"
 #include "services/updater/testing/minisign_tool.hh"
-#include "services/updater/testing/temp_dir.hh"
 
 namespace sanvelora::updater {
 namespace {
@@ -149,7 +149,7 @@ class UpdaterTest : public ::testing::Test {
         << "a temporary file was left beside the program";
   }
 
-  testing::TempDir dir_;
+  sanvelora::testing::TempDir dir_;
   testing::MinisignKeyPair key_;
   fs::path target_;
   std::string package_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace sanvelora::updater::testing {
+namespace sanvelora::testing {
 
 class TempDir {
  public:
@@ -31,4 +31,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace sanvelora::updater::testing
+}  // namespace sanvelora::testing
