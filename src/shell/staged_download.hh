@@ -13,11 +13,11 @@
 namespace sanvelora::shell {
 
 struct StagedDownload {
-  std::filesystem::path folder;   // the download folder
-  std::string name;               // the plain file name it is to have there
-  std::filesystem::path staging;  // the private folder it is written in
+  std::string name;               // the plain file name it is to have in the download folder
+  std::filesystem::path staging;  // the private folder it is written in, inside the download folder
   // Where it is written.
   std::filesystem::path file() const { return staging / name; }
+  std::filesystem::path folder() const { return staging.parent_path(); }
 };
 
 // Makes the private folder in `folder` for a download suggested as `suggested`; fails with the

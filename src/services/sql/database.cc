@@ -1,5 +1,6 @@
 #include "services/sql/database.hh"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -55,7 +56,11 @@ bool Database::opened_read_only() const { return sqlite3_db_readonly(db_.get(), 
 
 void Database::reopen_if_writable_again() {
   if (!opened_read_only() || sqlite3_get_autocommit(db_.get()) == 0) return;
-  auto fresh = open_path(path_);
+  // While this account still may not write the file (its mode, a read-only mount), a new open
+  // would only give another read-only connection: the cheap check spares it on every write.
+  const std::string file = sqlite3_db_filename(db_.get(), "main");
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return;
+  auto fresh = open_path(file);
   if (!fresh || fresh.value().opened_read_only()) return;
   // The old connection closes at the end of this block, its kept statements before its handle.
   Database replaced = std::move(*this);
@@ -70,7 +75,6 @@ Result<Database> Database::open_path(const std::string& path) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database database(raw);  // owns the handle also when opening failed
-  database.path_ = path;
   if (rc != SQLITE_OK) return fail(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   keep_to_own_file(raw);
   sqlite3_wal_hook(raw, on_log_commit, database.log_pages_.get());

@@ -92,7 +92,6 @@ class Database {
   // The log's length in pages after the last commit, as SQLite reports it; on the heap, where the
   // commit hook finds it when the Database moves. Before the handle: it outlives the connection.
   std::unique_ptr<int> log_pages_ = std::make_unique<int>(0);
-  std::string path_;  // what was opened, for reopen_if_writable_again
   std::unique_ptr<sqlite3, Close> db_;
   StatementCache kept_{kept_statements};  // after the handle: finalized before it closes
 };
