@@ -79,7 +79,9 @@ export function SessionPopoverDialog({
           <Badge variant="light" tt="none" color={booked ? 'blue' : 'cyan'} style={{ alignSelf: 'flex-start' }} data-testid="session-popover-status">
             {t(statusKey(session))}
           </Badge>
-          <Group justify="space-between" mt={8} wrap="nowrap">
+          {/* Within the dialog's width the buttons go onto a second row rather than cut a label
+              (the longer busy label of Cancel, in Albanian). */}
+          <Group justify="space-between" mt={8} gap={8}>
             {booked ? (
               <Tooltip label={t('scheduleVisit.tooltips.cancel')}>
                 <Button variant="outline" color="red" disabled={cancelling.busy} onClick={cancel} data-testid="session-popover-cancel">
