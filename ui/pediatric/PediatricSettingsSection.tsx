@@ -18,6 +18,7 @@ import {
 import { useTranslation } from '../i18n';
 import { PlusIcon } from '../widgets/icons';
 import { ConfirmDeleteDialog } from '../widgets/ConfirmDeleteDialog';
+import { useLastShown } from '../widgets/useLastShown';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { groupVaccineSchedule, type VaccineScheduleGroup } from './groupVaccineSchedule';
 import { ScheduleFormDialog } from './ScheduleFormDialog';
@@ -59,6 +60,12 @@ export function PediatricSettingsSection() {
   const [rename, setRename] = useState<RenameDraft | null>(null);
   const [doseToDelete, setDoseToDelete] = useState<VaccineScheduleDose | null>(null);
   const [groupToDelete, setGroupToDelete] = useState<VaccineScheduleGroup | null>(null);
+  // What each dialog shows while it fades out after its save or deletion cleared it.
+  const shownAdd = useLastShown(add, add !== null);
+  const shownEdit = useLastShown(edit, edit !== null);
+  const shownRename = useLastShown(rename, rename !== null);
+  const shownDose = useLastShown(doseToDelete, doseToDelete !== null);
+  const shownGroup = useLastShown(groupToDelete, groupToDelete !== null);
   const shown = useRef(true);
 
   const reload = useCallback(() => {
@@ -178,25 +185,25 @@ export function PediatricSettingsSection() {
 
       <ScheduleFormDialog
         opened={add !== null}
-        title={add?.newVaccine === false ? t('pediatric.settings.addDoseTitle', { name: add.name }) : t('pediatric.settings.addVaccineTitle')}
-        name={add?.newVaccine ? { value: add.name, onChange: (name) => setAdd({ ...add, name }) } : undefined}
-        doseNumber={add ? { value: add.doseNumber, onChange: (doseNumber) => setAdd({ ...add, doseNumber }) } : undefined}
-        dueMonths={add ? { value: add.dueMonths, onChange: (dueMonths) => setAdd({ ...add, dueMonths }) } : undefined}
+        title={shownAdd?.newVaccine === false ? t('pediatric.settings.addDoseTitle', { name: shownAdd.name }) : t('pediatric.settings.addVaccineTitle')}
+        name={shownAdd?.newVaccine ? { value: shownAdd.name, onChange: (name) => setAdd({ ...shownAdd, name }) } : undefined}
+        doseNumber={shownAdd ? { value: shownAdd.doseNumber, onChange: (doseNumber) => setAdd({ ...shownAdd, doseNumber }) } : undefined}
+        dueMonths={shownAdd ? { value: shownAdd.dueMonths, onChange: (dueMonths) => setAdd({ ...shownAdd, dueMonths }) } : undefined}
         onSave={saveAdd}
         onCancel={() => setAdd(null)}
       />
       <ScheduleFormDialog
         opened={edit !== null}
-        title={t('pediatric.settings.editDoseTitle', { name: edit?.dose.vaccineName ?? '' })}
-        doseNumber={edit ? { value: edit.doseNumber, onChange: (doseNumber) => setEdit({ ...edit, doseNumber }) } : undefined}
-        dueMonths={edit ? { value: edit.dueMonths, onChange: (dueMonths) => setEdit({ ...edit, dueMonths }) } : undefined}
+        title={t('pediatric.settings.editDoseTitle', { name: shownEdit?.dose.vaccineName ?? '' })}
+        doseNumber={shownEdit ? { value: shownEdit.doseNumber, onChange: (doseNumber) => setEdit({ ...shownEdit, doseNumber }) } : undefined}
+        dueMonths={shownEdit ? { value: shownEdit.dueMonths, onChange: (dueMonths) => setEdit({ ...shownEdit, dueMonths }) } : undefined}
         onSave={saveEdit}
         onCancel={() => setEdit(null)}
       />
       <ScheduleFormDialog
         opened={rename !== null}
         title={t('pediatric.settings.renameVaccine')}
-        name={rename ? { value: rename.name, onChange: (name) => setRename({ ...rename, name }) } : undefined}
+        name={shownRename ? { value: shownRename.name, onChange: (name) => setRename({ ...shownRename, name }) } : undefined}
         onSave={saveRename}
         onCancel={() => setRename(null)}
       />
@@ -205,7 +212,7 @@ export function PediatricSettingsSection() {
         testIdPrefix="schedule-delete"
         opened={doseToDelete !== null}
         title={t('pediatric.settings.deleteDoseTitle')}
-        body={t('pediatric.settings.deleteDoseBody', { name: doseToDelete?.vaccineName ?? '', dose: doseToDelete?.doseNumber ?? '' })}
+        body={t('pediatric.settings.deleteDoseBody', { name: shownDose?.vaccineName ?? '', dose: shownDose?.doseNumber ?? '' })}
         onConfirm={deleteDose}
         onCancel={() => setDoseToDelete(null)}
       />
@@ -213,7 +220,7 @@ export function PediatricSettingsSection() {
         testIdPrefix="schedule-delete"
         opened={groupToDelete !== null}
         title={t('pediatric.settings.deleteVaccineTitle')}
-        body={t('pediatric.settings.deleteVaccineBody', { name: groupToDelete?.vaccineName ?? '' })}
+        body={t('pediatric.settings.deleteVaccineBody', { name: shownGroup?.vaccineName ?? '' })}
         onConfirm={deleteGroup}
         onCancel={() => setGroupToDelete(null)}
       />

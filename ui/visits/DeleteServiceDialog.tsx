@@ -1,6 +1,7 @@
 // Confirms taking a service out of the catalogue. Visits that used it keep their own copy.
 import { useTranslation } from '../i18n';
 import { ConfirmDeleteDialog } from '../widgets/ConfirmDeleteDialog';
+import { useLastShown } from '../widgets/useLastShown';
 import type { OneClickWork } from '../widgets/useOneClickAction';
 
 export interface DeleteServiceDialogProps {
@@ -13,11 +14,12 @@ export interface DeleteServiceDialogProps {
 
 export function DeleteServiceDialog({ name, onConfirm, onCancel }: DeleteServiceDialogProps) {
   const { t } = useTranslation();
+  const shownName = useLastShown(name, name !== null);
   return (
     <ConfirmDeleteDialog
       opened={name !== null}
       title={t('settings.services.deleteTitle')}
-      body={t('settings.services.deleteBody', { name: name ?? '' })}
+      body={t('settings.services.deleteBody', { name: shownName ?? '' })}
       testIdPrefix="delete-service"
       onConfirm={onConfirm}
       onCancel={onCancel}

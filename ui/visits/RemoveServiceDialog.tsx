@@ -3,6 +3,7 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { WarningIcon } from '../widgets/icons';
+import { useLastShown } from '../widgets/useLastShown';
 
 export interface RemoveServiceDialogProps {
   name: string | null;
@@ -15,6 +16,7 @@ const DANGER = '#b10e1c';
 
 export function RemoveServiceDialog({ name, removing, onConfirm, onCancel }: RemoveServiceDialogProps) {
   const { t } = useTranslation();
+  const shownName = useLastShown(name, name !== null);
   return (
     <Modal
       opened={name !== null}
@@ -28,7 +30,7 @@ export function RemoveServiceDialog({ name, removing, onConfirm, onCancel }: Rem
         <Group gap={8} mt={8} wrap="nowrap" align="flex-start">
           <WarningIcon size={20} color={DANGER} />
           <Text fz={14} data-testid="remove-service-body">
-            {t('sessions.removeServiceBody', { name: name ?? '' })}
+            {t('sessions.removeServiceBody', { name: shownName ?? '' })}
           </Text>
         </Group>
         <Group justify="space-between" mt={16}>
