@@ -2,7 +2,8 @@
 // itself: export to the download folder with the saved file named and readable by the user alone,
 // also while it is written, exports refused by a full and by a read-only download folder with
 // their message, factory reset with its message, import of the exported file back to the same
-// rows, a large import cancelled part-way, and files refused before writing.
+// rows, a large import cancelled part-way, an import confirmed by a key pressed twice, and files
+// refused before writing.
 import { lstatSync, readdirSync, readFileSync, statSync, watch, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
@@ -18,6 +19,7 @@ import { openSettingsWindow } from './shell/settings-window';
 import { canMount, mountedFolder, pointDownloadsAt } from './support/download-folders';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
+import { pressKeysInWindow, windowTitled } from './shell/accelerator';
 
 // Every table a backup carries, compared row for row after the round trip.
 const TABLES = BACKUP_TABLES;
@@ -272,6 +274,31 @@ describe('the data section', () => {
     const written = (await count('patients')) - before;
     expect(written).toBeGreaterThan(first);
     expect(written).toBeLessThan(10_000);
+  });
+
+  it.each([
+    ['Enter', 'Return'],
+    ['Space', 'space'],
+  ])('imports the whole file when %s confirms it twice', async (_key, keysym) => {
+    const patients = Array.from({ length: 400 }, (_, i) => ({
+      id: 20_000 + i,
+      first_name: `Dy ${keysym} ${i}`,
+      last_name: 'Test',
+      personal_number: `TWICE-${keysym}-${i}`,
+      date_of_birth: '1990-01-01',
+      gender: 'male',
+      phone: '0690000000',
+      city: 'Tiranë',
+      sync_id: `00000000-0000-4000-9${keysym === 'space' ? '1' : '0'}00-${String(i).padStart(12, '0')}`,
+    }));
+    const before = await count('patients');
+    await chooseBackup(writeBackup(`twice-${keysym}.json`, JSON.stringify({ version: '5.0', app: 'sanvelora-v2', exportedAt: new Date().toISOString(), data: { patients } })));
+    await waitForTestId(driver, 'data-import-confirm');
+    await driver.executeScript(`document.querySelector('[data-testid="data-import-confirm"]').focus()`);
+    // The second key lands in whatever has focus once the first has started the import.
+    pressKeysInWindow(display(), windowTitled(app.process.pid!, display(), await driver.getTitle()), [keysym, keysym], 150);
+    expect(await acceptMessageBox(driver, 60_000)).toBe('Import complete.');
+    expect((await count('patients')) - before).toBe(400);
   });
 
   it.each([

@@ -1,14 +1,16 @@
 // Real double and triple clicks (through the X server, 120 ms apart) on the buttons that book, end,
-// cancel and export, in the real program: each burst does its action once, whether the later
-// clicks come while the write runs, while the dialog fades out after it, or while its message is
-// shown. The outcome is read back from the database and the download folder.
+// cancel, start a visit and export, in the real program: each burst does its action once, whether
+// the later clicks come while the write runs, while the dialog fades out after it, or while its
+// message is shown; a dialog the first click opened stays open. The same for a key pressed twice,
+// and for a write that fails: one try, one message. The outcome is read back from the database and
+// the download folder.
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
 import { Key, until, type WebDriver } from 'selenium-webdriver';
 import { afterEach, describe, expect, it } from 'vitest';
-import { clickInWindow, mainWindow, windowTitled, type Clicks } from './shell/accelerator';
+import { clickInWindow, mainWindow, pressKeysInWindow, windowTitled, type Clicks } from './shell/accelerator';
 import { acceptMessageBox } from './shell/message-box';
-import { ONBOARDED, byTestId, clickTestId, hasTestId, runSql, selectRows, sleep, start, waitForTestId } from './shell/page';
+import { ONBOARDED, byTestId, clickTestId, hasTestId, refuseWrites, runSql, selectRows, sleep, start, waitForTestId } from './shell/page';
 import { openSettingsWindow } from './shell/settings-window';
 import { openRecord } from './support/open-record';
 import { display, type LaunchedApp } from './support/launch-app';
@@ -121,6 +123,7 @@ interface Case {
 
 let date = '';
 let messagesSoFar = 0;
+let dialogsLeftOpen = 0;
 const NAMES = ['Arta', 'Besa'];
 const TIMES = ['11:30', '12:00'];
 
@@ -202,6 +205,24 @@ const CASES: Case[] = [
     },
   },
   {
+    name: 'Add Service on the record of a patient without a visit starts one visit and keeps its dialog open',
+    setUp: startMain,
+    show: async (driver, round) => {
+      await openRecord(driver, `${NAMES[round]} Smith`);
+      await waitForTestId(driver, 'current-visit-none');
+      return 'current-visit-add-service';
+    },
+    outcome: async (driver, round) => {
+      if (round === 0) dialogsLeftOpen = 0;
+      await waitForTestId(driver, 'add-service-dialog');
+      await sleep(LATE_WRITE_MS);
+      if (await hasTestId(driver, 'add-service-dialog')) dialogsLeftOpen += 1;
+      await clickTestId(driver, 'add-service-close');
+      await gone(driver, 'add-service-dialog');
+      return { visits: await count(driver, `SELECT COUNT(*) AS n FROM sessions`), dialogsLeftOpen };
+    },
+  },
+  {
     name: 'Export in the data section saves one backup and tells it once',
     setUp: async () => {
       app = await start({ settings: ONBOARDED, language: 'en' });
@@ -231,5 +252,36 @@ describe('a burst of clicks on an action', () => {
       const once = Object.fromEntries(Object.keys(made).map((key) => [key, round + 1]));
       expect(made, `after ${clicks.count} clicks`).toEqual(once);
     }
+  });
+});
+
+describe('a key pressed twice on an action', () => {
+  it('Enter twice on Add Service starts one visit and leaves its dialog open', async () => {
+    const { driver, window } = await startMain();
+    await openRecord(driver, `${NAMES[0]} Smith`);
+    await waitForTestId(driver, 'current-visit-none');
+    await driver.executeScript(`document.querySelector('[data-testid="current-visit-add-service"]').focus()`);
+    pressKeysInWindow(display(), window, ['Return', 'Return'], 150);
+    await waitForTestId(driver, 'add-service-dialog');
+    await sleep(LATE_WRITE_MS);
+    expect(await hasTestId(driver, 'add-service-dialog')).toBe(true);
+    expect(await count(driver, `SELECT COUNT(*) AS n FROM session_services`)).toBe(0);
+    expect(await count(driver, `SELECT COUNT(*) AS n FROM sessions`)).toBe(1);
+  });
+});
+
+describe('a double click on a write that fails', () => {
+  it('tries once and tells it once; the button works again once the message is closed', async () => {
+    const { driver, window } = await startMain();
+    await showSchedule(driver);
+    await openBooking(driver, date, TIMES[0], NAMES[0]);
+    await refuseWrites(driver, true);
+    await burstOn(driver, window, 'schedule-visit-submit', BURSTS[0]);
+    expect(await acceptEveryMessage(driver, LATE_WRITE_MS)).toBe(1);
+    await refuseWrites(driver, false);
+    expect(await count(driver, `SELECT COUNT(*) AS n FROM sessions`)).toBe(0);
+    await clickTestId(driver, 'schedule-visit-submit');
+    await gone(driver, 'schedule-visit-form');
+    expect(await count(driver, `SELECT COUNT(*) AS n FROM sessions`)).toBe(1);
   });
 });

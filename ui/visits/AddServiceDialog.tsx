@@ -4,8 +4,10 @@
 // the visit in with its first service), closes the dialog and hands the new item's id on; a pick
 // that cannot be stored is told in an alert and the dialog stays open for another try. From the
 // first pick until the dialog opens again the entries are held, so that a double click, or a
-// click while the dialog fades out, adds one service.
-import { Badge, Button, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
+// click while the dialog fades out, adds one service. Focus starts on the dialog rather than on its
+// close button or an entry: the Enter that started the visit and opened it, pressed again, neither
+// closes it nor adds a service.
+import { Badge, Button, FocusTrap, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
 import { addSessionService, type Service } from '../data';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
@@ -49,6 +51,7 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
 
   return (
     <Modal opened={open} onClose={() => onOpenChange(false)} size={480} title={t('sessions.addService')}>
+      <FocusTrap.InitialFocus />
       <Stack gap={8} aria-busy={adding.busy} data-testid="add-service-dialog">
         {services === null ? (
           <Group justify="center" p={16}>

@@ -133,7 +133,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
         } catch (error) {
           // Still a draft, nothing of it stored: the form stays as it is, Finalize usable again,
           // and leaving saves it.
-          tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
+          await tellWriteFailed('service form', 'sessions.messages.saveServiceError', error);
           return false;
         }
         autosave.statusRef.current = 'final';

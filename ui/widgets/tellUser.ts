@@ -1,19 +1,23 @@
-// What the user must see of an operation's outcome, in the webview's blocking message box (its
-// `alert` returns at once; the box stays until the user closes it), with the error itself in the
-// console. A write that fails always reaches the user this way, never the console alone.
+// What the user must see of an operation's outcome, in the program's message box, with the error
+// itself in the console. A write that fails always reaches the user this way, never the console
+// alone. The program's `alert` does not block the page: it answers a promise that settles once the
+// user has closed the box (a plain browser's answers nothing), and so do these functions, so that
+// what follows a message (a control given back for another try) may wait for it.
 import { i18n } from '../i18n';
 
-/** Shows the translated text `key` in the message box. */
-export function tellUser(key: string, values?: Record<string, string>): void {
-  window.alert(i18n.t(key, values));
+type ProgramAlert = (message: string) => Promise<void> | undefined;
+
+/** Shows the translated text `key` in the message box; settles once the box is closed. */
+export async function tellUser(key: string, values?: Record<string, string>): Promise<void> {
+  await (window.alert as unknown as ProgramAlert).call(window, i18n.t(key, values));
 }
 
 /** A write the user asked for failed: its error to the console under `context` ("patient", …),
  *  and the user told with the text `key` (filled with `values`). The screen stays as it was, so
- *  that the user can try again. */
-export function tellWriteFailed(context: string, key: string, error: unknown, values?: Record<string, string>): void {
+ *  that the user can try again. Settles once the message is closed. */
+export function tellWriteFailed(context: string, key: string, error: unknown, values?: Record<string, string>): Promise<void> {
   console.error(`[${context}] a write failed:`, error);
-  tellUser(key, values);
+  return tellUser(key, values);
 }
 
 export interface BackgroundWrite {
@@ -33,7 +37,7 @@ export function backgroundWrite(context: string, key: string): BackgroundWrite {
       console.error(`[${context}] a write failed:`, error);
       if (told) return;
       told = true;
-      tellUser(key);
+      void tellUser(key);
     },
     succeeded() {
       told = false;

@@ -46,7 +46,7 @@ describe('one click, one run', () => {
     const failures: unknown[] = [];
     let running!: Promise<void>;
     act(() => {
-      running = result.current.run(work, (error) => failures.push(error));
+      running = result.current.run(work, (error) => void failures.push(error));
     });
     expect(result.current.busy).toBe(true);
     await act(async () => {
@@ -59,6 +59,34 @@ describe('one click, one run', () => {
       void result.current.run(work);
     });
     expect(starts()).toBe(heldAfter ? 1 : 2);
+  });
+
+  it('stays held while the message that tells a failure is shown, and is given back once it is closed', async () => {
+    const { result } = mount({});
+    let closeMessage!: () => void;
+    const message = new Promise<void>((resolve) => (closeMessage = resolve));
+    let tries = 0;
+    const failing = async () => {
+      tries += 1;
+      throw new Error('attempt to write a readonly database');
+    };
+    let running!: Promise<void>;
+    act(() => {
+      running = result.current.run(failing, () => message);
+    });
+    // The second click of a double click arrives after the write failed, while its message shows.
+    await act(async () => {
+      await Promise.resolve();
+      await result.current.run(failing, () => message);
+    });
+    expect([tries, result.current.busy]).toEqual([1, true]);
+    await act(async () => {
+      closeMessage();
+      await running;
+    });
+    expect(result.current.busy).toBe(false);
+    await act(() => result.current.run(failing, () => undefined));
+    expect(tries).toBe(2);
   });
 
   it('rethrows a rejection that has no handler, after giving the control back', async () => {

@@ -18,7 +18,8 @@ export interface OneClickOptions {
   reusable?: boolean;
 }
 
-/** What the work answers: `false` when it failed and has told so; anything else when it is done. */
+/** What the work answers: `false` when it failed and has told so (its promise settling once the
+ *  telling has ended); anything else when it is done. */
 export type OneClickWork = () => Promise<boolean | void>;
 
 export interface OneClickAction {
@@ -27,9 +28,12 @@ export interface OneClickAction {
   /**
    * Runs `work` unless the control is held. A failure (an answer of `false`, or a rejection,
    * handed to `failed`, or rethrown without it) gives the control back, so that the user may
-   * try again; a success keeps it held (see the options).
+   * try again; a success keeps it held (see the options). A failure is given back once what
+   * tells it has ended (`failed`'s promise, or the work's own when it answers `false`): a
+   * second click of a double click on a write that fails at once then finds the control held,
+   * rather than trying again behind the message.
    */
-  run: (work: OneClickWork, failed?: (error: unknown) => void) => Promise<void>;
+  run: (work: OneClickWork, failed?: (error: unknown) => void | Promise<void>) => Promise<void>;
 }
 
 export function useOneClickAction({ opened = true, reusable = false }: OneClickOptions = {}): OneClickAction {
@@ -53,7 +57,7 @@ export function useOneClickAction({ opened = true, reusable = false }: OneClickO
   }, [opened]);
 
   const run = useCallback(
-    async (work: OneClickWork, failed?: (error: unknown) => void) => {
+    async (work: OneClickWork, failed?: (error: unknown) => void | Promise<void>) => {
       if (held.current) return;
       held.current = true;
       setBusy(true);
@@ -67,9 +71,15 @@ export function useOneClickAction({ opened = true, reusable = false }: OneClickO
       try {
         done = (await work()) !== false;
       } catch (error) {
-        giveBack();
-        if (!failed) throw error;
-        failed(error);
+        if (!failed) {
+          giveBack();
+          throw error;
+        }
+        try {
+          await failed(error);
+        } finally {
+          giveBack();
+        }
         return;
       }
       if (!done || reusable) giveBack();

@@ -15,13 +15,16 @@ namespace {
 using shell::Invocation;
 using shell::Json;
 
-// `alert` does not wait for the box; `confirm` answers through a promise.
+// `alert` does not block the page: it answers a promise that settles once the box has been closed
+// (never rejected, so that a caller who does not wait loses nothing); `confirm` answers through a
+// promise too.
 constexpr const char* page_script = R"JS((function () {
   function host() { try { return window.__host || (window.top && window.top.__host); } catch (e) { return undefined; } }
   function text(value) { return value === undefined ? '' : String(value); }
   window.alert = function (message) {
     var h = host();
-    if (h) h.invoke('dialog.message', { message: text(message) }).catch(function (e) { console.error(e); });
+    if (!h) return Promise.resolve();
+    return h.invoke('dialog.message', { message: text(message) }).then(function () {}, function (e) { console.error(e); });
   };
   window.confirm = function (message) {
     var h = host();

@@ -33,6 +33,13 @@ export function pressInMainWindow(pid: number, display: string, keys: string): v
   xdotool(display, ['key', '--clearmodifiers', keys]);
 }
 
+/** Presses `keys` (X key names) one after another in `window`, `delayMs` apart, as a person
+ *  pressing a key twice or holding it would. */
+export function pressKeysInWindow(display: string, window: string, keys: string[], delayMs: number): void {
+  xdotool(display, ['windowfocus', '--sync', window]);
+  xdotool(display, ['key', '--clearmodifiers', '--delay', String(delayMs), ...keys]);
+}
+
 /** The program's visible window whose title is `title`: the last one opened, when there are more. */
 export function windowTitled(pid: number, display: string, title: string): string {
   const ids = xdotool(display, ['search', '--onlyvisible', '--pid', String(pid), '--name', `^${title}$`]).split('\n');

@@ -1,6 +1,7 @@
 // The dialog an import runs under: it cannot be closed, only asked to cancel, and it shows the
-// rows written so far. The labels are fixed English words in either language.
-import { Button, Group, Loader, Modal, Stack, Text, Tooltip } from '@mantine/core';
+// rows written so far. The labels are fixed English words in either language. Focus starts on the
+// dialog, not on Stop: the key that confirmed the import, pressed twice or held, must not stop it.
+import { Button, FocusTrap, Group, Loader, Modal, Stack, Text, Tooltip } from '@mantine/core';
 import type { ImportProgress } from '../../data';
 import { useTranslation } from '../../i18n';
 import { ProgressRow } from './ProgressRow';
@@ -27,6 +28,7 @@ export function ImportProgressDialog({ opened, progress, onCancel }: ImportProgr
       centered
       role="alertdialog"
     >
+      <FocusTrap.InitialFocus />
       <Stack align="center" gap="md" data-testid="data-import-progress">
         <Loader size="lg" />
         <Text ta="center" size="sm">

@@ -1,8 +1,9 @@
-// Renders a component inside the toolkit's provider in jsdom, which lacks a few browser features
-// the toolkit asks for.
+// Renders a component inside the toolkit's provider, with the program's theme, in jsdom, which
+// lacks a few browser features the toolkit asks for.
 import { MantineProvider } from '@mantine/core';
 import { render } from '@testing-library/react';
 import { StrictMode, type ReactElement } from 'react';
+import { theme } from '../../styles/theme';
 
 function installBrowserStandIns() {
   if (!window.matchMedia) {
@@ -30,6 +31,6 @@ function installBrowserStandIns() {
 
 export function renderInTheme(element: ReactElement, { strict = true } = {}) {
   installBrowserStandIns();
-  const tree = <MantineProvider>{element}</MantineProvider>;
+  const tree = <MantineProvider theme={theme}>{element}</MantineProvider>;
   return render(strict ? <StrictMode>{tree}</StrictMode> : tree);
 }

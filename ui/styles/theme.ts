@@ -1,0 +1,20 @@
+// The toolkit's theme for every window: its own look, with the behaviour the program's dialogs
+// share.
+import { createTheme, Modal } from '@mantine/core';
+import type { MouseEvent } from 'react';
+
+/**
+ * A click outside a dialog closes it, unless it is a later click of a double or triple click
+ * (the toolkit counts the clicks of one sequence in `detail`): the first click of the sequence
+ * opened the dialog, on a button that now lies outside it, and the next one must not close what
+ * the first just opened.
+ */
+export function keepOpenOnRepeatedClick(event: MouseEvent): void {
+  if (event.detail > 1) event.stopPropagation();
+}
+
+export const theme = createTheme({
+  components: {
+    Modal: Modal.extend({ defaultProps: { overlayProps: { onClickCapture: keepOpenOnRepeatedClick } } }),
+  },
+});
