@@ -62,7 +62,8 @@ export function PatientPicker({ search, onPick }: PatientPickerProps) {
       event.preventDefault();
       pick(results[current.current]);
     } else if (event.key === 'Escape') {
-      // Only the list closes; the dialog stays.
+      // Only the list closes; the dialog stays (the field carries the toolkit's mark that keeps
+      // the dialog's own Escape, which listens before the field, off this key).
       event.stopPropagation();
       setOpen(false);
       setHighlight(-1);
@@ -86,6 +87,7 @@ export function PatientPicker({ search, onPick }: PatientPickerProps) {
         }}
         onKeyDown={onKeyDown}
         autoComplete="off"
+        data-mantine-stop-propagation={shown ? 'true' : undefined}
         data-autofocus
         data-testid="schedule-visit-search"
       />

@@ -145,6 +145,9 @@ describe('the patient search', () => {
     expect(highlighted()).toBe(0);
     key('Escape');
     expect(rows()).toEqual([]);
+    // The dialog and the typed text stay.
+    expect(props.onOpenChange).not.toHaveBeenCalled();
+    expect((field() as HTMLInputElement).value).toBe('jo');
     fireEvent.focus(field());
     expect(highlighted()).toBe(-1);
     key('ArrowDown');
