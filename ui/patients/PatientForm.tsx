@@ -18,6 +18,7 @@ import {
 import classes from './PatientForm.module.css';
 import type { StoredGuardianDraft } from './saveGuardianDrafts';
 import { storeRegistration } from './storeRegistration';
+import { PAGE_START_FIELD } from '../widgets/pageFocus';
 
 export interface PatientFormProps {
   initialValues?: Partial<PatientFormValues>;
@@ -117,6 +118,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               onChange={(event) => setField('firstName', event.currentTarget.value)}
               error={requiredError('firstName')}
               wrapperProps={{ 'data-field': 'firstName' }}
+              {...PAGE_START_FIELD}
               data-testid="patient-first-name"
             />
             <TextInput

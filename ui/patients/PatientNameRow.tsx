@@ -5,6 +5,7 @@ import { useTranslation } from '../i18n';
 import { ageLabel } from '../pediatric/ageLabel';
 import { formatDate } from '../visitTimes/timeSlots';
 import { formatInstantDate } from './patientVisits';
+import { PAGE_START } from '../widgets/pageFocus';
 
 export interface PatientNameRowProps {
   patient: Patient;
@@ -31,7 +32,7 @@ export const PatientNameRow = memo(function PatientNameRow({ patient, lastVisitA
           {initialsOf(patient)}
         </Avatar>
         <Stack gap={0}>
-          <Title order={2} data-testid="patient-name">
+          <Title order={2} {...PAGE_START} data-testid="patient-name">
             {`${patient.firstName} ${patient.lastName}`}
           </Title>
           {born !== null && (

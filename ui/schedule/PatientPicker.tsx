@@ -1,7 +1,7 @@
 // The booking dialog's search field with its list of matching patients. A row is picked on the
 // mouse press, or by Enter on the highlighted row, which keeps the form from being submitted.
 import { TextInput } from '@mantine/core';
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type Ref } from 'react';
 import type { PatientSearchHit } from '../data';
 import { useTranslation } from '../i18n';
 import { SearchIcon } from '../widgets/icons';
@@ -12,9 +12,10 @@ import type { usePatientSearch } from './usePatientSearch';
 export interface PatientPickerProps {
   search: ReturnType<typeof usePatientSearch>;
   onPick: (patient: PatientSearchHit) => void;
+  inputRef?: Ref<HTMLInputElement>;
 }
 
-export function PatientPicker({ search, onPick }: PatientPickerProps) {
+export function PatientPicker({ search, onPick, inputRef }: PatientPickerProps) {
   const { t } = useTranslation();
   const [highlight, setHighlightState] = useState(-1);
   // Keys read the highlight from a ref: two keys pressed before a redraw still see each other.
@@ -73,6 +74,7 @@ export function PatientPicker({ search, onPick }: PatientPickerProps) {
   return (
     <div className={classes.search} ref={box}>
       <TextInput
+        ref={inputRef}
         label={t('scheduleVisit.fields.linkPatient')}
         description={t('scheduleVisit.fields.linkPatientHint')}
         placeholder={t('scheduleVisit.fields.linkPatientPlaceholder')}

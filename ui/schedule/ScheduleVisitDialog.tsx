@@ -4,7 +4,7 @@
 // held from its first click until the dialog opens again, so that a second click while the
 // dialog fades out after the booking books nothing more; a failed booking gives it back.
 import { ActionIcon, Button, Group, Modal, NativeSelect, Stack, Text, Tooltip } from '@mantine/core';
-import { useEffect, useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import type { PatientSearchHit } from '../data';
 import { useTranslation } from '../i18n';
 import { ClockIcon, CrossIcon, LinkIcon, PersonAddIcon } from '../widgets/icons';
@@ -51,6 +51,20 @@ export function ScheduleVisitDialog({
   const [linked, setLinked] = useState<PatientSearchHit | null>(null);
   const services = useServiceCatalogue(open, 'schedule') ?? [];
   const scheduling = useOneClickAction({ opened: open });
+  // Linking a patient replaces the search field with the patient, and unlinking the other way
+  // round: focus goes on to the service, or back to the search, rather than to nothing.
+  const serviceField = useRef<HTMLSelectElement>(null);
+  const searchField = useRef<HTMLInputElement>(null);
+  const linkChanged = useRef(false);
+  const changeLink = (patient: PatientSearchHit | null) => {
+    linkChanged.current = true;
+    setLinked(patient);
+  };
+  useEffect(() => {
+    if (!linkChanged.current) return;
+    linkChanged.current = false;
+    (linked ? serviceField.current : searchField.current)?.focus();
+  }, [linked]);
 
   // Every opening, and every change of the slot while open, starts afresh (a new patient object
   // from the owner alone does not).
@@ -109,7 +123,7 @@ export function ScheduleVisitDialog({
                   {linked.phone ?? ''} · {linked.personalNumber ?? ''}
                 </Text>
               </div>
-              <ActionIcon variant="subtle" color="gray" size="sm" onClick={() => setLinked(null)} data-testid="schedule-visit-unlink">
+              <ActionIcon variant="subtle" color="gray" size="sm" onClick={() => changeLink(null)} data-testid="schedule-visit-unlink">
                 <CrossIcon size={14} />
               </ActionIcon>
             </Group>
@@ -117,8 +131,9 @@ export function ScheduleVisitDialog({
             <>
               <PatientPicker
                 search={search}
+                inputRef={searchField}
                 onPick={(patient) => {
-                  setLinked(patient);
+                  changeLink(patient);
                   search.clear();
                 }}
               />
@@ -136,6 +151,7 @@ export function ScheduleVisitDialog({
             </>
           )}
           <NativeSelect
+            ref={serviceField}
             label={t('scheduleVisit.fields.service')}
             value={serviceId}
             onChange={(event) => setServiceId(event.currentTarget.value)}

@@ -6,6 +6,7 @@ import { SessionListPanel } from '../visits/SessionListPanel';
 import { HomeTileGrid, type HomeTile } from './HomeTileGrid';
 import { CalendarIcon, PeopleIcon } from '../widgets/icons';
 import { WhatsNewPanel } from './WhatsNewPanel';
+import { PAGE_START } from '../widgets/pageFocus';
 
 type TileId = 'patients' | 'schedule';
 
@@ -50,7 +51,7 @@ export function HomeScreen({ onNavigate, onOpenPatient }: HomeScreenProps) {
   };
 
   return (
-    <Stack h="100%" p={24} gap={20} style={{ overflowY: 'auto' }} data-testid="home-screen">
+    <Stack h="100%" p={24} gap={20} style={{ overflowY: 'auto' }} role="region" aria-label={t('nav.home')} {...PAGE_START} data-testid="home-screen">
       <HomeTileGrid items={tiles} onSelect={onNavigate} />
       <WhatsNewPanel />
       <SessionListPanel

@@ -1,5 +1,6 @@
 import { Box, Flex } from '@mantine/core';
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
+import { useFocusOnPageChange } from '../widgets/pageFocus';
 import { StorageNotice } from '../widgets/StorageNotice';
 import { NavMenu } from './NavMenu';
 import type { NavTarget, PageId, NavItemId } from './api/pages';
@@ -13,7 +14,7 @@ interface MainLayoutProps {
 
 /** One row of the window's height: the side navigation, and beside it the page area, which takes
  *  the remaining width, may become narrower than its content and scrolls on its own, below the
- *  line that tells while the data file cannot be written. */
+ *  line that tells while the data file cannot be written. A new page takes focus at its start. */
 export function MainLayout({ page, visitSection, onNavigate, children }: MainLayoutProps) {
   const area = useRef<HTMLElement>(null);
   // The page area outlives its screens: a new page starts at its top, not where the last one
@@ -21,6 +22,7 @@ export function MainLayout({ page, visitSection, onNavigate, children }: MainLay
   useLayoutEffect(() => {
     if (area.current) area.current.scrollTop = 0;
   }, [page]);
+  useFocusOnPageChange(area, page);
 
   return (
     <Flex h="100vh" wrap="nowrap">

@@ -2,6 +2,7 @@
 // share.
 import { createTheme, Modal } from '@mantine/core';
 import type { MouseEvent } from 'react';
+import { focusPageStartIfLost } from '../widgets/pageFocus';
 
 /**
  * A click outside a dialog closes it, unless it is a later click of a double or triple click
@@ -15,6 +16,12 @@ export function keepOpenOnRepeatedClick(event: MouseEvent): void {
 
 export const theme = createTheme({
   components: {
-    Modal: Modal.extend({ defaultProps: { overlayProps: { onClickCapture: keepOpenOnRepeatedClick } } }),
+    Modal: Modal.extend({
+      defaultProps: {
+        overlayProps: { onClickCapture: keepOpenOnRepeatedClick },
+        // A dialog whose opener has gone (or never held focus) gives focus to the page's start.
+        onExitTransitionEnd: focusPageStartIfLost,
+      },
+    }),
   },
 });

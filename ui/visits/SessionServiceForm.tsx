@@ -21,6 +21,7 @@ import { priceFromText } from './priceFromText';
 import { ServicePriceField } from './ServicePriceField';
 import { SuggestTextarea } from '../wordSuggestions/SuggestTextarea';
 import { useDraftAutosave, type ItemStatus } from './useDraftAutosave';
+import { PAGE_START } from '../widgets/pageFocus';
 
 export interface SessionServiceFormProps {
   resumeServiceId: number;
@@ -218,7 +219,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
         <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="service-form-back">
           {t('common.back')}
         </Button>
-        <Text fz={28} fw={700} data-testid="service-form-title">
+        <Text fz={28} fw={700} role="heading" aria-level={1} {...PAGE_START} data-testid="service-form-title">
           {name}
         </Text>
       </Group>

@@ -6,6 +6,7 @@ import type { Session } from '../data';
 import { useTranslation } from '../i18n';
 import { localDateTimeLabel } from '../visitTimes/visitInstants';
 import { ArrowLeftIcon, OpenLinkIcon } from '../widgets/icons';
+import { PAGE_START } from '../widgets/pageFocus';
 
 export interface VisitHeaderProps {
   session: Session;
@@ -37,7 +38,9 @@ export function VisitHeader({ session, onBack, onOpenSubject, actions }: VisitHe
           {t('common.back')}
         </Button>
         <Stack gap={0} style={{ minWidth: 0 }}>
-          <Group gap={8} wrap="nowrap">
+          {/* The page's start is the heading around the name, not the name's button: a second
+              Enter after the one that opened the visit must not leave it for the record. */}
+          <Group gap={8} wrap="nowrap" role="heading" aria-level={1} {...PAGE_START}>
             <Button
               variant="subtle"
               size="lg"

@@ -17,7 +17,7 @@ export function PageHeader({ title, subtitle, actions, style }: PageHeaderProps)
     <Group justify="space-between" align="center" wrap="nowrap" style={{ flexShrink: 0, ...style }} data-testid="page-header">
       <Group align="baseline" gap={12} wrap="nowrap" miw={0}>
         {/* The title keeps its one line; a subtitle that does not fit beside it wraps. */}
-        <Text component="h1" fz={32} fw={700} lh="40px" m={0} style={{ whiteSpace: 'nowrap', flexShrink: 0 }} data-testid="page-header-title">
+        <Text component="h1" fz={32} fw={700} lh="40px" m={0} style={{ whiteSpace: 'nowrap', flexShrink: 0 }} tabIndex={-1} data-testid="page-header-title">
           {title}
         </Text>
         {hasSubtitle && (
