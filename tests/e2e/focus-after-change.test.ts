@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { mainWindow, pressKeysInWindow, xdotool } from './shell/accelerator';
 import { ONBOARDED, clickTestId, hasTestId, runSql, sleep, start, waitForTestId } from './shell/page';
 import { openRecord } from './support/open-record';
+import { programDay } from './support/program-day';
 import { display, type LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp;
@@ -39,16 +40,14 @@ const focused = () =>
     const around = element.closest('[data-testid="patient-detail"], [data-testid="patient-registration"], [data-testid="schedule-visit-form"], [role="dialog"]');
     return { id: element.getAttribute('data-testid'), within: around && around.getAttribute('data-testid') };`);
 
-/** Waits until focus rests on the element with the test id (inside `within`, when given). */
-async function focusReaches(id: string, within?: string): Promise<void> {
-  await driver
-    .wait(async () => {
-      const now = await focused();
-      return now.id === id && (within === undefined || now.within === within);
-    }, 5_000)
-    .catch(async () => {
-      throw new Error(`focus is on ${JSON.stringify(await focused())}, not on ${id}${within ? ` in ${within}` : ''}`);
-    });
+/** Waits until focus rests on the element with the test id inside the screen or dialog `within`. */
+async function focusReaches(id: string, within: string): Promise<void> {
+  const reached = async () => {
+    const now = await focused();
+    return now.id === id && now.within === within;
+  };
+  await driver.wait(reached, 5_000).catch(() => undefined);
+  expect(await focused()).toEqual({ id, within });
 }
 
 describe('focus after a change, by keyboard', () => {
@@ -66,7 +65,7 @@ describe('focus after a change, by keyboard', () => {
     await waitForTestId(driver, 'patient-add');
     await focus('patient-add');
     press('Return');
-    await focusReaches('patient-first-name');
+    await focusReaches('patient-first-name', 'patient-registration');
   });
 
   it('Escape on the add-service dialog of a walk-in gives focus to the record’s heading', async () => {
@@ -85,19 +84,18 @@ describe('focus after a change, by keyboard', () => {
     await clickTestId(driver, 'nav-sidebar-schedule');
     await waitForTestId(driver, 'schedule-calendar');
     await clickTestId(driver, 'calendar-view-3day');
-    const slot = await driver.executeScript<string>(
-      `return [...document.querySelectorAll('[data-testid^="slot-"]')].map((e) => e.getAttribute('data-testid')).filter((id) => /-1[0-6]:[0-5]\\d$/.test(id)).at(-1)`,
-    );
+    const slot = `slot-${await programDay(driver, 1)}-11:30`;
+    await waitForTestId(driver, slot);
     await clickTestId(driver, slot);
     await waitForTestId(driver, 'schedule-visit-form');
-    await focusReaches('schedule-visit-search');
+    await focusReaches('schedule-visit-search', 'schedule-visit-form');
     xdotool(display(), ['type', '--delay', '60', 'Arta']);
     await waitForTestId(driver, 'schedule-visit-results');
     press('Down', 'Return');
     await waitForTestId(driver, 'schedule-visit-linked');
-    await focusReaches('schedule-visit-service');
+    await focusReaches('schedule-visit-service', 'schedule-visit-form');
     await focus('schedule-visit-unlink');
     press('Return');
-    await focusReaches('schedule-visit-search');
+    await focusReaches('schedule-visit-search', 'schedule-visit-form');
   });
 });

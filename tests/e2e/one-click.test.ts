@@ -13,6 +13,7 @@ import { acceptMessageBox } from './shell/message-box';
 import { ONBOARDED, byTestId, clickTestId, hasTestId, refuseWrites, runSql, selectRows, sleep, start, waitForTestId } from './shell/page';
 import { openSettingsWindow } from './shell/settings-window';
 import { openRecord } from './support/open-record';
+import { programDay } from './support/program-day';
 import { display, type LaunchedApp } from './support/launch-app';
 
 let app: LaunchedApp | undefined;
@@ -55,14 +56,6 @@ async function burstOn(driver: WebDriver, window: string, id: string, clicks: Cl
   expect(target.disabled, `${id} is disabled before the clicks`).toBe(false);
   clickInWindow(display(), window, target.x, target.y, target.height, clicks);
 }
-
-/** Tomorrow's date as the program's clock and zone see it. */
-const tomorrow = (driver: WebDriver) =>
-  driver.executeScript<string>(`
-    const d = new Date();
-    d.setDate(d.getDate() + 1);
-    const pad = (n) => String(n).padStart(2, '0');
-    return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate());`);
 
 async function addPatient(driver: WebDriver, id: number, first: string): Promise<void> {
   await runSql(
@@ -132,7 +125,7 @@ async function startMain(): Promise<{ driver: WebDriver; window: string }> {
   const { driver } = app;
   await addPatient(driver, 1, NAMES[0]);
   await addPatient(driver, 2, NAMES[1]);
-  date = await tomorrow(driver);
+  date = await programDay(driver, 1);
   return { driver, window: mainWindow(app.process.pid!, display()) };
 }
 

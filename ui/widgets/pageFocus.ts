@@ -58,12 +58,25 @@ export function useFocusOnPageChange(area: RefObject<HTMLElement | null>, page: 
   }, [area, page]);
 }
 
-/** After a dialog has closed: when focus was given back to nothing, and no other dialog is open,
- *  the page's start takes it. Looked at once the closed dialog has left the page. */
+/** How many frames a closed dialog may take to leave the page. */
+const DIALOG_GONE_FRAMES = 60;
+
+/** After a dialog has closed: when focus was given back to nothing, the page's start takes it,
+ *  once the closed dialog (which may still hold focus while it leaves) has left the page. Focus
+ *  that lands outside every dialog meanwhile (the toolkit's own return to the opener) is left
+ *  there, and so is focus in a dialog that stays open. */
 export function focusPageStartIfLost(): void {
-  window.setTimeout(() => {
-    if (!focusLost() || document.querySelector('[role="dialog"][aria-modal="true"]')) return;
+  let frames = 0;
+  const look = () => {
+    const inDialog = document.activeElement?.closest('[role="dialog"]');
+    if (!focusLost() && !inDialog) return;
+    if (inDialog || document.querySelector('[role="dialog"][aria-modal="true"]')) {
+      frames += 1;
+      if (frames < DIALOG_GONE_FRAMES) window.requestAnimationFrame(look);
+      return;
+    }
     const main = document.querySelector('main');
     if (main) focusStart(main);
-  }, 0);
+  };
+  window.requestAnimationFrame(look);
 }
