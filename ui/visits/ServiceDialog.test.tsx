@@ -97,6 +97,8 @@ describe('the service dialog form', () => {
     expect(submitted).toEqual([]);
     expect(openChanges).toEqual([]);
     expect(screen.getByTestId('service-dialog-price-error').textContent).toBe('Enter a valid amount: 0 or more, at most two decimals.');
+    // The refused price has the focus, in view however the fields were scrolled.
+    expect(document.activeElement).toBe(screen.getByTestId('service-dialog-price'));
     type('service-dialog-price', '25,5');
     expect(screen.queryByTestId('service-dialog-price-error')).toBeNull();
     submit();
