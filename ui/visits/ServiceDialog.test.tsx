@@ -89,6 +89,8 @@ describe('the service dialog form', () => {
 
   it.each(['-5', 'abc', '12,345'])('refuses the price %j with its reason, and takes it once it is an amount', async (price) => {
     show(null);
+    // The dialog has given the name its first focus.
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByTestId('service-dialog-name')));
     type('service-dialog-name', 'Ultrasound');
     type('service-dialog-price', price);
     expect(screen.queryByTestId('service-dialog-price-error')).toBeNull();
