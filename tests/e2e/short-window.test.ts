@@ -2,7 +2,7 @@
 // pressed at the end of the registration with fields missing brings the first of them into view
 // with the focus; the schedule's count chip can be read whole; a visit's service with a long
 // summary keeps its price and buttons on its line, on the patient's record and on the visit's
-// screen; and the add-service dialog with nine services keeps Close in view, its list scrolling.
+// screen; and the add-service dialog with ten services keeps Close in view, its list scrolling.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDED, clickTestId, hasTestId, reload, runSql, start, storeSettings, waitForTestId } from './shell/page';
@@ -44,7 +44,7 @@ const localDate = (days: number) =>
 
 /** Ana Hoxha (id 1) in clinic now with a short and a long-noted service, and a finished visit of
  *  yesterday with the long-noted one; two bookings for next Monday at 10:00, whose date it
- *  answers; nine services. */
+ *  answers; nine services besides the catalogue's first one. */
 async function addPractice(): Promise<string> {
   for (const [id, first, last] of [
     [1, 'Ana', 'Hoxha'],
@@ -182,7 +182,7 @@ describe.each(['sq', 'en'])(`the main window at ${WIDTH} × ${HEIGHT} in %s`, (l
     expect(await itemsOffTheirLine(), 'the finished visit’s services').toEqual([]);
   });
 
-  it('keeps the add-service dialog’s Close in view with nine services, its list scrolling inside it', async () => {
+  it('keeps the add-service dialog’s Close in view with ten services, its list scrolling inside it', async () => {
     await openRecord();
     await clickTestId(driver, 'current-visit-add-service');
     await driver.wait(
