@@ -4,7 +4,7 @@
 // section's Save and the services catalogue dialog's buttons stay in view, the short
 // language and Google cards are as tall as their content, the services section shows its loading
 // state at once while its editor's code is fetched, and the image editor keeps its actions in view
-// without a sideways scroll in its crop area.
+// and the whole picture with every crop handle inside its crop area, which does not scroll.
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
@@ -208,7 +208,7 @@ describe('the settings window at a laptop’s sizes', () => {
     }
   });
 
-  it('keeps the image editor’s controls, preview and actions in view, and its crop area from scrolling sideways', async () => {
+  it('keeps the image editor’s controls, preview and actions in view, and the whole picture with its crop handles in its crop area', async () => {
     // A square picture is drawn as tall as the editor allows; a wide one as wide.
     const pictures = [
       [400, 400],
@@ -234,7 +234,14 @@ describe('the settings window at a laptop’s sizes', () => {
         'the picture did not load in the editor',
       );
       await dialogSettled();
-      const seen = await driver.executeScript<{ dialogScrolls: boolean; sideways: boolean; cropOverImage: boolean; outOfView: string[] }>(`
+      const seen = await driver.executeScript<{
+        dialogScrolls: boolean;
+        sideways: boolean;
+        areaScrolls: boolean;
+        outOfArea: string[];
+        cropOverImage: boolean;
+        outOfView: string[];
+      }>(`
         const content = document.querySelector('.mantine-Modal-content');
         const source = document.querySelector('[data-testid="image-editor-source"]');
         const crop = source.closest('.ReactCrop');
@@ -246,14 +253,27 @@ describe('the settings window at a laptop’s sizes', () => {
           const bottom = Math.min(frame.bottom, window.innerHeight);
           return box.top < frame.top || box.bottom > bottom || box.right > Math.min(frame.right, window.innerWidth);
         });
+        // The picture and the crop's eight handles, each wholly inside what the area shows.
+        const inner = area.getBoundingClientRect();
+        const shownBox = { top: inner.top + area.clientTop, left: inner.left + area.clientLeft };
+        shownBox.bottom = shownBox.top + area.clientHeight;
+        shownBox.right = shownBox.left + area.clientWidth;
+        const parts = [['picture', source], ...[...crop.querySelectorAll('.ReactCrop__drag-handle')].map((handle) => [handle.className.split(' ').pop(), handle])];
+        const outOfArea = parts.flatMap(([name, element]) => {
+          const box = element.getBoundingClientRect();
+          const outside = box.top < shownBox.top - 0.5 || box.bottom > shownBox.bottom + 0.5 || box.left < shownBox.left - 0.5 || box.right > shownBox.right + 0.5;
+          return outside ? [name] : [];
+        });
         return {
           dialogScrolls: content.scrollHeight > content.clientHeight + 1,
           sideways: area.scrollWidth > area.clientWidth,
+          areaScrolls: area.scrollHeight > area.clientHeight + 1,
+          outOfArea,
           // The crop's rectangle is laid over the crop widget's box, which must be the image's.
           cropOverImage: Math.abs(crop.getBoundingClientRect().height - source.getBoundingClientRect().height) < 1,
           outOfView,
         };`);
-      const fitting = { dialogScrolls: false, sideways: false, cropOverImage: true, outOfView: [] };
+      const fitting = { dialogScrolls: false, sideways: false, areaScrolls: false, outOfArea: [], cropOverImage: true, outOfView: [] };
       expect([width, path.basename(picture), seen]).toEqual([width, path.basename(picture), fitting]);
       await clickTestId(driver, 'image-editor-cancel');
       await driver.wait(async () => !(await hasTestId(driver, 'image-editor')), 10_000, 'the editor stayed open');

@@ -110,6 +110,8 @@ describe('checking the values', () => {
     await submit();
     expect(errorsShown()).toEqual(['dateOfBirth', 'gender']);
     expect(screen.getAllByText('Required')).toHaveLength(2);
+    // The first of them has the focus, brought into view.
+    expect(document.activeElement).toBe(screen.getByTestId('dob-day'));
     fireEvent.click(screen.getByLabelText('Female'));
     expect(errorsShown()).toEqual(['dateOfBirth']);
     expect(store.calls).toEqual([]);

@@ -7,6 +7,7 @@ import { GuardiansEditor } from './GuardiansEditor';
 import { MailIcon, PersonAddIcon, PersonIcon, PersonOffIcon, PhoneIcon } from '../widgets/icons';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
 import { useOneClickAction } from '../widgets/useOneClickAction';
+import { useRevealFirstError } from '../widgets/useRevealFirstError';
 import {
   BLOOD_TYPES,
   EMPTY_PATIENT_FORM,
@@ -52,6 +53,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   // A reset draws the date boxes anew, so that a date typed only in part goes too.
   const [resets, setResets] = useState(0);
   const personalNumberId = useId();
+  const errors = useRevealFirstError<HTMLFormElement>();
 
   useEffect(() => {
     initDatabase().catch((error: unknown) => console.error('[patients] the database could not be opened:', error));
@@ -100,12 +102,15 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
     event.preventDefault();
     if (saving) return;
     setSubmitted(true);
-    if (missingFields(values, noId).size > 0) return;
+    if (missingFields(values, noId).size > 0) {
+      errors.reveal();
+      return;
+    }
     void registering.run(register);
   };
 
   return (
-    <form onSubmit={submit} data-testid="patient-form">
+    <form ref={errors.ref} onSubmit={submit} data-testid="patient-form">
       <Stack gap={28}>
         <FormSection title={t('patientRegistration.personalInfo')}>
           <div className={classes.grid}>

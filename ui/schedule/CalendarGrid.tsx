@@ -110,17 +110,19 @@ export const CalendarGrid = memo(function CalendarGrid({
       // its left one), so that the chip keeps its margin within the cell; the box takes the
       // cell's hover shade while the pointer is on the chip.
       const shaded = !past && date !== todayDate;
+      // A narrow column cuts the chip's text: its title holds the whole of it.
+      const text = single ? single.patientName : `${inSlot.length} ${scheduledLabel}`;
       return [
         <div key={slot.label} className={shaded ? `${classes.chipBox} ${classes.shaded}` : classes.chipBox} style={{ top: row * SLOT_HEIGHT_PX + 1 }}>
           <button
             type="button"
             className={done ? `${classes.chip} ${classes.done}` : classes.chip}
             data-done={done}
-            title={single ? `${single.patientName} · ${timeRange(single.scheduledAt ?? '', single.scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES)}` : undefined}
+            title={single ? `${single.patientName} · ${timeRange(single.scheduledAt ?? '', single.scheduledDurationMinutes ?? DEFAULT_VISIT_MINUTES)}` : text}
             data-chip={key}
             data-testid={`chip-${key}`}
           >
-            {single ? single.patientName : `${inSlot.length} ${scheduledLabel}`}
+            {text}
           </button>
         </div>,
       ];

@@ -171,8 +171,9 @@ describe('clicks', () => {
     ['a booking ahead', '2026-03-06-09:15', 'Patient 2', 'false', 'Patient 2 · 09:00 – 09:30'],
     ['a visit in clinic ahead', '2026-03-06-14:00', 'Patient 4', 'true', 'Patient 4 · 14:00 – 14:15'],
     ['a booking in the slot under way', '2026-03-05-10:00', 'Patient 5', 'true', 'Patient 5 · 10:00 – 10:15'],
-    ['two bookings ahead', '2026-03-06-09:00', '2 scheduled', 'false', null],
-    ['two past bookings', '2026-03-03-08:00', '2 scheduled', 'true', null],
+    // A narrow column cuts the count: its title holds it whole.
+    ['two bookings ahead', '2026-03-06-09:00', '2 scheduled', 'false', '2 scheduled'],
+    ['two past bookings', '2026-03-03-08:00', '2 scheduled', 'true', '2 scheduled'],
   ])('draws %s', (_name, key, text, done, title) => {
     show({ sessions });
     expect(chip(key).textContent).toBe(text);

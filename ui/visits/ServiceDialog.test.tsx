@@ -89,6 +89,8 @@ describe('the service dialog form', () => {
 
   it.each(['-5', 'abc', '12,345'])('refuses the price %j with its reason, and takes it once it is an amount', async (price) => {
     show(null);
+    // The dialog has given the name its first focus.
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByTestId('service-dialog-name')));
     type('service-dialog-name', 'Ultrasound');
     type('service-dialog-price', price);
     expect(screen.queryByTestId('service-dialog-price-error')).toBeNull();
@@ -97,6 +99,8 @@ describe('the service dialog form', () => {
     expect(submitted).toEqual([]);
     expect(openChanges).toEqual([]);
     expect(screen.getByTestId('service-dialog-price-error').textContent).toBe('Enter a valid amount: 0 or more, at most two decimals.');
+    // The refused price has the focus, in view however the fields were scrolled.
+    expect(document.activeElement).toBe(screen.getByTestId('service-dialog-price'));
     type('service-dialog-price', '25,5');
     expect(screen.queryByTestId('service-dialog-price-error')).toBeNull();
     submit();

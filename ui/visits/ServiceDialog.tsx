@@ -13,6 +13,7 @@ import { FITTING_DIALOG } from '../widgets/fittingDialog';
 import { PlusIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useOneClickAction } from '../widgets/useOneClickAction';
+import { useRevealFirstError } from '../widgets/useRevealFirstError';
 import { useModuleEnabled } from '../shell/api/useModuleEnabled';
 import { priceFromText } from './priceFromText';
 import { draftFromService, durationChoices, submittedValues, type ServiceDraft, type ServiceFormValues } from './serviceForm';
@@ -50,6 +51,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
   const storing = useOneClickAction({ opened: open });
   const saving = storing.busy;
   const creating = service === null;
+  const errors = useRevealFirstError<HTMLFormElement>();
 
   useEffect(() => {
     if (!open) return;
@@ -68,7 +70,10 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
     if (saving) return;
     setShowErrors(true);
     const values = submittedValues({ ...draft, captureKind });
-    if (!values) return;
+    if (!values) {
+      errors.reveal();
+      return;
+    }
     void storing.run(
       async () => {
         await onSubmit(values);
@@ -94,7 +99,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
     >
       {/* On a short window the fields scroll between the title and the buttons, which stay in
           view; the fields' box reaches into the body's padding so its scrollbar lies beside them. */}
-      <form onSubmit={submit} data-testid="service-dialog" style={FORM_STYLE}>
+      <form ref={errors.ref} onSubmit={submit} data-testid="service-dialog" style={FORM_STYLE}>
         <Stack gap={12} style={FIELDS_STYLE} data-testid="service-dialog-fields">
           <TextInput
             label={t('settings.services.name')}

@@ -26,7 +26,7 @@ export function ServiceItemLabel({ item }: { item: SessionService }) {
         )}
       </Group>
       {summary !== '' && (
-        <Text fz={12} c="#616161" data-testid="service-item-summary">
+        <Text fz={12} c="#616161" style={{ overflowWrap: 'anywhere' }} data-testid="service-item-summary">
           {summary}
         </Text>
       )}

@@ -29,7 +29,8 @@ export function SessionItemCard(props: SessionItemCardProps) {
   const final = item.status === 'final';
   return (
     <Paper withBorder p={12} data-testid="visit-item" data-item-id={item.id}>
-      <Group justify="space-between" gap={8}>
+      {/* The two ends stay on one line: the label gives up width and wraps. */}
+      <Group justify="space-between" gap={8} wrap="nowrap">
         <ServiceItemLabel item={item} />
         <Group gap={8} wrap="nowrap" ml="auto">
           {item.price !== 0 && item.price !== null && (

@@ -344,9 +344,12 @@ describe('the price', () => {
     const price = screen.getByTestId('service-form-price') as HTMLInputElement;
     fireEvent.change(price, { target: { value: text } });
     expect(screen.queryByTestId('service-form-price-error')).toBeNull();
+    screen.getByTestId('service-form-finalize').focus();
     await click('service-form-finalize');
     expect(screen.getByTestId('service-form-price-error').textContent).toBe('Enter a valid amount: 0 or more, at most two decimals.');
     expect(price.getAttribute('aria-invalid')).toBe('true');
+    // The refused price has the focus, wherever the form was scrolled to.
+    expect(document.activeElement).toBe(price);
     expect(store.writes).toEqual([]);
     expect(on.onSaved).not.toHaveBeenCalled();
     await wait(1200);

@@ -13,6 +13,7 @@ import { EMPTY_PEDIATRIC_VALUE, type PediatricValue } from '../formValues/pediat
 import { ArrowLeftIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useOneClickAction } from '../widgets/useOneClickAction';
+import { useRevealFirstError } from '../widgets/useRevealFirstError';
 import { ConsultationForm } from './ConsultationForm';
 import { EMPTY_CONSULTATION_VALUE, type ConsultationValue } from '../formValues/consultationValue';
 import { EditFinalizedDialog } from './EditFinalizedDialog';
@@ -76,6 +77,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   const [editConfirmOpen, setEditConfirmOpen] = useState(false);
   const [snapshot, setSnapshot] = useState<Snapshot>(EMPTY_SNAPSHOT);
   const [editedAt, setEditedAt] = useState<string | null>(null);
+  const errors = useRevealFirstError<HTMLDivElement>();
 
   const autosave = useDraftAutosave({ draftId, kind, status, consultation, pediatric, notes, price });
 
@@ -115,10 +117,12 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
 
   const priceError = priceChecked && priceFromText(price) === null ? t('settings.services.priceInvalid') : undefined;
 
-  /** The price to store, or null (and its reason shown) when the text is refused. */
+  /** The price to store, or null (and its reason shown, in view) when the text is refused. */
   const checkedPrice = (): number | null => {
     setPriceChecked(true);
-    return priceFromText(price);
+    const amount = priceFromText(price);
+    if (amount === null) errors.reveal();
+    return amount;
   };
 
   const finalize = () => {
@@ -214,7 +218,7 @@ function ServiceCapture({ resumeServiceId, onBack, onSaved }: SessionServiceForm
   );
 
   return (
-    <Box p={24} w="100%" data-testid="session-service-form">
+    <Box ref={errors.ref} p={24} w="100%" data-testid="session-service-form">
       <Group gap={12} mb={16} wrap="nowrap">
         <Button variant="subtle" leftSection={<ArrowLeftIcon size={16} />} onClick={onBack} data-testid="service-form-back">
           {t('common.back')}

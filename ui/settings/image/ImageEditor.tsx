@@ -4,19 +4,21 @@
 // "transparent" and the default tolerance. Fixed English texts in either interface language.
 import { Box, Button, Group, Modal, Stack, Text } from '@mantine/core';
 import { useMemo, useState } from 'react';
-import ReactCrop, { type Crop, type PixelCrop } from 'react-image-crop';
+import ReactCrop, { convertToPixelCrop, type PercentCrop } from 'react-image-crop';
 import 'react-image-crop/dist/ReactCrop.css';
 import { FITTING_DIALOG } from '../../widgets/fittingDialog';
 import { BackgroundControls } from './BackgroundControls';
 import { ImagePreviewBox } from './ImagePreviewBox';
 import { DEFAULT_TOLERANCE, type BackgroundMode } from './removeBackground';
 import { renderCroppedImage } from './renderCroppedImage';
+import { AREA_SHARE, PICTURE_SHARE, usePictureRoom } from './usePictureRoom';
 
 const INSET_PERCENT = 5;
 const MIN_CROP_WIDTH = 40;
 // On a short window the dialog's content would be taller than the window: the dialog is then a
-// column whose crop area gives up height (its image scrolls in it), so that the background
-// controls, the preview and the actions stay in view.
+// column whose crop area gives up height, and the picture is drawn smaller to fit what is left,
+// so that the whole picture with its crop, the background controls, the preview and the actions
+// stay in view.
 
 export interface ImageEditorProps {
   /** The picked file as a data URL. */
@@ -30,8 +32,12 @@ export interface ImageEditorProps {
 
 export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onApply, onCancel }: ImageEditorProps) {
   const [image, setImage] = useState<HTMLImageElement | null>(null);
-  const [crop, setCrop] = useState<Crop | undefined>(undefined);
-  const [completed, setCompleted] = useState<PixelCrop | null>(null);
+  // The crops are kept in percent of the picture, which keeps their place on it when the picture
+  // is drawn at another size (the window or the dialog changed); they become displayed pixels
+  // when drawn.
+  const [crop, setCrop] = useState<PercentCrop | undefined>(undefined);
+  const [completed, setCompleted] = useState<PercentCrop | null>(null);
+  const pictureRoom = usePictureRoom();
   const [mode, setMode] = useState<BackgroundMode>('transparent');
   const [tolerance, setTolerance] = useState(DEFAULT_TOLERANCE);
 
@@ -39,7 +45,7 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
   // there is nothing to draw.
   const draw =
     image !== null && completed !== null && completed.width > 0
-      ? () => renderCroppedImage(image, completed, targetWidth, targetHeight, { mode, tolerance })
+      ? () => renderCroppedImage(image, convertToPixelCrop(completed, image.width, image.height), targetWidth, targetHeight, { mode, tolerance })
       : null;
   const preview = useMemo(() => (draw === null ? null : tryRender(draw)), [image, completed, mode, tolerance, targetWidth, targetHeight]);
   const apply = () => {
@@ -48,10 +54,9 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
   };
 
   const loaded = (element: HTMLImageElement) => {
-    const { width, height } = element;
-    const inset = INSET_PERCENT / 100;
-    setCrop({ unit: '%', x: INSET_PERCENT, y: INSET_PERCENT, width: 100 - 2 * INSET_PERCENT, height: 100 - 2 * INSET_PERCENT });
-    setCompleted({ unit: 'px', x: inset * width, y: inset * height, width: (1 - 2 * inset) * width, height: (1 - 2 * inset) * height });
+    const inset: PercentCrop = { unit: '%', x: INSET_PERCENT, y: INSET_PERCENT, width: 100 - 2 * INSET_PERCENT, height: 100 - 2 * INSET_PERCENT };
+    setCrop(inset);
+    setCompleted(inset);
     setImage(element);
   };
 
@@ -62,17 +67,18 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
           Drag to adjust the crop, then remove the background so the logo prints cleanly.
         </Text>
         {/* The crop's handles stand half outside its edges, and its mask half a pixel beyond the
-            image: the inner spacing keeps them from making the area scroll sideways. The crop
-            keeps the image's height when the area is shorter (the image then scrolls in it), so
-            that its rectangle stays on the image. */}
+            image: the inner spacing keeps them inside the area. The crop keeps the image's height
+            should the area be shorter still (the image then scrolls in it), so that its rectangle
+            stays on the image. */}
         <Box
+          ref={pictureRoom.ref}
           p="xs"
-          style={{ maxHeight: '48vh', minHeight: 0, overflow: 'auto', display: 'flex', justifyContent: 'center', alignItems: 'flex-start' }}
+          style={{ maxHeight: `${AREA_SHARE * 100}vh`, minHeight: 0, overflow: 'auto', display: 'flex', justifyContent: 'center', alignItems: 'flex-start' }}
         >
           <ReactCrop
             crop={crop}
-            onChange={(pixels) => setCrop(pixels)}
-            onComplete={(pixels) => setCompleted(pixels)}
+            onChange={(_, percent) => setCrop(percent)}
+            onComplete={(_, percent) => setCompleted(percent)}
             aspect={lockAspect ? targetWidth / targetHeight : undefined}
             minWidth={MIN_CROP_WIDTH}
             keepSelection
@@ -81,7 +87,7 @@ export function ImageEditor({ source, targetWidth, targetHeight, lockAspect, onA
               src={source}
               alt="crop source"
               data-testid="image-editor-source"
-              style={{ display: 'block', maxWidth: '100%', maxHeight: '42vh' }}
+              style={{ display: 'block', maxWidth: '100%', maxHeight: pictureRoom.room ?? `${PICTURE_SHARE * 100}vh` }}
               onLoad={(event) => loaded(event.currentTarget)}
             />
           </ReactCrop>
