@@ -9,6 +9,11 @@ export interface DateOfBirthInputProps {
   value: string;
   /** Called after each edit of a box: the date when the three boxes make a valid one, else "". */
   onChange: (value: string) => void;
+  /** The id of the field's label, which names the three boxes as a group. */
+  labelId?: string;
+  /** The id of the field's error text while there is one: it describes the group, and the boxes
+   *  are marked invalid. */
+  errorId?: string;
 }
 
 const DAYS = Array.from({ length: 31 }, (_, i) => String(i + 1));
@@ -17,7 +22,7 @@ const MONTHS = Array.from({ length: 12 }, (_, i) => String(i + 1));
 /** Day, month and year boxes for a past date at most 120 years back. The boxes show the owner's
  *  value whenever it changes; while an edit of the user's leaves it empty (a date not complete
  *  yet, or one the edit broke), they keep what the user typed. */
-export function DateOfBirthInput({ value, onChange }: DateOfBirthInputProps) {
+export function DateOfBirthInput({ value, onChange, labelId, errorId }: DateOfBirthInputProps) {
   const { t } = useTranslation();
   const years = useMemo(() => birthYearOptions(), []);
   // The texts shown, with the value they stand for: the owner's value as last seen, or the
@@ -45,7 +50,7 @@ export function DateOfBirthInput({ value, onChange }: DateOfBirthInputProps) {
   };
 
   return (
-    <Group gap={8} wrap="nowrap" align="flex-start" w="100%">
+    <Group gap={8} wrap="nowrap" align="flex-start" w="100%" role="group" aria-labelledby={labelId} aria-describedby={errorId}>
       {boxes.map((box) => (
         <div key={box.field} style={{ flex: box.flex, minWidth: 0 }}>
           <DigitsCombobox
@@ -55,6 +60,7 @@ export function DateOfBirthInput({ value, onChange }: DateOfBirthInputProps) {
             options={box.options}
             value={shown.parts[box.field]}
             onChange={(text) => edit(box.field, text)}
+            invalid={errorId !== undefined}
             data-testid={`dob-${box.field}`}
           />
         </div>

@@ -8,6 +8,8 @@ export interface DigitsComboboxProps {
   options: readonly string[];
   value: string;
   onChange: (text: string) => void;
+  /** The box's field (the group it belongs to) has an error: the box is marked invalid. */
+  invalid?: boolean;
   'data-testid'?: string;
 }
 
@@ -20,7 +22,7 @@ export function keepDigits(text: string, maxDigits: number): string {
  *  option from the list that a click opens; a text that matches no option is kept, and the option
  *  equal to the text is marked. The box has no chevron: it is narrow, and its placeholder needs
  *  the room. */
-export function DigitsCombobox({ label, placeholder, maxDigits, options, value, onChange, ...rest }: DigitsComboboxProps) {
+export function DigitsCombobox({ label, placeholder, maxDigits, options, value, onChange, invalid = false, ...rest }: DigitsComboboxProps) {
   const combobox = useCombobox({
     onDropdownClose: () => combobox.resetSelectedOption(),
     onDropdownOpen: () => combobox.updateSelectedOptionIndex('active', { scrollIntoView: true }),
@@ -48,6 +50,7 @@ export function DigitsCombobox({ label, placeholder, maxDigits, options, value, 
           }}
           onClick={() => combobox.openDropdown()}
           onBlur={() => combobox.closeDropdown()}
+          error={invalid}
           data-testid={rest['data-testid']}
         />
       </Combobox.Target>

@@ -112,6 +112,11 @@ describe('checking the values', () => {
     expect(screen.getAllByText('Required')).toHaveLength(2);
     // The first of them has the focus, brought into view.
     expect(document.activeElement).toBe(screen.getByTestId('dob-day'));
+    // The date's three boxes are a group named by its label and described by its error, each box
+    // marked invalid.
+    const group = screen.getByRole('group', { name: 'Date of Birth' });
+    expect(document.getElementById(group.getAttribute('aria-describedby') ?? '')?.textContent).toBe('Required');
+    expect(['dob-day', 'dob-month', 'dob-year'].map((id) => screen.getByTestId(id).getAttribute('aria-invalid'))).toEqual(['true', 'true', 'true']);
     fireEvent.click(screen.getByLabelText('Female'));
     expect(errorsShown()).toEqual(['dateOfBirth']);
     expect(store.calls).toEqual([]);

@@ -53,6 +53,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   // A reset draws the date boxes anew, so that a date typed only in part goes too.
   const [resets, setResets] = useState(0);
   const personalNumberId = useId();
+  const dateOfBirthId = useId();
   const errors = useRevealFirstError<HTMLFormElement>();
 
   useEffect(() => {
@@ -174,10 +175,18 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               withAsterisk
               labelElement="div"
               label={t('patientRegistration.fields.dateOfBirth')}
+              labelProps={{ id: `${dateOfBirthId}-label` }}
               error={requiredError('dateOfBirth')}
+              errorProps={{ id: `${dateOfBirthId}-error` }}
               data-field="dateOfBirth"
             >
-              <DateOfBirthInput key={resets} value={values.dateOfBirth} onChange={(date) => setField('dateOfBirth', date)} />
+              <DateOfBirthInput
+                key={resets}
+                value={values.dateOfBirth}
+                onChange={(date) => setField('dateOfBirth', date)}
+                labelId={`${dateOfBirthId}-label`}
+                errorId={requiredError('dateOfBirth') === undefined ? undefined : `${dateOfBirthId}-error`}
+              />
             </Input.Wrapper>
             <Radio.Group
               className={classes.wide}

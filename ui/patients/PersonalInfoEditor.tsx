@@ -2,6 +2,7 @@
 // they stand by Save. Nothing here is a form submission, so the browser's own check of the
 // e-mail box never stands in the way of saving.
 import { Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
+import { useId } from 'react';
 import { useTranslation } from '../i18n';
 import { CrossIcon, SaveIcon } from '../widgets/icons';
 import { DateOfBirthInput } from './DateOfBirthInput';
@@ -26,6 +27,7 @@ export interface PersonalInfoEditorProps {
 export function PersonalInfoEditor({ form, drafts, saving, onField, onDrafts, onCancel, onSave }: PersonalInfoEditorProps) {
   const { t } = useTranslation();
   const label = (name: string) => t(`patientRegistration.fields.${name}`);
+  const dateOfBirthId = useId();
   const text = (field: keyof PatientDetailsForm) => ({
     value: form[field] ?? '',
     onChange: (event: { currentTarget: { value: string } }) => onField(field, event.currentTarget.value),
@@ -36,8 +38,8 @@ export function PersonalInfoEditor({ form, drafts, saving, onField, onDrafts, on
         <TextInput label={label('firstName')} {...text('firstName')} data-testid="edit-first-name" />
         <TextInput label={label('lastName')} {...text('lastName')} data-testid="edit-last-name" />
         <TextInput label={label('personalNumber')} disabled {...text('personalNumber')} data-testid="edit-personal-number" />
-        <Input.Wrapper labelElement="div" label={label('dateOfBirth')}>
-          <DateOfBirthInput value={form.dateOfBirth ?? ''} onChange={(date) => onField('dateOfBirth', date)} />
+        <Input.Wrapper labelElement="div" label={label('dateOfBirth')} labelProps={{ id: `${dateOfBirthId}-label` }}>
+          <DateOfBirthInput value={form.dateOfBirth ?? ''} onChange={(date) => onField('dateOfBirth', date)} labelId={`${dateOfBirthId}-label`} />
         </Input.Wrapper>
         <TextInput type="tel" label={label('phone')} {...text('phone')} data-testid="edit-phone" />
         <TextInput type="email" label={label('email')} {...text('email')} data-testid="edit-email" />

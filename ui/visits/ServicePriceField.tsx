@@ -1,8 +1,9 @@
 // The price of a visit item: a text entry in euro that takes a decimal comma or a point (a number
 // entry of the webview would report "12,5" as empty) and, while a draft's price is still locked,
 // the button that unlocks it; once unlocked the entry takes the focus with its whole text
-// selected. The error text stands under the whole row, not squeezed under the narrow entry.
-import { Button, Group, Input, Text, TextInput, Tooltip } from '@mantine/core';
+// selected. The error text stands under the whole row, not squeezed under the narrow entry; the
+// entry is the wrapper's own input, so the label and the error text are its name and description.
+import { Button, Group, Input, Text, Tooltip } from '@mantine/core';
 import { memo, useEffect, useId, useRef } from 'react';
 import { useTranslation } from '../i18n';
 import finalValues from '../widgets/FinalValues.module.css';
@@ -42,7 +43,7 @@ export const ServicePriceField = memo(function ServicePriceField({ value, onChan
       className={disabled && !canUnlock ? finalValues.final : undefined}
     >
       <Group gap={8} wrap="nowrap">
-        <TextInput
+        <Input
           ref={input}
           id={id}
           inputMode="decimal"

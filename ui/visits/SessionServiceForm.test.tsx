@@ -348,6 +348,7 @@ describe('the price', () => {
     await click('service-form-finalize');
     expect(screen.getByTestId('service-form-price-error').textContent).toBe('Enter a valid amount: 0 or more, at most two decimals.');
     expect(price.getAttribute('aria-invalid')).toBe('true');
+    expect(document.getElementById(price.getAttribute('aria-describedby') ?? '')).toBe(screen.getByTestId('service-form-price-error'));
     // The refused price has the focus, wherever the form was scrolled to.
     expect(document.activeElement).toBe(price);
     expect(store.writes).toEqual([]);
