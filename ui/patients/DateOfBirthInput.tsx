@@ -1,14 +1,15 @@
 import { Group } from '@mantine/core';
 import { useMemo, useState } from 'react';
 import { useTranslation } from '../i18n';
-import { birthYearOptions, joinIsoDate, splitIsoDate, type DateParts } from './birthDate';
+import { birthYearOptions, isFutureDate, joinIsoDate, splitIsoDate, type DateParts } from './birthDate';
 import { DigitsCombobox } from './DigitsCombobox';
 
 export interface DateOfBirthInputProps {
   /** YYYY-MM-DD or the empty text. */
   value: string;
-  /** Called after each edit of a box: the date when the three boxes make a valid one, else "". */
-  onChange: (value: string) => void;
+  /** Called after each edit of a box: the date when the three boxes make a valid one, else "";
+   *  and whether they hold a real date that is refused for being in the future. */
+  onChange: (value: string, inFuture: boolean) => void;
 }
 
 const DAYS = Array.from({ length: 31 }, (_, i) => String(i + 1));
@@ -30,7 +31,7 @@ export function DateOfBirthInput({ value, onChange }: DateOfBirthInputProps) {
     const result = joinIsoDate(parts.day, parts.month, parts.year);
     // A completed date shows in its normal form (a day typed as 05 shows 5).
     setShown({ value: result, parts: result === '' ? parts : splitIsoDate(result) });
-    onChange(result);
+    onChange(result, isFutureDate(parts.day, parts.month, parts.year));
   };
 
   const boxes: { field: keyof DateParts; placeholder: string; maxDigits: number; options: string[]; flex: number }[] = [
