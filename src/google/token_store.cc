@@ -45,7 +45,8 @@ struct SecretTextDeleter {
 
 Error store_error(GError* raw, const char* what) {
   ErrorPtr error(raw);
-  return fail(error && error->message ? std::string(error->message) : std::string(what));
+  return fail(std::string(secret_store_failure) +
+              (error && error->message ? std::string(error->message) : std::string(what)));
 }
 
 }  // namespace

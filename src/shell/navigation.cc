@@ -76,7 +76,7 @@ GtkWidget* on_create_popup(WebKitWebView* view, WebKitNavigationAction*, gpointe
     label = "popup-" + std::to_string(++impl->popup_counter);
   } while (impl->find(label) != nullptr);
   Window& window = impl->add_window(label, view);
-  gtk_window_set_default_size(GTK_WINDOW(window.toplevel), 800, 600);
+  impl->size_new_window(window, 800, 600, std::nullopt);
   gtk_window_set_title(GTK_WINDOW(window.toplevel), "Sanvelora");
   return GTK_WIDGET(window.view);
 }

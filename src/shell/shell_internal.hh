@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "shell/gobject_ptr.hh"
 #include "shell/shell.hh"
+#include "shell/window_fit.hh"
 
 namespace sanvelora::shell {
 
@@ -76,6 +78,10 @@ struct Shell::Impl {
   void page_gone(const std::string& label);                         // windows.cc
   void attach_menu(Window& w);                                      // menu.cc
   void open_outside(const Window& window, const std::string& uri);  // navigation.cc
+
+  // Gives a new window its size, and its minimum if any, within the screen's work area
+  // (windows.cc).
+  void size_new_window(Window& window, int width, int height, std::optional<WindowSize> minimum);
 };
 
 // Connected by windows.cc to every view.

@@ -6,6 +6,7 @@
 #include "base/random_hex.hh"
 #include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
+#include "shell/window_fit.hh"
 
 namespace sanvelora::shell {
 
@@ -54,7 +55,41 @@ void on_toplevel_destroy(GtkWidget*, gpointer data) {
   if (impl->windows.empty()) gtk_main_quit();
 }
 
+// The work area of the monitor a new window opens on: that of the application's active window,
+// else the primary monitor, else the first; nothing known without a monitor.
+WindowSize work_area_for_new_window(const Shell::Impl& impl) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return {};
+  GdkMonitor* monitor = nullptr;
+  for (const auto& [label, w] : impl.windows) {
+    GdkWindow* shown = gtk_widget_get_window(w->toplevel);
+    if (shown != nullptr && gtk_window_is_active(GTK_WINDOW(w->toplevel))) {
+      monitor = gdk_display_get_monitor_at_window(display, shown);
+      break;
+    }
+  }
+  if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return {};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.width, area.height};
+}
+
 }  // namespace
+
+void Shell::Impl::size_new_window(Window& window, int width, int height, std::optional<WindowSize> minimum) {
+  const FittedWindow fitted =
+      fit_in_work_area({width, height}, minimum.value_or(WindowSize{1, 1}), work_area_for_new_window(*this));
+  GtkWindow* gw = GTK_WINDOW(window.toplevel);
+  gtk_window_set_default_size(gw, fitted.size.width, fitted.size.height);
+  if (minimum) {
+    GdkGeometry hints{};
+    hints.min_width = fitted.minimum.width;
+    hints.min_height = fitted.minimum.height;
+    gtk_window_set_geometry_hints(gw, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+}
 
 Window* Shell::Impl::find(const std::string& label) const {
   auto it = windows.find(label);
@@ -133,14 +168,12 @@ Result<void> Shell::create_window(const WindowSpec& window_spec) {
   Window& w = impl_->add_window(window_spec.label, nullptr);
   GtkWindow* gw = GTK_WINDOW(w.toplevel);
   gtk_window_set_title(gw, window_spec.title.c_str());
-  gtk_window_set_default_size(gw, window_spec.width, window_spec.height);
-  gtk_window_set_resizable(gw, window_spec.resizable);
+  std::optional<WindowSize> minimum;
   if (window_spec.min_width || window_spec.min_height) {
-    GdkGeometry hints{};
-    hints.min_width = window_spec.min_width.value_or(1);
-    hints.min_height = window_spec.min_height.value_or(1);
-    gtk_window_set_geometry_hints(gw, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    minimum = WindowSize{window_spec.min_width.value_or(1), window_spec.min_height.value_or(1)};
   }
+  impl_->size_new_window(w, window_spec.width, window_spec.height, minimum);
+  gtk_window_set_resizable(gw, window_spec.resizable);
   std::string url = window_spec.url;
   while (!url.empty() && url.front() == '/') url.erase(url.begin());
   w.start_url = std::string(app_origin) + "/" + url;

@@ -1,7 +1,8 @@
 // The settings window in the real program, opened with Ctrl+comma: the clinic details kept across
 // sections and saved as typed, the hours' defaults after a reload, the language switch, the
-// pediatrics module with its tab beside the services editor, and a Save pressed the moment the
-// clinic details show, which must neither blank nor misshow the stored values.
+// pediatrics module with its tab beside the services editor, the Google section without a keyring
+// to reach, and a Save pressed the moment the clinic details show, which must neither blank nor
+// misshow the stored values.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CLINIC_TEXT_SETTINGS } from '../../ui/documents/ClinicBranding';
@@ -59,6 +60,18 @@ describe('the settings window', () => {
     await clickTestId(driver, 'settings-nav-clinic');
     expect(await value('clinic-field-clinicName')).toBe('  Klinika Ana ');
     expect(await readSetting(driver, 'clinic_name')).toBe('Old name');
+  });
+
+  it('names the keyring in the Google section when there is none to reach, the other sections usable', async () => {
+    await clickTestId(driver, 'settings-nav-google');
+    await waitForTestId(driver, 'settings-section-load-failed');
+    expect(await textOf(driver, 'settings-section-load-failed')).toBe(
+      'Google nuk mund të lidhet: ruajtësja e fshehtësive e kompjuterit (keyring), ku mbahet lidhja me Google, nuk është nisur ose është e kyçur. Niseni ose zhbllokojeni, pastaj hapeni përsëri këtë dritare.',
+    );
+    await clickTestId(driver, 'settings-nav-data');
+    await waitForTestId(driver, 'data-export');
+    await clickTestId(driver, 'settings-nav-clinic');
+    await waitForTestId(driver, 'clinic-save');
   });
 
   it('saves the nine values exactly as typed, and cleared hours read back as the defaults', async () => {

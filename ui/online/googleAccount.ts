@@ -2,6 +2,16 @@
 // scopes, never a token. Each function is its host command; a failure rejects with the host's text.
 import { invoke } from '../host';
 
+// How the host begins the text of a failure of the desktop's secret store itself: not running,
+// locked, or refusing the entry.
+const SECRET_STORE_FAILURE = 'secret store unavailable: ';
+
+/** Whether a command failed because the desktop's secret store could not be used. */
+export function isSecretStoreFailure(error: unknown): boolean {
+  const text = error instanceof Error ? error.message : String(error);
+  return text.startsWith(SECRET_STORE_FAILURE);
+}
+
 export interface GoogleAccountStatus {
   email: string;
   scopes: string[];

@@ -1,14 +1,15 @@
 import { Group } from '@mantine/core';
 import { useMemo, useState } from 'react';
 import { useTranslation } from '../i18n';
-import { birthYearOptions, joinIsoDate, splitIsoDate, type DateParts } from './birthDate';
+import { birthYearOptions, isFutureDate, joinIsoDate, splitIsoDate, type DateParts } from './birthDate';
 import { DigitsCombobox } from './DigitsCombobox';
 
 export interface DateOfBirthInputProps {
   /** YYYY-MM-DD or the empty text. */
   value: string;
-  /** Called after each edit of a box: the date when the three boxes make a valid one, else "". */
-  onChange: (value: string) => void;
+  /** Called after each edit of a box: the date when the three boxes make a valid one, else "";
+   *  and whether they hold a real date that is refused for being in the future. */
+  onChange: (value: string, inFuture: boolean) => void;
   /** The id of the field's label, which names the three boxes as a group. */
   labelId?: string;
   /** The id of the field's error text while there is one: it describes the group, and the boxes
@@ -35,7 +36,7 @@ export function DateOfBirthInput({ value, onChange, labelId, errorId }: DateOfBi
     const result = joinIsoDate(parts.day, parts.month, parts.year);
     // A completed date shows in its normal form (a day typed as 05 shows 5).
     setShown({ value: result, parts: result === '' ? parts : splitIsoDate(result) });
-    onChange(result);
+    onChange(result, isFutureDate(parts.day, parts.month, parts.year));
   };
 
   const boxes: { field: keyof DateParts; placeholder: string; maxDigits: number; options: string[]; flex: number }[] = [

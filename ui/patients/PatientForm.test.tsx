@@ -123,11 +123,11 @@ describe('checking the values', () => {
   });
 
   it.each([
-    ['in the future', '1', '1', String(new Date().getFullYear() + 1)],
-    ['more than 120 years ago', '1', '1', String(new Date().getFullYear() - 121)],
-    ['impossible', '31', '4', '2000'],
-    ['partial', '7', '3', ''],
-  ])('counts a date of birth %s as missing', async (_case, day, month, year) => {
+    ['in the future', '1', '1', String(new Date().getFullYear() + 1), 'The date of birth is in the future.'],
+    ['more than 120 years ago', '1', '1', String(new Date().getFullYear() - 121), 'Required'],
+    ['impossible', '31', '4', '2000', 'Required'],
+    ['partial', '7', '3', '', 'Required'],
+  ])('refuses a date of birth %s with what is wrong with it', async (_case, day, month, year, message) => {
     renderInTheme(<PatientForm onSuccess={vi.fn()} />);
     fillTextBoxes();
     fireEvent.click(screen.getByLabelText('Male'));
@@ -136,7 +136,23 @@ describe('checking the values', () => {
     type('dob-year', year);
     await submit();
     expect(errorsShown()).toEqual(['dateOfBirth']);
+    expect(document.querySelector('[data-field="dateOfBirth"] .mantine-InputWrapper-error')?.textContent).toBe(message);
     expect(store.calls).toEqual([]);
+  });
+
+  it('says the date of birth is in the future only while it is, and in Albanian too', async () => {
+    await i18n.changeLanguage('sq');
+    renderInTheme(<PatientForm onSuccess={vi.fn()} />);
+    const error = () => document.querySelector('[data-field="dateOfBirth"] .mantine-InputWrapper-error')?.textContent;
+    type('dob-day', '1');
+    type('dob-month', '1');
+    type('dob-year', String(new Date().getFullYear() + 1));
+    await submit();
+    expect(error()).toBe('Data e lindjes është në të ardhmen.');
+    type('dob-year', '');
+    expect(error()).toBe('E domosdoshme');
+    type('dob-year', '1990');
+    expect(error()).toBeUndefined();
   });
 
   it('marks as required exactly the text boxes named, and never the date boxes or the gender choices', () => {

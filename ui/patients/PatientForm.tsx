@@ -50,6 +50,8 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   const registering = useOneClickAction();
   const saving = registering.busy;
   const [noId, setNoId] = useState(false);
+  // The date boxes hold a real date after today, which they report as no date.
+  const [birthInFuture, setBirthInFuture] = useState(false);
   // A reset draws the date boxes anew, so that a date typed only in part goes too.
   const [resets, setResets] = useState(0);
   const personalNumberId = useId();
@@ -63,11 +65,13 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
   const setField = (field: keyof PatientFormValues, value: string) => setValues((v) => ({ ...v, [field]: value }));
   const missing = submitted ? missingFields(values, noId) : new Set<RequiredField>();
   const requiredError = (field: RequiredField) => (missing.has(field) ? t('patientRegistration.required') : undefined);
+  const birthDateError = birthInFuture && missing.has('dateOfBirth') ? t('patientRegistration.dateOfBirthInFuture') : requiredError('dateOfBirth');
 
   const reset = () => {
     setValues(initial());
     setDrafts([]);
     setNoId(false);
+    setBirthInFuture(false);
     setSubmitted(false);
     setResets((n) => n + 1);
   };
@@ -176,16 +180,19 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               labelElement="div"
               label={t('patientRegistration.fields.dateOfBirth')}
               labelProps={{ id: `${dateOfBirthId}-label` }}
-              error={requiredError('dateOfBirth')}
+              error={birthDateError}
               errorProps={{ id: `${dateOfBirthId}-error` }}
               data-field="dateOfBirth"
             >
               <DateOfBirthInput
                 key={resets}
                 value={values.dateOfBirth}
-                onChange={(date) => setField('dateOfBirth', date)}
+                onChange={(date, inFuture) => {
+                  setField('dateOfBirth', date);
+                  setBirthInFuture(inFuture);
+                }}
                 labelId={`${dateOfBirthId}-label`}
-                errorId={requiredError('dateOfBirth') === undefined ? undefined : `${dateOfBirthId}-error`}
+                errorId={birthDateError === undefined ? undefined : `${dateOfBirthId}-error`}
               />
             </Input.Wrapper>
             <Radio.Group

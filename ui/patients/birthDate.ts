@@ -66,6 +66,13 @@ export function isValidBirthDate(day: number, month: number, year: number, now: 
   return date.getTime() <= now.getTime() && date.getTime() >= oldestBirthDate(now).getTime();
 }
 
+/** Whether the three texts name a day that exists but lies after today: a date the boxes refuse
+ *  for a reason their owner can name. */
+export function isFutureDate(day: string, month: string, year: string, now: Date = new Date()): boolean {
+  const [d, m, y] = [Number(day), Number(month), Number(year)];
+  return isRealCalendarDate(d, m, y) && localMidnight(d, m, y).getTime() > now.getTime();
+}
+
 const pad = (value: number, width: number) => String(value).padStart(width, '0');
 
 /** YYYY-MM-DD when the three texts make a valid date of birth, else the empty text (an empty part

@@ -1,9 +1,11 @@
-// A Chart.js line chart on its own canvas: drawn again from scratch whenever its configuration
-// changes, and released when the canvas goes away.
+// A Chart.js line chart on its own canvas, in the screens' font: drawn again from scratch whenever
+// its configuration changes (once that font is loaded), and released when the canvas goes away.
 import { Chart, Legend, LinearScale, LineController, LineElement, PointElement, Tooltip, type ChartConfiguration } from 'chart.js';
 import { useEffect, useRef } from 'react';
+import { CHART_FONT_FAMILY, chartFontLoaded, loadChartFont } from './chartFont';
 
 Chart.register(LineController, LineElement, PointElement, LinearScale, Legend, Tooltip);
+Chart.defaults.font.family = CHART_FONT_FAMILY;
 
 export interface LineChartCanvasProps {
   config: ChartConfiguration<'line', Array<{ x: number; y: number }>>;
@@ -15,9 +17,19 @@ export interface LineChartCanvasProps {
 export function LineChartCanvas({ config, fixedSize, testId }: LineChartCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   useEffect(() => {
-    if (!canvas.current) return;
-    const chart = new Chart(canvas.current, config);
-    return () => chart.destroy();
+    const target = canvas.current;
+    if (!target) return;
+    let chart: Chart<'line', Array<{ x: number; y: number }>> | null = null;
+    let shown = true;
+    const draw = () => {
+      if (shown) chart = new Chart(target, config);
+    };
+    if (chartFontLoaded()) draw();
+    else void loadChartFont().then(draw);
+    return () => {
+      shown = false;
+      chart?.destroy();
+    };
   }, [config]);
   if (fixedSize) {
     return <canvas ref={canvas} width={fixedSize.width} height={fixedSize.height} style={{ width: fixedSize.width, height: fixedSize.height }} data-testid={testId} />;

@@ -7,6 +7,7 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { getPatientGrowthMeasurements } from '../data';
 import type { GrowthChartImage } from '../documents/PediatricVisitSnapshot';
+import { loadChartFont } from './chartFont';
 import { chartPngDataUrl } from './chartPngDataUrl';
 import { PRINT_CHART_COLORS } from './chartColors';
 import { GrowthChart } from './GrowthChart';
@@ -29,6 +30,8 @@ export async function renderGrowthChartImages(patientId: number, dateOfBirth: st
   const started = performance.now();
   const measurements = await getPatientGrowthMeasurements(patientId);
   if (measurements.length === 0) return [];
+  // With the font in, each chart draws as it mounts.
+  await loadChartFont();
 
   const area = document.createElement('div');
   area.setAttribute('aria-hidden', 'true');

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../i18n';
 import { setModuleEnabled } from '../shell/api/modules';
+import { installFakeHost } from '../shell/testing/fakeHost';
 import { renderInTheme } from '../shell/testing/render';
 import { SettingsScreen } from './SettingsScreen';
 import { useSettingsScreenState } from './useSettingsScreenState';
@@ -249,6 +250,34 @@ describe('the sections while the stored settings are read', () => {
     fireEvent.click(screen.getByTestId('settings-nav-data'));
     expect(screen.queryByTestId('data-export')).not.toBeNull();
     expect(store.writes).toEqual([]);
+  });
+
+  it.each([
+    ['sq', 'Google nuk mund të lidhet: ruajtësja e fshehtësive e kompjuterit (keyring), ku mbahet lidhja me Google, nuk është nisur ose është e kyçur. Niseni ose zhbllokojeni, pastaj hapeni përsëri këtë dritare.'],
+    ['en', "Google cannot be connected: the desktop's secret store (the keyring), which keeps the Google connection, is not running or is locked. Start or unlock it, then open this window again."],
+  ])('without a reachable secret store names it in the Google section (%s), and leaves the other sections usable', async (language, text) => {
+    store.settings.set('language', language);
+    installFakeHost({
+      google_account_status: () => {
+        throw 'secret store unavailable: Could not connect: No such file or directory';
+      },
+    });
+    try {
+      await open('google');
+      await waitFor(() => expect(screen.queryByTestId('settings-section-load-failed')).not.toBeNull());
+      expect(screen.getByTestId('settings-section-load-failed').textContent).toBe(text);
+      for (const [section, control] of [
+        ['clinic', 'clinic-save'],
+        ['modules', 'module-switch-pediatrics'],
+        ['pdf', 'pdf-layout-top'],
+        ['data', 'data-export'],
+      ]) {
+        fireEvent.click(screen.getByTestId(`settings-nav-${section}`));
+        expect([section, screen.queryByTestId(control) !== null]).toEqual([section, true]);
+      }
+    } finally {
+      globalThis.__host = undefined;
+    }
   });
 });
 

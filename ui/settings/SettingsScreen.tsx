@@ -45,7 +45,7 @@ export function SettingsScreen({ section, onSectionChange }: SettingsScreenProps
         {sectionLoaded(shown, state.loaded) ? (
           <View state={state} setState={setState} />
         ) : (
-          <SectionPending section={shown} failed={state.loadFailed} />
+          <SectionPending section={shown} failure={state.loadFailure} />
         )}
       </Stack>
     </Box>

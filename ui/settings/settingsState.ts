@@ -14,6 +14,10 @@ export type ModulesTab = 'general' | 'pediatrics';
 export const STORED_PARTS = ['clinic', 'branding', 'language', 'pdf', 'location', 'modules', 'google'] as const;
 export type StoredPart = (typeof STORED_PARTS)[number];
 
+/** Why the stored settings were not all read: a read of the database failed, or the desktop's
+ *  secret store, which keeps the Google connection, could not be reached. */
+export type LoadFailure = 'settings' | 'secretStore';
+
 export interface GoogleAccount {
   email: string;
   scopes: string[];
@@ -77,8 +81,8 @@ export interface SettingsScreenState {
 
   /** The parts of the stored settings read so far: a section can be used once its parts are in. */
   loaded: Readonly<Record<StoredPart, boolean>>;
-  /** The load stopped at a read that failed; the parts after it are never read. */
-  loadFailed: boolean;
+  /** Why the load stopped at a read that failed, if it did; the parts after it are never read. */
+  loadFailure: LoadFailure | null;
 }
 
 export const DEFAULT_LOGO_SIZE = 96;
@@ -130,7 +134,7 @@ export function initialSettingsState(): SettingsScreenState {
     importProgress: null,
     cancelToken: { cancelled: false },
     loaded: Object.fromEntries(STORED_PARTS.map((part) => [part, false])) as Record<StoredPart, boolean>,
-    loadFailed: false,
+    loadFailure: null,
   };
 }
 

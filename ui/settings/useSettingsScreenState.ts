@@ -1,8 +1,10 @@
 // The settings screen's record: starts with its initial values and is filled once per mount by
 // the load task, a part of the settings at a time, each marked once it is in; a failing read ends the
-// task, with the error on the console and the record marked so that the sections not read say so.
+// task, with the error on the console and the record marked so that the sections not read say so
+// and why.
 // Every change keeps the modules tab on a tab that exists.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { isSecretStoreFailure } from '../online/googleAccount';
 import { loadSettingsScreenState } from './loadSettings';
 import { withAvailableModulesTab } from './modulesTab';
 import { initialSettingsState, type SettingsScreenState, type SettingsStateChange, type StoredPart } from './settingsState';
@@ -40,7 +42,7 @@ export function useSettingsScreenState(): [SettingsScreenState, (change: Setting
       },
       (error: unknown) => {
         console.error('[settings] the stored settings could not be read:', error);
-        setState({ ...take(), loadFailed: true });
+        setState({ ...take(), loadFailure: isSecretStoreFailure(error) ? 'secretStore' : 'settings' });
       },
     );
   }, [setState]);

@@ -72,11 +72,25 @@ export function formatDate(dateOrDateTime: string): string {
   return `${MONTHS[month - 1] ?? ''} ${day}, ${year}`;
 }
 
-/** True once the slot has begun: at 10:05 the slot 10:00 is past. */
+/** Whether the wall clock shows that time on that day: not in the hour it skips when the clocks
+ *  go forward. */
+function occursOn(day: Date, hour: number, minute: number): boolean {
+  const moment = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, minute);
+  return moment.getHours() === hour && moment.getMinutes() === minute;
+}
+
+/** True once the slot has begun on the wall clock: at 10:05 the slot 10:00 is past. A booking's
+ *  time is wall-clock text, and the upcoming lists compare it with the clock's reading too, so all
+ *  tell the same also in the hour that repeats when the clocks go back, whose second pass is still
+ *  to come. A time the clocks skip that day never comes: it counts as past, so nothing is booked
+ *  at it. */
 export function isSlotPast(day: Date, hour: number, minute: number): boolean {
-  const start = new Date(day);
-  start.setHours(hour, minute, 0, 0);
-  return start.getTime() < Date.now();
+  if (!occursOn(day, hour, minute)) return true;
+  const present = new Date(Date.now());
+  const [date, today] = [toIsoDate(day), toIsoDate(present)];
+  if (date !== today) return date < today;
+  const clock = ((present.getHours() * 60 + present.getMinutes()) * 60 + present.getSeconds()) * 1000 + present.getMilliseconds();
+  return (hour * 60 + minute) * 60_000 < clock;
 }
 
 export function timeSlots(startHour: number, endHour: number): TimeSlot[] {

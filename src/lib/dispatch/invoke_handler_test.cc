@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "google/token_store.hh"
 #include "google_maps/maps_commands.hh"
 
 namespace sanvelora::dispatch {
@@ -141,6 +142,8 @@ TEST_F(Dispatcher, GoogleCommandsReachTheStoreAndTheOpener) {
     EXPECT_EQ(reply.kind, Reply::Kind::Error) << name;
     EXPECT_FALSE(reply.error.empty());
     EXPECT_EQ(reply.error.find("not available"), std::string::npos) << reply.error;
+    // Said to be the store's, so that the settings window can name the cause.
+    EXPECT_TRUE(reply.error.starts_with(google::secret_store_failure)) << reply.error;
   }
   // The Drive and Calendar commands, arguments taken (the byte list as the envelope keeps it),
   // ask the store for the token.
