@@ -79,7 +79,9 @@ function Encounter({ entry, index, last }: { entry: ClinicalHistoryEntry; index:
       {HISTORY_SOAP_FIELDS.filter((field) => present(entry[field.key])).map((field) => (
         <Fragment key={field.key}>
           <KeepStart ahead={FIELD_START} />
-          <View style={{ marginBottom: 6 }}>
+          {/* Space below as padding, not margin: the renderer moves a box whose margin alone
+              does not fit to the next page, which would leave the date above it alone. */}
+          <View style={{ paddingBottom: 6 }}>
             <View wrap={false} style={{ flexDirection: 'row', alignItems: 'flex-start', marginBottom: 2 }}>
               <View
                 style={{ width: 14, height: 14, borderWidth: 1, borderColor: BLACK, marginRight: 5, flexShrink: 0, alignItems: 'center', justifyContent: 'center' }}
