@@ -1,4 +1,5 @@
 import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 
@@ -9,6 +10,12 @@ export default defineConfig({
   root: 'ui',
   base: '/',
   plugins: [react()],
+  resolve: {
+    // The renderer lays the documents' texts out with its own engine, whose line breaker the
+    // documents wrap (ui/documents/textkit.ts); only the bare name is redirected, so that file
+    // still reaches the package's own module.
+    alias: [{ find: /^@react-pdf\/textkit$/, replacement: fileURLToPath(new URL('./ui/documents/textkit.ts', import.meta.url)) }],
+  },
   define: {
     __APP_VERSION__: JSON.stringify(pkg.version),
   },
@@ -23,5 +30,8 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}'],
     environment: 'node',
     testTimeout: 30000,
+    // The renderer's packages go through the build's resolution in the tests too, so that they
+    // take the documents' layout engine (resolve.alias above).
+    server: { deps: { inline: [/@react-pdf\/(renderer|layout|render)\//] } },
   },
 });

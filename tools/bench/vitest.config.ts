@@ -8,6 +8,8 @@ const repo = fileURLToPath(new URL('../..', import.meta.url));
 export default defineConfig({
   // The build-time constants of the interface, for the benchmarks that take its statements.
   define: base.define,
+  // The documents' layout engine, in the benchmarks that render them as the program does.
+  resolve: base.resolve,
   root: repo,
   test: {
     root: repo,
@@ -16,5 +18,6 @@ export default defineConfig({
     globalSetup: ['tests/e2e/support/global-setup.ts'],
     fileParallelism: false,
     testTimeout: 600_000,
+    server: base.test?.server,
   },
 });

@@ -10,7 +10,7 @@ import { usableImage } from './usableImage';
 export function ClinicMark({ clinic, fallback, maxWidth }: { clinic: ClinicBranding; fallback?: string; maxWidth?: number }) {
   const logo = usableImage(clinic.logo, 'clinic logo');
   if (logo) return <Image src={logo} style={{ width: logoWidth(clinic) }} />;
-  if (present(clinic.clinicName)) return <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2, maxWidth }} wholeWords>{clinic.clinicName}</DocText>;
-  if (fallback) return <DocText style={{ ...BOLD, fontSize: 14, maxWidth }} wholeWords>{fallback}</DocText>;
+  if (present(clinic.clinicName)) return <DocText style={{ ...BOLD, fontSize: 14, marginBottom: 2, maxWidth }}>{clinic.clinicName}</DocText>;
+  if (fallback) return <DocText style={{ ...BOLD, fontSize: 14, maxWidth }}>{fallback}</DocText>;
   return null;
 }

@@ -17,7 +17,7 @@ export function ContactBlock({ clinic, label, form, maxWidth }: { clinic: Clinic
       {label}
     </DocText>,
     ...parts.map((part, i) => (
-      <DocText key={i} style={{ fontSize: 8, color: PALETTE.muted, textAlign: 'right', lineHeight: 1.4 }} wholeWords>
+      <DocText key={i} style={{ fontSize: 8, color: PALETTE.muted, textAlign: 'right', lineHeight: 1.4 }}>
         {part}
       </DocText>
     )),

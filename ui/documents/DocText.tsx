@@ -1,40 +1,23 @@
-// The one text element of every document: a text whose characters the standard fonts cannot all
-// draw gets the fallback font behind Helvetica (fallbackFont.ts).
+// The one text element of every document: its characters drawn as fallbackFont.ts says, with
+// the fonts behind Helvetica that they need. Where its lines may break is the documents' layout
+// engine's (textkit.ts): at spaces, never with a hyphen that the text lacks.
 import { Text } from '@react-pdf/renderer';
 import type { Style } from '@react-pdf/types';
 import { Children, type ReactNode } from 'react';
-import { FALLBACK_FAMILY, needsFallbackFont, registerFallbackFont } from './fallbackFont';
+import { drawnText } from './fallbackFont';
 
 interface DocTextProps {
   style?: Style;
-  /** Wrap only between words, never hyphenating one (names and addresses). */
-  wholeWords?: boolean;
   children?: ReactNode;
 }
 
-const keepWhole = (word: string) => [word];
-
-function plainText(children: ReactNode): string {
-  let text = '';
-  Children.forEach(children, (child) => {
-    if (typeof child === 'string' || typeof child === 'number') text += String(child);
+export function DocText({ style, children }: DocTextProps) {
+  const families = new Set<string>();
+  const drawn = Children.map(children, (child) => {
+    if (typeof child !== 'string' && typeof child !== 'number') return child;
+    const { text, families: needed } = drawnText(String(child));
+    for (const family of needed ?? []) families.add(family);
+    return text;
   });
-  return text;
-}
-
-export function DocText({ style, wholeWords = false, children }: DocTextProps) {
-  const hyphenationCallback = wholeWords ? keepWhole : undefined;
-  if (!needsFallbackFont(plainText(children))) {
-    return (
-      <Text style={style} hyphenationCallback={hyphenationCallback}>
-        {children}
-      </Text>
-    );
-  }
-  registerFallbackFont();
-  return (
-    <Text style={{ ...style, fontFamily: ['Helvetica', FALLBACK_FAMILY] }} hyphenationCallback={hyphenationCallback}>
-      {children}
-    </Text>
-  );
+  return <Text style={families.size === 0 ? style : { ...style, fontFamily: [...families] }}>{drawn}</Text>;
 }

@@ -15,7 +15,7 @@ export function HeaderBand({ left, right, overlay, ruleColor, ruleWidth = 1 }: R
     <View style={{ borderBottomWidth: ruleWidth, borderBottomColor: ruleColor, paddingBottom: 10, marginBottom: 18 }}>
       <View style={{ flexDirection: 'row', alignItems: 'flex-start' }}>
         <View style={{ flexGrow: 1, flexShrink: 1, flexBasis: 0 }}>{left}</View>
-        <View style={{ flexShrink: 0 }}>{right}</View>
+        <View style={{ flexShrink: 0, maxWidth: '100%' }}>{right}</View>
       </View>
       {overlay}
     </View>

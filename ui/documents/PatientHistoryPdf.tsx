@@ -4,16 +4,18 @@
 // slices, each its own document (renderPatientHistory.ts joins their pages): a slice past the
 // first continues the clinical history section as it runs on from a page break.
 import { Document, Image, View, type DocumentProps } from '@react-pdf/renderer';
-import type { ReactNode } from 'react';
+import { Fragment } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
 import { chosenGuardian } from './chosenGuardian';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
 import { FooterBand, HeaderBand } from './DocumentBands';
+import { KeepStart } from './KeepStart';
 import { formatHistoryDate } from './formatHistoryDate';
 import { formatPrescriptionsText } from './formatPrescriptionsText';
 import { BOLD, ITALIC } from './palette';
+import { SectionBox } from './SectionBox';
 import { usableImage } from './usableImage';
 
 export interface PatientHistoryPdfProps {
@@ -49,22 +51,11 @@ export const HISTORY_SOAP_FIELDS = [
 ] as const;
 
 const noteText = { fontSize: 9, color: BLACK, lineHeight: 1.5, marginLeft: 19 } as const;
-
-/** A section; `title` null draws the part of it that runs on past a page break, whose top edges
- *  the break took away, as the renderer itself does. */
-function Section({ title, children }: { title: string | null; children: ReactNode }) {
-  const runsOn = title === null;
-  return (
-    <View style={{ borderWidth: 1, borderColor: BLACK, marginBottom: 14, ...(runsOn ? { borderTopWidth: 0 } : {}) }}>
-      {!runsOn && (
-        <View style={{ paddingVertical: 4, paddingHorizontal: 8, borderBottomWidth: 1, borderBottomColor: BLACK }}>
-          <DocText style={{ ...BOLD, fontSize: 9, textTransform: 'uppercase', letterSpacing: 0.8 }}>{title}</DocText>
-        </View>
-      )}
-      <View style={{ paddingVertical: 6, paddingHorizontal: 8, ...(runsOn ? { paddingTop: 0 } : {}) }}>{children}</View>
-    </View>
-  );
-}
+/** The room the start of a block needs on its page: a field's or the therapy's heading (16) and
+ *  the first two lines of its text (9 points at a line height of 1.5), an encounter's date (17)
+ *  and the start of its first field. */
+const FIELD_START = 16 + 28;
+const ENCOUNTER_START = 17 + FIELD_START;
 
 function Cell({ label, value, wide = false }: { label: string; value: string; wide?: boolean }) {
   return (
@@ -86,20 +77,26 @@ function Encounter({ entry, index, last }: { entry: ClinicalHistoryEntry; index:
     <View {...mark} style={last ? {} : { marginBottom: 12, paddingBottom: 10, borderBottomWidth: 1, borderBottomColor: LIGHT_GREY }}>
       <DocText style={{ ...BOLD, fontSize: 10, marginBottom: 6 }}>{formatHistoryDate(entry.createdAt)}</DocText>
       {HISTORY_SOAP_FIELDS.filter((field) => present(entry[field.key])).map((field) => (
-        <View key={field.key} style={{ marginBottom: 6 }}>
-          <View wrap={false} style={{ flexDirection: 'row', alignItems: 'flex-start', marginBottom: 2 }}>
-            <View
-              style={{ width: 14, height: 14, borderWidth: 1, borderColor: BLACK, marginRight: 5, flexShrink: 0, alignItems: 'center', justifyContent: 'center' }}
-            >
-              <DocText style={{ ...BOLD, fontSize: 8 }}>{field.letter}</DocText>
+        <Fragment key={field.key}>
+          <KeepStart ahead={FIELD_START} />
+          {/* Space below as padding, not margin: the renderer moves a box whose margin alone
+              does not fit to the next page, which would leave the date above it alone. */}
+          <View style={{ paddingBottom: 6 }}>
+            <View wrap={false} style={{ flexDirection: 'row', alignItems: 'flex-start', marginBottom: 2 }}>
+              <View
+                style={{ width: 14, height: 14, borderWidth: 1, borderColor: BLACK, marginRight: 5, flexShrink: 0, alignItems: 'center', justifyContent: 'center' }}
+              >
+                <DocText style={{ ...BOLD, fontSize: 8 }}>{field.letter}</DocText>
+              </View>
+              <DocText style={{ ...BOLD, fontSize: 9 }}>{field.label}</DocText>
             </View>
-            <DocText style={{ ...BOLD, fontSize: 9 }}>{field.label}</DocText>
+            <DocText style={noteText}>{entry[field.key]!}</DocText>
           </View>
-          <DocText style={noteText}>{entry[field.key]!}</DocText>
-        </View>
+        </Fragment>
       ))}
       {prescriptions.trim() !== '' && (
         <>
+          <KeepStart ahead={FIELD_START} />
           <DocText style={{ ...BOLD, fontSize: 8, color: GREY, textTransform: 'uppercase', letterSpacing: 0.4, marginTop: 4, marginBottom: 3 }}>
             Terapia
           </DocText>
@@ -138,7 +135,7 @@ function HistoryHeader({ clinic, name, logo }: { clinic: ClinicBranding; name: s
 function PatientSection({ patient, name, guardians }: { patient: Patient; name: string; guardians: readonly Guardian[] }) {
   const guardian = chosenGuardian(guardians);
   return (
-    <Section title="Patient Information">
+    <SectionBox title="Patient Information" color={BLACK} start={28}>
       <View style={{ flexDirection: 'row', flexWrap: 'wrap', columnGap: 4, rowGap: 4 }}>
         <Cell label="Name" value={name} />
         <Cell label="ID / PN" value={patient.personalNumber ?? ''} />
@@ -151,7 +148,7 @@ function PatientSection({ patient, name, guardians }: { patient: Patient; name: 
         {guardian && <Cell label="Parent/Guardian" value={guardian.phone ? `${guardian.name}  ·  ${guardian.phone}` : guardian.name} />}
         {present(patient.allergies) && <Cell label="Allergies" value={patient.allergies} wide />}
       </View>
-    </Section>
+    </SectionBox>
   );
 }
 
@@ -188,19 +185,24 @@ export function PatientHistoryPdf({
   const spacer = { [SPACER_MARK]: true };
   return (
     <Document onRender={onRender}>
-      <DocumentFrame color={BLACK} centered={clinic.pdfLayout === 'centered'}>
+      <DocumentFrame color={BLACK} centered={clinic.pdfLayout === 'centered' && !continued}>
         {!continued && <HistoryHeader clinic={clinic} name={name} logo={usableImage(clinic.logo, 'clinic logo')} />}
         {!continued && <PatientSection patient={patient} name={name} guardians={guardians} />}
-        <Section title={continued ? null : `Clinical History  (${count} encounter${count === 1 ? '' : 's'})`}>
+        <SectionBox title={continued ? null : `Clinical History  (${count} encounter${count === 1 ? '' : 's'})`} color={BLACK} start={ENCOUNTER_START}>
           {continued && continued.spacer !== null && <View {...spacer} style={{ height: continued.spacer }} />}
           {count === 0 ? (
             <DocText style={{ ...ITALIC, fontSize: 9, color: GREY }}>No encounters recorded.</DocText>
           ) : (
             encounters
               .slice(from, to)
-              .map((entry, i) => <Encounter key={entry.id} entry={entry} index={from + i} last={from + i === count - 1} />)
+              .map((entry, i) => (
+                <Fragment key={entry.id}>
+                  <KeepStart ahead={ENCOUNTER_START} />
+                  <Encounter entry={entry} index={from + i} last={from + i === count - 1} />
+                </Fragment>
+              ))
           )}
-        </Section>
+        </SectionBox>
         {doctor && to === count && <DoctorFooter clinic={clinic} signature={signature} />}
       </DocumentFrame>
     </Document>

@@ -9,6 +9,7 @@ import { i18n } from '../i18n';
 import { present, type ClinicBranding } from './ClinicBranding';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
+import { KeepStart } from './KeepStart';
 import { BOLD, PALETTE } from './palette';
 import type { PediatricVisitSnapshot } from './PediatricVisitSnapshot';
 import { ReportFooter } from './ReportFooter';
@@ -31,6 +32,10 @@ const NOTES: ReadonlyArray<[Field, string]> = [
 ];
 
 const muted = { fontSize: 9, color: PALETTE.muted } as const;
+/** The room the start of a note needs on its page: its label (13) and its first two lines (10
+ *  points at a line height of 1.5). */
+const FIRST_LINES = 31;
+const NOTE_START = 13 + FIRST_LINES;
 
 /** The fields among `fields` whose text is present, with that text. */
 function presentTexts<T extends [Field, ...string[]]>(snapshot: PediatricVisitSnapshot, fields: readonly T[]): Array<[string, T]> {
@@ -59,7 +64,7 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
         </ReportHeader>
 
         {measurements.length > 0 && (
-          <SectionBox title={t('pediatric.measurements.title')} color={PALETTE.border}>
+          <SectionBox title={t('pediatric.measurements.title')} color={PALETTE.border} start={16}>
             <View style={{ flexDirection: 'row', flexWrap: 'wrap', gap: 8 }}>
               {measurements.map(([value, [field, label, unit]]) => (
                 <View key={field} style={{ flexDirection: 'row', alignItems: 'center', gap: 3 }}>
@@ -72,9 +77,10 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
         )}
 
         {notes.length > 0 && (
-          <SectionBox title={t('pediatric.print.clinicalNotes')} color={PALETTE.border}>
+          <SectionBox title={t('pediatric.print.clinicalNotes')} color={PALETTE.border} start={NOTE_START}>
             {notes.map(([value, [field, label]], i) => (
               <Fragment key={field}>
+                {i > 0 && <KeepStart ahead={NOTE_START} />}
                 <DocText style={{ ...BOLD, fontSize: 10, marginBottom: 2 }}>{t(label)}</DocText>
                 <DocText style={{ fontSize: 10, color: PALETTE.text, lineHeight: 1.5 }}>{value}</DocText>
                 {i < notes.length - 1 && <View style={{ marginVertical: 8, borderBottomWidth: 1, borderBottomColor: PALETTE.divider }} />}
@@ -84,7 +90,7 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
         )}
 
         {snapshot.vaccinesGiven.length > 0 && (
-          <SectionBox title={t('pediatric.vaccinesGiven.title')} color={PALETTE.border}>
+          <SectionBox title={t('pediatric.vaccinesGiven.title')} color={PALETTE.border} start={FIRST_LINES}>
             {snapshot.vaccinesGiven.map((line, i) => (
               <View key={i} style={{ flexDirection: 'row', alignItems: 'center', gap: 6, marginBottom: 3 }}>
                 <View style={{ width: 4, height: 4, borderRadius: 2, backgroundColor: PALETTE.text }} />
@@ -95,7 +101,7 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
         )}
 
         {charts.length > 0 && (
-          <SectionBox title={t('pediatric.chart.title')} color={PALETTE.border} breakBefore>
+          <SectionBox title={t('pediatric.chart.title')} color={PALETTE.border} start={0} breakBefore>
             {charts.map((chart, i) => (
               <View key={i} wrap={false}>
                 <DocText style={{ ...BOLD, fontSize: 9, marginBottom: 4 }}>{t(chart.titleKey)}</DocText>

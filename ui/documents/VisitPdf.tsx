@@ -4,6 +4,7 @@
 // signature. Labels are looked up in the interface language when the document is drawn; the
 // note labels and the date of birth are Albanian in every language.
 import { Document, View } from '@react-pdf/renderer';
+import { Fragment } from 'react';
 import type { Patient } from '../data';
 import { i18n } from '../i18n';
 import { SOAP_FIELDS } from '../formValues/soapFields';
@@ -11,6 +12,7 @@ import { present, type ClinicBranding } from './ClinicBranding';
 import { Code39Barcode } from './Code39Barcode';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
+import { KeepStart } from './KeepStart';
 import { BOLD, PALETTE } from './palette';
 import { ReportFooter } from './ReportFooter';
 import { ReportHeader } from './ReportHeader';
@@ -104,6 +106,13 @@ function vitalItems(snapshot: VisitSnapshot): Array<{ label: string; value: stri
 
 const blank = (text: string) => text.trim() === '';
 
+/** The room the start of a note needs on its page: its heading (16) and its first two lines (10
+ *  points at a line height of 1.5); the therapy's heading, 6 below the note, with its first two
+ *  lines; a note without text and its therapy's start. */
+const FIRST_LINES = 31;
+const THERAPY_START = 6 + 11 + FIRST_LINES;
+const noteStart = (text: string) => 16 + (text !== '' ? FIRST_LINES : THERAPY_START - 6);
+
 function NoteItem({ letter, label, text, therapy, last }: { letter: string; label: string; text: string; therapy: string | null; last: boolean }) {
   return (
     <View style={{ paddingBottom: 8, ...(last ? {} : { borderBottomWidth: 1, borderBottomColor: PALETTE.divider, marginBottom: 8 }) }}>
@@ -115,10 +124,13 @@ function NoteItem({ letter, label, text, therapy, last }: { letter: string; labe
       </View>
       {text !== '' && <DocText style={note}>{text}</DocText>}
       {therapy !== null && (
-        <View style={{ marginLeft: 19, marginTop: text !== '' ? 6 : 0 }}>
-          <DocText style={{ ...BOLD, fontSize: 10 }}>{t('encounter.prescriptions.title')}</DocText>
-          <DocText style={note}>{therapy}</DocText>
-        </View>
+        <>
+          {text !== '' && <KeepStart ahead={THERAPY_START} />}
+          <View style={{ marginLeft: 19, marginTop: text !== '' ? 6 : 0 }}>
+            <DocText style={{ ...BOLD, fontSize: 10 }}>{t('encounter.prescriptions.title')}</DocText>
+            <DocText style={note}>{therapy}</DocText>
+          </View>
+        </>
       )}
     </View>
   );
@@ -130,16 +142,18 @@ function ClinicalNotes({ snapshot }: { snapshot: VisitSnapshot }) {
   const listed = SOAP_FIELDS.filter((field) => snapshot[field.key] !== '' || (field.key === 'plan' && therapy !== null));
   if (listed.length === 0) return null;
   return (
-    <SectionBox color={PALETTE.border} title={t('encounter.pdf.clinicalNotes')}>
+    <SectionBox color={PALETTE.border} title={t('encounter.pdf.clinicalNotes')} start={noteStart(snapshot[listed[0].key])}>
       {listed.map((field, i) => (
-        <NoteItem
-          key={field.key}
-          letter={field.letter}
-          label={field.pdfLabel}
-          text={snapshot[field.key]}
-          therapy={field.key === 'plan' ? therapy : null}
-          last={i === listed.length - 1}
-        />
+        <Fragment key={field.key}>
+          {i > 0 && <KeepStart ahead={noteStart(snapshot[field.key])} />}
+          <NoteItem
+            letter={field.letter}
+            label={field.pdfLabel}
+            text={snapshot[field.key]}
+            therapy={field.key === 'plan' ? therapy : null}
+            last={i === listed.length - 1}
+          />
+        </Fragment>
       ))}
     </SectionBox>
   );
@@ -162,7 +176,7 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
           {barcodeValue !== '' && <Code39Barcode value={barcodeValue} />}
         </ReportHeader>
 
-        <SectionBox color={PALETTE.border} title={t('encounter.pdf.patient')}>
+        <SectionBox color={PALETTE.border} title={t('encounter.pdf.patient')} start={28}>
           {patientRows(snapshot, patient).map(([left, right], i) => (
             <View key={i} style={{ flexDirection: 'row' }}>
               <GridCell {...left} />
@@ -172,7 +186,7 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
         </SectionBox>
 
         {vitals.length > 0 && (
-          <SectionBox color={PALETTE.border} title={t('encounter.vitals.title')}>
+          <SectionBox color={PALETTE.border} title={t('encounter.vitals.title')} start={16}>
             <View style={{ flexDirection: 'row', flexWrap: 'wrap', gap: 8 }}>
               {vitals.map((item) => (
                 <View key={item.label} style={{ flexDirection: 'row', alignItems: 'center' }}>
@@ -187,7 +201,7 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
         <ClinicalNotes snapshot={snapshot} />
 
         {present(snapshot.recommendations) && (
-          <SectionBox color={PALETTE.border} title={t('encounter.pdf.recommendations')}>
+          <SectionBox color={PALETTE.border} title={t('encounter.pdf.recommendations')} start={FIRST_LINES}>
             <DocText style={note}>{snapshot.recommendations}</DocText>
           </SectionBox>
         )}

@@ -1,16 +1,19 @@
-// The font for characters the standard PDF fonts cannot draw (they hold only the Windows-1252
-// set): "SpO₂", "≥", Greek or Cyrillic names. A text holding any such character is drawn with a
-// font stack, Helvetica first, so that only those characters take DejaVu Sans, which the renderer
-// then loads and embeds, as a subset; a document without them embeds no font.
+// The fonts for characters the standard PDF fonts cannot draw (they hold only the Windows-1252
+// set): "SpO₂", "≥", Greek or Cyrillic names take DejaVu Sans, and the characters it lacks the
+// CJK fonts (cjkFallback.ts). A text holding any such character is drawn with a font stack,
+// Helvetica first, so that only those characters take the other fonts, which the renderer then
+// loads and embeds, as subsets; a document without them embeds no font. A character that none of
+// the fonts holds is drawn as the replacement mark "�", never as another character; one with no
+// printed form (a control character, a variation selector) is left out.
 import { Font } from '@react-pdf/renderer';
 import boldUrl from 'dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?url';
 import regularUrl from 'dejavu-fonts-ttf/ttf/DejaVuSans.ttf?url';
+import { cjkFamilyFor, fontSource } from './cjkFallback';
+import { DEJAVU_COVERAGE } from './dejavuCoverage';
+import { parseUnicodeRanges, rangeHolding } from './unicodeRanges';
 
 export const FALLBACK_FAMILY = 'DejaVu Sans';
-
-// Outside a page (unit tests, benchmarks) the renderer reads the font from the working copy,
-// where the address points below the repository's root.
-const source = (url: string) => (typeof document === 'undefined' ? `.${url}` : url);
+export const REPLACEMENT_MARK = '\uFFFD';
 
 let registered = false;
 
@@ -21,10 +24,10 @@ export function registerFallbackFont(): void {
   Font.register({
     family: FALLBACK_FAMILY,
     fonts: [
-      { src: source(regularUrl), fontWeight: 400 },
-      { src: source(boldUrl), fontWeight: 700 },
-      { src: source(regularUrl), fontWeight: 400, fontStyle: 'italic' },
-      { src: source(boldUrl), fontWeight: 700, fontStyle: 'italic' },
+      { src: fontSource(regularUrl), fontWeight: 400 },
+      { src: fontSource(boldUrl), fontWeight: 700 },
+      { src: fontSource(regularUrl), fontWeight: 400, fontStyle: 'italic' },
+      { src: fontSource(boldUrl), fontWeight: 700, fontStyle: 'italic' },
     ],
   });
 }
@@ -46,8 +49,43 @@ export function standardFontsDraw(codePoint: number): boolean {
   );
 }
 
-/** Whether a text needs the fallback font for at least one character. */
-export function needsFallbackFont(text: string): boolean {
-  for (const character of text) if (!standardFontsDraw(character.codePointAt(0)!)) return true;
-  return false;
+const dejaVuCoverage = parseUnicodeRanges(DEJAVU_COVERAGE);
+const NO_PRINTED_FORM = /[\p{Cc}\p{Default_Ignorable_Code_Point}]/u;
+
+/** A text as the documents draw it, and the font families to draw it with: null when the
+ *  standard fonts draw all of it. */
+export interface DrawnText {
+  text: string;
+  families: string[] | null;
+}
+
+export function drawnText(text: string): DrawnText {
+  let drawn = '';
+  let dejaVu = false;
+  const cjk = new Set<string>();
+  let fallback = false;
+  for (const character of text) {
+    const codePoint = character.codePointAt(0)!;
+    if (standardFontsDraw(codePoint)) {
+      drawn += character;
+      continue;
+    }
+    fallback = true;
+    if (rangeHolding(dejaVuCoverage, codePoint)) {
+      dejaVu = true;
+      drawn += character;
+      continue;
+    }
+    const family = NO_PRINTED_FORM.test(character) ? null : cjkFamilyFor(codePoint);
+    if (family !== null) {
+      cjk.add(family);
+      drawn += character;
+    } else if (!NO_PRINTED_FORM.test(character)) {
+      dejaVu = true;
+      drawn += REPLACEMENT_MARK;
+    }
+  }
+  if (!fallback) return { text, families: null };
+  if (dejaVu) registerFallbackFont();
+  return { text: drawn, families: ['Helvetica', ...(dejaVu ? [FALLBACK_FAMILY] : []), ...cjk] };
 }
