@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Session } from '../data';
 import { changeLanguage } from '../i18n';
@@ -63,5 +63,23 @@ describe('a long list of past visits', () => {
     vi.stubGlobal('IntersectionObserver', undefined);
     renderInTheme(<PastVisitsCard visits={visits} onOpen={() => undefined} />);
     expect(screen.queryAllByTestId('past-visit-row')).toHaveLength(100);
+  });
+});
+
+describe('a row', () => {
+  it('is a button in the Tab order that opens its visit on a click, Enter and Space, with their default cancelled', () => {
+    vi.stubGlobal('IntersectionObserver', undefined);
+    const onOpen = vi.fn();
+    renderInTheme(<PastVisitsCard visits={visits.slice(0, 2)} onOpen={onOpen} />);
+    const [first, second] = screen.getAllByTestId('past-visit-row');
+    expect([first, second].map((row) => [row.getAttribute('role'), row.tabIndex])).toEqual([
+      ['button', 0],
+      ['button', 0],
+    ]);
+    fireEvent.click(second);
+    const taken = [fireEvent.keyDown(first, { key: 'Enter' }), fireEvent.keyDown(second, { key: ' ' }), fireEvent.keyDown(first, { key: 'Tab' })];
+    expect(onOpen.mock.calls).toEqual([[2], [1], [2]]);
+    // fireEvent answers false when the handler cancelled the default.
+    expect(taken).toEqual([false, false, true]);
   });
 });

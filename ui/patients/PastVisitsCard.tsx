@@ -1,10 +1,12 @@
 // Every visit of the patient that is not a booking still to come, with its status. A patient can
 // have thousands of visits: the rows are plain markup, drawn as they come near the view, and the
 // card is drawn again only when its visits change, not when the rest of the record does (its
-// activity, an editor's entries).
+// activity, an editor's entries). Each row is a button: focusable, and a click, Enter or Space
+// opens the visit.
 import { memo } from 'react';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
+import { onButtonKeys } from '../widgets/buttonKeys';
 import { CalendarIcon } from '../widgets/icons';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
@@ -32,8 +34,11 @@ export const PastVisitsCard = memo(function PastVisitsCard({ visits, onOpen }: P
             return (
               <div
                 key={visit.id}
+                role="button"
+                tabIndex={0}
                 className={`${classes.row} ${classes.clickable}`}
                 onClick={() => onOpen(visit.id)}
+                onKeyDown={onButtonKeys(() => onOpen(visit.id))}
                 data-testid="past-visit-row"
               >
                 <span className={classes.date} data-testid="past-visit-date">

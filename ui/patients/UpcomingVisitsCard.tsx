@@ -1,6 +1,7 @@
 import { Badge, Button, Group, Stack } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
+import { onButtonKeys } from '../widgets/buttonKeys';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { VisitWhen } from './VisitWhen';
@@ -11,7 +12,10 @@ export interface UpcomingVisitsCardProps {
   onCancel: (visitId: number) => void;
 }
 
-/** The patient's bookings still to come, the furthest first, each with its cancel button. */
+/** The patient's bookings still to come, the furthest first, each with its cancel button. A click
+ *  anywhere on a row but its cancel button opens the visit; the row's time and status are a
+ *  button of their own beside the cancel button (a button may not hold another), focusable and
+ *  pressed by Enter or Space. */
 export function UpcomingVisitsCard({ visits, onOpen, onCancel }: UpcomingVisitsCardProps) {
   const { t } = useTranslation();
   return (
@@ -33,7 +37,7 @@ export function UpcomingVisitsCard({ visits, onOpen, onCancel }: UpcomingVisitsC
               data-testid="upcoming-visit-row"
               data-visit-id={visit.id}
             >
-              <Group gap={12}>
+              <Group gap={12} role="button" tabIndex={0} className={classes.opener} onKeyDown={onButtonKeys(() => onOpen(visit.id))} data-testid="upcoming-visit-open">
                 <VisitWhen visit={visit} />
                 <Badge tt="none" color="green" variant="light">
                   {t('scheduleVisit.status.scheduled')}

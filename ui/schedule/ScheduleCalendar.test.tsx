@@ -6,6 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Session } from '../data';
 import { renderInTheme } from '../shell/testing/render';
 import { ScheduleCalendar } from './ScheduleCalendar';
+import { slotNamer } from './slotName';
 import { rerenderInTheme } from './testing/rerender';
 import { sessionFixture } from '../data/testing/sessionFixture';
 
@@ -21,6 +22,7 @@ const labels = {
   scheduled: 'scheduled',
   upcoming: 'Upcoming Visits',
   noUpcoming: 'No upcoming visits',
+  slotName: slotNamer({ locale: 'en-GB', past: 'past', scheduled: 'scheduled' }),
 };
 
 function visit(id: number, scheduledAt: string, extra: Partial<Session> = {}): Session {
@@ -179,6 +181,71 @@ describe('clicks', () => {
     expect(chip(key).textContent).toBe(text);
     expect(chip(key).dataset.done).toBe(done);
     expect(chip(key).getAttribute('title')).toBe(title);
+  });
+});
+
+describe('keys', () => {
+  const sessions = [visit(2, '2026-03-06T09:00', { scheduledDurationMinutes: 30 }), visit(3, '2026-03-06T09:00')];
+  const tabStops = () => screen.getAllByRole('gridcell').filter((cell) => cell.tabIndex === 0);
+  const focused = () => (document.activeElement as HTMLElement).dataset.slot;
+  const press = (key: string) => fireEvent.keyDown(document.activeElement!, { key });
+
+  it('make the grid one Tab stop: the first slot of today not begun, named by its day and time', () => {
+    show({ sessions });
+    expect(screen.getAllByRole('grid')).toHaveLength(1);
+    expect(tabStops().map((cell) => [cell.dataset.slot, cell.getAttribute('aria-label')])).toEqual([['2026-03-05-10:15', 'Thursday 5 March, 10:15']]);
+    expect(screen.getAllByRole('gridcell').filter((cell) => cell.hasAttribute('aria-label'))).toHaveLength(1);
+  });
+
+  it('move between slots with the arrows, stop at the edges, and book with Enter or Space where the slot has not begun', () => {
+    show({ sessions });
+    tabStops()[0].focus();
+    // Each step: the keys pressed, then the slot with the focus and its name.
+    const steps: Array<[string[], string, string]> = [
+      [['ArrowRight'], '2026-03-06-10:15', 'Friday 6 March, 10:15'],
+      [['ArrowUp'], '2026-03-06-10:00', 'Friday 6 March, 10:00'],
+      [['Enter'], '2026-03-06-10:00', 'Friday 6 March, 10:00'],
+      [['ArrowLeft'], '2026-03-05-10:00', 'Thursday 5 March, 10:00, past'],
+      [['Enter', ' '], '2026-03-05-10:00', 'Thursday 5 March, 10:00, past'],
+      [['ArrowRight', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp'], '2026-03-06-09:00', 'Friday 6 March, 09:00, 2 scheduled'],
+      [[' '], '2026-03-06-09:00', 'Friday 6 March, 09:00, 2 scheduled'],
+      [Array(9).fill('ArrowUp'), '2026-03-06-07:00', 'Friday 6 March, 07:00'],
+      [Array(3).fill('ArrowRight'), '2026-03-08-07:00', 'Sunday 8 March, 07:00'],
+      [['ArrowDown', 'ArrowDown', 'ArrowLeft'], '2026-03-07-07:30', 'Saturday 7 March, 07:30'],
+    ];
+    for (const [keys, place, name] of steps) {
+      // A key the grid takes has its default cancelled (no scrolling by the arrows or Space).
+      const taken = keys.map(press);
+      expect([keys, focused(), document.activeElement!.getAttribute('aria-label'), taken]).toEqual([keys, place, name, keys.map(() => false)]);
+      expect(tabStops()).toEqual([document.activeElement]);
+    }
+    expect(on.onEmptySlotClick.mock.calls).toEqual([
+      [local(6), '10:00'],
+      [local(6), '09:00'],
+    ]);
+  });
+
+  it('leave a chip to its own keys, and go on from a slot chosen with the pointer', () => {
+    show({ sessions });
+    chip('2026-03-06-09:00').focus();
+    press('Enter');
+    press('ArrowDown');
+    expect([document.activeElement, on.onEmptySlotClick.mock.calls]).toEqual([chip('2026-03-06-09:00'), []]);
+    slot('2026-03-07-12:00').focus();
+    press('ArrowDown');
+    expect(focused()).toBe('2026-03-07-12:15');
+  });
+
+  it('keep their place in the next week, and within the three days of the other view', () => {
+    show();
+    tabStops()[0].focus();
+    press('ArrowRight');
+    press('ArrowRight');
+    press('ArrowRight');
+    fireEvent.click(screen.getByTestId('calendar-next'));
+    expect(tabStops().map((cell) => [cell.dataset.slot, cell.getAttribute('aria-label')])).toEqual([['2026-03-15-10:15', 'Sunday 15 March, 10:15']]);
+    fireEvent.click(screen.getByTestId('calendar-view-3day'));
+    expect(tabStops().map((cell) => cell.dataset.slot)).toEqual(['2026-03-06-10:15']);
   });
 });
 

@@ -2,13 +2,14 @@
 // beside a list of upcoming visits. It owns only what is on screen: its owner loads the visits of
 // the range it announces and decides what each click does.
 import { ActionIcon, Badge, Button, Group, Text } from '@mantine/core';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useId, useMemo, useRef, useState } from 'react';
 import type { Session } from '../data';
 import type { HourBounds } from '../visitTimes/clinicHours';
 import { ChevronLeftIcon, ChevronRightIcon } from '../widgets/icons';
 import { PageHeader } from '../widgets/PageHeader';
 import { CalendarGrid } from './CalendarGrid';
 import classes from './ScheduleCalendar.module.css';
+import type { SlotName } from './slotName';
 import {
   DEFAULT_END_HOUR,
   DEFAULT_START_HOUR,
@@ -32,6 +33,8 @@ export interface ScheduleCalendarLabels {
   scheduled: string;
   upcoming: string;
   noUpcoming: string;
+  /** What a screen reader reads for a slot of the grid. */
+  slotName: SlotName;
 }
 
 export interface ScheduleCalendarProps {
@@ -85,6 +88,7 @@ export function ScheduleCalendar({
 }: ScheduleCalendarProps) {
   const now = useMinuteClock();
   const root = useRef<HTMLDivElement>(null);
+  const rangeId = useId();
   useNarrowAttribute(root, NARROW_MAX_PX);
   const [view, setView] = useState<View>('week');
   // Each view keeps its own start; switching back shows a view where it was left.
@@ -142,7 +146,7 @@ export function ScheduleCalendar({
               <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, -dayCount))} data-testid="calendar-previous">
                 <ChevronLeftIcon size={18} />
               </ActionIcon>
-              <Text fw={600} size="sm" style={{ whiteSpace: 'nowrap' }} data-testid="calendar-range">
+              <Text id={rangeId} fw={600} size="sm" style={{ whiteSpace: 'nowrap' }} data-testid="calendar-range">
                 {rangeLabel(start, dayCount)}
               </Text>
               <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, dayCount))} data-testid="calendar-next">
@@ -174,6 +178,8 @@ export function ScheduleCalendar({
             hourBounds={bounds}
             now={now}
             scheduledLabel={labels.scheduled}
+            slotName={labels.slotName}
+            labelledBy={rangeId}
             onEmptySlotClick={onEmptySlotClick}
             onSessionClick={onSessionClick}
             onSlotGroupClick={onSlotGroupClick}

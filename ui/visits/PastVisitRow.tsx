@@ -1,10 +1,10 @@
 // One ended visit of the past-visits list: the patient's name above the phone and the end time.
-// The row is a button: focusable, and a click, Enter or Space opens the visit. The keys are taken
-// on keydown with their default cancelled, so Space does not scroll the list. Drawn as plain
+// The row is a button: focusable, and a click, Enter or Space opens the visit. Drawn as plain
 // markup: twenty of them are drawn at once when a page arrives.
-import { memo, type KeyboardEvent } from 'react';
+import { memo } from 'react';
 import type { Session } from '../data';
 import { localDateTimeLabel } from '../visitTimes/visitInstants';
+import { onButtonKeys } from '../widgets/buttonKeys';
 import classes from './PastVisitRow.module.css';
 
 export interface PastVisitRowProps {
@@ -13,18 +13,13 @@ export interface PastVisitRowProps {
 }
 
 export const PastVisitRow = memo(function PastVisitRow({ visit, onOpen }: PastVisitRowProps) {
-  const keyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Enter' && event.key !== ' ') return;
-    event.preventDefault();
-    onOpen(visit.id);
-  };
   return (
     <div
       role="button"
       tabIndex={0}
       className={classes.row}
       onClick={() => onOpen(visit.id)}
-      onKeyDown={keyDown}
+      onKeyDown={onButtonKeys(() => onOpen(visit.id))}
       data-testid="past-visit-row"
       data-session-id={visit.id}
     >
