@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDED, clickTestId, hasTestId, reload, runSql, start, storeSettings, waitForTestId } from './shell/page';
 import { resizeMainWindow } from './shell/window-size';
 import type { LaunchedApp } from './support/launch-app';
+import { programDay } from './support/program-day';
 import { setInput } from './support/set-input';
 import { startVirtualDisplay, type VirtualDisplay } from './support/virtual-display';
 
@@ -33,14 +34,7 @@ let driver: WebDriver;
 let nextMonday = '';
 
 /** A local date of the program's clock, days from today, as YYYY-MM-DD. */
-const localDate = (days: number) =>
-  driver.executeScript<string>(
-    `const d = new Date();
-     d.setDate(d.getDate() + arguments[0]);
-     const pad = (n) => String(n).padStart(2, '0');
-     return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate());`,
-    days,
-  );
+const localDate = (days: number) => programDay(driver, days);
 
 /** Ana Hoxha (id 1) in clinic now with a short and a long-noted service, and a finished visit of
  *  yesterday with the long-noted one; two bookings for next Monday at 10:00, whose date it
