@@ -1,7 +1,8 @@
 // The toolkit's theme for every window: its own look, with the behaviour the program's dialogs
 // share.
-import { createTheme, Modal } from '@mantine/core';
+import { createTheme, Modal, type ModalCloseButtonProps } from '@mantine/core';
 import type { MouseEvent } from 'react';
+import { i18n } from '../i18n';
 import { focusPageStartIfLost } from '../widgets/pageFocus';
 
 /**
@@ -23,5 +24,9 @@ export const theme = createTheme({
         onExitTransitionEnd: focusPageStartIfLost,
       },
     }),
+    // Every dialog's × is named in the window's language. The toolkit calls a function given as
+    // the default props at each draw (its typed helper takes only an object), so the name follows
+    // a change of language with the dialog's own texts.
+    ModalCloseButton: { defaultProps: (): Partial<ModalCloseButtonProps> => ({ 'aria-label': i18n.t('common.close') }) },
   },
 });
