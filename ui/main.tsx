@@ -1,14 +1,14 @@
 // The interface's entry in every window: the document title, the window's root chosen once from
 // the page address, drawn in the program's own fonts inside the toolkit's light theme with the
-// program's own settings of it (ui/styles/theme.ts) once its code is in (drawn at once then, rather
-// than through a suspended first draw, which React holds back for a while).
+// program's own settings of it and its colour roles (ui/styles/theme.ts) once its code is in (drawn
+// at once then, rather than through a suspended first draw, which React holds back for a while).
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { MantineProvider } from '@mantine/core';
 import '@mantine/core/styles.css';
 import './styles/fonts.css';
 import './styles/global.css';
-import { theme } from './styles/theme';
+import { cssVariablesResolver, theme } from './styles/theme';
 import { APP_NAME } from './i18n';
 import { readWindowView } from './shell/windowView';
 import { loadWindowRoot } from './shell/WindowRouter';
@@ -19,7 +19,7 @@ loadWindowRoot(readWindowView(window.location.search)).then(
   (Root) =>
     createRoot(document.getElementById('root')!).render(
       <StrictMode>
-        <MantineProvider theme={theme} defaultColorScheme="light" forceColorScheme="light">
+        <MantineProvider theme={theme} cssVariablesResolver={cssVariablesResolver} defaultColorScheme="light" forceColorScheme="light">
           <Root />
         </MantineProvider>
       </StrictMode>,

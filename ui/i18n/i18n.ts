@@ -3,6 +3,7 @@ import { initReactI18next } from 'react-i18next';
 import { APP_NAME } from './appName';
 import { FALLBACK_LANGUAGE, START_LANGUAGE } from './languages';
 import { RESOURCE_EN, RESOURCE_SQ } from './bundledResources';
+import { followLanguageInDocument } from './documentLanguage';
 
 /**
  * The window's one translation instance. Each window runs its own copy of the interface, so each
@@ -33,3 +34,5 @@ void i18n.use(initReactI18next).init({
   },
   react: { useSuspense: false },
 });
+
+followLanguageInDocument(i18n);

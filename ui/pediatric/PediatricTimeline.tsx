@@ -68,8 +68,15 @@ export function PediatricTimeline({ patientId, dateOfBirth, sessions }: Pediatri
         </Button>
       </Group>
       {/* Its scrollbar is drawn over the content: the room below the strip keeps the present-age
-          label clear of it. */}
-      <div ref={scroller} style={{ overflowX: 'auto', paddingBottom: 12 }} data-testid="timeline-scroller">
+          label clear of it. It takes focus, so that the arrow keys scroll it too. */}
+      <div
+        ref={scroller}
+        tabIndex={0}
+        role="region"
+        aria-label={t('pediatric.timeline.title')}
+        style={{ overflowX: 'auto', paddingBottom: 12 }}
+        data-testid="timeline-scroller"
+      >
         <div style={{ position: 'relative', width: timelineWidth(presentAge), height: STRIP_HEIGHT }} data-testid="timeline-strip">
           {axis(ROW_TOP.checkup + MARKER_SIZE / 2)}
           {axis(ROW_TOP.vaccine + MARKER_SIZE / 2)}

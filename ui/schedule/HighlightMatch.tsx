@@ -1,7 +1,9 @@
 // Marks every occurrence of a search text inside a result text, whatever its letter case. The
 // query is taken literally (phone numbers hold "+", "(" and ".") and everything is drawn as React
 // text, never as markup.
-const MARK_STYLE = { background: '#cce0ff', color: '#0f6cbd', fontWeight: 600, padding: 0 } as const;
+
+// The toolkit's darkest blue on the light blue: 4.5:1, where the brand blue reaches 4.0:1.
+const MARK_STYLE = { background: '#cce0ff', color: 'var(--mantine-color-blue-9)', fontWeight: 600, padding: 0 } as const;
 
 function escapeForPattern(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');

@@ -94,7 +94,7 @@ export function PatientPicker({ search, onPick, inputRef }: PatientPickerProps) 
         data-testid="schedule-visit-search"
       />
       {shown && (
-        <div className={classes.results} role="listbox" data-testid="schedule-visit-results">
+        <div className={classes.results} role="listbox" aria-label={t('scheduleVisit.fields.linkPatient')} data-testid="schedule-visit-results">
           {results.map((patient, index) => (
             <button
               key={patient.id}

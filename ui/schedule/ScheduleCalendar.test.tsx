@@ -23,6 +23,10 @@ const labels = {
   upcoming: 'Upcoming Visits',
   noUpcoming: 'No upcoming visits',
   slotName: slotNamer({ locale: 'en-GB', past: 'past', scheduled: 'scheduled' }),
+  previousWeek: 'Previous week',
+  nextWeek: 'Next week',
+  previousDays: 'Previous 3 days',
+  nextDays: 'Next 3 days',
 };
 
 function visit(id: number, scheduledAt: string, extra: Partial<Session> = {}): Session {
@@ -275,6 +279,14 @@ describe('navigation', () => {
       [local(2).toString(), 7],
       [local(2).toString(), 7],
     ]);
+  });
+
+  it('names its arrows after the step of the view shown', () => {
+    show();
+    const names = () => [screen.getByTestId('calendar-previous'), screen.getByTestId('calendar-next')].map((arrow) => arrow.getAttribute('aria-label'));
+    expect(names()).toEqual(['Previous week', 'Next week']);
+    fireEvent.click(screen.getByTestId('calendar-view-3day'));
+    expect(names()).toEqual(['Previous 3 days', 'Next 3 days']);
   });
 
   it('draws the new days when the load of their range has settled, and of quick steps only the last', async () => {

@@ -35,6 +35,11 @@ export interface ScheduleCalendarLabels {
   noUpcoming: string;
   /** What a screen reader reads for a slot of the grid. */
   slotName: SlotName;
+  /** The names of the arrows that step the week view and the three-day view. */
+  previousWeek: string;
+  nextWeek: string;
+  previousDays: string;
+  nextDays: string;
 }
 
 export interface ScheduleCalendarProps {
@@ -62,9 +67,11 @@ type View = 'week' | '3day';
  *  the gap and the 240 px list no longer fit side by side. */
 const NARROW_MAX_PX = 733;
 
-const VIEWS: Record<View, { days: number; startOf: (day: Date) => Date }> = {
-  week: { days: 7, startOf: startOfWeek },
-  '3day': { days: 3, startOf: startOfThreeDayView },
+type ArrowLabel = 'previousWeek' | 'nextWeek' | 'previousDays' | 'nextDays';
+
+const VIEWS: Record<View, { days: number; startOf: (day: Date) => Date; previous: ArrowLabel; next: ArrowLabel }> = {
+  week: { days: 7, startOf: startOfWeek, previous: 'previousWeek', next: 'nextWeek' },
+  '3day': { days: 3, startOf: startOfThreeDayView, previous: 'previousDays', next: 'nextDays' },
 };
 
 function movedBy(start: Date, days: number): Date {
@@ -143,13 +150,23 @@ export function ScheduleCalendar({
           {(labels.title || labels.subtitle) && <PageHeader title={labels.title} subtitle={labels.subtitle} />}
           <Group justify="space-between" wrap="nowrap" gap={8}>
             <Group gap={4} wrap="nowrap">
-              <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, -dayCount))} data-testid="calendar-previous">
+              <ActionIcon
+                variant="subtle"
+                aria-label={labels[VIEWS[view].previous]}
+                onClick={() => show(view, movedBy(start, -dayCount))}
+                data-testid="calendar-previous"
+              >
                 <ChevronLeftIcon size={18} />
               </ActionIcon>
               <Text id={rangeId} fw={600} size="sm" style={{ whiteSpace: 'nowrap' }} data-testid="calendar-range">
                 {rangeLabel(start, dayCount)}
               </Text>
-              <ActionIcon variant="subtle" onClick={() => show(view, movedBy(start, dayCount))} data-testid="calendar-next">
+              <ActionIcon
+                variant="subtle"
+                aria-label={labels[VIEWS[view].next]}
+                onClick={() => show(view, movedBy(start, dayCount))}
+                data-testid="calendar-next"
+              >
                 <ChevronRightIcon size={18} />
               </ActionIcon>
               {!atPresent && (

@@ -201,9 +201,9 @@ describe('booking', () => {
     expect(props.onSchedule).toHaveBeenCalledWith({ patientId: 3, phone: '049 333', scheduledServiceId: serviceId, scheduledDurationMinutes: minutes });
   });
 
-  it('books another patient linked after the initial one was dismissed', async () => {
+  it('books another patient linked after the initial one was dismissed by the named unlink button', async () => {
     show({ initialPatient: besa });
-    fireEvent.click(screen.getByTestId('schedule-visit-unlink'));
+    fireEvent.click(screen.getByRole('button', { name: 'Unlink patient' }));
     await searchFor('jonida');
     fireEvent.mouseDown(rows()[0]);
     submit();

@@ -123,7 +123,14 @@ export function ScheduleVisitDialog({
                   {linked.phone ?? ''} · {linked.personalNumber ?? ''}
                 </Text>
               </div>
-              <ActionIcon variant="subtle" color="gray" size="sm" onClick={() => changeLink(null)} data-testid="schedule-visit-unlink">
+              <ActionIcon
+                variant="subtle"
+                color="gray"
+                size="sm"
+                aria-label={t('scheduleVisit.buttons.unlinkPatient')}
+                onClick={() => changeLink(null)}
+                data-testid="schedule-visit-unlink"
+              >
                 <CrossIcon size={14} />
               </ActionIcon>
             </Group>

@@ -1,10 +1,13 @@
 // @vitest-environment jsdom
 import { Modal } from '@mantine/core';
 import { cleanup, fireEvent, screen } from '@testing-library/react';
-import { afterEach, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import { afterAll, afterEach, expect, it, vi } from 'vitest';
+import { changeLanguage, useTranslation } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 
 afterEach(cleanup);
+afterAll(() => changeLanguage('sq'));
 
 it.each([
   ['a single click outside closes the dialog', 1, 1],
@@ -21,4 +24,21 @@ it.each([
   const overlay = document.querySelector('.mantine-Modal-overlay')!;
   fireEvent.click(overlay, { detail });
   expect(onClose).toHaveBeenCalledTimes(closes);
+});
+
+/** A dialog as the program's are: its texts taken through the translation hook. */
+function Dialog() {
+  const { t } = useTranslation();
+  return (
+    <Modal opened onClose={() => undefined} title={t('patientRegistration.title')} transitionProps={{ duration: 0 }}>
+      <p>entries</p>
+    </Modal>
+  );
+}
+
+it('names every dialog\u2019s close button in the window\u2019s language, also after a switch', async () => {
+  renderInTheme(<Dialog />);
+  expect(await screen.findByRole('button', { name: 'Mbyll' })).toBeTruthy();
+  await act(() => changeLanguage('en'));
+  expect(screen.getByRole('button', { name: 'Close' })).toBeTruthy();
 });

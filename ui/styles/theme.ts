@@ -1,7 +1,16 @@
 // The toolkit's theme for every window: its own look, with the behaviour the program's dialogs
-// share.
-import { createTheme, Modal } from '@mantine/core';
+// share, and the darker shades of its own colours where the default ones are too faint to read.
+import {
+  createTheme,
+  darken,
+  luminance,
+  Modal,
+  type CSSVariablesResolver,
+  type MantineColorsTuple,
+  type ModalCloseButtonProps,
+} from '@mantine/core';
 import type { MouseEvent } from 'react';
+import { i18n } from '../i18n';
 import { focusPageStartIfLost } from '../widgets/pageFocus';
 
 /**
@@ -15,6 +24,9 @@ export function keepOpenOnRepeatedClick(event: MouseEvent): void {
 }
 
 export const theme = createTheme({
+  // Shade 8 of each colour fills buttons and colours their text and outlines: white on it, and it
+  // on white, reach 4.5:1 for the blue and the red (shade 6, the default, reaches 3.3–3.6:1).
+  primaryShade: 8,
   components: {
     Modal: Modal.extend({
       defaultProps: {
@@ -23,5 +35,41 @@ export const theme = createTheme({
         onExitTransitionEnd: focusPageStartIfLost,
       },
     }),
+    // Every dialog's × is named in the window's language. The toolkit calls a function given as
+    // the default props at each draw (its typed helper takes only an object), so the name follows
+    // a change of language with the dialog's own texts.
+    ModalCloseButton: { defaultProps: (): Partial<ModalCloseButtonProps> => ({ 'aria-label': i18n.t('common.close') }) },
   },
+});
+
+/** The contrast of two colours (1 to 21), by their relative luminance. */
+function contrast(a: string, b: string): number {
+  const [lighter, darker] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+/**
+ * The text of a colour's light badges and subtle buttons: its darkest shade (9) on its light tint
+ * (shade 1), made darker in small steps where that falls short of 4.5:1, as it does for the green,
+ * teal, lime, yellow and orange (2.7–4.3:1), whose palettes hold no darker shade.
+ */
+function textOnTint(shades: MantineColorsTuple): string {
+  let text = shades[9];
+  for (let amount = 0.05; contrast(text, shades[1]) < 4.5 && amount < 1; amount += 0.05) text = darken(shades[9], amount);
+  return text;
+}
+
+/**
+ * The toolkit's colour roles for text, moved to darker shades of the same colours: the dimmed
+ * grey (shade 6, 3.3:1 on white) to shade 7, the red of error texts (shade 6, 3.3:1) to shade 9,
+ * which stays above 4.5:1 on the light grey of cards too, and the text on light tints as above.
+ */
+export const cssVariablesResolver: CSSVariablesResolver = (current) => ({
+  variables: {},
+  light: {
+    '--mantine-color-dimmed': 'var(--mantine-color-gray-7)',
+    '--mantine-color-error': 'var(--mantine-color-red-9)',
+    ...Object.fromEntries(Object.entries(current.colors).map(([name, shades]) => [`--mantine-color-${name}-light-color`, textOnTint(shades)])),
+  },
+  dark: {},
 });

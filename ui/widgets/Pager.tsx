@@ -35,6 +35,7 @@ export const Pager = memo(function Pager({ page, pageCount, disabled, onStep, lo
     <Group {...look.row} data-testid={testIds.pager}>
       <ActionIcon
         variant={look.arrowVariant}
+        aria-label={t('common.previousPage')}
         disabled={page === 0 || disabled}
         onClick={() => onStep(page - 1)}
         data-testid={testIds.prev}
@@ -46,6 +47,7 @@ export const Pager = memo(function Pager({ page, pageCount, disabled, onStep, lo
       </Text>
       <ActionIcon
         variant={look.arrowVariant}
+        aria-label={t('common.nextPage')}
         disabled={page >= pageCount - 1 || disabled}
         onClick={() => onStep(page + 1)}
         data-testid={testIds.next}

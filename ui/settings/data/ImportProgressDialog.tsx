@@ -26,7 +26,6 @@ export function ImportProgressDialog({ opened, progress, onCancel }: ImportProgr
       size={400}
       title={t('settings.data.importProgressTitle')}
       centered
-      role="alertdialog"
     >
       <FocusTrap.InitialFocus />
       <Stack align="center" gap="md" data-testid="data-import-progress">

@@ -51,7 +51,7 @@ export function BackgroundControls({ mode, tolerance, onModeChange, onToleranceC
             thumbLabel="Edge tolerance"
             data-testid="image-editor-tolerance"
           />
-          <Text size="xs" c="gray.6">
+          <Text size="xs" c="dimmed">
             Higher removes more of the background; lower keeps more detail.
           </Text>
         </>

@@ -3,7 +3,7 @@
 import { MantineProvider } from '@mantine/core';
 import { render } from '@testing-library/react';
 import { StrictMode, type ReactElement } from 'react';
-import { theme } from '../../styles/theme';
+import { cssVariablesResolver, theme } from '../../styles/theme';
 
 function installBrowserStandIns() {
   if (!window.matchMedia) {
@@ -31,6 +31,10 @@ function installBrowserStandIns() {
 
 export function renderInTheme(element: ReactElement, { strict = true } = {}) {
   installBrowserStandIns();
-  const tree = <MantineProvider theme={theme}>{element}</MantineProvider>;
+  const tree = (
+    <MantineProvider theme={theme} cssVariablesResolver={cssVariablesResolver}>
+      {element}
+    </MantineProvider>
+  );
   return render(strict ? <StrictMode>{tree}</StrictMode> : tree);
 }
