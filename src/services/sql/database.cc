@@ -91,6 +91,8 @@ Result<Database> Database::open_path(const std::string& path) {
     ::usleep(10 * 1000);
   }
   if (auto keys = exec(raw, "PRAGMA foreign_keys=ON"); !keys) return fail(keys.error());
+  // The build's default already, said here too: a commit is answered only once its log is synced.
+  if (auto synced = exec(raw, "PRAGMA synchronous=FULL"); !synced) return fail(synced.error());
   return database;
 }
 

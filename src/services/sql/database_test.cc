@@ -270,16 +270,17 @@ class DatabaseFile : public ::testing::Test {
   const std::filesystem::path& dir_ = folder_.path();
 };
 
-TEST_F(DatabaseFile, OpensInWalModeWithForeignKeysAndABusyTimeoutAndCreatesTheFileOwnerOnly) {
+TEST_F(DatabaseFile, OpensInWalModeWithForeignKeysABusyTimeoutAndFullSyncAndCreatesTheFileOwnerOnly) {
   const auto file = dir_ / "patients.db";
   auto db = Database::open(file);
   ASSERT_TRUE(db.ok()) << db.error();
   auto settings = db.value().select(
       "SELECT (SELECT journal_mode FROM pragma_journal_mode) AS journal, "
-      "(SELECT foreign_keys FROM pragma_foreign_keys) AS keys, (SELECT timeout FROM pragma_busy_timeout) AS busy",
+      "(SELECT foreign_keys FROM pragma_foreign_keys) AS keys, (SELECT timeout FROM pragma_busy_timeout) AS busy, "
+      "(SELECT synchronous FROM pragma_synchronous) AS sync",
       json::array());
   ASSERT_TRUE(settings.ok()) << settings.error();
-  EXPECT_EQ(settings.value().dump(), R"([{"journal":"wal","keys":1,"busy":5000}])");
+  EXPECT_EQ(settings.value().dump(), R"([{"journal":"wal","keys":1,"busy":5000,"sync":2}])");
 
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
