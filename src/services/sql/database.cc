@@ -147,9 +147,11 @@ Result<std::int64_t> Database::run(std::string_view query, const nlohmann::json&
   return changed;
 }
 
-Result<ExecuteOutcome> Database::execute(std::string_view query, const nlohmann::json& values) {
+Result<ExecuteOutcome> Database::execute(std::string_view query, const nlohmann::json& values, LockWait lock_wait) {
   reopen_if_writable_again();
+  if (lock_wait == LockWait::None) sqlite3_busy_timeout(db_.get(), 0);
   auto changed = run(query, values, [](Statement& statement) { return statement.run(nullptr); });
+  if (lock_wait == LockWait::None) sqlite3_busy_timeout(db_.get(), busy_timeout_ms);
   if (!changed) return fail(changed.error());
   return ExecuteOutcome{changed.value(), sqlite3_last_insert_rowid(db_.get())};
 }

@@ -34,6 +34,11 @@ inline constexpr std::size_t kept_statements = 128;
 inline constexpr int log_checkpoint_pages = 1000;
 inline constexpr int log_checkpoint_now_pages = 10000;
 
+// Whether a statement waits (up to busy_timeout_ms) while another connection holds the write lock,
+// or answers busy at once. A page that takes the lock with BEGIN IMMEDIATE asks for the second, so
+// that the connection's worker is free for the page's reads meanwhile and the page tries again.
+enum class LockWait { UpToTimeout, None };
+
 struct ExecuteOutcome {
   std::int64_t rows_affected = 0;
   std::int64_t last_insert_id = 0;
@@ -50,7 +55,8 @@ class Database {
   // first failure (the statements before it stay done). Statements are prepared as they come, so
   // a later one may name what an earlier one creates. Answers the rows changed by all of them and
   // the connection's last inserted row id.
-  Result<ExecuteOutcome> execute(std::string_view query, const nlohmann::json& values);
+  Result<ExecuteOutcome> execute(std::string_view query, const nlohmann::json& values,
+                                 LockWait lock_wait = LockWait::UpToTimeout);
 
   // Runs every statement of `query` like execute and answers their result rows, as
   // Statement::run writes them, in one list.

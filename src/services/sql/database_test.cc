@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -358,6 +359,36 @@ TEST_F(DatabaseFile, CommitsLeaveTheCheckpointToTheConnectionUntilTheLogIsLong) 
   EXPECT_FALSE(db.checkpoint_due());
 }
 
+std::string count_rows(Database& db) {
+  auto rows = db.select("SELECT count(*) AS n FROM t", json::array());
+  return rows.ok() ? rows.value().dump() : rows.error();
+}
+
+// A BEGIN IMMEDIATE that may not wait answers busy at once while another connection holds the
+// write lock, and the connection waits as before for its next statements.
+TEST_F(DatabaseFile, AStatementThatMayNotWaitForTheLockAnswersBusyAtOnce) {
+  const auto file = dir_ / "patients.db";
+  auto holder = Database::open(file);
+  auto waiter = Database::open(file);
+  ASSERT_TRUE(holder.ok() && waiter.ok());
+  run_all(holder.value(), {"CREATE TABLE t (v)", "BEGIN IMMEDIATE", "INSERT INTO t VALUES (1)"});
+
+  const auto started = std::chrono::steady_clock::now();
+  auto refused = waiter.value().execute("BEGIN IMMEDIATE", json::array(), LockWait::None);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "database is locked");
+  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  EXPECT_EQ(count_rows(waiter.value()), R"([{"n":0}])") << "reads go on beside the held lock";
+  auto timeout = waiter.value().select("SELECT timeout FROM pragma_busy_timeout", json::array());
+  ASSERT_TRUE(timeout.ok());
+  EXPECT_EQ(timeout.value().dump(), R"([{"timeout":5000}])");
+
+  run_all(holder.value(), {"COMMIT"});
+  run_all(waiter.value(), {"BEGIN IMMEDIATE", "INSERT INTO t VALUES (2)", "COMMIT"});
+  EXPECT_EQ(count_rows(holder.value()), R"([{"n":2}])");
+}
+
 TEST_F(DatabaseFile, RefusesAFileThatIsNoDatabase) {
   const auto file = dir_ / "patients.db";
   std::ofstream(file) << "this is a text file, long enough to hold a header of one hundred bytes or more, "
@@ -381,11 +412,6 @@ bool make_writable(const std::filesystem::path& file) {
   if (::geteuid() != 0) return ::chmod(file.c_str(), 0600) == 0;
   // Detached: the open connection keeps the mount it opened, as after a drive was remounted.
   return ::umount2(file.c_str(), MNT_DETACH) == 0;
-}
-
-std::string count_rows(Database& db) {
-  auto rows = db.select("SELECT count(*) AS n FROM t", json::array());
-  return rows.ok() ? rows.value().dump() : rows.error();
 }
 
 // A file that could not be written when its connection opened (read-only media, a read-only

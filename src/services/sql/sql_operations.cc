@@ -18,6 +18,7 @@ struct StatementRequest {
   std::string db;
   std::string query;
   Json values;
+  LockWait lock_wait = LockWait::UpToTimeout;
 };
 
 Result<StatementRequest> statement_request(const Invocation& inv) {
@@ -32,7 +33,13 @@ Result<StatementRequest> statement_request(const Invocation& inv) {
     if (!found->is_array()) return fail("values must be a list");
     values = *found;
   }
-  return StatementRequest{std::move(*db), std::move(*query), std::move(values)};
+  // "waitsForLock": false, for a BEGIN IMMEDIATE that the page retries itself.
+  LockWait lock_wait = LockWait::UpToTimeout;
+  if (auto found = args->find("waitsForLock"); found != args->end() && !found->is_null()) {
+    if (!found->is_boolean()) return fail("waitsForLock must be true or false");
+    if (!found->get<bool>()) lock_wait = LockWait::None;
+  }
+  return StatementRequest{std::move(*db), std::move(*query), std::move(values), lock_wait};
 }
 
 CallerWaits waits_of(const Invocation& inv) {
@@ -54,7 +61,7 @@ shell::Operations sql_operations(SqlService& service) {
                           if (!request) return inv.respond.fail(request.error());
                           auto& r = request.value();
                           service.execute(inv.caller.window_label, r.db, std::move(r.query), std::move(r.values),
-                                          inv.respond, waits_of(inv));
+                                          inv.respond, waits_of(inv), r.lock_wait);
                         }});
   operations.push_back({"sql.select", [&service](Invocation inv) {
                           auto request = statement_request(inv);

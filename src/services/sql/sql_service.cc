@@ -97,12 +97,14 @@ void SqlService::post(const std::string& window, const std::string& db, shell::R
 }
 
 void SqlService::execute(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
-                         shell::Responder respond, CallerWaits waits) {
-  post(window, db, respond, waits, [query = std::move(query), values = std::move(values), respond](Connection& c) {
-    auto outcome = c.database->execute(query, values);
-    if (!outcome) return respond.fail(outcome.error());
-    respond.ok({{"rowsAffected", outcome.value().rows_affected}, {"lastInsertId", outcome.value().last_insert_id}});
-  });
+                         shell::Responder respond, CallerWaits waits, LockWait lock_wait) {
+  post(
+      window, db, respond, waits,
+      [query = std::move(query), values = std::move(values), respond, lock_wait](Connection& c) {
+        auto outcome = c.database->execute(query, values, lock_wait);
+        if (!outcome) return respond.fail(outcome.error());
+        respond.ok({{"rowsAffected", outcome.value().rows_affected}, {"lastInsertId", outcome.value().last_insert_id}});
+      });
 }
 
 void SqlService::select(const std::string& window, const std::string& db, std::string query, nlohmann::json values,

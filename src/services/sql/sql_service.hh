@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/sql/database.hh"
 #include "services/sql/serial_worker.hh"
 #include "shell/invocation.hh"
 
@@ -39,9 +40,11 @@ class SqlService {
   void load(const std::string& window, const std::string& db, shell::Responder respond);
 
   // Runs `query` with `values` (a JSON list bound to $1, $2, ...); answers
-  // {"rowsAffected": n, "lastInsertId": n}.
+  // {"rowsAffected": n, "lastInsertId": n}. With LockWait::None a lock held by another connection
+  // is answered as busy at once.
   void execute(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
-               shell::Responder respond, CallerWaits waits = CallerWaits::ForThisAlone);
+               shell::Responder respond, CallerWaits waits = CallerWaits::ForThisAlone,
+               LockWait lock_wait = LockWait::UpToTimeout);
 
   // Runs `query` with `values`; answers the rows as JSON text: a list of objects keyed by column
   // name in column order.

@@ -276,12 +276,14 @@ TEST_F(SqlServiceTest, MalformedArgumentsAreRefusedWithoutRunningAnything) {
       {"sql.select", {{"db", db}, {"query", "SELECT $1"}, {"values", "x"}}},
       {"sql.execute", Json::array()},
       {"sql.close", {{"db", 1}}},
+      {"sql.execute", {{"db", db}, {"query", "BEGIN IMMEDIATE"}, {"waitsForLock", "no"}}},
   };
   const std::string expected[] = {
-      "missing text argument db",        "missing text argument db",
-      "missing text argument db",        "missing text argument query",
-      "missing text argument query",     "values must be a list",
-      "the arguments must be an object", "db must be text",
+      "missing text argument db",           "missing text argument db",
+      "missing text argument db",           "missing text argument query",
+      "missing text argument query",        "values must be a list",
+      "the arguments must be an object",    "db must be text",
+      "waitsForLock must be true or false",
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(error(cases[i].first, cases[i].second), expected[i]) << cases[i].first << " " << cases[i].second;
