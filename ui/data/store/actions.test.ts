@@ -97,6 +97,35 @@ describe('an action of the window', () => {
     expect(await rows("SELECT value FROM settings WHERE key = 'clinic_name'")).toEqual([{ value: 'Klinika Drita' }]);
   });
 
+  it('lets the reads go on while a write waits for a lock held elsewhere, and stores the writes in their order after', async () => {
+    const { store, surface } = await openSurface();
+    await surface.addPatient(patientInput({ personalNumber: 'PN-BEFORE' }));
+    // Another program holds the file's write lock.
+    const holder = await openRawDatabase(host.current, 'holder');
+    await holder.execute('BEGIN IMMEDIATE');
+    const first = surface.registerPatientWithGuardians(patientInput({ personalNumber: 'PN-WAITS' }), {
+      removed: [],
+      written: [{ guardian: { name: 'Drita', isPrimary: true } }],
+    });
+    const second = surface.setSetting('clinic_name', 'Klinika Drita');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+
+    // Asked after both writes, the reads answer with what is committed while the writes wait.
+    const within = <T>(promise: Promise<T>) =>
+      Promise.race([promise, new Promise<never>((_, reject) => setTimeout(() => reject(new Error('the read waited')), 3_000))]);
+    const listed = await within(surface.getPatientsPage(0, 10));
+    expect(listed.map((patient) => patient.personal_number)).toEqual(['PN-BEFORE']);
+    expect(await within(surface.getSetting('clinic_name'))).toBeNull();
+    expect(store.storage.currentStorageProblem()).toBeNull();
+
+    await holder.execute('COMMIT');
+    const { patientId } = await first;
+    await second;
+    expect((await surface.getPatientById(patientId))?.personalNumber).toBe('PN-WAITS');
+    expect(await surface.getSetting('clinic_name')).toBe('Klinika Drita');
+    expect(await rows('SELECT name FROM patient_guardians WHERE patient_id = $1', [patientId])).toEqual([{ name: 'Drita' }]);
+  });
+
   it('gives each event a distinct number of its device when two windows append in turn', async () => {
     const { surface: main } = await openSurface({ label: 'main' });
     const { surface: settings } = await openSurface({ label: 'settings' });

@@ -8,13 +8,15 @@
 //    window, so a statement of another flow sent meanwhile would join the transaction and be
 //    committed or rolled back with it;
 //  - a read (`afterWrites`) waits for the writes asked before it, so that it never sees half of
-//    one, and runs beside other reads.
+//    one, and runs beside other reads; while a write waits for the file's lock, which another
+//    window or program holds, the reads behind it go on and show what is committed (writeLock.ts).
 // The writes' own statements go straight to the connection (db.ts), never through this order:
 // an action that waited for itself would never end. So the modules behind the surface call each
 // other directly, and only the surface wraps; besides it, only work that no action waits for takes
 // a turn of its own (a visit's calendar work, the export's snapshot).
 import type { Database } from './connection';
 import { getDb, inImmediateTransaction } from './db';
+import { passWhileAWriteWaits } from './writeLock';
 
 /** Settles when the last write asked so far has ended, however it ended. */
 let writesEnd: Promise<unknown> = Promise.resolve();
@@ -28,9 +30,24 @@ function settled(promise: Promise<unknown>): Promise<void> {
   );
 }
 
-/** Runs `read` once the writes asked before it have ended. */
+/** Runs `read` once the writes asked before it have ended, or sooner when one of them waits for
+ *  the file's lock. */
 export function afterWrites<T>(read: () => Promise<T>): Promise<T> {
-  const running = writesEnd.then(read);
+  const running = new Promise<T>((resolve, reject) => {
+    let reading: Promise<T> | null = null;
+    const start = () => {
+      if (reading === null) {
+        reading = Promise.resolve().then(read);
+        reading.then(resolve, reject);
+      }
+      return reading;
+    };
+    const withdraw = passWhileAWriteWaits(start);
+    void writesEnd.then(() => {
+      withdraw();
+      start();
+    });
+  });
   const done = settled(running);
   readsSinceLastWrite.add(done);
   void done.then(() => readsSinceLastWrite.delete(done));
@@ -54,7 +71,7 @@ export function alone<T>(work: () => Promise<T>): Promise<T> {
 export function asOneAction<T>(work: (db: Database) => Promise<T>): Promise<T> {
   return alone(async () => {
     const db = await getDb();
-    return inImmediateTransaction(db, () => work(db));
+    return inImmediateTransaction(db, () => work(db), { readsMeanwhile: true });
   });
 }
 

@@ -6,6 +6,7 @@ import { invoke, invokeInParts, type PartReader } from '../../host';
 
 import type { SqlValue } from '../common/sqlValue';
 import { noteStorageFailure, watchWrites } from './storageProblem';
+import { isBusy } from './writeLock';
 
 export type { SqlValue } from '../common/sqlValue';
 
@@ -27,7 +28,13 @@ export interface Database {
   select<T = Row>(query: string, values?: readonly SqlValue[]): Promise<T[]>;
   /** The rows of `select`, read a part at a time: a large result is then never whole in the page. */
   selectInParts<T = Row>(query: string, values?: readonly SqlValue[]): RowParts<T>;
-  execute(query: string, values?: readonly SqlValue[]): Promise<ExecuteResult>;
+  execute(query: string, values?: readonly SqlValue[], options?: ExecuteOptions): Promise<ExecuteResult>;
+}
+
+export interface ExecuteOptions {
+  /** False: while another connection holds the file's write lock the statement fails as busy at
+   *  once instead of waiting for it (a BEGIN IMMEDIATE that its caller retries). */
+  waitsForLock?: boolean;
 }
 
 export const DATABASE_URL = 'sqlite:patients.db';
@@ -60,12 +67,14 @@ export function databaseAt(path: string): Database {
     selectInParts<T = Row>(query: string, values: readonly SqlValue[] = []): RowParts<T> {
       return invokeInParts<T>('sql.select', { db: path, query, values: [...values] });
     },
-    async execute(query: string, values: readonly SqlValue[] = []): Promise<ExecuteResult> {
+    async execute(query: string, values: readonly SqlValue[] = [], options: ExecuteOptions = {}): Promise<ExecuteResult> {
       let result: Partial<ExecuteResult> | null;
+      const lockWait = options.waitsForLock === false ? { waitsForLock: false } : {};
       try {
-        result = await invoke<Partial<ExecuteResult> | null>('sql.execute', { db: path, query, values: [...values] });
+        result = await invoke<Partial<ExecuteResult> | null>('sql.execute', { db: path, query, values: [...values], ...lockWait });
       } catch (error) {
-        writes.failed(query, error);
+        // A try that may not wait for the lock is its caller's to repeat and to report.
+        if (!(options.waitsForLock === false && isBusy(error))) writes.failed(query, error);
         throw error;
       }
       const outcome = {

@@ -8,6 +8,7 @@ import { runPreMigrationBackup } from './preMigrationBackup';
 import { runSetupSteps } from './setup';
 import { hasSetUpMark } from './setupMark';
 import { storageProblemOf, storageWorksAgain } from './storageProblem';
+import { takeWriteLock, whileBusy } from './writeLock';
 
 let handle: Database | null = null;
 let running: Promise<void> | null = null;
@@ -118,29 +119,6 @@ async function carriesFinishedSetUp(db: Database): Promise<boolean> {
   return getDeviceId() !== '';
 }
 
-const BUSY = /database is locked|database is busy|SQLITE_BUSY/i;
-const BUSY_WAIT_LIMIT_MS = 60_000;
-
-function pause(ms: number): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-/** Repeats `attempt` while the database answers that another connection holds its lock, for up
- *  to a minute. Two windows opening a new file at the same moment can meet this in the open
- *  itself (switching a new file to WAL), and BEGIN IMMEDIATE meets it while another window's
- *  set-up or write holds the write lock. */
-async function whileBusy<T>(attempt: () => Promise<T>): Promise<T> {
-  const started = Date.now();
-  for (let delay = 10; ; delay = Math.min(delay * 2, 250)) {
-    try {
-      return await attempt();
-    } catch (error) {
-      if (!BUSY.test(String(error)) || Date.now() - started > BUSY_WAIT_LIMIT_MS) throw error;
-      await pause(delay);
-    }
-  }
-}
-
 const NO_TRANSACTION = /no transaction is active/i;
 
 /** Ends a transaction that an earlier page of this window left open on the connection, which the
@@ -171,9 +149,14 @@ async function runSetupInTransaction(db: Database): Promise<void> {
 
 /** Runs `work` inside BEGIN IMMEDIATE … COMMIT on the connection: committed when it returns,
  *  rolled back when it (or the COMMIT) fails, and the failure handed on. BEGIN waits while another
- *  connection holds the write lock. */
-export async function inImmediateTransaction<T>(db: Database, work: () => Promise<T>): Promise<T> {
-  await whileBusy(() => db.execute('BEGIN IMMEDIATE'));
+ *  connection holds the write lock; with `readsMeanwhile` the window's reads go on during that
+ *  wait (writeLock.ts), which the set-up, with every read waiting for it, does not ask. */
+export async function inImmediateTransaction<T>(
+  db: Database,
+  work: () => Promise<T>,
+  { readsMeanwhile = false }: { readsMeanwhile?: boolean } = {},
+): Promise<T> {
+  await takeWriteLock(db, { readsMeanwhile });
   try {
     const result = await work();
     await db.execute('COMMIT');
