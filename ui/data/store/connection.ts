@@ -5,8 +5,7 @@
 import { invoke, invokeInParts, type PartReader } from '../../host';
 
 import type { SqlValue } from '../common/sqlValue';
-import { noteStorageFailure, watchWrites } from './storageProblem';
-import { isBusy } from './writeLock';
+import { isBusy, noteStorageFailure, watchWrites } from './storageProblem';
 
 export type { SqlValue } from '../common/sqlValue';
 

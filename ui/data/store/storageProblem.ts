@@ -20,6 +20,11 @@ export function storageProblemOf(error: unknown): StorageProblem | null {
   return null;
 }
 
+/** True when the database answered that another connection holds the lock it needs. */
+export function isBusy(error: unknown): boolean {
+  return /database is locked|database is busy|SQLITE_BUSY/i.test(String(error));
+}
+
 let current: StorageProblem | null = null;
 const listeners = new Set<() => void>();
 

@@ -9,16 +9,11 @@
 // so that nothing but the write's own statements reaches the connection once its transaction is
 // open (the SQL service runs one connection per window, and a read sent then would join it).
 import type { Database } from './connection';
-import { noteStorageFailure } from './storageProblem';
+import { isBusy, noteStorageFailure } from './storageProblem';
 
-const BUSY = /database is locked|database is busy|SQLITE_BUSY/i;
 const BUSY_WAIT_LIMIT_MS = 60_000;
 /** How long a held lock goes unreported: a write of another window ends well within it. */
 const BUSY_REPORTED_AFTER_MS = 5_000;
-
-export function isBusy(error: unknown): boolean {
-  return BUSY.test(String(error));
-}
 
 function pause(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
