@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { asBeforeTheBackfills } from '../fixtures/backup/oldData';
 import { openBackupStore } from '../fixtures/backup/store';
 import { useSqlHost } from '../testing/host';
+import { patientInput } from '../testing/store';
 import { openRawDatabase } from '../testing/window';
 
 const host = useSqlHost();
@@ -98,6 +99,24 @@ describe('the activities backfill', () => {
     await start();
     expect(await log()).toEqual(first);
     expect(await db.select("SELECT value FROM settings WHERE key = 'activities_backfill_done_v1'")).toEqual([{ value: '1' }]);
+  });
+
+  it('writes no second history for records that have one when the flag went missing', async () => {
+    const store = await start();
+    const patientId = await store.patients.addPatient(patientInput({ personalNumber: 'PN-LOGGED' }));
+    const visitId = await store.visits.createSession({ patientId, scheduledAt: '2024-05-02T09:00' });
+    await store.visits.startSession(visitId);
+    const db = await openRawDatabase(host.current);
+    const log = () => db.select('SELECT entity_type, entity_sync_id, event_type FROM activities ORDER BY id');
+    const logged = await log();
+    // A record made before the log, beside them.
+    await db.execute(
+      `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, created_at, sync_id)
+       VALUES ('Ana', 'Hoxha', 'J1', '1990-01-01', 'female', '', 'Tiranë', '2023-01-01 08:00:00', 'p-old')`,
+    );
+    await db.execute("DELETE FROM settings WHERE key = 'activities_backfill_done_v1'");
+    await start();
+    expect(await log()).toEqual([...logged, { entity_type: 'patient', entity_sync_id: 'p-old', event_type: 'patient.created' }]);
   });
 });
 

@@ -5,9 +5,9 @@
 //
 // They run inside the set-up, on its handle, each after the one before. Each is guarded by its
 // own flag in `settings` and sets it ("1") only when it has finished; every write is guarded by
-// the data itself (a fixed sync id per synthesised event, an existing detail row, an existing
-// guardian), so an interrupted backfill completes on a later start without writing anything
-// twice.
+// the data itself (a record that has events in the log, a fixed sync id per synthesised event, an
+// existing detail row, an existing guardian), so a backfill run again, its flag lost, writes
+// nothing twice.
 import type { Database, SqlValue } from './connection';
 import { getDeviceId } from './device';
 import {
@@ -142,20 +142,28 @@ export function serviceEvents(row: ServiceSource): SynthesisedEvent[] {
   return events;
 }
 
-/** A synthesised history for every visit, visit service and patient with a sync id. */
+/** The records of a table that have a sync id and no event in the log yet: a record with a
+ *  history of its own (written as it was made, or imported with it) gets no second one, also
+ *  where the flag went missing while the records stayed. */
+function withoutHistory(table: string, entityType: SynthesisedEvent['entityType']): string {
+  return `sync_id IS NOT NULL AND NOT EXISTS (
+            SELECT 1 FROM activities a WHERE a.entity_type = '${entityType}' AND a.entity_sync_id = ${table}.sync_id)`;
+}
+
+/** A synthesised history for every visit, visit service and patient with a sync id and none yet. */
 export async function backfillActivities(db: Database): Promise<void> {
   await once(db, ACTIVITIES_BACKFILL_FLAG, async () => {
     const visits = await db.select<VisitSource>(
       `SELECT sync_id, status, scheduled_at, started_at, ended_at, created_at, updated_at
-         FROM sessions WHERE sync_id IS NOT NULL`,
+         FROM sessions WHERE ${withoutHistory('sessions', 'session')}`,
     );
     for (const visit of visits) for (const event of visitEvents(visit)) await writeEvent(db, event);
     const services = await db.select<ServiceSource>(
-      'SELECT sync_id, status, created_at, updated_at FROM session_services WHERE sync_id IS NOT NULL',
+      `SELECT sync_id, status, created_at, updated_at FROM session_services WHERE ${withoutHistory('session_services', 'session_service')}`,
     );
     for (const service of services) for (const event of serviceEvents(service)) await writeEvent(db, event);
     const patients = await db.select<{ sync_id: string; created_at: string | null }>(
-      'SELECT sync_id, created_at FROM patients WHERE sync_id IS NOT NULL',
+      `SELECT sync_id, created_at FROM patients WHERE ${withoutHistory('patients', 'patient')}`,
     );
     for (const patient of patients) {
       await writeEvent(db, {

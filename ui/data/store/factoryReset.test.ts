@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { buildPractice } from '../fixtures/backup/practice';
 import { openBackupStore } from '../fixtures/backup/store';
 import { TABLE_ORDER } from './schema';
-import { runScript } from '../testing/dump';
+import { dumpDatabase, runScript } from '../testing/dump';
 import { useSqlHost } from '../testing/host';
 import { openRawDatabase } from '../testing/window';
 
@@ -81,11 +81,11 @@ describe('the factory reset', () => {
     expect(await db.select("SELECT COUNT(*) AS n FROM text_suggestions WHERE term = 'Old remedy'")).toEqual([{ n: 0 }]);
   });
 
-  it('in a window that skips the set-up of a marked file, sets the emptied file up again, and marks no half-reset file', async () => {
+  it('in a window that skips the set-up of a marked file, sets the emptied file up again', async () => {
     const main = await openBackupStore(host.current, { label: 'main' });
     await buildPractice(main, 'A');
-    const settingsWindow = async (options: { failQuery?: { pattern: RegExp; error: string } } = {}) => {
-      const store = await openBackupStore(host.current, { label: 'settings', ...options });
+    const settingsWindow = async () => {
+      const store = await openBackupStore(host.current, { label: 'settings' });
       store.db.skipSetUpOfMarkedFile();
       await store.db.initDatabase();
       return store;
@@ -103,31 +103,26 @@ describe('the factory reset', () => {
     expect(await db.select('SELECT COUNT(*) AS n FROM patients')).toEqual([{ n: 0 }]);
     expect(reset.device.getDeviceId()).not.toBe(main.device.getDeviceId());
     await expect(reset.settings.getSetting('device_id')).resolves.toBe(reset.device.getDeviceId());
-
-    await buildPractice(reset, 'B');
-    await host.current.forgetWindow('settings');
-    const halfway = await settingsWindow({ failQuery: { pattern: /^DROP TABLE IF EXISTS "sessions"$/, error: 'database is locked' } });
-    await expect(halfway.factoryReset.resetDatabase()).rejects.toBe('database is locked');
-    await host.current.forgetWindow('settings');
-    // The tables dropped before the failing one are made again by the next such window.
-    await settingsWindow();
-    expect(await counts()).toEqual([{ doses: 29, terms: 50, services: 0 }]);
   });
 
-  it('stops at a failing drop and keeps the window on the file as it is', async () => {
+  it('leaves the practice as it was when a drop fails, and the window goes on with it', async () => {
     let failing = false;
     const store = await openBackupStore(host.current, {
       failQuery: { pattern: /^DROP TABLE IF EXISTS "sessions"$/, error: 'database is locked', active: () => failing },
     });
     await buildPractice(store, 'A');
+    const db = await openRawDatabase(host.current);
+    const before = await dumpDatabase(db);
+    const deviceId = store.device.getDeviceId();
     failing = true;
     await expect(store.factoryReset.resetDatabase()).rejects.toBe('database is locked');
     failing = false;
-    const db = await openRawDatabase(host.current);
-    const tables = (await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'table'")).map((t) => t.name);
-    expect(tables).toContain('sessions');
-    expect(tables).not.toContain('session_services');
-    // The handle stays: no second set-up recreates the dropped tables in this window.
-    await expect(store.db.select('SELECT COUNT(*) AS n FROM session_services')).rejects.toMatch(/no such table/);
+    expect(await dumpDatabase(db)).toBe(before);
+    expect(store.device.getDeviceId()).toBe(deviceId);
+    // The window's handle reads the practice, and a later reset goes through.
+    const [{ n }] = await store.db.select<{ n: number }>('SELECT COUNT(*) AS n FROM session_services');
+    expect(n).toBeGreaterThan(0);
+    await store.factoryReset.resetDatabase();
+    expect(await db.select('SELECT COUNT(*) AS n FROM session_services')).toEqual([{ n: 0 }]);
   });
 });

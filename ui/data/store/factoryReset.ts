@@ -1,10 +1,15 @@
 // The factory reset: every table of the file goes, the settings included, and the set-up runs
 // again as on a first start (new device id, seeds). The tables are read from the file itself, so
 // an older file's extra tables go too, and each is dropped only once no remaining table refers
-// to it: with foreign keys enforced, dropping a table that rows elsewhere still point at fails,
-// which would leave the file half reset.
+// to it: with foreign keys enforced, dropping a table that rows elsewhere still point at fails.
+//
+// The drops and the new set-up are one transaction: a reset cut off anywhere (a failing drop, the
+// program killed, the power gone) leaves the practice as it was, never a file whose settings are
+// gone while its patients stay (which would start the first-run wizard over the old records).
 import type { Database } from './connection';
-import { forgetDatabaseHandle, getDb, initDatabase } from './db';
+import { forgetDatabaseHandle, getDb, inImmediateTransaction, initDatabase } from './db';
+import { reloadDeviceId } from './device';
+import { runSetupSteps } from './setup';
 import { clearSetUpMark } from './setupMark';
 
 function quoted(name: string): string {
@@ -37,14 +42,26 @@ export async function tablesChildrenFirst(db: Database): Promise<string[]> {
   return order;
 }
 
-/** Drops every table, lets go of the window's handle and runs the set-up again. A failing drop
- *  ends the reset there; the window then keeps its handle and the next start sets up again. The
- *  mark of a finished set-up goes first, so that no window skips the set-up of a file that is
- *  being emptied or was left half reset. */
+/** Drops every table and sets the emptied file up again, in one transaction, then lets go of the
+ *  window's handle and opens the file anew as on a start. A failure rolls all of it back: the
+ *  window keeps its handle on the practice as it was, and its cached device id. */
 export async function resetDatabase(): Promise<void> {
   const db = await getDb();
-  await clearSetUpMark(db);
-  for (const table of await tablesChildrenFirst(db)) await db.execute(`DROP TABLE IF EXISTS ${quoted(table)}`);
+  try {
+    await inImmediateTransaction(
+      db,
+      async () => {
+        await clearSetUpMark(db);
+        for (const table of await tablesChildrenFirst(db)) await db.execute(`DROP TABLE IF EXISTS ${quoted(table)}`);
+        await runSetupSteps(db);
+      },
+      { readsMeanwhile: true },
+    );
+  } catch (error) {
+    // The set-up cached the new device id it made; the file keeps the old one.
+    await reloadDeviceId(db).catch(() => undefined);
+    throw error;
+  }
   forgetDatabaseHandle();
   await initDatabase();
 }
