@@ -392,6 +392,11 @@ describe('files that are refused', () => {
       'InvalidBackupError',
     ],
     ['with a visit whose patient id is no whole number', backup({ patients: [patientRow(1, 'x')], sessions: [{ id: 1, patient_id: 1.5 }] }), 'InvalidBackupError'],
+    [
+      'with a catalogue price of 1e309 (read as infinity)',
+      backup({ patients: [patientRow(1, 'x')], services: [{ id: 5, name: 'Masazh', price: JSON.parse('1e309') }] }),
+      'InvalidBackupError',
+    ],
   ])('leaves the database exactly as it was for a file %s', async (_, document, failure) => {
     const store = await openBackupStore(host.current);
     await store.db.initDatabase();
@@ -552,8 +557,11 @@ describe('progress and cancel', () => {
     });
   });
 
-  it('keeps what it wrote when cancelled between two visits and leaves the projections alone', async () => {
+  it('takes back what it wrote when cancelled between two visits', async () => {
     const store = await openBackupStore(host.current);
+    await store.db.initDatabase();
+    const db = await openRawDatabase(host.current);
+    const before = await dumpDatabase(db);
     const token = { cancelled: false };
     const sessions = Array.from({ length: 60 }, (_, i) => ({ id: i + 1, patient_id: 1, sync_id: `visit-${i + 1}`, status: 'scheduled' }));
     const activities = [
@@ -567,13 +575,20 @@ describe('progress and cancel', () => {
       },
     );
     expect(result.cancelled).toBe(true);
-    const db = await openRawDatabase(host.current);
-    expect(await rows(db, 'SELECT COUNT(*) AS n FROM sessions')).toEqual([{ n: 50 }]);
-    expect(await rows(db, "SELECT status FROM sessions WHERE sync_id = 'visit-1'")).toEqual([{ status: 'scheduled' }]);
+    expect(result.added.sessions).toBe(50);
+    expect(await dumpDatabase(db)).toBe(before);
   });
 
-  it('stops sending at a row that fails half-way, keeps the rows before it and gives its error', async () => {
+  it('stops sending at a row that fails half-way, gives its error and leaves the database as it was', async () => {
     const store = await openBackupStore(host.current);
+    await store.db.initDatabase();
+    const db = await openRawDatabase(host.current);
+    const before = await dumpDatabase(db);
+    const sent: string[] = [];
+    host.current.onRequest((request) => {
+      const query = (request.args as { query?: unknown }).query;
+      if (typeof query === 'string' && query.includes('INTO pediatric_vaccine_schedule')) sent.push(query);
+    });
     const doses = Array.from({ length: 200 }, (_, i) => ({
       id: 1000 + i,
       vaccine_name: i === 99 ? null : `Vaksina ${i}`,
@@ -589,15 +604,9 @@ describe('progress and cancel', () => {
       backup({ patients: patients(1), sessions, activities, pediatric_vaccine_schedule: doses, patient_guardians: guardians }),
     );
     await expect(outcome).rejects.toMatch(/NOT NULL constraint failed: pediatric_vaccine_schedule\.vaccine_name/);
-    const db = await openRawDatabase(host.current);
-    const [{ before, after }] = await rows(
-      db,
-      'SELECT SUM(id < 1099) AS before, SUM(id > 1099) AS after FROM pediatric_vaccine_schedule WHERE id >= 1000',
-    );
-    expect(before).toBe(99);
-    // Rows sent before the failure was answered are written too, and no more.
-    expect(Number(after)).toBeLessThan(32);
-    expect(await rows(db, 'SELECT COUNT(*) AS n FROM patient_guardians')).toEqual([{ n: 0 }]);
-    expect(await rows(db, "SELECT status FROM sessions WHERE sync_id = 'visit-1'")).toEqual([{ status: 'scheduled' }]);
+    // Rows already on their way when the failure was answered were sent, and no more.
+    expect(sent.length).toBeGreaterThanOrEqual(100);
+    expect(sent.length).toBeLessThanOrEqual(100 + 32);
+    expect(await dumpDatabase(db)).toBe(before);
   });
 });

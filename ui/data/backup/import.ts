@@ -1,6 +1,9 @@
 // Importing a backup: its rows are added to the open database table by table, one statement per
 // row, parents before children, reporting progress and stopping between two rows when asked.
 //
+// The whole import is one transaction, the rebuild of the projections included: it lands whole,
+// or, cancelled, failed or cut off by a crash or a power cut, it leaves the practice as it was.
+//
 // Every row is put on the right record. Rows of the tables that carry a sync id are recognised by
 // it: a row already present is not written again and its local id stands in for the backup's. A
 // row that brings no sync id (an older or hand-made file) gets one derived from its own members,
@@ -32,7 +35,7 @@ import { migrateBackup } from './upgrade';
 import { type Importer, tableDefinition } from '../tables';
 import { columnValues, rowIdOf, toSqlValue } from '../tables/incomingRow';
 import type { Database, ExecuteResult, SqlValue } from '../store/connection';
-import { getDb } from '../store/db';
+import { getDb, inImmediateTransaction } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { rebuildProjections } from '../records/projections';
 import { type Planned as PlannedRequest, sendInOrder, sent } from '../common/requestsInOrder';
@@ -53,9 +56,10 @@ export interface ImportCancelToken {
 }
 
 export interface ImportResult {
-  /** True when the import stopped at the token's request (the projections were not rebuilt). */
+  /** True when the import stopped at the token's request: nothing of the backup was stored. */
   cancelled: boolean;
-  /** Rows written, per table (schedule rows also when they replaced a row of the same id). */
+  /** Rows written, per table (schedule rows also when they replaced a row of the same id); after a
+   *  cancel, those it had written before it stopped and took back. */
   added: Record<BackupTable, number>;
   /** Rows not written, per table: already present, refused by a rule of the table, or children
    *  of a skipped row. */
@@ -502,10 +506,17 @@ function perTable(): Record<BackupTable, number> {
 /** How many rows of a table may be on their way to the database at once. */
 const IN_FLIGHT = 32;
 
+/** The token stopped the import: what it wrote is rolled back with this. */
+class ImportStopped extends Error {
+  constructor(readonly result: ImportResult) {
+    super('the import was cancelled');
+  }
+}
+
 /** Adds the backup's rows to the database; see the top of this module. Upgrades the document
  *  first (a failure there, or a document of the wrong shape, writes nothing) unless it is one the
- *  file check handed on, rebuilds every projection at the end, and gives `cancelled` true when
- *  the token stopped it before. */
+ *  file check handed on, then writes every row and rebuilds every projection in one transaction:
+ *  a failure, or `cancelled` true when the token stopped it, leaves the database as it was. */
 export async function importAllData(
   backup: BackupFile,
   cancel?: ImportCancelToken,
@@ -514,6 +525,23 @@ export async function importAllData(
   const db = await getDb();
   const checked = passedTheCheck(backup);
   const tables = tablesOf(checked ? backup : migrateBackup(backup), checked);
+  const nothingToWrite = IMPORT_ORDER.every((table) => tables[table].length === 0);
+  if (cancel?.cancelled && !nothingToWrite) return { cancelled: true, added: perTable(), skipped: perTable() };
+  try {
+    return await inImmediateTransaction(db, () => importRows(db, tables, cancel, onProgress), { readsMeanwhile: true });
+  } catch (error) {
+    if (error instanceof ImportStopped) return { ...error.result, cancelled: true };
+    throw error;
+  }
+}
+
+/** The rows of every table, then the rebuild; throws `ImportStopped` when the token stops it. */
+async function importRows(
+  db: Database,
+  tables: Record<BackupTable, BackupRow[]>,
+  cancel: ImportCancelToken | undefined,
+  onProgress: ((progress: ImportProgress) => void) | undefined,
+): Promise<ImportResult> {
   const progress: ImportProgress = {
     patients: 0,
     totalPatients: tables.patients.length,
@@ -556,7 +584,7 @@ export async function importAllData(
       // callback stops the very next row.
       waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === rows.length),
     });
-    if (stopped) return { ...result, cancelled: true };
+    if (stopped) throw new ImportStopped(result);
   }
   await rebuildProjections();
   return result;

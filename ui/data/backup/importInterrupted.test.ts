@@ -1,6 +1,7 @@
 // An import of an older file stopped dead part-way (the SQL service killed, as by a crash or a
-// power cut), or cancelled part-way while rows are still on their way, and run again ends with the
-// same data as one import that ran through: nothing lost, nothing doubled.
+// power cut), or cancelled part-way while rows are still on their way, leaves the file as it was,
+// and run again ends with the same data as one import that ran through: nothing lost, nothing
+// doubled.
 import { beforeAll, describe, expect, it } from 'vitest';
 
 import { olderBackupFile } from '../fixtures/backup/olderFile';
@@ -12,6 +13,7 @@ import type { SqlHost } from '../../testSupport/sqlHost';
 
 const { hosts, newFolder, startHost, copyOf } = useHostsOnFolders('import');
 let template = '';
+let untouched = '';
 let reference: { data: string; queries: string[] };
 
 /** A copy of one database set up once, so that every run starts from the same file, down to the
@@ -22,7 +24,9 @@ function copyOfTemplate(): Promise<string> {
 
 beforeAll(async () => {
   template = await newFolder();
-  await openWindow(await startHost(template));
+  const setUp = await startHost(template);
+  await openWindow(setUp);
+  untouched = await finalData(setUp);
   await hosts.pop()!.stop();
   reference = await uninterrupted();
   await hosts.pop()!.stop();
@@ -61,8 +65,17 @@ function upTo(queries: readonly string[], pattern: RegExp, nth: number): number 
   return index + 1;
 }
 
+/** The number of requests up to the row statement that lies `share` of the way through them. */
+function shareOfRows(queries: readonly string[], share: number): number {
+  const rows = queries.flatMap((query, i) => (/^\s*INSERT/.test(query) ? [i] : []));
+  return rows[Math.floor(rows.length * share)] + 1;
+}
+
 const stopPoints: Array<[string, (queries: readonly string[]) => number]> = [
     ['after its first statement', () => 1],
+    ['at 10 % of its rows', (q) => shareOfRows(q, 0.1)],
+    ['at 50 % of its rows', (q) => shareOfRows(q, 0.5)],
+    ['at 90 % of its rows', (q) => shareOfRows(q, 0.9)],
     ['between two patients', (q) => upTo(q, /INTO patients/, 2)],
     ['once the seeded consultation service has made way', (q) => upTo(q, /^DELETE FROM services/, 1)],
     ['between two catalogue entries', (q) => upTo(q, /INTO services/, 2)],
@@ -92,6 +105,7 @@ describe('an import of an older file killed part-way and run again', () => {
     await killed;
 
     const next = await startHost(folder);
+    expect(await finalData(next)).toBe(untouched);
     const again = await openWindow(next);
     expect(await again.backupImport.importAllData(olderBackupFile())).toMatchObject({ cancelled: false });
     expect(await finalData(next)).toBe(reference.data);
@@ -115,6 +129,7 @@ describe('an import of an older file cancelled part-way and run again', () => {
       }
     });
     expect(await store.backupImport.importAllData(olderBackupFile(), token)).toMatchObject({ cancelled: true });
+    expect(await finalData(host)).toBe(untouched);
 
     const again = await openWindow(host);
     expect(await again.backupImport.importAllData(olderBackupFile())).toMatchObject({ cancelled: false });
