@@ -72,15 +72,6 @@ async function openDataSection(): Promise<void> {
 const byTestIdEnabled = (id: string) =>
   driver.executeScript<boolean | null>(`const b = document.querySelector('[data-testid="${id}"]'); return b ? !b.disabled : null`);
 
-async function noMessageWithin(ms: number): Promise<boolean> {
-  try {
-    await driver.wait(until.alertIsPresent(), ms);
-    return false;
-  } catch {
-    return true;
-  }
-}
-
 const chooseBackup = (file: string) => chooseFile(app.process.pid!, display(), () => clickTestId(driver, 'data-import'), file);
 
 function writeBackup(name: string, content: string): string {
@@ -244,7 +235,7 @@ describe('the data section', () => {
     expect(await dump()).toEqual(original);
   });
 
-  it('shows a large import rising and keeps what it wrote when cancelled, without a message', async () => {
+  it('shows a large import rising and, cancelled, takes back what it wrote and says so', async () => {
     const patients = Array.from({ length: 10_000 }, (_, i) => ({
       id: 100 + i,
       first_name: `Pacient ${i}`,
@@ -269,11 +260,38 @@ describe('the data section', () => {
     // Grouped by the webview's default locale, which may group no digits.
     expect(await counts()).toMatch(/ \/ 10,?000 \(\d+%\)$/);
     await clickTestId(driver, 'data-import-stop');
+    expect(await acceptMessageBox(driver, 60_000)).toBe(
+      'Import stopped. Nothing from the backup was added: the data is as it was before the import.',
+    );
     await driver.wait(async () => !(await hasTestId(driver, 'data-import-progress')), 60_000, 'the progress stays');
-    expect(await noMessageWithin(1000)).toBe(true);
-    const written = (await count('patients')) - before;
-    expect(written).toBeGreaterThan(first);
-    expect(written).toBeLessThan(10_000);
+    expect(await count('patients')).toBe(before);
+  });
+
+  it.each([
+    [
+      'a catalogue price of 1e309',
+      (patient: object) =>
+        JSON.stringify({ patients: [patient], services: [{ id: 91_000, name: 'Masazh', price: '@' }] }).replace('"@"', '1e309'),
+      'The backup file cannot be imported: the field "price" of row 1 of the table "services" holds a number too large to be stored as it is. Nothing was imported.',
+    ],
+    [
+      'visit form data nested 100,000 levels deep',
+      (patient: object) =>
+        JSON.stringify({
+          patients: [patient],
+          sessions: [{ id: 91_000, patient_id: 90_000, status: 'active' }],
+          session_services: [{ id: 91_000, session_id: 91_000, name: 'Konsultë', kind: 'consultation', form_data: '@' }],
+        }).replace('"@"', '['.repeat(100_000) + ']'.repeat(100_000)),
+      'The backup file cannot be imported: the field "form_data" of row 1 of the table "session_services" holds a value nested in more levels than can be stored. Nothing was imported.',
+    ],
+  ])('refuses a file with %s, naming its row, and writes nothing', async (_, data, expected) => {
+    const patient = { id: 90_000, first_name: 'X', last_name: 'Y', personal_number: 'UNSTORABLE', date_of_birth: '1990-01-01', gender: 'male', phone: '1', city: 'Z' };
+    const before = [await count('patients'), await count('services'), await count('session_services')];
+    const content = `{"version": "5.0", "app": "sanvelora-v2", "exportedAt": "2024-05-01T10:00:00.000Z", "data": ${data(patient)}}`;
+    await chooseBackup(writeBackup('unstorable.json', content));
+    expect(await acceptMessageBox(driver, 30_000)).toBe(expected);
+    expect(await hasTestId(driver, 'data-import-dialog')).toBe(false);
+    expect([await count('patients'), await count('services'), await count('session_services')]).toEqual(before);
   });
 
   it.each([

@@ -235,7 +235,7 @@ describe('the data section', () => {
     expect(record.importDialogOpen).toBe(false);
   });
 
-  it('shows the rows rising, Sessions only once there are any, and a cancel ends without a message', async () => {
+  it('shows the rows rising, Sessions only once there are any, and a cancel ends saying nothing was added', async () => {
     renderInTheme(<Harness />);
     await chooseFile(backup());
     const run = heldImport();
@@ -259,7 +259,7 @@ describe('the data section', () => {
 
     await run.finish(true);
     await waitFor(() => expect(screen.queryByTestId('data-import-progress')).toBeNull());
-    expect(alerts).toEqual([]);
+    expect(alerts).toEqual(['Import stopped. Nothing from the backup was added: the data is as it was before the import.']);
     expect(fake.settingsReads).toBe(0);
     expect(record.pendingBackup).toBeNull();
   });
@@ -290,14 +290,14 @@ describe('the data section', () => {
     expect(changes.at(-1)).toEqual({ importing: false });
   });
 
-  it('reports a failed import and closes the progress', async () => {
+  it('reports a failed import as one that changed nothing, and closes the progress', async () => {
     renderInTheme(<Harness />);
     await chooseFile(backup());
     fake.importRun = async () => {
       throw new Error('Invalid backup file: a row of "patients" is not an object');
     };
     click('data-import-confirm');
-    await waitFor(() => expect(alerts).toEqual(['Import failed.']));
+    await waitFor(() => expect(alerts).toEqual(['Import failed. Nothing from the backup was added: the data is as it was before the import.']));
     // The progress closes in a render after the message, so it is waited for.
     await waitFor(() => expect(screen.queryByTestId('data-import-progress')).toBeNull());
     expect(record.pendingBackup).toBeNull();

@@ -69,7 +69,7 @@ export async function chooseImportFile(setState: SetState): Promise<void> {
   if (text === null) return;
   const check = checkBackupText(text);
   if (!check.ok) {
-    tellUser(check.message);
+    tellUser(check.message, check.values);
     return;
   }
   setState({ pendingVersion: check.version, pendingBackup: check.backup, importDialogOpen: true });
@@ -80,8 +80,10 @@ export function dismissImport(setState: SetState): void {
   setState({ importDialogOpen: false, pendingBackup: null });
 }
 
-/** An import whose rows are all written is complete, even when reading the settings again after
- *  it fails: the window then starts again, so that its sections read what is stored. */
+/** The import lands whole or not at all, and the user is told which: a failure or a cancel leaves
+ *  the data as it was. An import whose rows are all written is complete, even when reading the
+ *  settings again after it fails: the window then starts again, so that its sections read what
+ *  is stored. */
 export async function confirmImport(
   state: SettingsScreenState,
   setState: SetState,
@@ -97,12 +99,15 @@ export async function confirmImport(
     cancelled = (await importAllData(backup, token, (progress) => setState({ importProgress: { ...progress } }))).cancelled;
   } catch (error) {
     setState({ pendingBackup: null, importing: false });
-    tellWriteFailed('settings: import', 'settings.data.importFailed', error);
+    tellWriteFailed('settings: import', 'settings.data.importFailedUnchanged', error);
     return;
   }
   setState({ pendingBackup: null });
   try {
-    if (cancelled) return;
+    if (cancelled) {
+      tellUser('settings.data.importCancelled');
+      return;
+    }
     let stored: Partial<SettingsScreenState> | null = null;
     try {
       stored = await settingsAfterImport();

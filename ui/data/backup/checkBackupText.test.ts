@@ -75,6 +75,46 @@ describe('checking a chosen backup file', () => {
     expect(log).toHaveBeenCalledWith('[settings] the backup file was refused:', expect.stringContaining(logged));
   });
 
+  // JSON text of a value nested `levels` deep, written out as the file would hold it.
+  const nested = (levels: number) => '['.repeat(levels) + ']'.repeat(levels);
+  const withRaw = (data: Record<string, unknown>, raw: string) => current(data).replace('"RAW"', raw);
+
+  it.each([
+    [
+      'a visit service priced 1e309',
+      withRaw({ sessions: [visit], session_services: [{ id: 1, session_id: 3, name: 'Masazh', price: 'RAW' }] }, '1e309'),
+      'settings.data.numberNotStorable',
+      { table: 'session_services', row: '1', field: 'price' },
+    ],
+    [
+      'a catalogue service priced -1e309',
+      withRaw({ services: [{ id: 2, name: 'Masazh', price: 12 }, { id: 3, name: 'Vizitë', price: 'RAW' }] }, '-1e309'),
+      'settings.data.numberNotStorable',
+      { table: 'services', row: '2', field: 'price' },
+    ],
+    [
+      'a number beyond any column inside the form data',
+      withRaw({ sessions: [visit], session_services: [{ id: 1, session_id: 3, name: 'Konsultë', form_data: { weight: 'RAW' } }] }, '1e400'),
+      'settings.data.numberNotStorable',
+      { table: 'session_services', row: '1', field: 'form_data' },
+    ],
+    [
+      'form data nested 100,000 levels deep',
+      withRaw({ sessions: [visit], session_services: [{ id: 1, session_id: 3, name: 'Konsultë', form_data: 'RAW' }] }, nested(100_000)),
+      'settings.data.valueTooDeep',
+      { table: 'session_services', row: '1', field: 'form_data' },
+    ],
+    [
+      'an event payload nested one level deeper than the store keeps',
+      withRaw({ activities: [{ id: 1, entity_type: 'session', entity_sync_id: 's', event_type: 'session.created', occurred_at: '2024-01-01 08:00:00', payload: 'RAW' }] }, nested(1001)),
+      'settings.data.valueTooDeep',
+      { table: 'activities', row: '1', field: 'payload' },
+    ],
+  ])('refuses a file with %s, naming the table, row and field to the user', (_, text, message, values) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(checkBackupText(text)).toEqual({ ok: false, message, values });
+  });
+
   it.each([
     ['numbers in text columns', current({ patients: [{ ...patient, phone: 69123, personal_number: 42 }] })],
     ['text in number columns, as a stored row of an older database can hold it', current({ services: [{ id: 2, name: 'Masazh', price: '', duration_minutes: '20' }] })],
@@ -84,6 +124,8 @@ describe('checking a chosen backup file', () => {
     ['nulls, required columns included (the import skips such rows as their table says)', current({ patients: [{ ...patient, first_name: null, email: null }], sessions: [{ ...visit, patient_id: null }] })],
     ['members of legacy columns, whatever they hold', current({ sessions: [{ ...visit, animal_id: { legacy: true } }] })],
     ['the file of an older release, through every upgrade step', JSON.stringify(olderBackupFile())],
+    ['a payload nested as deep as the store keeps', current({ activities: [{ id: 1, entity_type: 'session', entity_sync_id: 's', event_type: 'session.created', occurred_at: '2024-01-01 08:00:00', payload: JSON.parse(nested(1000)) }] })],
+    ['the largest finite number as a price', current({ services: [{ id: 2, name: 'Masazh', price: Number.MAX_VALUE }] })],
   ])('accepts %s', (_, text) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     expect(checkBackupText(text)).toMatchObject({ ok: true });

@@ -9,15 +9,42 @@ import {
   BackupTooNewError,
   BackupTooOldError,
   getBackupVersion,
+  InvalidBackupError,
   isVersionNumber,
+  type UnstorableValue,
 } from './format';
 import { checkBackupRows } from './rowKinds';
 import { migrateBackup } from './upgrade';
 
 /** The translation keys of the settings screen's messages for a refused file. */
-export type BackupCheckMessage = 'settings.data.parseError' | 'settings.data.invalidFile' | 'settings.data.fileTooNew';
+export type BackupCheckMessage =
+  | 'settings.data.parseError'
+  | 'settings.data.invalidFile'
+  | 'settings.data.fileTooNew'
+  | 'settings.data.numberNotStorable'
+  | 'settings.data.valueTooDeep';
 
-export type BackupCheck = { ok: true; backup: BackupFile; version: string } | { ok: false; message: BackupCheckMessage };
+export type BackupCheck =
+  | { ok: true; backup: BackupFile; version: string }
+  | { ok: false; message: BackupCheckMessage; values?: Record<string, string> };
+
+const UNSTORABLE_MESSAGES: Record<UnstorableValue['problem'], BackupCheckMessage> = {
+  number: 'settings.data.numberNotStorable',
+  depth: 'settings.data.valueTooDeep',
+};
+
+/** A file refused for its rows: a value the store cannot keep is named to the user (table, row
+ *  and field), any other fault of a row only in the console. */
+function refusedRows(error: unknown): BackupCheck {
+  console.error('[settings] the backup file was refused:', error instanceof Error ? error.message : error);
+  const value = error instanceof InvalidBackupError ? error.unstorable : undefined;
+  if (value === undefined) return { ok: false, message: 'settings.data.invalidFile' };
+  return {
+    ok: false,
+    message: UNSTORABLE_MESSAGES[value.problem],
+    values: { table: value.table, row: String(value.row), field: value.field },
+  };
+}
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -55,8 +82,7 @@ export function checkBackupText(text: string): BackupCheck {
   try {
     checkBackupRows(backup.data);
   } catch (error) {
-    console.error('[settings] the backup file was refused:', error instanceof Error ? error.message : error);
-    return { ok: false, message: 'settings.data.invalidFile' };
+    return refusedRows(error);
   }
   checked.add(backup);
   return { ok: true, backup, version };

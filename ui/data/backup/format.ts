@@ -75,12 +75,26 @@ export class BackupTooOldError extends Error {
   }
 }
 
+/** A value of a row that the store cannot keep as the file gives it: a number beyond what a
+ *  number column holds (1e309 reads as infinity), or a JSON value nested deeper than the store
+ *  writes and reads. `row` counts from 1 within its table. */
+export interface UnstorableValue {
+  table: string;
+  row: number;
+  field: string;
+  problem: 'number' | 'depth';
+}
+
 /** The text is not a backup of this application: not JSON (a truncated file, say), not an
- *  object, without the tag or without `data`, or with rows of the wrong shape. */
+ *  object, without the tag or without `data`, or with rows of the wrong shape or with a value the
+ *  store cannot keep (`unstorable`). */
 export class InvalidBackupError extends Error {
-  constructor(reason: string) {
+  readonly unstorable?: UnstorableValue;
+
+  constructor(reason: string, unstorable?: UnstorableValue) {
     super(`Invalid backup file: ${reason}`);
     this.name = 'InvalidBackupError';
+    this.unstorable = unstorable;
   }
 }
 

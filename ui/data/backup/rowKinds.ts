@@ -11,8 +11,13 @@
 // hold it, so it is not refused. Null, or a missing member, is fine everywhere: the import's own
 // rules decide what it means (the column's fallback, a null, or a row skipped as the table's
 // rules say).
+//
+// A value the store cannot keep as the file gives it refuses the file too, naming its table, row
+// and field: a number that is not finite (JSON's 1e309 reads as infinity, which no column keeps
+// and which would be stored as null or a default, changing an amount in silence), also inside a
+// JSON value, and a JSON value nested deeper than MAX_JSON_DEPTH.
 import { type Column, tableDefinition } from '../tables';
-import { BACKUP_TABLES, type BackupData, type BackupTable, InvalidBackupError, isRecord } from './format';
+import { BACKUP_TABLES, type BackupData, type BackupTable, InvalidBackupError, isRecord, type UnstorableValue } from './format';
 import { IMPORT_COLUMNS } from './importColumns';
 
 export type ColumnKind = 'id' | 'integer' | 'real' | 'text' | 'json';
@@ -51,6 +56,31 @@ function holds(kind: ColumnKind, value: unknown): boolean {
   }
 }
 
+/** The deepest nesting of lists and objects a stored JSON value may have: the database's own JSON
+ *  functions read no deeper. */
+export const MAX_JSON_DEPTH = 1000;
+
+/** What keeps a value from being stored as it is, or null. Walks a JSON value without recursion,
+ *  so that a value nested a hundred thousand levels deep is measured, not a stack overflow. */
+function unstorable(value: unknown): UnstorableValue['problem'] | null {
+  const pending: Array<[unknown, number]> = [[value, 0]];
+  while (pending.length > 0) {
+    const [item, depth] = pending.pop()!;
+    if (typeof item === 'number') {
+      if (!Number.isFinite(item)) return 'number';
+    } else if (typeof item === 'object' && item !== null) {
+      if (depth >= MAX_JSON_DEPTH) return 'depth';
+      for (const member of Array.isArray(item) ? item : Object.values(item)) pending.push([member, depth + 1]);
+    }
+  }
+  return null;
+}
+
+const UNSTORABLE: Record<UnstorableValue['problem'], string> = {
+  number: 'a number too large to be stored as it is',
+  depth: `a value nested more than ${MAX_JSON_DEPTH} levels deep`,
+};
+
 const EXPECTED: Record<ColumnKind, string> = {
   id: 'a whole number',
   integer: 'a number',
@@ -88,11 +118,13 @@ export function checkBackupRows(data: BackupData): void {
         const value = row[column];
         if (value === null || value === undefined) continue;
         const kind = columnKind(table, column);
-        if (holds(kind, value)) continue;
         const id = row.id === undefined ? '' : ` (id ${JSON.stringify(row.id)})`;
-        throw new InvalidBackupError(
-          `row ${index + 1} of "${table}"${id}: "${column}" holds ${describe(value)} where ${EXPECTED[kind]} belongs`,
-        );
+        const where = `row ${index + 1} of "${table}"${id}: "${column}" holds`;
+        if (!holds(kind, value)) throw new InvalidBackupError(`${where} ${describe(value)} where ${EXPECTED[kind]} belongs`);
+        const problem = unstorable(value);
+        if (problem !== null) {
+          throw new InvalidBackupError(`${where} ${UNSTORABLE[problem]}`, { table, row: index + 1, field: column, problem });
+        }
       }
     });
   }

@@ -5,12 +5,17 @@
 import type { SqlValue } from '../common/sqlValue';
 import type { Column } from './column';
 
-/** A member's value as a bound parameter: text and finite numbers as they are, a switch as 1 or
- *  0, other JSON values (lists, objects) as their JSON text; null for a missing member. */
+/** A member's value as a bound parameter: text and numbers as they are, a switch as 1 or 0, other
+ *  JSON values (lists, objects) as their JSON text; null for a missing member. A number that is
+ *  not finite has no stored form: it fails here rather than being stored as something else
+ *  (the backup's check refuses such a file before anything is written). */
 export function toSqlValue(value: unknown): SqlValue {
   if (value === null || value === undefined) return null;
   if (typeof value === 'string') return value;
-  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
+  if (typeof value === 'number') {
+    if (!Number.isFinite(value)) throw new RangeError(`the number ${value} cannot be stored`);
+    return value;
+  }
   if (typeof value === 'boolean') return value ? 1 : 0;
   return JSON.stringify(value);
 }
