@@ -1,7 +1,8 @@
 // The patient list and registration in the real program, in English and in a time zone east of
 // UTC: the webview's own form check, the message boxes, the stored rows, paging, search, and
 // copying a cell to the system clipboard with a real click.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import path from 'node:path';
 import { until, type WebDriver } from 'selenium-webdriver';
 import { afterEach, describe, expect, it } from 'vitest';
 import { clickInMainWindow } from './shell/accelerator';
@@ -64,6 +65,39 @@ async function fillBirthAndGender(driver: WebDriver): Promise<void> {
 }
 
 describe('registration', () => {
+  it('goes on showing the list while another program holds the file, and stores the patient once it lets go', async () => {
+    const driver = await openPatients();
+    await runSql(
+      driver,
+      `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, sync_id)
+       VALUES ('Arta', 'Hoxha', 'P-1', '1990-05-06', 'female', '044', 'Tirana', 'patient-1')`,
+    );
+    // Another program takes the file's write lock and keeps it.
+    const holder = spawn('sqlite3', [path.join(app!.dataDir, 'patients.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+    let printed = '';
+    holder.stdout.on('data', (chunk: Buffer) => (printed += chunk.toString()));
+    holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+    try {
+      await driver.wait(async () => printed.includes('held'), 10_000, 'the other program did not take the lock');
+      await click(driver, 'patient-add-first');
+      await fillPatient(driver, '1234567890');
+      await fillBirthAndGender(driver);
+      await click(driver, 'patient-register');
+      await sleep(500);
+
+      await clickTestId(driver, 'nav-sidebar-patients');
+      await driver.wait(async () => (await hasTestId(driver, 'patient-table')) && (await rowNames(driver)).length > 0, 3_000, 'the list waits for the write');
+      expect(await rowNames(driver)).toEqual(['Arta Hoxha']);
+      await driver.wait(async () => (await hasTestId(driver, 'storage-notice')), 10_000, 'the held lock is not named');
+      expect(await textOf(driver, 'storage-notice')).toBe('The data file cannot be written: another program is holding it. Close that program.');
+
+      holder.stdin.write('COMMIT;\n');
+      await driver.wait(async () => (await count(driver, "SELECT COUNT(*) AS n FROM patients WHERE personal_number = '1234567890'")) === 1, 30_000, 'the waiting registration was not stored');
+    } finally {
+      holder.stdin.end('.quit\n');
+    }
+  });
+
   it('registers John Smith with his named guardians, once, and refuses his number a second time', async () => {
     const driver = await openPatients();
     expect(await textOf(driver, 'patient-list-empty')).toContain('No patients registered');
