@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "base/durable_file.hh"
 #include "base/system_text.hh"
 #include "base/unique_fd.hh"
 
@@ -121,7 +122,9 @@ Result<void> snapshot_database(const fs::path& source, const fs::path& target) {
   }  // closing the connection leaves the copy complete and synced on disk
   if (::rename(partial.value()->path().c_str(), target.c_str()) != 0) return fail(system_text(errno));
   partial.value()->release();
-  return {};
+  // The copy's name is on the disk only once its folder is.
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  return sync_folder(folder);
 }
 
 std::optional<std::string> partial_snapshot_target(std::string_view file_name) {

@@ -15,7 +15,9 @@ namespace sanvelora::commands {
 // a short-lived read-only connection of its own (other connections to the source may be open in this
 // or another process). The copy is built in a temporary file beside `target` created with mode 0600
 // and renamed onto `target` when complete, so an existing file there is replaced only by a whole copy
-// and a failure leaves nothing behind. The copy's last-write time is the time it was made.
+// and a failure leaves nothing behind. The copy is synced before the rename and its folder after it,
+// so that the copy answered is on the disk under its name; a folder that cannot be synced fails the
+// snapshot, the copy in place. The copy's last-write time is the time it was made.
 // Errors carry SQLite's or the system's description.
 //
 // The temporary file is named after the target: its name, ".part-" and six letters or digits. The
