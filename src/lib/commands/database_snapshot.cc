@@ -1,9 +1,7 @@
 #include "lib/commands/database_snapshot.hh"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "base/durable_file.hh"
+#include "base/left_behind.hh"
 #include "base/system_text.hh"
 #include "base/unique_fd.hh"
 
@@ -139,13 +138,9 @@ std::optional<std::string> partial_snapshot_target(std::string_view file_name) {
 }
 
 bool remove_abandoned_partial(const fs::path& partial) {
-  const UniqueFd fd(::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return false;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   // Held by a snapshot still being made; a process that ended lost its lock with it.
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
-  return ::unlink(partial.c_str()) == 0;
+  const UniqueFd lock = lock_left_behind(partial, EntryKind::file);
+  return lock.valid() && ::unlink(partial.c_str()) == 0;
 }
 
 }  // namespace sanvelora::commands

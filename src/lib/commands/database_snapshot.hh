@@ -29,8 +29,9 @@ Result<void> snapshot_database(const std::filesystem::path& source, const std::f
 // "x.db.part-Ab12Cd"); nullopt for a name of any other form.
 std::optional<std::string> partial_snapshot_target(std::string_view file_name);
 
-// Removes a snapshot's temporary file that was left behind: one whose snapshot is still being made,
-// in this process or another, holds its lock and stays. Answers whether the file was removed.
+// Removes a snapshot's temporary file that was left behind (left_behind.hh): one whose snapshot is
+// still being made, in this process or another, holds its lock and stays, and so does anything but
+// a regular file of this account. Answers whether the file was removed.
 bool remove_abandoned_partial(const std::filesystem::path& partial);
 
 }  // namespace sanvelora::commands
