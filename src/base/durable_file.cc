@@ -48,8 +48,16 @@ Result<void> sync_folder(const fs::path& folder) {
   return {};
 }
 
-Result<void> replace_file_durably(const fs::path& target, std::string_view bytes, mode_t mode) {
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+namespace {
+
+fs::path folder_of(const fs::path& target) {
+  return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
+
+}  // namespace
+
+Result<void> replace_file_synced(const fs::path& target, std::string_view bytes, mode_t mode) {
+  const fs::path folder = folder_of(target);
   std::string name = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();
   UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
   if (!fd.valid()) return step_failed("cannot create a temporary file in", folder, errno);
@@ -62,7 +70,12 @@ Result<void> replace_file_durably(const fs::path& target, std::string_view bytes
   if (!fd.close_checked()) return step_failed("cannot close", written, errno);
   if (::rename(written.c_str(), target.c_str()) != 0) return step_failed("cannot replace", target, errno);
   temporary.release();
-  return sync_folder(folder);
+  return {};
+}
+
+Result<void> replace_file_durably(const fs::path& target, std::string_view bytes, mode_t mode) {
+  if (auto replaced = replace_file_synced(target, bytes, mode); !replaced) return replaced;
+  return sync_folder(folder_of(target));
 }
 
 }  // namespace sanvelora

@@ -21,8 +21,13 @@ Result<void> replace_file_atomically(const std::filesystem::path& target, std::s
   } else if (errno != ENOENT) {
     return fail("cannot read " + target.string() + ": " + std::strerror(errno));
   }
-  return replace_file_durably(target, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()),
-                              mode);
+  auto replaced = replace_file_synced(
+      target, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()), mode);
+  if (!replaced) return replaced;
+  // Make the rename itself durable. The new program is in place already, so a folder that cannot
+  // be synced is not told as a failed installation.
+  (void)sync_folder(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
+  return {};
 }
 
 }  // namespace sanvelora::updater

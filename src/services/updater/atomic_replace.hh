@@ -1,11 +1,11 @@
 #pragma once
-// Replaces a file's contents all at once, for good (replace_file_durably): the new bytes go to a
+// Replaces a file's contents all at once, for good (replace_file_synced): the new bytes go to a
 // temporary file beside the target, are given the target's permissions and synced, the temporary
 // file is renamed over the target, and the folder is synced. Readers see the old file or the new
 // one, never a mix, and so does the next start after a power cut; a running program keeps its old
 // image, and the next start runs the new one. On a failure before the rename the target is
-// untouched and the temporary file removed; a folder that cannot be synced after it fails the
-// replacement too, the new file in place.
+// untouched and the temporary file removed; once the new file is in place, a folder that cannot be
+// synced does not make the replacement a failure.
 #include <cstdint>
 #include <filesystem>
 #include <span>
