@@ -7,13 +7,16 @@ export interface ClickTimes {
   committed: number;
   /** To the animation frame that draws it. */
   painted: number;
+  /** With a later condition: to the animation frame after the page first meets that one too. */
+  later?: number;
 }
 
-// The condition is the body of a function of (document, expected); it is tested after each
-// change of the page, and once before the click (it must not hold then).
+// The conditions are bodies of functions of (document, expected); each is tested after every
+// change of the page, the first also once before the click (it must not hold then).
 const CLICK = `
-  const [selector, condition, expected, done] = arguments;
+  const [selector, condition, laterCondition, expected, done] = arguments;
   const holds = new Function('document', 'expected', condition).bind(null, document, expected);
+  const laterHolds = laterCondition && new Function('document', 'expected', laterCondition).bind(null, document, expected);
   if (holds()) {
     done({ error: 'the page already shows what the click is for' });
     return;
@@ -24,19 +27,42 @@ const CLICK = `
     return;
   }
   const started = performance.now();
-  const observer = new MutationObserver(() => {
-    if (!holds()) return;
-    const committed = performance.now() - started;
+  let times = null;
+  const finish = () => {
+    if (!times || times.painted === undefined || (laterHolds && times.later === undefined)) return;
     observer.disconnect();
-    requestAnimationFrame(() => done({ committed, painted: performance.now() - started }));
+    done(times);
+  };
+  const observer = new MutationObserver(() => {
+    if (!times && holds()) {
+      times = { committed: performance.now() - started };
+      requestAnimationFrame(() => {
+        times.painted = performance.now() - started;
+        finish();
+      });
+    }
+    if (times && laterHolds && times.laterSeen === undefined && laterHolds()) {
+      times.laterSeen = true;
+      requestAnimationFrame(() => {
+        times.later = performance.now() - started;
+        finish();
+      });
+    }
   });
   observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
   target.click();`;
 
 /** Clicks the first element that `selector` finds and times it until `condition` (a function body
- *  of `document` and `expected`, returning true once the page shows the result) holds. */
-export async function timeClick(driver: WebDriver, selector: string, condition: string, expected: unknown): Promise<ClickTimes> {
-  const result = await driver.executeAsyncScript<ClickTimes & { error?: string }>(CLICK, selector, condition, expected);
+ *  of `document` and `expected`, returning true once the page shows the result) holds, and, when
+ *  given, until `laterCondition` holds as well. */
+export async function timeClick(
+  driver: WebDriver,
+  selector: string,
+  condition: string,
+  expected: unknown,
+  laterCondition: string | null = null,
+): Promise<ClickTimes> {
+  const result = await driver.executeAsyncScript<ClickTimes & { error?: string }>(CLICK, selector, condition, laterCondition, expected);
   if (result.error) throw new Error(result.error);
   return result;
 }

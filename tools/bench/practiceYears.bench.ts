@@ -3,7 +3,8 @@
 // file the program set up), the time from a click to the animation frame that draws its result:
 //  - the record of a patient with one visit, and of the year's busiest patient (113 visits), from
 //    the click on the name in the patient list to the record drawn with its activity;
-//  - the past visits' first page, from the click on the side navigation's item to the rows;
+//  - the past visits' first page, from the click on the side navigation's item to the rows (and,
+//    printed beside, to the total, which follows the rows once the visits are counted);
 //  - the next page, from the click on the pager's next button to the new rows.
 // Each click comes after a pause of quiet in the page. Prints the medians (and 95th percentiles)
 // of both practices beside each other and whether each screen meets its aim at 16 years: within
@@ -26,7 +27,13 @@ const QUIET_MS = 300;
 const AIM_RATIO = 1.25;
 const AIM_MS = 200;
 
-const SCREENS = ['record, a patient with one visit', 'record, the busiest patient', 'past visits, first page', 'past visits, next page'] as const;
+const SCREENS = [
+  'record, a patient with one visit',
+  'record, the busiest patient',
+  'past visits, first page',
+  '  its total',
+  'past visits, next page',
+] as const;
 type Screen = (typeof SCREENS)[number];
 
 const RECORD_SHOWN = `
@@ -34,6 +41,7 @@ const RECORD_SHOWN = `
   return !!record && record.dataset.patientId === String(expected.id) && record.style.display !== 'none' &&
     document.querySelectorAll('[data-testid="activity-row"]').length === expected.rows;`;
 const FIRST_ROW_IS = `return document.querySelector('[data-testid="past-visit-row"]')?.dataset.sessionId === String(expected);`;
+const TOTAL_SHOWN = `return (document.querySelector('[data-testid="past-visits-total"]')?.textContent ?? '') !== '';`;
 
 /** Sets the patient list's search to the text and waits until the one patient is the only row. */
 async function findPatient(driver: WebDriver, text: string, id: number): Promise<void> {
@@ -102,11 +110,12 @@ async function measurePractice(years: number): Promise<Map<Screen, number[]>> {
       await clickTestId(driver, 'nav-sidebar-home');
       await waitForTestId(driver, 'home-screen');
       await sleep(QUIET_MS);
-      const firstPage = await timeClick(driver, '[data-testid="nav-sidebar-past-visits"]', FIRST_ROW_IS, first);
+      const firstPage = await timeClick(driver, '[data-testid="nav-sidebar-past-visits"]', FIRST_ROW_IS, first, TOTAL_SHOWN);
       await sleep(QUIET_MS);
       const nextPage = await timeClick(driver, '[data-testid="past-visits-next"]', FIRST_ROW_IS, second);
       if (run < WARM_UP) continue;
       times.get('past visits, first page')!.push(firstPage.painted);
+      times.get('  its total')!.push(firstPage.later!);
       times.get('past visits, next page')!.push(nextPage.painted);
     }
     return times;
@@ -120,13 +129,13 @@ it(`prints the record and the past visits on practices of ${YEARS.join(' and ')}
   for (const years of YEARS) practices.push(await measurePractice(years));
   const lines = SCREENS.map((screen) => {
     const base = median(practices[0].get(screen)!);
-    const cells = practices.map((p) => summary(p.get(screen)!).padEnd(34));
+    const cells = practices.map((p) => summary(p.get(screen)!).padEnd(38));
     const last = median(practices.at(-1)!.get(screen)!);
     const ratio = last / base;
-    const met = ratio <= AIM_RATIO && last < AIM_MS ? 'yes' : 'no';
+    const met = screen === '  its total' ? '(no aim of its own)' : ratio <= AIM_RATIO && last < AIM_MS ? 'yes' : 'no';
     return `${screen.padEnd(34)}${cells.join('')}${ratio.toFixed(2)}×   ${met}`;
   });
   console.log(`\n${RUNS} clicks each after ${WARM_UP}, click to the frame drawing the result, median (95th percentile)
-${''.padEnd(34)}${YEARS.map((y) => `${y} year${y === 1 ? '' : 's'}`.padEnd(34)).join('')}ratio   aim met (at most ${AIM_RATIO}× and under ${AIM_MS} ms)
+${''.padEnd(34)}${YEARS.map((y) => `${y} year${y === 1 ? '' : 's'}`.padEnd(38)).join('')}ratio   aim met (at most ${AIM_RATIO}× and under ${AIM_MS} ms)
 ${lines.join('\n')}`);
 }, 1_800_000);

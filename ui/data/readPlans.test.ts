@@ -66,13 +66,16 @@ function growingNames(query: string): Set<string> {
 }
 
 /** The plan's lines that read a growing table whole or by a column of a few values. A walk of an
- *  index in the order the statement asks for, ended by its LIMIT, is not a whole read. */
-function faults(query: string, plan: string[]): string[] {
+ *  index in the order the statement asks for, ended by its LIMIT, is not a whole read. Nor is a
+ *  search for a part of a text (a LIKE pattern '%…%'), which no index can serve, held to it: the
+ *  same reads without a search are, in full. */
+function faults(query: string, values: unknown[], plan: string[]): string[] {
   const growing = growingNames(query);
   const ordered = /\bLIMIT\b/i.test(query) && !plan.some((line) => line.includes('TEMP B-TREE FOR ORDER BY'));
+  const partOfText = values.some((value) => typeof value === 'string' && /^%.+%$/s.test(value));
   return plan.filter((line) => {
     const scan = /^SCAN (\S+)( USING (?:COVERING )?INDEX)?/.exec(line);
-    if (scan) return growing.has(scan[1]) && !(scan[2] && ordered);
+    if (scan) return growing.has(scan[1]) && !(scan[2] && ordered) && !partOfText;
     const search = /^SEARCH (\S+) USING (?:COVERING )?INDEX \S+ \((.*)\)$/.exec(line);
     if (!search || !growing.has(search[1])) return false;
     const columns = search[2].split(' AND ').map((term) => term.replace(/[=<>].*$/, ''));
@@ -177,7 +180,7 @@ it("has no statement of the screens' reads, or of the writes behind them, read t
         throw new Error(`${String(error)} in ${query}`);
       })
     ).map((row) => row.detail);
-    for (const line of faults(query, plan)) found.push(`${caller}: ${line}\n    in ${query.replace(/\s+/g, ' ').trim()}`);
+    for (const line of faults(query, values, plan)) found.push(`${caller}: ${line}\n    in ${query.replace(/\s+/g, ' ').trim()}`);
   }
   expect(seen.size).toBeGreaterThan(40);
   expect(found).toEqual([]);

@@ -25,7 +25,8 @@ afterAll(async () => {
 async function practice(years: number): Promise<TestStore> {
   const host = await startSqlHost();
   hosts.push(host);
-  const store = await openStore(host);
+  // The window's clock on the practice's last day, for today's and the upcoming visits.
+  const store = await openStore(host, { now: '2025-12-31T10:00:00.000Z' });
   await store.db.initDatabase();
   const started = performance.now();
   await fillPracticeOfYears(await openRawDatabase(host), store.device.getDeviceId(), years);
@@ -88,9 +89,13 @@ it(`times the record's and the past visits' reads on practices of ${YEARS.join('
     figures.set('past visits: getSessionsCount', await timed(() => visits.getSessionsCount('')));
     figures.set('past visits: getSessionsPage 0', await timed(() => visits.getSessionsPage(0, 20, '')));
     figures.set('past visits: getSessionsPage 1', await timed(() => visits.getSessionsPage(1, 20, '')));
-    figures.set('past visits: getSessionsPage 0 "arta"', await timed(() => visits.getSessionsPage(0, 20, 'arta')));
+    for (const text of ['arta', 'zzzz']) {
+      figures.set(`past visits: getSessionsCount "${text}"`, await timed(() => visits.getSessionsCount(text)));
+      figures.set(`past visits: getSessionsPage 0 "${text}"`, await timed(() => visits.getSessionsPage(0, 20, text)));
+    }
     figures.set('home: getTodaySessions', await timed(() => visits.getTodaySessions()));
     figures.set('schedule: getUpcomingSessionsCount', await timed(() => visits.getUpcomingSessionsCount()));
+    figures.set('schedule: getScheduledSessions, a week', await timed(() => visits.getScheduledSessions('2025-06-02', '2025-06-09')));
     columns.push(figures);
   }
   const fmt = (f: { median: number; p95: number } | undefined) =>

@@ -437,25 +437,37 @@ export async function getPatientActivityTimelineCount(patientId: number): Promis
   return Number(rows[0]?.count ?? 0);
 }
 
+/** The trimmed search as a LIKE pattern of a part of a text, or null when there is none. */
+function searchPattern(search: string | null | undefined): string | null {
+  const text = typeof search === 'string' ? search.trim() : '';
+  return text === '' ? null : `%${text}%`;
+}
+
+const NAMED = "p.first_name || ' ' || p.last_name LIKE $1";
+
 /** Ended visits (an end time set, whatever the status) whose patient's first and last name, or
  *  whose phone, contains the trimmed search. Count and page share this filter and its join. */
 function endedFilter(search: string | null | undefined): { where: string; values: string[] } {
-  const text = typeof search === 'string' ? search.trim() : '';
-  if (text === '') return { where: ENDED, values: [] };
-  return {
-    where: `${ENDED} AND (p.first_name || ' ' || p.last_name LIKE $1 OR s.phone LIKE $1)`,
-    values: [`%${text}%`],
-  };
+  const pattern = searchPattern(search);
+  if (pattern === null) return { where: ENDED, values: [] };
+  return { where: `${ENDED} AND (${NAMED} OR s.phone LIKE $1)`, values: [pattern] };
 }
 
 /** The count goes patient by patient (CROSS JOIN keeps that order): each patient's ended visits
- *  are one range of the patients' visits index, which holds the end and the phone, so no visit's
- *  row is read; the other way round, every ended visit would look its patient up. */
+ *  are one range of the patients' visits index, so no visit's row is read; the other way round,
+ *  every ended visit would look its patient up. A search counts the visits of the patients whose
+ *  name matches, tested once a patient, and then those of the other patients whose own phone
+ *  matches (the names are never null, so the two never overlap): testing the name on every
+ *  visit took twice as long. A part of a phone is found only by reading every visit's phone. */
 export function sessionsCountStatement(search?: string | null): Statement {
-  const { where, values } = endedFilter(search);
+  const pattern = searchPattern(search);
+  const patientsVisits = `FROM patients p CROSS JOIN sessions s ON s.patient_id = p.id WHERE ${ENDED}`;
+  if (pattern === null) return { query: `SELECT COUNT(*) AS count ${patientsVisits}`, values: [] };
   return {
-    query: `SELECT COUNT(*) AS count FROM patients p CROSS JOIN sessions s ON s.patient_id = p.id WHERE ${where}`,
-    values,
+    query: `SELECT (SELECT COUNT(*) ${patientsVisits} AND ${NAMED})
+                 + (SELECT COUNT(*) FROM sessions s JOIN patients p ON p.id = s.patient_id
+                     WHERE ${ENDED} AND s.phone LIKE $1 AND NOT (${NAMED})) AS count`,
+    values: [pattern],
   };
 }
 
