@@ -1,10 +1,12 @@
 // Every statement that the screens' reads send, and those of the writes that build a small
 // practice, asked of SQLite's query planner (EXPLAIN QUERY PLAN): none may read the visits, their
-// services or the activity log whole. Those tables grow with every year of the practice, so a
-// statement that scans one, or searches it only by a column of a few values (a status, the
-// deletion mark), slows with the practice's age instead of with what it shows. The plan does not
-// depend on the data: the program keeps no statistics (no ANALYZE), so the planner takes every
-// table as large.
+// services and notes, the vaccinations or the activity log whole (SCAN). Those tables grow with
+// every year of the practice, so a statement that scans one, or searches it only by a column of a
+// few values (a status, the deletion mark), slows with the practice's age instead of with what it
+// shows. Two reads are not whole: a walk of an index in the statement's order that its LIMIT ends,
+// and a search for a part of a text, which no index serves (the same reads without a search are
+// checked in full). The plan does not depend on the data: the program keeps no statistics (no
+// ANALYZE), so the planner takes every table as large.
 //
 // The reads are found, not listed: every read of the data store's surface (`oneRead` in index.ts)
 // that the interface's code outside the data store names is a screen's read, and must have its
