@@ -59,7 +59,8 @@ function measuredInstant(row: FindingsVisit): number {
 }
 
 /** One measurement per finished, not deleted pediatric service of the patient's visits (a
- *  cancelled visit counts) that holds at least one value, oldest first. */
+ *  cancelled visit counts) that holds at least one value, oldest first. Read through the
+ *  patient's visits; the deletion mark, empty on almost every service, is only tested. */
 export async function getPatientGrowthMeasurements(patientId: number): Promise<GrowthMeasurement[]> {
   const rows = await select<FindingsVisit>(
     `SELECT f.id AS id, s.started_at, s.scheduled_at, s.created_at,
@@ -67,7 +68,7 @@ export async function getPatientGrowthMeasurements(patientId: number): Promise<G
        FROM pediatric_consultation_service f
        JOIN session_services ss ON ss.id = f.session_service_id
        JOIN sessions s ON s.id = f.session_id
-      WHERE s.patient_id = $1 AND ss.deleted_at IS NULL AND ss.status = 'final'`,
+      WHERE s.patient_id = $1 AND +ss.deleted_at IS NULL AND ss.status = 'final'`,
     [patientId],
   );
   return rows

@@ -307,13 +307,16 @@ export async function getScheduledSessions(from: string, to: string): Promise<Se
 }
 
 /** Scheduled and active visits booked for today's local date or started on it (an ended visit
- *  stays "active" and so is listed); booked ones latest first, then by start, walk-ins last. */
+ *  stays "active" and so is listed); booked ones latest first, then by start, walk-ins last.
+ *  Today's visits are found through the booking's date and the start's instant, each indexed;
+ *  the status, "active" on every visit that ever started, is only tested (the unary plus keeps
+ *  the planner from reading the visits by it). */
 export async function getTodaySessions(): Promise<Session[]> {
   const today = localDateOf(now());
   const bounds = localDayBounds(today)!;
   return select<Session>(
     `${SESSION_FROM}
-      WHERE s.status IN ('scheduled', 'active')
+      WHERE +s.status IN ('scheduled', 'active')
         AND (substr(s.scheduled_at, 1, 10) = $1
              OR (julianday(s.started_at) >= julianday($2) AND julianday(s.started_at) < julianday($3)))
       ORDER BY s.scheduled_at IS NULL, s.scheduled_at DESC, julianday(s.started_at) DESC, s.id DESC`,
@@ -322,8 +325,10 @@ export async function getTodaySessions(): Promise<Session[]> {
 }
 
 /** Bookings still to come: scheduled visits whose booked local time is later than now, to the
- *  second. Booked times compare as text with the local time of now, in the same form. */
-const UPCOMING = "s.status = 'scheduled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at > $1";
+ *  second. Booked times compare as text with the local time of now, in the same form; they are
+ *  read from the booked times' index, and the status only tested (bookings never started stay
+ *  "scheduled" for good). */
+const UPCOMING = "+s.status = 'scheduled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at > $1";
 
 export async function getUpcomingSessions(offset: number, limit: number): Promise<Session[]> {
   return select<Session>(`${SESSION_FROM} WHERE ${UPCOMING} ORDER BY s.scheduled_at, s.id LIMIT $2 OFFSET $3`, [
@@ -372,7 +377,9 @@ export async function getPatientClinicalHistory(patientId: number): Promise<Clin
   return select<ClinicalHistoryEntry>(query, values);
 }
 
-/** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its own). */
+/** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its
+ *  own). The services are reached through the patient's visits; the deletion mark, empty on
+ *  almost every service, is only tested. */
 export function patientClinicalHistoryStatement(patientId: number): Statement {
   return {
     query: `SELECT ss.id AS id, ss.created_at AS createdAt,
@@ -382,7 +389,7 @@ export function patientClinicalHistoryStatement(patientId: number): Statement {
        FROM session_services ss
        JOIN sessions s ON s.id = ss.session_id
        JOIN general_consultation_service c ON c.session_service_id = ss.id
-      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND ss.deleted_at IS NULL
+      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND +ss.deleted_at IS NULL
       ORDER BY julianday(ss.created_at) DESC, ss.id DESC`,
     values: [patientId],
   };
@@ -430,20 +437,38 @@ export async function getPatientActivityTimelineCount(patientId: number): Promis
   return Number(rows[0]?.count ?? 0);
 }
 
+/** The trimmed search as a LIKE pattern of a part of a text, or null when there is none. */
+function searchPattern(search: string | null | undefined): string | null {
+  const text = typeof search === 'string' ? search.trim() : '';
+  return text === '' ? null : `%${text}%`;
+}
+
+const NAMED = "p.first_name || ' ' || p.last_name LIKE $1";
+
 /** Ended visits (an end time set, whatever the status) whose patient's first and last name, or
  *  whose phone, contains the trimmed search. Count and page share this filter and its join. */
 function endedFilter(search: string | null | undefined): { where: string; values: string[] } {
-  const text = typeof search === 'string' ? search.trim() : '';
-  if (text === '') return { where: ENDED, values: [] };
-  return {
-    where: `${ENDED} AND (p.first_name || ' ' || p.last_name LIKE $1 OR s.phone LIKE $1)`,
-    values: [`%${text}%`],
-  };
+  const pattern = searchPattern(search);
+  if (pattern === null) return { where: ENDED, values: [] };
+  return { where: `${ENDED} AND (${NAMED} OR s.phone LIKE $1)`, values: [pattern] };
 }
 
+/** The count goes patient by patient (CROSS JOIN keeps that order): each patient's ended visits
+ *  are one range of the patients' visits index, so no visit's row is read; the other way round,
+ *  every ended visit would look its patient up. A search counts the visits of the patients whose
+ *  name matches, tested once a patient, and then those of the other patients whose own phone
+ *  matches (the names are never null, so the two never overlap): testing the name on every
+ *  visit took twice as long. A part of a phone is found only by reading every visit's phone. */
 export function sessionsCountStatement(search?: string | null): Statement {
-  const { where, values } = endedFilter(search);
-  return { query: `SELECT COUNT(*) AS count FROM sessions s JOIN patients p ON p.id = s.patient_id WHERE ${where}`, values };
+  const pattern = searchPattern(search);
+  const patientsVisits = `FROM patients p CROSS JOIN sessions s ON s.patient_id = p.id WHERE ${ENDED}`;
+  if (pattern === null) return { query: `SELECT COUNT(*) AS count ${patientsVisits}`, values: [] };
+  return {
+    query: `SELECT (SELECT COUNT(*) ${patientsVisits} AND ${NAMED})
+                 + (SELECT COUNT(*) FROM sessions s JOIN patients p ON p.id = s.patient_id
+                     WHERE ${ENDED} AND s.phone LIKE $1 AND NOT (${NAMED})) AS count`,
+    values: [pattern],
+  };
 }
 
 export async function getSessionsCount(search?: string | null): Promise<number> {
@@ -452,6 +477,7 @@ export async function getSessionsCount(search?: string | null): Promise<number> 
   return Number(rows[0]?.count ?? 0);
 }
 
+/** The page is read along the index of the end instants, latest first, and stops at its end. */
 export function sessionsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
   const { where, values } = endedFilter(search);
   const n = values.length;
