@@ -8,6 +8,7 @@ import { parseLocalDateTime, todayLocalDate } from '../common/localDates';
 import { measurementNumber } from './measurementNumber';
 import type { VaccineGiven } from './serviceDetails';
 import { nowIso, parseInstant } from '../common/time';
+import { keptText } from '../tables/typedText';
 import { getSessionServicePatientContext } from './visitServices';
 import { runWriteHook } from './writeHook';
 
@@ -96,7 +97,7 @@ export async function addVaccination(
   const inserted = await execute(
     `INSERT INTO pediatric_vaccinations (patient_id, vaccine_key, dose_number, administered_at, notes)
      VALUES ($1, $2, $3, $4, $5)`,
-    [patientId, vaccineKey, doseNumber, administeredAt, notes],
+    [patientId, vaccineKey, doseNumber, administeredAt, keptText('pediatric_vaccinations', 'notes', notes)],
   );
   const patients = await select<{ sync_id: string | null }>('SELECT sync_id FROM patients WHERE id = $1', [patientId]);
   const syncId = patients[0]?.sync_id;
@@ -151,7 +152,7 @@ export async function addVaccineScheduleDose(
 ): Promise<number> {
   const inserted = await execute(
     'INSERT INTO pediatric_vaccine_schedule (vaccine_name, dose_number, due_months, sort_order) VALUES ($1, $2, $3, $4)',
-    [vaccineName, doseNumber, dueMonths, sortOrder],
+    [keptText('pediatric_vaccine_schedule', 'vaccine_name', vaccineName), doseNumber, dueMonths, sortOrder],
   );
   runWriteHook();
   return inserted.lastInsertId || 0;
@@ -169,7 +170,7 @@ export async function updateVaccineScheduleDose(
     `UPDATE pediatric_vaccine_schedule
         SET vaccine_name = $1, dose_number = $2, due_months = $3, updated_at = CURRENT_TIMESTAMP
       WHERE id = $4`,
-    [vaccineName, doseNumber, dueMonths, id],
+    [keptText('pediatric_vaccine_schedule', 'vaccine_name', vaccineName), doseNumber, dueMonths, id],
   );
   runWriteHook();
 }
@@ -180,7 +181,7 @@ export async function renameVaccineScheduleGroup(oldName: string, newName: strin
   await execute(
     `UPDATE pediatric_vaccine_schedule SET vaccine_name = $1, updated_at = CURRENT_TIMESTAMP
       WHERE vaccine_name = $2 AND deleted_at IS NULL`,
-    [newName, oldName],
+    [keptText('pediatric_vaccine_schedule', 'vaccine_name', newName), oldName],
   );
   runWriteHook();
 }

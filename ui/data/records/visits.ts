@@ -19,6 +19,8 @@ import { localDateOf, localDateTimeOf, localDayBounds, parseLocalDateTime } from
 import { rebuildProjectionForEntity } from './projections';
 import { now, nowIso, parseInstant, toIsoInstant } from '../common/time';
 import { newUuid } from '../common/uuid';
+import { keptText } from '../tables/typedText';
+import { type TextStart, textStartColumns, textStartOf } from './textStart';
 import { runWriteHook } from './writeHook';
 
 export type { SessionCalendarInput } from './calendarSeam';
@@ -50,7 +52,14 @@ export async function createSession(input: SessionInput): Promise<number> {
   const inserted = await execute(
     `INSERT INTO sessions (patient_id, patient_sync_id, phone, status, assigned_user, sync_id, device_id, needs_sync)
      VALUES ($1, $2, $3, 'scheduled', $4, $5, $6, 1)`,
-    [input.patientId, patients[0]?.sync_id ?? null, input.phone ?? null, input.assignedUser ?? null, syncId, getDeviceId()],
+    [
+      input.patientId,
+      patients[0]?.sync_id ?? null,
+      keptText('sessions', 'phone', input.phone ?? null),
+      keptText('sessions', 'assigned_user', input.assignedUser ?? null),
+      syncId,
+      getDeviceId(),
+    ],
   );
   await recordActivity({
     entityType: 'session',
@@ -258,7 +267,9 @@ export interface ActivityEntry {
   entityType: string;
   eventType: string;
   occurredAt: string;
-  payload: string | null;
+  /** The name the event's payload carries, for the events that name something (a visit service's
+   *  events name the service); null otherwise. */
+  name: string | null;
   actorName: string | null;
 }
 
@@ -377,47 +388,72 @@ export async function getPatientClinicalHistory(patientId: number): Promise<Clin
   return select<ClinicalHistoryEntry>(query, values);
 }
 
-/** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its
- *  own). The services are reached through the patient's visits; the deletion mark, empty on
- *  almost every service, is only tested. */
+/** The consultations of `getPatientClinicalHistory`, newest first. The services are reached
+ *  through the patient's visits; the deletion mark, empty on almost every service, is only tested. */
+const CONSULTATIONS = `FROM session_services ss
+       JOIN sessions s ON s.id = ss.session_id
+       JOIN general_consultation_service c ON c.session_service_id = ss.id
+      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND +ss.deleted_at IS NULL
+      ORDER BY julianday(ss.created_at) DESC, ss.id DESC`;
+
+/** The statement behind `getPatientLastAssessment` (the patient record's benchmark runs it on its own). */
+export function patientLastAssessmentStatement(patientId: number): Statement {
+  return { query: `SELECT ${textStartColumns("NULLIF(c.assessment, '')", 'assessment')} ${CONSULTATIONS} LIMIT 1`, values: [patientId] };
+}
+
+/** The start of the assessment of the patient's newest consultation (the first entry of its
+ *  clinical history); null when it has none, also when an older one has one. */
+export async function getPatientLastAssessment(patientId: number): Promise<TextStart | null> {
+  const { query, values } = patientLastAssessmentStatement(patientId);
+  const rows = await select<{ assessment: string | null; assessmentMore: number | null }>(query, values);
+  return rows.length === 0 ? null : textStartOf(rows[0].assessment, rows[0].assessmentMore);
+}
+
+/** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its own). */
 export function patientClinicalHistoryStatement(patientId: number): Statement {
   return {
     query: `SELECT ss.id AS id, ss.created_at AS createdAt,
             NULLIF(c.subjective, '') AS subjective, NULLIF(c.objective, '') AS objective,
             NULLIF(c.assessment, '') AS assessment, NULLIF(c.plan, '') AS plan,
             NULLIF(c.prescriptions, '') AS prescriptions
-       FROM session_services ss
-       JOIN sessions s ON s.id = ss.session_id
-       JOIN general_consultation_service c ON c.session_service_id = ss.id
-      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND +ss.deleted_at IS NULL
-      ORDER BY julianday(ss.created_at) DESC, ss.id DESC`,
+       ${CONSULTATIONS}`,
     values: [patientId],
   };
 }
 
 /** The events of the patient itself, of its visits and of the services of those visits (deleted
- *  ones included). Each branch is one lookup on the activities' entity index. */
+ *  ones included), by id and occurrence. Each branch is one lookup on the activities' entity index. */
 const TIMELINE = `
-  SELECT id, entity_type AS entityType, event_type AS eventType, occurred_at AS occurredAt,
-         payload, actor_name AS actorName
+  SELECT id, occurred_at AS occurredAt
     FROM activities
    WHERE entity_type = 'patient' AND entity_sync_id IN (SELECT sync_id FROM patients WHERE id = $1)
   UNION ALL
-  SELECT id, entity_type, event_type, occurred_at, payload, actor_name
+  SELECT id, occurred_at
     FROM activities
    WHERE entity_type = 'session' AND entity_sync_id IN (SELECT sync_id FROM sessions WHERE patient_id = $1)
   UNION ALL
-  SELECT id, entity_type, event_type, occurred_at, payload, actor_name
+  SELECT id, occurred_at
     FROM activities
    WHERE entity_type = 'session_service' AND entity_sync_id IN (
          SELECT ss.sync_id FROM session_services ss JOIN sessions s ON s.id = ss.session_id WHERE s.patient_id = $1)`;
 
-/** The patient's time line, latest first by the instant each event occurred at. */
+/** The name an entry shows: a visit service's events carry the service's name in their payload
+ *  (a text or a number); the other events name nothing the feed shows, and their payloads (a
+ *  patient's whole record, say) are never read. A payload that is no JSON object names nothing. */
+const ENTRY_NAME = `CASE WHEN a.entity_type = 'session_service' AND json_valid(a.payload)
+       AND json_type(a.payload, '$.name') IN ('text', 'integer', 'real')
+      THEN CAST(json_extract(a.payload, '$.name') AS TEXT) END`;
+
 /** The statements behind `getPatientActivityTimeline` and `getPatientActivityTimelineCount` (the
- *  patient record's benchmark runs them on their own). */
+ *  patient record's benchmark runs them on their own). The page is picked by sorting the entries'
+ *  ids and times alone; only the entries of that page are read. */
 export function patientActivityTimelineStatement(patientId: number, offset: number, limit: number): Statement {
   return {
-    query: `SELECT * FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3`,
+    query: `SELECT a.id AS id, a.entity_type AS entityType, a.event_type AS eventType, a.occurred_at AS occurredAt,
+            ${ENTRY_NAME} AS name, a.actor_name AS actorName
+       FROM (SELECT id, occurredAt FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3) AS chosen
+       JOIN activities a ON a.id = chosen.id
+      ORDER BY julianday(chosen.occurredAt) DESC, chosen.id DESC`,
     values: [patientId, limit, offset],
   };
 }
@@ -426,6 +462,7 @@ export function patientActivityTimelineCountStatement(patientId: number): Statem
   return { query: `SELECT COUNT(*) AS count FROM (${TIMELINE})`, values: [patientId] };
 }
 
+/** The patient's time line, latest first by the instant each event occurred at. */
 export async function getPatientActivityTimeline(patientId: number, offset: number, limit: number): Promise<ActivityEntry[]> {
   const { query, values } = patientActivityTimelineStatement(patientId, offset, limit);
   return select<ActivityEntry>(query, values);
