@@ -8,6 +8,7 @@
 #include "base/app_paths.hh"
 #include "shell/download_name.hh"
 #include "shell/download_outcome.hh"
+#include "shell/off_main_loop.hh"
 #include "shell/shell_internal.hh"
 #include "shell/staged_download.hh"
 
@@ -99,24 +100,15 @@ void tell_download_ended(WebKitDownload* download, DownloadRecord* record, std::
   record->impl->self->emit(download_ended_event, download_ended_payload(record->outcome), record->window);
 }
 
-// On a worker thread of GLib's: syncing a large file can take seconds, which the windows must not
-// wait out. Until the task returns, only this thread touches the record's staged download.
-void publish_off_the_main_loop(GTask* task, gpointer, gpointer data, GCancellable*) {
-  auto* record = static_cast<DownloadRecord*>(data);
-  record->published = publish_download(*record->staged);
-  g_task_return_boolean(task, TRUE);
-}
-
-// Back on the main loop once the file is published, or could not be.
-void on_published(GObject* source, GAsyncResult*, gpointer data) {
-  auto* record = static_cast<DownloadRecord*>(data);
+// Once the file is published, or could not be, back on the main loop.
+void on_published(WebKitDownload* download, DownloadRecord* record) {
   std::optional<std::string> error;
   if (record->published && record->published->ok()) {
     record->outcome.destination = std::move(*record->published).value();
   } else if (record->published) {
     error = record->published->error();
   }
-  tell_download_ended(WEBKIT_DOWNLOAD(source), record, std::move(error));
+  tell_download_ended(download, record, std::move(error));
 }
 
 // WebKit ends every download with "finished", after "failed" when it failed.
@@ -127,10 +119,12 @@ void on_download_finished(WebKitDownload* download, gpointer data) {
   // WebKit's own reason for a download the host cancelled says only that it was cancelled.
   std::optional<std::string> error = record->staging_error ? record->staging_error : record->webkit_error;
   if (!record->own_error && !error && record->staged) {
-    // The task holds the download, and with it the record, until on_published has run.
-    GObjectPtr<GTask> task(g_task_new(download, nullptr, on_published, record));
-    g_task_set_task_data(task.get(), record, nullptr);
-    g_task_run_in_thread(task.get(), publish_off_the_main_loop);
+    // Syncing a large file can take seconds, which the windows must not wait out. The job holds
+    // the download, and with it the record, until on_published has run; until then only the
+    // worker touches the record's staged download.
+    run_off_main_loop(
+        retain(G_OBJECT(download)), [record] { record->published = publish_download(*record->staged); },
+        [download, record] { on_published(download, record); });
     return;
   }
   tell_download_ended(download, record, std::move(error));
