@@ -117,9 +117,3 @@ export async function beginDownload(name: string): Promise<DownloadWriter> {
     },
   };
 }
-
-/** Where a worker of the page reads a file the user chose in the host's file dialog, by the token
- *  the dialog gave for it: only this window's page may, a range at a time (a Range header). */
-export function chosenFileUrl(token: string): string {
-  return `/chosen-file/${encodeURIComponent(token)}`;
-}

@@ -2,12 +2,20 @@
 // errors themselves to the console. An export, import, rebuild or reset that fails is told as a
 // failed write. Nothing here guards against another operation running: each busy flag disables
 // only its own button.
-import { backupFileName, checkBackupText, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../data';
+import {
+  type BackupFileCheck,
+  type BackupFileReading,
+  backupFileName,
+  checkBackupFile,
+  importBackupFile,
+  rebuildProjections,
+  resetDatabase,
+  saveBackupFile,
+} from '../data';
 import { i18n } from '../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
 import { showMessageBox } from '../shell/api/messageBox';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
-import { pickTextFile } from './picking/filePickers';
 import type { SettingsScreenState, SettingsStateChange } from './settingsState';
 import { settingsAfterImport } from './settingsAfterImport';
 
@@ -56,27 +64,50 @@ export async function exportData(setState: SetState): Promise<void> {
   }
 }
 
-/** Reads and checks a file; only a file that passes opens the confirmation. Nothing is written. */
+/** The backup files the import offers in the file dialog. */
+const BACKUP_FILES = { name: 'File', extensions: ['json'] } as const;
+
+/** Reads and checks the file the user chooses; only a file that passes opens the confirmation.
+ *  Nothing is written. The reading runs in a worker under its own dialog, which shows how much is
+ *  read and whose Cancel stops it at once; the window answers throughout. */
 export async function chooseImportFile(setState: SetState): Promise<void> {
-  let text: string | null;
+  let reading: BackupFileReading;
   try {
-    text = await pickTextFile();
+    const { chooseFile } = await import('./picking/openFileDialog');
+    const file = await chooseFile(BACKUP_FILES);
+    if (file === null) return;
+    reading = checkBackupFile(file, (read, total) => setState({ checkingFile: { read, total } }));
+    setState({ checkingFile: { read: 0, total: file.size }, cancelCheck: reading.cancel });
   } catch (error) {
     console.error('[settings] the backup file could not be read:', error);
     tellUser('settings.data.parseError');
     return;
   }
-  if (text === null) return;
-  const check = checkBackupText(text);
-  if (!check.ok) {
-    tellUser(check.message, check.values);
+  let check: BackupFileCheck;
+  try {
+    check = await reading.result;
+  } catch (error) {
+    console.error('[settings] the backup file could not be read:', error);
+    tellUser('settings.data.parseError');
     return;
+  } finally {
+    setState({ checkingFile: null, cancelCheck: null });
   }
-  setState({ pendingVersion: check.version, pendingBackup: check.backup, importDialogOpen: true });
+  if (check.ok) {
+    setState({ pendingVersion: check.file.version, pendingBackup: check.file, importDialogOpen: true });
+  } else if (!('cancelled' in check)) {
+    tellUser(check.message, check.values);
+  }
+}
+
+/** Stops the reading and the check of the chosen file; nothing opens. */
+export function cancelFileCheck(state: SettingsScreenState): void {
+  state.cancelCheck?.();
 }
 
 /** Any way of closing the confirmation drops the file. */
-export function dismissImport(setState: SetState): void {
+export function dismissImport(state: SettingsScreenState, setState: SetState): void {
+  state.pendingBackup?.release();
   setState({ importDialogOpen: false, pendingBackup: null });
 }
 
@@ -96,11 +127,13 @@ export async function confirmImport(
   setState({ importProgress: null, importDialogOpen: false, importing: true });
   let cancelled: boolean;
   try {
-    cancelled = (await importAllData(backup, token, (progress) => setState({ importProgress: { ...progress } }))).cancelled;
+    cancelled = (await importBackupFile(backup, token, (progress) => setState({ importProgress: { ...progress } }))).cancelled;
   } catch (error) {
     setState({ pendingBackup: null, importing: false });
     tellWriteFailed('settings: import', 'settings.data.importFailedUnchanged', error);
     return;
+  } finally {
+    backup.release();
   }
   setState({ pendingBackup: null });
   try {
