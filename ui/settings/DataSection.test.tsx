@@ -234,19 +234,17 @@ describe('the data section', () => {
     expect(record.pendingBackup).toBeNull();
   });
 
-  it('shows the reading of the chosen file from its start, with Import busy, and Cancel stops it and opens nothing', async () => {
+  it('shows the reading of the chosen file in the import block within a moment, with Import busy from the start, and Cancel stops it and opens nothing', async () => {
     let start!: () => void;
     fake.checkStarts = new Promise<void>((resolve) => (start = resolve));
     renderInTheme(<Harness />);
     fake.file = backup();
     click('data-import');
-    await waitFor(() => expect(screen.queryByTestId('data-check-progress')).not.toBeNull());
+    await waitFor(() => expect(fake.events).toEqual(['check']));
     expect((screen.getByTestId('data-import') as HTMLButtonElement).disabled).toBe(true);
+    await waitFor(() => expect(screen.queryByTestId('data-check-progress')).not.toBeNull());
     act(() => fake.checkProgress!(52_400_000, 313_000_000));
     expect(text('progress-row-counts')).toBe('52.4 / 313 (17%)');
-    // The dialog stays for Escape; only Cancel ends the reading.
-    fireEvent.keyDown(screen.getByTestId('data-check-progress'), { key: 'Escape' });
-    expect(screen.queryByTestId('data-check-progress')).not.toBeNull();
     click('data-check-cancel');
     await waitFor(() => expect(screen.queryByTestId('data-check-progress')).toBeNull());
     start();
@@ -304,8 +302,12 @@ describe('the data section', () => {
 
     act(() => run.seen.report!(progress(50, 120, 0, 0)));
     expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['50 / 120 (42%)']);
+    // Drawn at most a few times a second: the latest report within a quarter of a second.
+    act(() => run.seen.report!(progress(100, 120, 0, 0)));
     act(() => run.seen.report!(progress(120, 120, 50, 300)));
-    expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['120 / 120 (100%)', '50 / 300 (17%)']);
+    await waitFor(() =>
+      expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['120 / 120 (100%)', '50 / 300 (17%)']),
+    );
 
     fireEvent.keyDown(screen.getByTestId('data-import-progress'), { key: 'Escape' });
     click('data-import-stop');

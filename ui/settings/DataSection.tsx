@@ -14,7 +14,7 @@ import {
   exportData,
   rebuildFromActivityLog,
 } from './dataActions';
-import { FileCheckDialog } from './data/FileCheckDialog';
+import { FileCheckProgress } from './data/FileCheckProgress';
 import { ImportConfirmDialog } from './data/ImportConfirmDialog';
 import { ImportProgressDialog } from './data/ImportProgressDialog';
 import { ResetDialog } from './data/ResetDialog';
@@ -46,7 +46,9 @@ export function DataSection({ state, setState }: SettingsSectionProps) {
           icon={<UploadIcon size={18} />}
           busy={state.importing || state.checkingFile !== null}
           onClick={() => chooseImportFile(setState)}
-        />
+        >
+          {state.checkingFile && <FileCheckProgress reading={state.checkingFile} onCancel={() => cancelFileCheck(state)} />}
+        </DataBlock>
         <DataBlock
           {...block('rebuild', 'rebuild', 'rebuilding', 'rebuild')}
           icon={<RefreshIcon size={18} />}
@@ -61,7 +63,6 @@ export function DataSection({ state, setState }: SettingsSectionProps) {
           onClick={() => setState({ resetDialogOpen: true })}
         />
       </Stack>
-      <FileCheckDialog reading={state.checkingFile} onCancel={() => cancelFileCheck(state)} />
       <ImportConfirmDialog
         opened={state.importDialogOpen}
         summary={state.pendingBackup?.summary ?? null}

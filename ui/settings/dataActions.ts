@@ -7,6 +7,7 @@ import {
   type BackupFileReading,
   backupFileName,
   checkBackupFile,
+  type ImportProgress,
   importBackupFile,
   rebuildProjections,
   resetDatabase,
@@ -15,6 +16,7 @@ import {
 import { i18n } from '../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
 import { showMessageBox } from '../shell/api/messageBox';
+import { atMostEvery } from '../widgets/atMostEvery';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
 import type { SettingsScreenState, SettingsStateChange } from './settingsState';
 import { settingsAfterImport } from './settingsAfterImport';
@@ -67,17 +69,32 @@ export async function exportData(setState: SetState): Promise<void> {
 /** The backup files the import offers in the file dialog. */
 const BACKUP_FILES = { name: 'File', extensions: ['json'] } as const;
 
+/** How long a check runs before its progress is shown: a small file is checked before then, and
+ *  the window is not drawn anew twice for it. */
+const SHOW_CHECK_AFTER_MS = 300;
+
 /** Reads and checks the file the user chooses; only a file that passes opens the confirmation.
- *  Nothing is written. The reading runs in a worker under its own dialog, which shows how much is
- *  read and whose Cancel stops it at once; the window answers throughout. */
+ *  Nothing is written. The reading runs in a worker; from a moment after it starts the import's
+ *  block shows how much is read, with a Cancel that stops it at once. The Import button is busy
+ *  throughout, and the window answers. */
 export async function chooseImportFile(setState: SetState): Promise<void> {
   let reading: BackupFileReading;
+  let latest = { read: 0, total: 0 };
+  let shown = false;
+  let showing: ReturnType<typeof setTimeout> | undefined;
   try {
     const { chooseFile } = await import('./picking/openFileDialog');
     const file = await chooseFile(BACKUP_FILES);
     if (file === null) return;
-    reading = checkBackupFile(file, (read, total) => setState({ checkingFile: { read, total } }));
-    setState({ checkingFile: { read: 0, total: file.size }, cancelCheck: reading.cancel });
+    latest = { read: 0, total: file.size };
+    reading = checkBackupFile(file, (read, total) => {
+      latest = { read, total };
+      if (shown) setState({ checkingFile: latest });
+    });
+    showing = setTimeout(() => {
+      shown = true;
+      setState({ checkingFile: latest, cancelCheck: reading.cancel });
+    }, SHOW_CHECK_AFTER_MS);
   } catch (error) {
     console.error('[settings] the backup file could not be read:', error);
     tellUser('settings.data.parseError');
@@ -91,7 +108,8 @@ export async function chooseImportFile(setState: SetState): Promise<void> {
     tellUser('settings.data.parseError');
     return;
   } finally {
-    setState({ checkingFile: null, cancelCheck: null });
+    clearTimeout(showing);
+    if (shown) setState({ checkingFile: null, cancelCheck: null });
   }
   if (check.ok) {
     setState({ pendingVersion: check.file.version, pendingBackup: check.file, importDialogOpen: true });
@@ -111,6 +129,12 @@ export function dismissImport(state: SettingsScreenState, setState: SetState): v
   setState({ importDialogOpen: false, pendingBackup: null });
 }
 
+/** How long the dialogs take to change over (their transitions). */
+const DIALOGS_SWAP_MS = 250;
+
+/** How often the import's progress is drawn at most: each drawing is a render of the screen. */
+const PROGRESS_PERIOD_MS = 250;
+
 /** The import lands whole or not at all, and the user is told which: a failure or a cancel leaves
  *  the data as it was. An import whose rows are all written is complete, even when reading the
  *  settings again after it fails: the window then starts again, so that its sections read what
@@ -125,14 +149,19 @@ export async function confirmImport(
   const token = state.cancelToken;
   token.cancelled = false;
   setState({ importProgress: null, importDialogOpen: false, importing: true });
+  // The confirmation fades out and the progress in before the first rows are read, so that the
+  // window draws them while its thread is free.
+  await new Promise((resolve) => setTimeout(resolve, DIALOGS_SWAP_MS));
   let cancelled: boolean;
+  const shown = atMostEvery<ImportProgress>(PROGRESS_PERIOD_MS, (progress) => setState({ importProgress: { ...progress } }));
   try {
-    cancelled = (await importBackupFile(backup, token, (progress) => setState({ importProgress: { ...progress } }))).cancelled;
+    cancelled = (await importBackupFile(backup, token, (progress) => shown.report(progress))).cancelled;
   } catch (error) {
     setState({ pendingBackup: null, importing: false });
     tellWriteFailed('settings: import', 'settings.data.importFailedUnchanged', error);
     return;
   } finally {
+    shown.flush();
     backup.release();
   }
   setState({ pendingBackup: null });

@@ -35,7 +35,7 @@ async function check(token: string, size: number): Promise<void> {
   const result = await checkBackupBytes(reader, {
     onProgress: (read, total) => {
       const now = performance.now();
-      if (now - lastReport < 50 && read < total) return;
+      if (now - lastReport < 250 && read < total) return;
       lastReport = now;
       scope.postMessage({ kind: 'progress', read, total });
     },

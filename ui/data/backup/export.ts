@@ -13,9 +13,10 @@ import { now, toIsoInstant } from '../common/time';
 export const SNAPSHOT_URL = `${DATABASE_URL}#backup-export`;
 
 /** Rows asked for at first in one read; later reads ask for as many as make about
- *  PAGE_TEXT_BYTES of the file's text, by the length of the rows read so far. */
+ *  PAGE_TEXT_BYTES of the file's text, by the length of the rows read so far: a page that size
+ *  comes back in one answer (the host hands longer answers over in pieces, each a round trip). */
 export const FIRST_PAGE_ROWS = 2000;
-export const PAGE_TEXT_BYTES = 4 << 20;
+export const PAGE_TEXT_BYTES = 1 << 20;
 const MOST_ROWS_PER_PAGE = 50_000;
 const SAMPLED_ROWS = 20;
 
@@ -63,23 +64,28 @@ async function inSnapshot<T>(work: (tableRows: (i: number) => RowParts<BackupRow
 }
 
 /** A table's rows in id order, read a page at a time and each page a part at a time (a large
- *  answer reaches the page in pieces): the next page starts after the last id of the one before. */
+ *  answer reaches the page in pieces): the next page starts after the last id of the one before,
+ *  and is asked for as soon as the one before has given its last row (a full page), so that the
+ *  SQL service reads it while that row's text is written. */
 function pagedRows(db: Database, table: string): RowParts<BackupRow> {
   let page: RowParts<BackupRow> | null = null;
+  let following: { page: RowParts<BackupRow>; limit: number } | null = null;
   let lastId: unknown = null;
   let limit = FIRST_PAGE_ROWS;
   let inPage = 0;
   let rowsRead = 0;
   let textRead = 0;
   let ended = false;
-  const ask = () =>
+  const ask = (rows: number) =>
     lastId === null
-      ? db.selectInParts<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC LIMIT $1`, [limit])
-      : db.selectInParts<BackupRow>(`SELECT * FROM ${table} WHERE id > $1 ORDER BY id ASC LIMIT $2`, [lastId as number, limit]);
+      ? db.selectInParts<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC LIMIT $1`, [rows])
+      : db.selectInParts<BackupRow>(`SELECT * FROM ${table} WHERE id > $1 ORDER BY id ASC LIMIT $2`, [lastId as number, rows]);
+  // As many rows as make about PAGE_TEXT_BYTES by the rows read so far.
+  const nextLimit = () => Math.max(100, Math.min(MOST_ROWS_PER_PAGE, Math.round(PAGE_TEXT_BYTES / Math.max(1, textRead / rowsRead))));
   return {
     async next() {
       while (!ended) {
-        page ??= ask();
+        page ??= ask(limit);
         const part = await page.next();
         if (part !== null) {
           if (part.length === 0) continue;
@@ -89,19 +95,25 @@ function pagedRows(db: Database, table: string): RowParts<BackupRow> {
           const sample = part.length <= SAMPLED_ROWS ? part : part.slice(0, SAMPLED_ROWS);
           textRead += (JSON.stringify(sample).length * part.length) / sample.length;
           lastId = part[part.length - 1].id;
+          if (inPage >= limit && following === null) {
+            const rows = nextLimit();
+            following = { page: ask(rows), limit: rows };
+          }
           return part;
         }
         // A page shorter than asked for was the last.
         if (inPage < limit) ended = true;
-        page = null;
+        page = following?.page ?? null;
+        limit = following?.limit ?? nextLimit();
+        following = null;
         inPage = 0;
-        limit = Math.max(100, Math.min(MOST_ROWS_PER_PAGE, Math.round(PAGE_TEXT_BYTES / Math.max(1, textRead / rowsRead))));
       }
       return null;
     },
     cancel() {
       ended = true;
       page?.cancel();
+      following?.page.cancel();
     },
   };
 }

@@ -532,6 +532,9 @@ function perTable(): Record<BackupTable, number> {
 /** How many rows of a table may be on their way to the database at once. */
 const IN_FLIGHT = 32;
 
+/** The longest the import holds the page's thread in one go, in ms. */
+const SLICE_MS = 8;
+
 /** The token stopped the import: what it wrote is rolled back with this. */
 class ImportStopped extends Error {
   constructor(readonly result: ImportResult) {
@@ -654,6 +657,7 @@ async function importRows(
         // Progress is reported once every row it counts is written, so that a cancel set from the
         // callback stops the very next row.
         waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === total),
+        sliceMs: SLICE_MS,
       });
     } finally {
       await rows.close();

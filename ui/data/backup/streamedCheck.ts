@@ -38,7 +38,7 @@ export interface RangeReader {
 }
 
 /** How many bytes of the file are read at once. */
-export const READ_PIECE_BYTES = 4 << 20;
+export const READ_PIECE_BYTES = 1 << 20;
 
 export interface ReadOptions {
   pieceBytes?: number;
