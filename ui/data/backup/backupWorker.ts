@@ -2,7 +2,7 @@
 // the file from the host in pieces (ui/host/chosenFiles.ts), checks it (streamedCheck.ts), and then
 // hands the import the rows of one table after another, a batch at a time, each once the import
 // asks for it (streamedRows.ts). The page stops it with `terminate`, which ends any reading at once.
-import { readChosenRange } from '../../host/chosenFiles';
+import { chosenFileReader } from '../../host/chosenFiles';
 import type { BackupTable } from './format';
 import type { FromBackupWorker, ToBackupWorker } from './backupWorkerMessages';
 import { type BackupPlan, checkBackupBytes, type RangeReader } from './streamedCheck';
@@ -30,7 +30,7 @@ const readings = new Map<number, Reading>();
 const describe = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 async function check(token: string, size: number): Promise<void> {
-  reader = { size, read: (from, to) => readChosenRange(token, from, to) };
+  reader = chosenFileReader({ token, size });
   let lastReport = 0;
   const result = await checkBackupBytes(reader, {
     onProgress: (read, total) => {

@@ -15,6 +15,7 @@
 // this application with a `data` object; a version the upgrade chain does not read; a member an
 // upgrade step cannot read; then the first table, in the order of the tables, with a row at
 // fault, and its first such row.
+import { type RangeReader, READ_PIECE_BYTES, piecesOf } from '../../host/chosenFiles';
 import { BACKUP_APP_TAG, BACKUP_TABLES, type BackupRow, type BackupTable, getBackupVersion, isRecord } from './format';
 import { type BackupRefusal, refusedRows, upgradeFailure } from './checkBackupText';
 import { JsonScanner, JsonSyntaxError } from './jsonScan';
@@ -30,34 +31,11 @@ import {
   withVisitTimesRenamed,
 } from './upgrade';
 
-/** A file's bytes, read a range at a time. */
-export interface RangeReader {
-  readonly size: number;
-  /** The bytes from `from` up to `to`. */
-  read(from: number, to: number): Promise<Uint8Array>;
-}
-
-/** How many bytes of the file are read at once. */
-export const READ_PIECE_BYTES = 1 << 20;
+export { type RangeReader, READ_PIECE_BYTES, piecesOf };
 
 export interface ReadOptions {
   pieceBytes?: number;
   batchBytes?: number;
-}
-
-/** The bytes from `from` up to `to`, a piece at a time; the next piece is read while the last one
- *  is used. */
-export async function* piecesOf(reader: RangeReader, from: number, to: number, pieceBytes = READ_PIECE_BYTES): AsyncGenerator<Uint8Array> {
-  const readAt = (at: number) => reader.read(at, Math.min(to, at + pieceBytes));
-  let at = from;
-  let next = at < to ? readAt(at) : null;
-  while (next !== null) {
-    const piece = await next;
-    if (piece.length === 0) throw new Error('the file ended before its last byte was read');
-    at += piece.length;
-    next = at < to ? readAt(at) : null;
-    yield piece;
-  }
 }
 
 /** The bytes of a list's elements: from just after its opening bracket to its closing one. */
