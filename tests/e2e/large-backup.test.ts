@@ -13,7 +13,7 @@ import { acceptMessageBox } from './shell/message-box';
 import { openSettingsWindow } from './shell/settings-window';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
-import { AnswerWatch, gone, shown } from './support/page-answers';
+import { AnswerWatch, describeAnswers, gone, shown } from './support/page-answers';
 import { describePeaks, megabytes, peaksSince, programProcesses, resetPeaks } from './support/process-memory';
 
 let app: LaunchedApp;
@@ -108,8 +108,9 @@ describe('a backup of more than 100 MB', () => {
     console.info(
       [
         `import of ${megabytes(fileSize)} (${PATIENTS} patients): confirmation ${(toConfirmation / 1000).toFixed(1)} s after the file was chosen, import ${(importMs / 1000).toFixed(1)} s`,
-        `  longest late tick of the page until the confirmation ${checked.longestLateTick.toFixed(0)} ms; in all ${answers.longestLateTick.toFixed(0)} ms`,
-        `  longest script round trip ${answers.longestScript.toFixed(0)} ms of ${answers.scripts}; slower than 60 ms (ms since the start, ms): ${JSON.stringify(answers.slowScripts)}`,
+        `  until the confirmation: ${describeAnswers(checked)}`,
+        `  in all: ${describeAnswers(answers)}, of ${answers.hostQuestions} questions and ${answers.scripts} scripts`,
+        `  answers of the host slower than 40 ms (ms since the start, ms): ${JSON.stringify(answers.slowHostAnswers)}; scripts slower than 60 ms: ${JSON.stringify(answers.slowScripts)}`,
         `  ticks late by more than 40 ms (ms since the timer started, ms late): ${JSON.stringify(answers.lateTicks)}; marks ${JSON.stringify(answers.marks)}`,
         `  peaks above the size before: ${describePeaks(peaks, fileSize)}`,
       ].join('\n'),
