@@ -26,6 +26,8 @@ struct DownloadRecord {
   // The private folder WebKit writes the file in; none when it could not be made, and why.
   std::optional<StagedDownload> staged;
   std::optional<std::string> staging_error;
+  // Where the file was moved once complete and synced, or why it was not.
+  std::optional<Result<std::filesystem::path>> published;
   bool told = false;
 };
 
@@ -85,22 +87,9 @@ std::uint64_t download_size(WebKitDownload* download) {
   return webkit_download_get_received_data_length(download);
 }
 
-// WebKit ends every download with "finished", after "failed" when it failed.
-void on_download_finished(WebKitDownload* download, gpointer data) {
-  auto* record = static_cast<DownloadRecord*>(data);
-  if (record->told) return;
-  record->told = true;
+// Tells the page how the download ended, once its file is where it belongs or it failed.
+void tell_download_ended(WebKitDownload* download, DownloadRecord* record, std::optional<std::string> error) {
   auto& destination = record->outcome.destination;
-  // WebKit's own reason for a download the host cancelled says only that it was cancelled.
-  std::optional<std::string> error = record->staging_error ? record->staging_error : record->webkit_error;
-  if (!record->own_error && !error && record->staged) {
-    auto published = publish_download(*record->staged);
-    if (published) {
-      destination = std::move(published).value();
-    } else {
-      error = published.error();
-    }
-  }
   if (record->own_error) {
     record->outcome.failure = DownloadFailure{DownloadProblem::other, *record->own_error};
   } else if (error && destination) {
@@ -112,6 +101,43 @@ void on_download_finished(WebKitDownload* download, gpointer data) {
   // Only once the folder's room was looked at: what a failed download wrote counts against it.
   if (record->staged) discard_download(*record->staged);
   record->impl->self->emit(download_ended_event, download_ended_payload(record->outcome), record->window);
+}
+
+// On a worker thread of GLib's: syncing a large file can take seconds, which the windows must not
+// wait out. Until the task returns, only this thread touches the record's staged download.
+void publish_off_the_main_loop(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  record->published = publish_download(*record->staged);
+  g_task_return_boolean(task, TRUE);
+}
+
+// Back on the main loop once the file is published, or could not be.
+void on_published(GObject* source, GAsyncResult*, gpointer data) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  std::optional<std::string> error;
+  if (record->published && record->published->ok()) {
+    record->outcome.destination = std::move(*record->published).value();
+  } else if (record->published) {
+    error = record->published->error();
+  }
+  tell_download_ended(WEBKIT_DOWNLOAD(source), record, std::move(error));
+}
+
+// WebKit ends every download with "finished", after "failed" when it failed.
+void on_download_finished(WebKitDownload* download, gpointer data) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  if (record->told) return;
+  record->told = true;
+  // WebKit's own reason for a download the host cancelled says only that it was cancelled.
+  std::optional<std::string> error = record->staging_error ? record->staging_error : record->webkit_error;
+  if (!record->own_error && !error && record->staged) {
+    // The task holds the download, and with it the record, until on_published has run.
+    GObjectPtr<GTask> task(g_task_new(download, nullptr, on_published, record));
+    g_task_set_task_data(task.get(), record, nullptr);
+    g_task_run_in_thread(task.get(), publish_off_the_main_loop);
+    return;
+  }
+  tell_download_ended(download, record, std::move(error));
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {

@@ -76,11 +76,12 @@ DownloadOutcome WrittenDownload::finish(const std::string& name) {
   // A late write error can surface only at the close.
   if (!failure_ && !file_.close_checked()) lose(system_text(errno), size_);
   if (!failure_ && staged_ && staged_->name != safe_file_name(name)) {
-    StagedDownload renamed{safe_file_name(name), staged_->staging};
-    if (::rename(staged_->file().c_str(), renamed.file().c_str()) != 0) {
+    // Renamed in its private folder, which stays locked until it is discarded.
+    const std::string renamed = safe_file_name(name);
+    if (::rename(staged_->file().c_str(), (staged_->staging / renamed).c_str()) != 0) {
       lose(system_text(errno), size_);
     } else {
-      staged_ = std::move(renamed);
+      staged_->name = renamed;
     }
   }
   if (!failure_ && staged_) {
