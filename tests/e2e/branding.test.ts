@@ -27,13 +27,14 @@ const SVG = `<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" vi
 // into the 512 × 512 box, so the disc comes out about 160 × 512 / 360 pixels across.
 const DISC_SIDE = (160 * 512) / 360;
 
-// A photo of noise, which does not compress: 3800 × 3800 RGB pixels make a file of about 41 MiB.
+// A photo of noise, which does not compress (and is stored as it is, which is quick to write):
+// 3800 × 3800 RGB pixels make a file of about 41 MiB.
 const PHOTO_SIDE = 3800;
 function noisePhoto(side: number): Buffer {
   const row = 1 + 3 * side;
   const rows = randomBytes(row * side);
   for (let y = 0; y < side; y++) rows[y * row] = 0;
-  return pngFromRows(side, side, 2, rows);
+  return pngFromRows(side, side, 2, rows, 0);
 }
 
 let app: LaunchedApp;
