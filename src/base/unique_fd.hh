@@ -25,6 +25,8 @@ class UniqueFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  // Gives the descriptor to a new owner (a GIO stream that closes it itself).
+  [[nodiscard]] int release() { return std::exchange(fd_, -1); }
   // Closes now and reports whether the close succeeded: a late write error can surface only here.
   bool close_checked() {
     const int fd = std::exchange(fd_, -1);

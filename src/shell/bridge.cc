@@ -10,6 +10,7 @@
 #include "shell/main_thread.hh"
 #include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
+#include "shell/written_download.hh"
 
 namespace sanvelora::shell {
 
@@ -166,10 +167,13 @@ std::optional<Bytes> bytes_of(JSCValue* text) {
 Result<Envelope> envelope_of(JSCValue* value) {
   if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return decode_json_of(value, decode_envelope);
   auto text = property(value, "json");
+  if (!jsc_value_is_string(text.get())) return decode_json_of(value, decode_envelope);
   auto bytes = property(value, "bytes");
-  if (!jsc_value_is_string(text.get()) || !jsc_value_is_object(bytes.get()) || jsc_value_is_array(bytes.get())) {
-    return decode_json_of(value, decode_envelope);
-  }
+  const bool has_bytes = jsc_value_is_object(bytes.get()) && !jsc_value_is_array(bytes.get());
+  // A download's piece: the message's text beside a text that is the piece (text_beside).
+  if (!has_bytes && jsc_value_is_string(property(value, "text").get()))
+    return decode_json_of(text.get(), decode_envelope);
+  if (!has_bytes) return decode_json_of(value, decode_envelope);
   auto envelope = decode_json_of(text.get(), decode_envelope);
   if (!envelope) return envelope;
   std::unique_ptr<char*, decltype(&g_strfreev)> names(jsc_value_object_enumerate_properties(bytes.get()), g_strfreev);
@@ -180,6 +184,20 @@ Result<Envelope> envelope_of(JSCValue* value) {
     if (!added) return fail(added.error());
   }
   return envelope;
+}
+
+// The piece of a download posted beside the message as {json: <the message's text>, text: <the
+// piece>}, as UTF-8 bytes: JavaScriptCore writes them in one go, without a copy of the text in
+// JSON and without a character-by-character pass in the page.
+std::shared_ptr<const std::string> text_beside(JSCValue* value) {
+  if (!jsc_value_is_object(value) || jsc_value_is_array(value)) return nullptr;
+  auto text = property(value, "text");
+  if (!jsc_value_is_string(text.get())) return nullptr;
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> utf8(jsc_value_to_string_as_bytes(text.get()), g_bytes_unref);
+  if (!utf8) return nullptr;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(utf8.get(), &size));
+  return std::make_shared<const std::string>(data, size);
 }
 
 // A piece of a parked answer, for the window whose answer it is; the piece goes out as it is
@@ -214,6 +232,11 @@ void handle_message(Shell::Impl* impl, WebKitUserContentManager* ucm, JSCValue* 
     return;
   }
   if (envelope.value().name == parked_piece_request) return answer_piece(*window, envelope.value().payload, respond);
+  if (envelope.value().name == download_piece_request) {
+    const Json* args = std::get_if<Json>(&envelope.value().payload);
+    if (args == nullptr || !args->is_object()) return respond.fail(std::string(not_from_bridge));
+    return written_download_piece(*impl, *window, *args, text_beside(value), respond);
+  }
   Invocation inv;
   inv.name = std::move(envelope.value().name);
   inv.payload = std::move(envelope.value().payload);

@@ -1,6 +1,7 @@
 #include "shell/bridge_script.hh"
 
 #include "shell/parked_answers.hh"
+#include "shell/written_download.hh"
 
 namespace sanvelora::shell {
 
@@ -24,6 +25,7 @@ std::string bridge_script() {
   replace(s, "@ONE_WAY@", one_way_handler_name);
   replace(s, "@PROMPT@", bridge_token_prompt);
   replace(s, "@PIECE@", parked_piece_request);
+  replace(s, "@DOWNLOAD@", download_piece_request);
   return s;
 }
 

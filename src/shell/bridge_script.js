@@ -302,6 +302,22 @@
         }
       };
     },
+    // One step of a download the host writes from the page's pieces, each text sent as it is:
+    // {begin: name}, then {download, append: true} or {download, at} with the piece's text, then
+    // {download, finish: name} or {download, abort: true}. Resolves with the host's answer.
+    /**
+     * @param {unknown} args
+     * @param {string} [piece]
+     * @returns {Promise<any>}
+     */
+    downloadPiece: function (args, piece) {
+      var json = stringify({ token: token, name: '@DOWNLOAD@', args: wellFormed(args) });
+      var sent;
+      try {
+        sent = post(typeof piece === 'string' ? { json: json, text: wellFormed(piece) } : json);
+      } catch (e) { return Promise.reject(text(e)); }
+      return Promise.resolve(sent).then(function (reply) { return typeof reply === 'string' ? parse(reply) : reply; }, failText);
+    },
     /**
      * @param {unknown} event
      * @param {(payload: unknown) => void} handler

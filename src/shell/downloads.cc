@@ -34,6 +34,8 @@ struct DownloadRecord {
 
 constexpr const char* record_key = "sanvelora-download";
 
+}  // namespace
+
 std::optional<std::filesystem::path> download_folder() {
   if (auto folder = paths::user_dir("DOWNLOAD")) return folder;
   const char* home = g_get_home_dir();
@@ -43,6 +45,8 @@ std::optional<std::filesystem::path> download_folder() {
   std::filesystem::create_directories(std::filesystem::path(home) / "Downloads", ec);
   return std::filesystem::path(home) / "Downloads";
 }
+
+namespace {
 
 gboolean decide_download_destination(WebKitDownload* download, gchar* suggested, gpointer data) {
   auto* record = static_cast<DownloadRecord*>(data);

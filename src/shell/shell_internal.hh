@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,5 +93,13 @@ GtkWidget* on_create_popup(WebKitWebView* view, WebKitNavigationAction* action, 
 void keep_top_level_in_bounds(Window& window);
 gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer window);  // bridge.cc
 void connect_downloads(Shell::Impl& impl);  // downloads.cc: on the shell's web context
+// The folder downloads are saved in; none when the user has no home (downloads.cc).
+std::optional<std::filesystem::path> download_folder();
+// A piece of a download the host writes from a page's pieces, for that window; the text is the
+// piece's bytes, when the message carried one (written_downloads.cc).
+void written_download_piece(Shell::Impl& impl, const Window& window, const Json& args,
+                            std::shared_ptr<const std::string> text, const Responder& respond);
+// Lets go of the window's unfinished written downloads, leaving nothing of them (its page is gone).
+void forget_written_downloads(const std::string& label);
 
 }  // namespace sanvelora::shell

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/random_hex.hh"
+#include "shell/chosen_files.hh"
 #include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
 #include "shell/window_fit.hh"
@@ -105,6 +106,8 @@ Window* Shell::Impl::find_by_view(WebKitWebView* view) const {
 
 void Shell::Impl::page_gone(const std::string& label) {
   parked_answers().forget(label);
+  chosen_files().forget(label);
+  forget_written_downloads(label);
   for (const auto& listener : page_gone_listeners) listener(label);
 }
 

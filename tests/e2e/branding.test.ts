@@ -2,8 +2,10 @@
 // answered through the X server; a PNG, a JPEG and an SVG of a dark disc on white go through the
 // "Prepare image" editor and are stored as PNG data URLs that fit 512 × 512, trimmed to the disc
 // with see-through corners; the preview draws the logo at the chosen width; Remove deletes the row;
-// "Centered" is written at once; the preview draws a clinic name typed and not yet saved.
+// "Centered" is written at once; the preview draws a clinic name typed and not yet saved. A photo
+// of more than 40 MiB is read, decoded and scaled with the window answering a script within 100 ms.
 import { execFileSync } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
@@ -12,7 +14,8 @@ import { ONBOARDED, byTestId, clickTestId, readSetting, selectRows, start, waitF
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
 import { decodePng, type DecodedPng } from './support/png';
-import { encodePng } from './support/png-encode';
+import { AnswerWatch, answersBefore, describeAnswers, gone, shown } from './support/page-answers';
+import { encodePng, pngFromRows } from './support/png-encode';
 
 // A dark blue disc of radius 80 in the middle of a white 400 × 300 page.
 const INK: [number, number, number] = [20, 40, 140];
@@ -23,6 +26,16 @@ const SVG = `<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" vi
 // The default crop leaves 5 % on every side: 360 × 270 of the file's pixels, scaled by 512 / 360
 // into the 512 × 512 box, so the disc comes out about 160 × 512 / 360 pixels across.
 const DISC_SIDE = (160 * 512) / 360;
+
+// A photo of noise, which does not compress (and is stored as it is, which is quick to write):
+// 3800 × 3800 RGB pixels make a file of about 41 MiB.
+const PHOTO_SIDE = 3800;
+function noisePhoto(side: number): Buffer {
+  const row = 1 + 3 * side;
+  const rows = randomBytes(row * side);
+  for (let y = 0; y < side; y++) rows[y * row] = 0;
+  return pngFromRows(side, side, 2, rows, 0);
+}
 
 let app: LaunchedApp;
 let driver: WebDriver;
@@ -48,6 +61,8 @@ beforeAll(async () => {
   );
   files.jpg = path.join(app.home, 'disc.jpg');
   writeFileSync(files.jpg, Buffer.from(jpeg.split(',')[1], 'base64'));
+  files.photo = path.join(app.home, 'photo.png');
+  writeFileSync(files.photo, noisePhoto(PHOTO_SIDE));
 
   await clickTestId(driver, 'nav-sidebar-settings');
   await driver.wait(async () => (await driver.getAllWindowHandles()).includes('settings'), 15_000, 'no settings window');
@@ -156,6 +171,42 @@ describe('the logo in the settings window', () => {
       `the preview did not draw the logo 260 pt wide (last ${width})`,
     );
   });
+
+  it('is read, decoded and scaled from a photo of 40 MB with the window answering a script within 100 ms', async () => {
+    const size = readFileSync(files.photo).length;
+    expect(size).toBeGreaterThan(40 * 1024 * 1024);
+    const before = await readSetting(driver, 'clinic_logo');
+    // The page's timer runs from before the file dialog opens, so that a page held as soon as the
+    // file is chosen is seen; the editor's arrival ends the reading and scaling.
+    const watch = await AnswerWatch.start(driver, ['image-editor']);
+    await chooseFile(app.process.pid!, display(), () => clickInLogoField('image-field-upload'), files.photo);
+    const chosen = performance.now();
+    await watch.mark('file chosen');
+    await watch.until(shown('image-editor'), 15_000, 'no editor');
+    const shownAfter = performance.now() - chosen;
+    await watch.until(`return document.querySelector('[data-testid="image-editor-apply"]')?.disabled === false`, 30_000, 'Apply was not enabled');
+    await watch.mark('ready');
+    await clickTestId(driver, 'image-editor-apply');
+    await watch.until(gone('image-editor'), 10_000, 'the editor stays');
+    const answers = await watch.stop();
+    await driver.wait(async () => (await readSetting(driver, 'clinic_logo')) !== before, 10_000, 'the logo was not stored');
+    const stored = (await readSetting(driver, 'clinic_logo'))!;
+    const reading = answersBefore(answers, answers.arrivals['image-editor']);
+    console.info(
+      [
+        `a photo of ${(size / 1024 / 1024).toFixed(1)} MiB (${PHOTO_SIDE} × ${PHOTO_SIDE}): the editor shown ${(shownAfter / 1000).toFixed(2)} s after it was chosen`,
+        `  while it was read and scaled (a figure under 40 ms counts as 0): ${describeAnswers(reading)}`,
+        `  in all, with the editor's opening and Apply: ${describeAnswers(answers)}, of ${answers.hostQuestions} questions and ${answers.scripts} scripts`,
+        `  ticks late by more than 40 ms (ms since the start, ms late): ${JSON.stringify(answers.lateTicks)}; answers of the host slower than 40 ms: ${JSON.stringify(answers.slowHostAnswers)}`,
+        `  scripts slower than 60 ms: ${JSON.stringify(answers.slowScripts)}; marks ${JSON.stringify(answers.marks)}; editor at ${answers.arrivals['image-editor']}`,
+      ].join('\n'),
+    );
+    expect(stored.startsWith('data:image/png;base64,')).toBe(true);
+    const logo = decodePng(Buffer.from(stored.slice(stored.indexOf(',') + 1), 'base64'));
+    expect(Math.max(logo.width, logo.height)).toBe(512);
+    expect(reading.longestLateTick).toBeLessThan(100);
+    expect(reading.longestScript).toBeLessThan(100);
+  }, 90_000);
 
   it('is removed by deleting its row; the width stays for a later logo', async () => {
     await clickInLogoField('image-field-remove');

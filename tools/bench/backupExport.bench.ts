@@ -3,51 +3,32 @@
 // database, then "Export" in the settings' data section until the file is complete in the download
 // folder; beside `sqlite3 -json` reading the same twelve tables. Prints the time, and the peak
 // resident size the export adds to the program's process, each web process and the network
-// process (which holds a download's Blob), measured from the peak reset just before the click.
-// Aims: the time within 2.5× `sqlite3 -json`, each process's peak within 3× the file.
+// process, measured from the peak reset just before the click. SANVELORA_BENCH_SCALE=6 makes the
+// practice six times as large (60,000 patients, 300,000 visits: a backup of about 1.6 GB, a
+// practice of sixteen years).
+// Aims: the time within 2.5× `sqlite3 -json`; no process's peak more than 512 MiB above its size
+// before, whatever the practice's size (the pieces reach the disk as they are made).
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/backupExport.bench.ts
 import { execFile } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { expect, it } from 'vitest';
 
 import { BACKUP_TABLES } from '../../ui/data';
-import { fillPractice } from '../../ui/data/bench/largePractice';
+import { countBackupRows } from '../../ui/data/bench/countBackupRows';
+import { fillPractice, PATIENTS, VISITS } from '../../ui/data/bench/largePractice';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
+import { acceptMessageBox } from '../../tests/e2e/shell/message-box';
 import { openSettingsWindow } from '../../tests/e2e/shell/settings-window';
+import { describePeaks, peaksSince, programProcesses, resetPeaks } from '../../tests/e2e/support/process-memory';
 
 const RUNS = 3;
+const SCALE = Number(process.env.SANVELORA_BENCH_SCALE ?? 1);
+const LIMIT = 512 * 1024 * 1024;
 const run = promisify(execFile);
 const mb = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-/** The program's process and every process below it, with their names. */
-function processTree(root: number): Array<{ pid: number; name: string }> {
-  const children = new Map<number, number[]>();
-  const names = new Map<number, string>();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
-      const parent = Number(/^PPid:\s+(\d+)$/m.exec(status)?.[1]);
-      names.set(Number(entry), /^Name:\s+(.*)$/m.exec(status)?.[1] ?? '');
-      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const found: Array<{ pid: number; name: string }> = [];
-  const visit = (pid: number) => {
-    found.push({ pid, name: names.get(pid) ?? '' });
-    for (const child of children.get(pid) ?? []) visit(child);
-  };
-  visit(root);
-  return found;
-}
-
-const statusOf = (pid: number, field: string) =>
-  Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
 
 it('measures the export of a large practice in the program beside sqlite3 -json', async () => {
   const app = await start({ settings: ONBOARDED, language: 'en' });
@@ -58,7 +39,7 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
       await runSql(driver, query, values);
       return { rowsAffected: 0, lastInsertId: 0 };
     };
-    await fillPractice({ execute }, 'bench-device');
+    await fillPractice({ execute }, 'bench-device', { patients: PATIENTS * SCALE, visits: VISITS * SCALE });
     const counts: Record<string, number> = {};
     for (const table of BACKUP_TABLES) {
       const [{ n }] = (await runSql(driver, `SELECT COUNT(*) AS n FROM ${table}`)) as Array<{ n: number }>;
@@ -71,7 +52,8 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
     const cliTimes: number[] = [];
     for (let i = 0; i < RUNS; i++) {
       const started = performance.now();
-      await run('sqlite3', ['-json', file, cliQuery], { maxBuffer: 2 ** 31 });
+      // Its text goes to /dev/null: a practice of sixteen years gives more than a string holds.
+      await run('sh', ['-c', 'sqlite3 -json "$0" "$1" > /dev/null', file, cliQuery]);
       cliTimes.push(performance.now() - started);
     }
 
@@ -83,13 +65,8 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
     const times: number[] = [];
     let savedSize = 0;
     for (let i = 0; i < RUNS; i++) {
-      // The program itself, its web processes and its network process (process names are cut to
-      // 15 characters: "WebKitWebProces", "WebKitNetworkPr").
-      const tree = processTree(app.process.pid!).filter(
-        ({ pid, name }) => pid === app.process.pid || /^WebKit(WebProces|NetworkPr)/.test(name),
-      );
-      const before = new Map(tree.map(({ pid }) => [pid, statusOf(pid, 'VmRSS')]));
-      for (const { pid } of tree) writeFileSync(`/proc/${pid}/clear_refs`, '5'); // resets the peak to the present size
+      const tree = programProcesses(app.process.pid!);
+      const before = resetPeaks(tree);
       const known = new Set(readdirSync(downloads));
       const started = performance.now();
       await clickTestId(driver, 'data-export');
@@ -119,25 +96,24 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
         throw new Error(`${String(error)}; the folder holds ${readdirSync(downloads).join(', ')}; the program wrote: ${app.output().slice(-2000)}`);
       });
       times.push(lastChange - started);
+      // The export lasts, its button busy, until its message is closed.
+      await acceptMessageBox(driver, 60_000);
       savedSize = statSync(saved).size;
       // The saved file holds every row of every table.
-      const data = JSON.parse(readFileSync(saved, 'utf8')).data as Record<string, unknown[]>;
-      expect(Object.fromEntries(BACKUP_TABLES.map((table) => [table, data[table]?.length]))).toEqual(counts);
+      const savedCounts = await countBackupRows(saved);
+      expect(Object.fromEntries(BACKUP_TABLES.map((table) => [table, savedCounts[table]]))).toEqual(counts);
+      const peaks = peaksSince(tree, before);
+      const over = peaks.filter(({ above }) => above > LIMIT).map(({ role }) => role);
       lines.push(
-        `export ${i + 1}: ${(times[i] / 1000).toFixed(1)} s; peak above the size before: ` +
-          tree
-            .map(({ pid, name }) => {
-              const peak = statusOf(pid, 'VmHWM') - before.get(pid)!;
-              return `${name} ${pid} ${mb(peak)} (${(peak / fileSize).toFixed(1)}× the file)`;
-            })
-            .join(', '),
+        `export ${i + 1}: ${(times[i] / 1000).toFixed(1)} s; peak above the size before: ${describePeaks(peaks, savedSize)}` +
+          (over.length > 0 ? `; over 512 MiB: ${over.join(', ')}` : '; every process within 512 MiB'),
       );
     }
     const cliMs = median(cliTimes);
     const exportMs = median(times);
     console.info(
       [
-        `file ${mb(fileSize)}; saved backup ${mb(savedSize)}`,
+        `practice ×${SCALE}: ${PATIENTS * SCALE} patients, ${VISITS * SCALE} visits; file ${mb(fileSize)}; saved backup ${mb(savedSize)}`,
         `sqlite3 -json, the twelve tables: ${cliMs.toFixed(0)} ms (median of ${RUNS})`,
         ...lines,
         `export, click to complete file: ${exportMs.toFixed(0)} ms (median of ${RUNS}), ${(exportMs / cliMs).toFixed(2)}× sqlite3 -json (aim: at most 2.5)`,

@@ -39,7 +39,6 @@ export default defineConfig(
             'ui/online/mapsClient.ts',
             'ui/online/supportMessages.ts',
             'ui/settings/picking/openFileDialog.ts',
-            'ui/settings/picking/readFileBytes.ts',
             'ui/shell/api/analytics.ts',
             'ui/shell/api/messageBox.ts',
             'ui/shell/api/windows.ts',

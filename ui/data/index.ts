@@ -10,6 +10,7 @@
 import * as activities from './records/activities';
 import * as backdatedVisit from './records/backdatedVisit';
 import * as backupImport from './backup/import';
+import * as chosenBackup from './backup/chosenBackup';
 import * as catalogue from './records/catalogue';
 import * as db from './store/db';
 import * as exchange from './sync/exchange';
@@ -193,6 +194,10 @@ export { exportAllData, saveBackupFile, backupFileName, backupText } from './bac
 export { downloadBlob, DOWNLOAD_RELEASE_DELAY_MS } from './backup/download';
 export type { ImportProgress, ImportCancelToken, ImportResult } from './backup/import';
 export const importAllData = runsAlone(backupImport.importAllData);
+// A chosen file is read and checked by a worker, which reaches no database; its import runs alone.
+export { checkBackupFile, type BackupFileCheck, type BackupFileReading, type CheckedBackupFile } from './backup/chosenBackup';
+export type { BackupSummary } from './backup/streamedCheck';
+export const importBackupFile = runsAlone(chosenBackup.importBackupFile);
 export const resetDatabase = runsAlone(factoryReset.resetDatabase);
 
 export const getUnsyncedPatients = oneRead(exchange.getUnsyncedPatients);

@@ -10,6 +10,9 @@ export interface HostBridge {
    *  read when asked for, so that a long answer is never whole in the page. Present in the real
    *  shell. */
   invokeInParts?(name: string, args?: unknown): PartReader;
+  /** One step of a download the host writes from the page's pieces (see `beginDownload`); the
+   *  piece's text travels beside the message as it is. Present in the real shell. */
+  downloadPiece?(args: Record<string, unknown>, piece?: string): Promise<unknown>;
   /** Registers a page-side handler for host events; answers its id. Present in the real shell. */
   addListener?(event: string, handler: (payload: unknown) => void): number;
   removeListener?(id: number): void;
@@ -80,4 +83,37 @@ export async function listen<T = unknown>(event: string, handler: (payload: T) =
 
 export function emit(event: string, payload: unknown = null): Promise<void> {
   return invoke<void>('core.event.emit', { event, payload });
+}
+
+/** A file the host writes into the download folder from pieces the page sends one after another,
+ *  so that no process holds the whole of it. The pieces are written in the order sent. */
+export interface DownloadWriter {
+  /** Adds the text, as UTF-8, at the end. Resolves false once a piece could not be written (a
+   *  full disk): nothing more is written, and `finish` tells why. */
+  append(text: string): Promise<boolean>;
+  /** Writes the text over the bytes at `offset`, all of which were written already. */
+  overwrite(offset: number, text: string): Promise<boolean>;
+  /** Ends the download under `name`: the file is moved beside the user's files under a free name,
+   *  or, when a piece failed, nothing is left. Resolves with how it ended, which the window is also
+   *  told as the event "download-ended" (ui/shell/api/downloadOutcome.ts reads both). */
+  finish(name: string): Promise<unknown>;
+  /** Gives the download up, leaving nothing, without the event. */
+  abort(): Promise<void>;
+}
+
+/** Begins a download that the host writes from the page's pieces, suggested as `name`. */
+export async function beginDownload(name: string): Promise<DownloadWriter> {
+  const host = bridge();
+  const step = host.downloadPiece?.bind(host);
+  if (!step) throw new Error('downloads written in pieces are not available in this page');
+  const { download } = (await step({ begin: name })) as { download: string };
+  const written = (answer: unknown) => (answer as { failed?: unknown }).failed !== true;
+  return {
+    append: async (text) => written(await step({ download, append: true }, text)),
+    overwrite: async (offset, text) => written(await step({ download, at: offset }, text)),
+    finish: (fileName) => step({ download, finish: fileName }),
+    abort: async () => {
+      await step({ download, abort: true });
+    },
+  };
 }

@@ -2,7 +2,8 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { backupFileName, type BackupFile, type ImportCancelToken, type ImportProgress } from '../data';
+import { backupFileName, type CheckedBackupFile, type ImportCancelToken, type ImportProgress } from '../data';
+import { checkTextInPlace } from '../data/fixtures/backup/fileCheckInPlace';
 import { i18n } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
 import { DataSection } from './DataSection';
@@ -23,6 +24,9 @@ const fake = vi.hoisted(() => ({
   exportRun: async () => true as boolean,
   downloadEnds: [] as unknown[],
   emit: (_event: string, _payload: unknown) => undefined as void,
+  // The check of the chosen file starts once this settles.
+  checkStarts: Promise.resolve() as Promise<unknown>,
+  checkProgress: null as null | ((read: number, total: number) => void),
 }));
 vi.mock('../data', async (original) => ({
   ...(await original<typeof import('../data')>()),
@@ -34,7 +38,19 @@ vi.mock('../data', async (original) => ({
     }, 0);
     return handedOver;
   },
-  importAllData: (_: BackupFile, token: ImportCancelToken, report: (progress: ImportProgress) => void) => fake.importRun!(token, report),
+  checkBackupFile: (_file: unknown, onProgress: (read: number, total: number) => void) => {
+    fake.events.push('check');
+    fake.checkProgress = onProgress;
+    const reading = checkTextInPlace(fake.file!, onProgress, { startsAfter: fake.checkStarts, onRelease: () => fake.events.push('released') });
+    return {
+      result: reading.result,
+      cancel: () => {
+        fake.events.push('check cancelled');
+        reading.cancel();
+      },
+    };
+  },
+  importBackupFile: (_: CheckedBackupFile, token: ImportCancelToken, report: (progress: ImportProgress) => void) => fake.importRun!(token, report),
   getAllSettings: async () => {
     fake.settingsReads += 1;
     if (fake.settingsFail) throw new Error('database is locked');
@@ -43,7 +59,9 @@ vi.mock('../data', async (original) => ({
   rebuildProjections: () => fake.rebuild(),
   resetDatabase: () => fake.reset(),
 }));
-vi.mock('./picking/filePickers', () => ({ pickTextFile: async () => fake.file }));
+vi.mock('./picking/openFileDialog', () => ({
+  chooseFile: async () => fake.file && { path: '/home/ana/backup.json', token: 'a'.repeat(32), size: new TextEncoder().encode(fake.file).length },
+}));
 
 let alerts: string[];
 let record: SettingsScreenState;
@@ -52,6 +70,7 @@ const reload = vi.fn();
 beforeEach(async () => {
   await i18n.changeLanguage('en');
   Object.assign(fake, { file: null, settings: {}, settingsReads: 0, settingsFail: false, importRun: null, events: [], downloadEnds: [] });
+  fake.checkStarts = Promise.resolve();
   fake.exportRun = async () => true;
   fake.reset = async () => undefined;
   fake.rebuild = async () => undefined;
@@ -215,6 +234,40 @@ describe('the data section', () => {
     expect(record.pendingBackup).toBeNull();
   });
 
+  it('shows the reading of the chosen file in the import block within a moment, with Import busy from the start, and Cancel stops it and opens nothing', async () => {
+    let start!: () => void;
+    fake.checkStarts = new Promise<void>((resolve) => (start = resolve));
+    renderInTheme(<Harness />);
+    fake.file = backup();
+    click('data-import');
+    await waitFor(() => expect(fake.events).toEqual(['check']));
+    expect((screen.getByTestId('data-import') as HTMLButtonElement).disabled).toBe(true);
+    await waitFor(() => expect(screen.queryByTestId('data-check-progress')).not.toBeNull());
+    act(() => fake.checkProgress!(52_400_000, 313_000_000));
+    expect(text('progress-row-counts')).toBe('52.4 / 313 (17%)');
+    click('data-check-cancel');
+    await waitFor(() => expect(screen.queryByTestId('data-check-progress')).toBeNull());
+    start();
+    await waitFor(() => expect((screen.getByTestId('data-import') as HTMLButtonElement).disabled).toBe(false));
+    expect(fake.events).toEqual(['check', 'check cancelled']);
+    expect([alerts, record.importDialogOpen, record.pendingBackup]).toEqual([[], false, null]);
+  });
+
+  it('lets the checked file go when the confirmation is dismissed, and after an import', async () => {
+    renderInTheme(<Harness />);
+    await chooseFile(backup());
+    expect(screen.queryByTestId('data-check-progress')).toBeNull();
+    click('data-import-cancel');
+    await waitFor(() => expect(fake.events).toEqual(['check', 'released']));
+    await waitFor(() => expect(screen.queryByTestId('data-import-dialog')).toBeNull());
+    await chooseFile(backup());
+    await waitFor(() => expect(record.pendingBackup).not.toBeNull());
+    fake.importRun = async () => ({ cancelled: true });
+    click('data-import-confirm');
+    await waitFor(() => expect(alerts).toHaveLength(1));
+    expect(fake.events).toEqual(['check', 'released', 'check', 'released']);
+  });
+
   it('shows the date as "—" without an export time, the counts after the upgrade and the version before it', async () => {
     renderInTheme(<Harness />);
     await chooseFile(backup({ version: '3.0', exportedAt: undefined, data: { patients: [{ id: 1, parent_name: 'Drita' }] } }));
@@ -249,8 +302,12 @@ describe('the data section', () => {
 
     act(() => run.seen.report!(progress(50, 120, 0, 0)));
     expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['50 / 120 (42%)']);
+    // Drawn at most a few times a second: the latest report within a quarter of a second.
+    act(() => run.seen.report!(progress(100, 120, 0, 0)));
     act(() => run.seen.report!(progress(120, 120, 50, 300)));
-    expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['120 / 120 (100%)', '50 / 300 (17%)']);
+    await waitFor(() =>
+      expect(screen.getAllByTestId('progress-row-counts').map((row) => row.textContent)).toEqual(['120 / 120 (100%)', '50 / 300 (17%)']),
+    );
 
     fireEvent.keyDown(screen.getByTestId('data-import-progress'), { key: 'Escape' });
     click('data-import-stop');
@@ -282,7 +339,9 @@ describe('the data section', () => {
     const { confirmImport } = await import('./dataActions');
     fake.settingsFail = true;
     fake.importRun = async () => ({ cancelled: false });
-    const state: SettingsScreenState = { ...initialSettingsState(), pendingBackup: JSON.parse(backup()) as BackupFile };
+    const checked = await checkTextInPlace(backup()).result;
+    if (!checked.ok) throw new Error('the file was refused');
+    const state: SettingsScreenState = { ...initialSettingsState(), pendingBackup: checked.file };
     const changes: SettingsStateChange[] = [];
     await confirmImport(state, (change) => void changes.push(change), reload);
     expect(alerts).toEqual(['Import complete.']);

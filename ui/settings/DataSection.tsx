@@ -1,10 +1,11 @@
-// The data section: export, import with its confirmation and progress, rebuild of the visit and
-// patient states from the activity log, and the factory reset.
+// The data section: export, import with the check of its file, its confirmation and progress,
+// rebuild of the visit and patient states from the activity log, and the factory reset.
 import { Stack } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { DownloadIcon, RefreshIcon, UploadIcon, WarningIcon } from '../widgets/icons';
 import { DataBlock } from './data/DataBlock';
 import {
+  cancelFileCheck,
   cancelImport,
   chooseImportFile,
   confirmFactoryReset,
@@ -13,6 +14,7 @@ import {
   exportData,
   rebuildFromActivityLog,
 } from './dataActions';
+import { FileCheckProgress } from './data/FileCheckProgress';
 import { ImportConfirmDialog } from './data/ImportConfirmDialog';
 import { ImportProgressDialog } from './data/ImportProgressDialog';
 import { ResetDialog } from './data/ResetDialog';
@@ -42,9 +44,11 @@ export function DataSection({ state, setState }: SettingsSectionProps) {
         <DataBlock
           {...block('import', 'import', 'importing', 'import')}
           icon={<UploadIcon size={18} />}
-          busy={state.importing}
+          busy={state.importing || state.checkingFile !== null}
           onClick={() => chooseImportFile(setState)}
-        />
+        >
+          {state.checkingFile && <FileCheckProgress reading={state.checkingFile} onCancel={() => cancelFileCheck(state)} />}
+        </DataBlock>
         <DataBlock
           {...block('rebuild', 'rebuild', 'rebuilding', 'rebuild')}
           icon={<RefreshIcon size={18} />}
@@ -61,9 +65,9 @@ export function DataSection({ state, setState }: SettingsSectionProps) {
       </Stack>
       <ImportConfirmDialog
         opened={state.importDialogOpen}
-        backup={state.pendingBackup}
+        summary={state.pendingBackup?.summary ?? null}
         version={state.pendingVersion}
-        onDismiss={() => dismissImport(setState)}
+        onDismiss={() => dismissImport(state, setState)}
         onConfirm={() => confirmImport(state, setState)}
       />
       <ImportProgressDialog opened={state.importing} progress={state.importProgress} onCancel={() => cancelImport(state)} />

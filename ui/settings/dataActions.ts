@@ -2,12 +2,22 @@
 // errors themselves to the console. An export, import, rebuild or reset that fails is told as a
 // failed write. Nothing here guards against another operation running: each busy flag disables
 // only its own button.
-import { backupFileName, checkBackupText, importAllData, rebuildProjections, resetDatabase, saveBackupFile } from '../data';
+import {
+  type BackupFileCheck,
+  type BackupFileReading,
+  backupFileName,
+  checkBackupFile,
+  type ImportProgress,
+  importBackupFile,
+  rebuildProjections,
+  resetDatabase,
+  saveBackupFile,
+} from '../data';
 import { i18n } from '../i18n';
 import { awaitDownloadOutcome, type DownloadProblem } from '../shell/api/downloadOutcome';
 import { showMessageBox } from '../shell/api/messageBox';
+import { atMostEvery } from '../widgets/atMostEvery';
 import { tellUser, tellWriteFailed } from '../widgets/tellUser';
-import { pickTextFile } from './picking/filePickers';
 import type { SettingsScreenState, SettingsStateChange } from './settingsState';
 import { settingsAfterImport } from './settingsAfterImport';
 
@@ -56,29 +66,74 @@ export async function exportData(setState: SetState): Promise<void> {
   }
 }
 
-/** Reads and checks a file; only a file that passes opens the confirmation. Nothing is written. */
+/** The backup files the import offers in the file dialog. */
+const BACKUP_FILES = { name: 'File', extensions: ['json'] } as const;
+
+/** How long a check runs before its progress is shown: a small file is checked before then, and
+ *  the window is not drawn anew twice for it. */
+const SHOW_CHECK_AFTER_MS = 300;
+
+/** Reads and checks the file the user chooses; only a file that passes opens the confirmation.
+ *  Nothing is written. The reading runs in a worker; from a moment after it starts the import's
+ *  block shows how much is read, with a Cancel that stops it at once. The Import button is busy
+ *  throughout, and the window answers. */
 export async function chooseImportFile(setState: SetState): Promise<void> {
-  let text: string | null;
+  let reading: BackupFileReading;
+  let latest = { read: 0, total: 0 };
+  let shown = false;
+  let showing: ReturnType<typeof setTimeout> | undefined;
   try {
-    text = await pickTextFile();
+    const { chooseFile } = await import('./picking/openFileDialog');
+    const file = await chooseFile(BACKUP_FILES);
+    if (file === null) return;
+    latest = { read: 0, total: file.size };
+    reading = checkBackupFile(file, (read, total) => {
+      latest = { read, total };
+      if (shown) setState({ checkingFile: latest });
+    });
+    showing = setTimeout(() => {
+      shown = true;
+      setState({ checkingFile: latest, cancelCheck: reading.cancel });
+    }, SHOW_CHECK_AFTER_MS);
   } catch (error) {
     console.error('[settings] the backup file could not be read:', error);
     tellUser('settings.data.parseError');
     return;
   }
-  if (text === null) return;
-  const check = checkBackupText(text);
-  if (!check.ok) {
-    tellUser(check.message, check.values);
+  let check: BackupFileCheck;
+  try {
+    check = await reading.result;
+  } catch (error) {
+    console.error('[settings] the backup file could not be read:', error);
+    tellUser('settings.data.parseError');
     return;
+  } finally {
+    clearTimeout(showing);
+    if (shown) setState({ checkingFile: null, cancelCheck: null });
   }
-  setState({ pendingVersion: check.version, pendingBackup: check.backup, importDialogOpen: true });
+  if (check.ok) {
+    setState({ pendingVersion: check.file.version, pendingBackup: check.file, importDialogOpen: true });
+  } else if (!('cancelled' in check)) {
+    tellUser(check.message, check.values);
+  }
+}
+
+/** Stops the reading and the check of the chosen file; nothing opens. */
+export function cancelFileCheck(state: SettingsScreenState): void {
+  state.cancelCheck?.();
 }
 
 /** Any way of closing the confirmation drops the file. */
-export function dismissImport(setState: SetState): void {
+export function dismissImport(state: SettingsScreenState, setState: SetState): void {
+  state.pendingBackup?.release();
   setState({ importDialogOpen: false, pendingBackup: null });
 }
+
+/** How long the dialogs take to change over (their transitions). */
+const DIALOGS_SWAP_MS = 250;
+
+/** How often the import's progress is drawn at most: each drawing is a render of the screen. */
+const PROGRESS_PERIOD_MS = 250;
 
 /** The import lands whole or not at all, and the user is told which: a failure or a cancel leaves
  *  the data as it was. An import whose rows are all written is complete, even when reading the
@@ -94,13 +149,20 @@ export async function confirmImport(
   const token = state.cancelToken;
   token.cancelled = false;
   setState({ importProgress: null, importDialogOpen: false, importing: true });
+  // The confirmation fades out and the progress in before the first rows are read, so that the
+  // window draws them while its thread is free.
+  await new Promise((resolve) => setTimeout(resolve, DIALOGS_SWAP_MS));
   let cancelled: boolean;
+  const shown = atMostEvery<ImportProgress>(PROGRESS_PERIOD_MS, (progress) => setState({ importProgress: { ...progress } }));
   try {
-    cancelled = (await importAllData(backup, token, (progress) => setState({ importProgress: { ...progress } }))).cancelled;
+    cancelled = (await importBackupFile(backup, token, (progress) => shown.report(progress))).cancelled;
   } catch (error) {
     setState({ pendingBackup: null, importing: false });
     tellWriteFailed('settings: import', 'settings.data.importFailedUnchanged', error);
     return;
+  } finally {
+    shown.flush();
+    backup.release();
   }
   setState({ pendingBackup: null });
   try {

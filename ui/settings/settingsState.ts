@@ -1,6 +1,6 @@
 // The one record behind every section of the settings screen: what the sections show and edit,
 // so that switching sections loses nothing, typed but unsaved clinic details included.
-import type { BackupFile, ImportCancelToken, ImportProgress } from '../data';
+import type { CheckedBackupFile, ImportCancelToken, ImportProgress } from '../data';
 import { i18n } from '../i18n';
 import type { GeocodeResult, PlaceSuggestion } from '../online/mapsClient';
 import { DEFAULT_CLOSE_TIME, DEFAULT_OPEN_TIME } from '../visitTimes/clinicHours';
@@ -72,8 +72,11 @@ export interface SettingsScreenState {
   resetting: boolean;
   importDialogOpen: boolean;
   resetDialogOpen: boolean;
-  /** An already upgraded backup waiting for the user's confirmation. */
-  pendingBackup: BackupFile | null;
+  /** A chosen file being read and checked: bytes read of how many, and how to stop it. */
+  checkingFile: { read: number; total: number } | null;
+  cancelCheck: (() => void) | null;
+  /** A checked backup file waiting for the user's confirmation. */
+  pendingBackup: CheckedBackupFile | null;
   pendingVersion: string;
   importProgress: ImportProgress | null;
   /** One token for the life of the screen. */
@@ -129,6 +132,8 @@ export function initialSettingsState(): SettingsScreenState {
     resetting: false,
     importDialogOpen: false,
     resetDialogOpen: false,
+    checkingFile: null,
+    cancelCheck: null,
     pendingBackup: null,
     pendingVersion: '',
     importProgress: null,

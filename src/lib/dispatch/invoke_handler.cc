@@ -71,7 +71,8 @@ struct Command {
 constexpr std::array<Command, 18> command_table{{
     {"greet", Runs::AtOnce, greet},
     {"is_windows", Runs::AtOnce, is_windows},
-    {"read_file_bytes", Runs::AtOnce, read_file},
+    // A large file read at once would hold the host's main loop.
+    {"read_file_bytes", Runs::Task, read_file},
     {"backup_database_before_migration", Runs::AtOnce, backup_before_migration},
     {"create_desktop_shortcut", Runs::AtOnce, desktop_shortcut},
     {"google_logout", Runs::AtOnce, google::google_logout},

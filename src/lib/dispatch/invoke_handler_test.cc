@@ -172,8 +172,18 @@ TEST_F(Dispatcher, ConcurrentTasksEachGetTheirOwnAnswer) {
   EXPECT_EQ(first.reply.get().kind, Reply::Kind::Error);
 }
 
-TEST_F(Dispatcher, ReadFileBytesAnswersRawBytes) {
-  auto reply = dispatch("read_file_bytes", Json{{"path", "/proc/self/stat"}}).reply.get();
+TEST_F(Dispatcher, ReadFileBytesAnswersRawBytesFromATask) {
+  auto answered_on = std::make_shared<std::promise<std::thread::id>>();
+  auto replied = std::make_shared<std::promise<Reply>>();
+  Invocation inv{
+      "read_file_bytes", Json{{"path", "/proc/self/stat"}}, {}, shell::Responder([answered_on, replied](Reply r) {
+        answered_on->set_value(std::this_thread::get_id());
+        replied->set_value(std::move(r));
+      })};
+  ASSERT_TRUE(invoke_handler(inv, ctx_));
+  // The file is read off the calling (main) thread.
+  EXPECT_NE(answered_on->get_future().get(), main_thread_);
+  auto reply = replied->get_future().get();
   // /proc files are regular files whose metadata says 0 bytes: the read still takes everything.
   ASSERT_EQ(reply.kind, Reply::Kind::Bytes);
   EXPECT_FALSE(reply.bytes.empty());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "shell/chosen_files.hh"
 #include "shell/gobject_ptr.hh"
 #include "shell/native_prompts.hh"
 #include "shell/payload_members.hh"
@@ -111,6 +112,9 @@ struct FileChooser {
   shell::Responder respond;
   GtkFileChooserNative* chooser = nullptr;
   bool multiple = false;
+  // With {"chosenFile": true} the page is given the file to read through the app scheme, not only
+  // its path: the answer is {"path", "token", "size"} (chosen_files.hh), for the window that asked.
+  std::string readable_by;
 };
 
 void add_filters(GtkFileChooser* chooser, const Json& args) {
@@ -150,6 +154,13 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer data) 
     }
   }
   g_object_unref(native);
+  if (!chooser->readable_by.empty() && result.is_string()) {
+    const std::string path = result.get<std::string>();
+    auto token = shell::chosen_files().grant(chooser->readable_by, path);
+    if (!token) return chooser->respond.fail(token.error());
+    const auto file = shell::chosen_files().find(token.value(), chooser->readable_by);
+    result = {{"path", path}, {"token", token.value()}, {"size", file ? file->size : 0}};
+  }
   chooser->respond.ok(result);
 }
 
@@ -186,6 +197,9 @@ void choose_file(shell::Shell& shell, Invocation inv, bool save) {
   chooser->respond = inv.respond;
   chooser->chooser = native;
   chooser->multiple = multiple;
+  if (!save && !directory && !multiple && shell::bool_member(args, "chosenFile", false)) {
+    chooser->readable_by = inv.caller.window_label;
+  }
   g_signal_connect(native, "response", G_CALLBACK(on_chooser_response), chooser.release());
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // What a connection text names: "sqlite:NAME" is the file NAME in the application data directory,
 // "sqlite::memory:" a private in-memory database. Pages choose the text, so NAME must be a plain
-// file name: a path could reach any file the user can write.
+// file name: a path could reach any file the user can write. "sqlite:NAME#WORD" (a word of
+// lowercase letters, digits and dashes) names the same file: a window's connections are told apart
+// by their text, so this is a further connection of the window to it, whose transactions are its
+// own (the backup export reads its snapshot on one while the window writes on).
 #include <filesystem>
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Writes a PNG (8-bit, no filtering) from a function of the pixel or from its rows, for picture fixtures
 // made by the test itself rather than by the program under test.
-import { deflateSync } from 'node:zlib';
+import * as zlib from 'node:zlib';
 
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
   let c = n;
@@ -9,6 +9,9 @@ const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
 });
 
 function crc32(bytes: Buffer): number {
+  // Node's own, where it has it (from 20.15): the loop below takes most of a second on 40 MB.
+  const own = (zlib as { crc32?: (data: Buffer) => number }).crc32;
+  if (own) return own(bytes);
   let c = 0xffffffff;
   for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 0xff] ^ (c >>> 8);
   return (c ^ 0xffffffff) >>> 0;
@@ -23,8 +26,9 @@ function chunk(type: string, body: Buffer): Buffer {
   return Buffer.concat([length, typed, crc]);
 }
 
-/** A PNG file of 8-bit rows already laid out with their filter byte: colour type 2 (RGB) or 6 (RGBA). */
-export function pngFromRows(width: number, height: number, colourType: 2 | 6, rows: Buffer): Buffer {
+/** A PNG file of 8-bit rows already laid out with their filter byte: colour type 2 (RGB) or 6 (RGBA).
+ *  `level` is the deflate level: 0 stores rows that would not compress (noise) at once. */
+export function pngFromRows(width: number, height: number, colourType: 2 | 6, rows: Buffer, level = zlib.constants.Z_DEFAULT_COMPRESSION): Buffer {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
@@ -32,7 +36,7 @@ export function pngFromRows(width: number, height: number, colourType: 2 | 6, ro
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', header),
-    chunk('IDAT', deflateSync(rows)),
+    chunk('IDAT', zlib.deflateSync(rows, { level })),
     chunk('IEND', Buffer.alloc(0)),
   ]);
 }

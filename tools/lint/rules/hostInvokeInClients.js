@@ -12,7 +12,7 @@ import { resolveImport, resolveModulePath } from '../lib/resolveImport.js';
 /** @typedef {import('@typescript-eslint/types').TSESTree.ExportNamedDeclaration} ExportNamedDeclaration */
 /** @typedef {import('@typescript-eslint/types').TSESTree.ExportAllDeclaration} ExportAllDeclaration */
 
-const hostCalls = new Set(['invoke', 'invokeInParts']);
+const hostCalls = new Set(['invoke', 'invokeInParts', 'beginDownload']);
 
 /**
  * The name an import or export specifier stands for in the module it comes from.

@@ -1,6 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { bytesReader } from '../fixtures/backup/fileBytes';
 import { olderBackupFile } from '../fixtures/backup/olderFile';
 import { checkBackupText } from './checkBackupText';
+import { checkBackupBytes } from './streamedCheck';
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -8,7 +10,14 @@ afterEach(() => {
 
 const file = (fields: Record<string, unknown>) => JSON.stringify({ app: 'sanvelora-v2', exportedAt: '2024-05-01T10:00:00.000Z', data: { patients: [] }, ...fields });
 
-describe('checking a chosen backup file', () => {
+// Every file is checked twice: as its whole text, and as the worker checks it, read in pieces of
+// 4 KiB and its rows parsed a few at a time; both must come to the same answer.
+const WAYS = [
+  ['as its whole text', (text: string) => checkBackupText(text)],
+  ['read in pieces', (text: string) => checkBackupBytes(bytesReader(text), { pieceBytes: 4096, batchBytes: 64 })],
+] as const;
+
+describe.each(WAYS)('checking a chosen backup file %s', (way, check) => {
   it.each([
     ['text that is not JSON', '{"app": "sanvelora-v2", "data": {', 'settings.data.parseError'],
     ['JSON that is a list', '[1, 2]', 'settings.data.invalidFile'],
@@ -28,12 +37,12 @@ describe('checking a chosen backup file', () => {
     ['version 10.0, from a later release', file({ version: '10.0' }), 'settings.data.fileTooNew'],
     ['an upgrade step refusing its data', file({ version: '3.0', data: { sessions: [] } }), 'settings.data.parseError'],
     ['an upgrade step refusing a row', file({ version: '3.0', data: { patients: [], sessions: ['not a row'] } }), 'settings.data.parseError'],
-  ])('refuses %s', (_, text, message) => {
+  ])('refuses %s', async (_, text, message) => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    expect(checkBackupText(text)).toEqual({ ok: false, message });
+    expect(await check(text)).toEqual({ ok: false, message });
   });
 
-  it('upgrades a 3.0 file through every step and keeps the version it had', () => {
+  it.runIf(way === 'as its whole text')('upgrades a 3.0 file through every step and keeps the version it had', () => {
     const check = checkBackupText(
       file({ version: '3.0', data: { patients: [{ id: 1, first_name: 'Era', parent_name: 'Drita' }], sessions: [{ id: 1, status: 'checked_out' }] } }),
     );
@@ -44,7 +53,7 @@ describe('checking a chosen backup file', () => {
     expect(check.backup.data.patient_guardians).toHaveLength(1);
   });
 
-  it('hands a current file on unchanged', () => {
+  it.runIf(way === 'as its whole text')('hands a current file on unchanged', () => {
     const text = file({ version: '5.0', data: { patients: [{ id: 1 }], sessions: [] } });
     expect(checkBackupText(text)).toEqual({ ok: true, backup: JSON.parse(text), version: '5.0' });
   });
@@ -69,9 +78,9 @@ describe('checking a chosen backup file', () => {
       file({ version: '3.5', data: { patients: [patient], sessions: [visit], session_services: [{ id: 4, session_id: 3, name: 'Konsultë', kind: 'consultation', form_data: { subjective: { text: 'Kollë' } } }] } }),
       'row 1 of "general_consultation_service" (id 1): "subjective" holds an object',
     ],
-  ])('refuses a file with %s before anything is written, naming the table and row in the console', (_, text, logged) => {
+  ])('refuses a file with %s before anything is written, naming the table and row in the console', async (_, text, logged) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    expect(checkBackupText(text)).toEqual({ ok: false, message: 'settings.data.invalidFile' });
+    expect(await check(text)).toEqual({ ok: false, message: 'settings.data.invalidFile' });
     expect(log).toHaveBeenCalledWith('[settings] the backup file was refused:', expect.stringContaining(logged));
   });
 
@@ -110,9 +119,9 @@ describe('checking a chosen backup file', () => {
       'settings.data.valueTooDeep',
       { table: 'activities', row: '1', field: 'payload' },
     ],
-  ])('refuses a file with %s, naming the table, row and field to the user', (_, text, message, values) => {
+  ])('refuses a file with %s, naming the table, row and field to the user', async (_, text, message, values) => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    expect(checkBackupText(text)).toEqual({ ok: false, message, values });
+    expect(await check(text)).toEqual({ ok: false, message, values });
   });
 
   it.each([
@@ -126,9 +135,9 @@ describe('checking a chosen backup file', () => {
     ['the file of an older release, through every upgrade step', JSON.stringify(olderBackupFile())],
     ['a payload nested as deep as the store keeps', current({ activities: [{ id: 1, entity_type: 'session', entity_sync_id: 's', event_type: 'session.created', occurred_at: '2024-01-01 08:00:00', payload: JSON.parse(nested(1000)) }] })],
     ['the largest finite number as a price', current({ services: [{ id: 2, name: 'Masazh', price: Number.MAX_VALUE }] })],
-  ])('accepts %s', (_, text) => {
+  ])('accepts %s', async (_, text) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    expect(checkBackupText(text)).toMatchObject({ ok: true });
+    expect(await check(text)).toMatchObject({ ok: true });
     expect(log).not.toHaveBeenCalled();
   });
 });

@@ -10,6 +10,7 @@ import {
   BackupTooOldError,
   getBackupVersion,
   InvalidBackupError,
+  isRecord,
   isVersionNumber,
   type UnstorableValue,
 } from './format';
@@ -24,9 +25,14 @@ export type BackupCheckMessage =
   | 'settings.data.numberNotStorable'
   | 'settings.data.valueTooDeep';
 
-export type BackupCheck =
-  | { ok: true; backup: BackupFile; version: string }
-  | { ok: false; message: BackupCheckMessage; values?: Record<string, string> };
+/** Why a file was refused: the settings screen's message, and the values it names. */
+export interface BackupRefusal {
+  ok: false;
+  message: BackupCheckMessage;
+  values?: Record<string, string>;
+}
+
+export type BackupCheck = { ok: true; backup: BackupFile; version: string } | BackupRefusal;
 
 const UNSTORABLE_MESSAGES: Record<UnstorableValue['problem'], BackupCheckMessage> = {
   number: 'settings.data.numberNotStorable',
@@ -35,7 +41,7 @@ const UNSTORABLE_MESSAGES: Record<UnstorableValue['problem'], BackupCheckMessage
 
 /** A file refused for its rows: a value the store cannot keep is named to the user (table, row
  *  and field), any other fault of a row only in the console. */
-function refusedRows(error: unknown): BackupCheck {
+export function refusedRows(error: unknown): BackupRefusal {
   console.error('[settings] the backup file was refused:', error instanceof Error ? error.message : error);
   const value = error instanceof InvalidBackupError ? error.unstorable : undefined;
   if (value === undefined) return { ok: false, message: 'settings.data.invalidFile' };
@@ -46,13 +52,10 @@ function refusedRows(error: unknown): BackupCheck {
   };
 }
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
 /** A version number without an upgrade step ("4.5", "6.0", "10.0") comes from a release this one
  *  does not know, so the user is told to update; a version before the chain, or one that is no
  *  version number at all ("abc"), is no file of ours. */
-function upgradeFailure(error: unknown): BackupCheckMessage {
+export function upgradeFailure(error: unknown): BackupCheckMessage {
   if (error instanceof BackupTooOldError) return 'settings.data.invalidFile';
   if (error instanceof BackupTooNewError) {
     return isVersionNumber(error.fileVersion) ? 'settings.data.fileTooNew' : 'settings.data.invalidFile';
@@ -67,7 +70,7 @@ export function checkBackupText(text: string): BackupCheck {
   } catch {
     return { ok: false, message: 'settings.data.parseError' };
   }
-  if (!isObject(parsed) || parsed.app !== BACKUP_APP_TAG || !isObject(parsed.data)) {
+  if (!isRecord(parsed) || parsed.app !== BACKUP_APP_TAG || !isRecord(parsed.data)) {
     return { ok: false, message: 'settings.data.invalidFile' };
   }
   const file = parsed as BackupFile;

@@ -5,7 +5,7 @@ import { BACKUP_TABLES, type BackupFile } from './format';
 import { backupText } from './export';
 import { DOWNLOAD_RELEASE_DELAY_MS, downloadBlob } from './download';
 import { buildPractice } from '../fixtures/backup/practice';
-import { openBackupStore } from '../fixtures/backup/store';
+import { type BackupStore, openBackupStore } from '../fixtures/backup/store';
 import { dumpDatabase } from '../testing/dump';
 import { useSqlHost } from '../testing/host';
 import { openStore, patientInput } from '../testing/store';
@@ -28,24 +28,14 @@ function emptyBackup(): BackupFile {
   };
 }
 
-/** Catches the download link's click on the page instead of navigating. */
-function captureDownloads(page: Document) {
-  const view = page.defaultView!;
-  const blobs = new Map<string, Blob>();
-  let next = 0;
-  vi.spyOn(view.URL, 'createObjectURL').mockImplementation((blob) => {
-    const url = `blob:test/${++next}`;
-    blobs.set(url, blob as Blob);
-    return url;
-  });
-  const revoke = vi.spyOn(view.URL, 'revokeObjectURL').mockImplementation(() => undefined);
-  const clicks: Array<{ href: string; download: string; attached: boolean }> = [];
-  page.addEventListener('click', (event) => {
-    const link = event.target as HTMLAnchorElement;
-    clicks.push({ href: link.getAttribute('href') ?? '', download: link.download, attached: link.isConnected });
-    event.preventDefault();
-  });
-  return { blobs, revoke, clicks };
+/** Adds `count` suggestions of about `length` characters each through a connection of its own. */
+async function addLongSuggestions(db: Awaited<ReturnType<typeof openRawDatabase>>, count: number, length: number, field = 'long') {
+  await db.execute(
+    `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1)
+     INSERT INTO text_suggestions (field_key, term, weight, last_used_at)
+     SELECT $2, printf('%.*c', $3, 'x') || ' ë😀 "' || i, i, '2024-05-01 10:00:00' FROM n`,
+    [count, field, length],
+  );
 }
 
 describe('exporting', () => {
@@ -152,25 +142,69 @@ describe('exporting while other windows write', () => {
   });
 });
 
+describe('exporting a table larger than a page', () => {
+  it('reads it in pages inside one snapshot: rows another window adds between the pages are not in it', async () => {
+    const other = await openRawDatabase(host.current, 'main');
+    let added = 0;
+    let exporting = false;
+    const store = await openBackupStore(host.current, {
+      label: 'settings',
+      betweenRequests: async () => {
+        if (!exporting) return;
+        added += 1;
+        await other.execute('INSERT INTO text_suggestions (field_key, term, weight) VALUES ($1, $2, 1)', ['late', `late ${added}`]);
+      },
+    });
+    await store.db.initDatabase();
+    await addLongSuggestions(other, 2 * store.backupExport.FIRST_PAGE_ROWS + 7, 10);
+    const before = (await other.select<{ n: number }>('SELECT COUNT(*) AS n FROM text_suggestions'))[0].n;
+    exporting = true;
+    const backup = await store.backupExport.exportAllData();
+    exporting = false;
+    const pages = store.queries.filter((query) => /FROM text_suggestions (WHERE id > \$1 )?ORDER BY id ASC LIMIT/.test(query));
+    expect(pages.length).toBeGreaterThanOrEqual(2);
+    expect(added).toBeGreaterThan(2);
+    const ids = backup.data.text_suggestions!.map((row) => row.id as number);
+    expect(ids).toEqual([...ids].sort((a, b) => a - b));
+    expect(new Set(ids).size).toBe(ids.length);
+    // Rows added before the snapshot's first read are in it, none added after: the late rows in
+    // the file are the first few, and most were added while its pages were read.
+    const late = backup.data.text_suggestions!.filter((row) => row.field_key === 'late').map((row) => row.term);
+    expect(late).toEqual(Array.from({ length: late.length }, (_, i) => `late ${i + 1}`));
+    expect(ids).toHaveLength(before + late.length);
+    expect(added).toBeGreaterThan(late.length + 2);
+  });
+});
+
 describe('saving the file', () => {
-  it('hands the text to the webview as a download named after the UTC date', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout'] });
-    const store = await openBackupStore(host.current, { now: '2024-05-01T23:30:00.000Z' });
-    const { blobs, revoke, clicks } = captureDownloads(document);
+  it('hands the text to the host a piece at a time, named after the UTC date when the rows were read', async () => {
+    // The clock moves on with every statement: the name and the exported instant are those of
+    // the end, when every row was read, and the head written first is written again.
+    let clock = Date.parse('2024-05-01T23:59:59.000Z');
+    let opened: BackupStore | null = null;
+    const store = await openBackupStore(host.current, { betweenRequests: async () => opened?.setNow((clock += 100)) });
+    const raw = await openRawDatabase(host.current);
+    await store.db.initDatabase();
+    // About 2.5 MB of rows: more than a piece of text, and several pages of one table.
+    await addLongSuggestions(raw, 2 * store.backupExport.FIRST_PAGE_ROWS + 500, 500);
+    opened = store;
+    store.setNow(clock);
 
-    expect(await store.backupExport.saveBackupFile(document)).toBe(true);
+    expect(await store.backupExport.saveBackupFile()).toBe(true);
 
-    expect(clicks).toEqual([{ href: 'blob:test/1', download: 'sanvelora-backup-2024-05-01.json', attached: true }]);
-    expect(document.querySelectorAll('a')).toHaveLength(0);
-    const blob = blobs.get('blob:test/1')!;
-    expect(blob.type).toBe('application/json');
-    const text = await blob.text();
-    expect(JSON.parse(text)).toEqual(await store.backupExport.exportAllData());
-    expect(text).toBe(backupText(JSON.parse(text)));
-    // The content stays readable for the webview a while, then is released.
-    expect(revoke).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(DOWNLOAD_RELEASE_DELAY_MS);
-    expect(revoke).toHaveBeenCalledWith('blob:test/1');
+    const [file, ...more] = store.downloads.files;
+    expect(more).toEqual([]);
+    expect(file.begunAs).toBe('sanvelora-backup-2024-05-01.json');
+    expect(file.endedAs).toBe('sanvelora-backup-2024-05-02.json');
+    expect(file.aborted).toBe(false);
+    const saved = JSON.parse(file.text) as BackupFile;
+    expect(file.text).toBe(backupText(saved));
+    expect(saved.exportedAt.startsWith('2024-05-02T00:')).toBe(true);
+    expect(file.pieces.length).toBeGreaterThan(2);
+    expect(Math.max(...file.pieces.map((piece) => piece.length))).toBeLessThan(2 * store.backupExport.SAVED_PIECE_CHARS);
+    expect(file.mostInFlight).toBe(1);
+    const { exportedAt: _, ...rest } = await store.backupExport.exportAllData();
+    expect({ ...saved, exportedAt: undefined }).toEqual({ ...rest, exportedAt: undefined });
   });
 
   it('saves the very text of the whole document for a practice in every table', async () => {
@@ -180,24 +214,60 @@ describe('saving the file', () => {
       `UPDATE patients SET medical_history = $1, allergies = $2 WHERE id = (SELECT MIN(id) FROM patients)`,
       ['rreshti 1\nrreshti 2\t"thonjëza" \\ 😀', '{"jo": ["json", 1.5]}'],
     );
-    const { blobs } = captureDownloads(document);
-    await store.backupExport.saveBackupFile(document);
-    const saved = await blobs.get('blob:test/1')!.text();
-    expect(saved).toBe(backupText(await store.backupExport.exportAllData()));
+    await store.backupExport.saveBackupFile();
+    expect(store.downloads.files[0].text).toBe(backupText(await store.backupExport.exportAllData()));
   });
 
-  it('starts no download when the export fails', async () => {
+  it('stops reading when the host takes no more (a full disk), and ends the download, which says why', async () => {
+    const store = await openBackupStore(host.current);
+    const raw = await openRawDatabase(host.current);
+    await store.db.initDatabase();
+    await addLongSuggestions(raw, 3 * store.backupExport.FIRST_PAGE_ROWS, 500);
+    store.downloads.roomFor = 100_000;
+    const pagesBefore = store.queries.length;
+    expect(await store.backupExport.saveBackupFile()).toBe(true);
+    const [file] = store.downloads.files;
+    expect(file.endedAs).toBe('sanvelora-backup-2024-05-01.json');
+    expect(file.aborted).toBe(false);
+    // The rest of the table was not read once the host refused a piece.
+    const pages = store.queries.slice(pagesBefore).filter((query) => query.includes('FROM text_suggestions'));
+    expect(pages.length).toBeLessThan(3);
+  });
+
+  it('gives the download up, leaving nothing, when the export fails', async () => {
     const store = await openBackupStore(host.current, {
       failQuery: { pattern: /FROM patient_guardians ORDER BY id/, error: 'disk I/O error' },
     });
-    const { clicks } = captureDownloads(document);
-    await expect(store.backupExport.saveBackupFile(document)).rejects.toBe('disk I/O error');
-    expect(clicks).toEqual([]);
+    await expect(store.backupExport.saveBackupFile()).rejects.toBe('disk I/O error');
+    expect(store.downloads.files.map(({ aborted, endedAs }) => ({ aborted, endedAs }))).toEqual([{ aborted: true, endedAs: null }]);
   });
 
-  it('releases the content even when the click throws', () => {
+  it('hands content to the webview as a download through a link clicked while attached, released after a while', () => {
     vi.useFakeTimers({ toFake: ['setTimeout'] });
-    const { revoke } = captureDownloads(document);
+    const view = document.defaultView!;
+    vi.spyOn(view.URL, 'createObjectURL').mockImplementation(() => 'blob:test/1');
+    const revoke = vi.spyOn(view.URL, 'revokeObjectURL').mockImplementation(() => undefined);
+    const clicks: Array<{ href: string; download: string; attached: boolean }> = [];
+    const take = (event: Event) => {
+      const link = event.target as HTMLAnchorElement;
+      clicks.push({ href: link.getAttribute('href') ?? '', download: link.download, attached: link.isConnected });
+      event.preventDefault();
+    };
+    document.addEventListener('click', take);
+    downloadBlob(document, new Blob(['{}']), 'history.pdf');
+    document.removeEventListener('click', take);
+    expect(clicks).toEqual([{ href: 'blob:test/1', download: 'history.pdf', attached: true }]);
+    expect(document.querySelectorAll('a')).toHaveLength(0);
+    expect(revoke).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(DOWNLOAD_RELEASE_DELAY_MS);
+    expect(revoke).toHaveBeenCalledWith('blob:test/1');
+  });
+
+  it('releases the content of a download handed to the webview even when the click throws', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout'] });
+    const view = document.defaultView!;
+    vi.spyOn(view.URL, 'createObjectURL').mockImplementation(() => 'blob:test/1');
+    const revoke = vi.spyOn(view.URL, 'revokeObjectURL').mockImplementation(() => undefined);
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {
       throw new Error('blocked');
     });

@@ -1,37 +1,34 @@
 // Exporting: every row of the twelve backup tables, read as stored, in one document; and saving
-// that document as a file. Apart from opening the database, the export only reads.
+// that document as a file, which the host writes from the pieces of its text as they are made.
+// Apart from opening the database, the export only reads.
+import { beginDownload } from '../../host';
 import { APP_VERSION } from '../common/appVersion';
 import { BACKUP_APP_TAG, BACKUP_TABLES, BACKUP_VERSION, type BackupData, type BackupFile, type BackupRow } from './format';
-import { downloadBlob } from './download';
-import { backupFileParts } from './fileParts';
-import type { RowParts } from '../store/connection';
-import { alone } from '../store/actions';
+import { type BackupHead, writeBackupText } from './fileParts';
+import { closeDatabase, type Database, DATABASE_URL, openDatabase, type RowParts } from '../store/connection';
 import { getDb } from '../store/db';
 import { now, toIsoInstant } from '../common/time';
 
+/** The further connection of the window on which the export reads its snapshot. */
+export const SNAPSHOT_URL = `${DATABASE_URL}#backup-export`;
+
+/** Rows asked for at first in one read; later reads ask for as many as make about
+ *  PAGE_TEXT_BYTES of the file's text, by the length of the rows read so far: a page that size
+ *  comes back in one answer (the host hands longer answers over in pieces, each a round trip). */
+export const FIRST_PAGE_ROWS = 2000;
+export const PAGE_TEXT_BYTES = 1 << 20;
+const MOST_ROWS_PER_PAGE = 50_000;
+const SAMPLED_ROWS = 20;
+
 /** Every row of the twelve tables, soft-deleted ones included, each table in ascending id order,
  *  as one consistent snapshot: a visit and its services written by another window meanwhile are
- *  in the file together or not at all.
- *
- *  The twelve reads run inside one read transaction on the window's connection. WAL lets other
- *  windows write on while it lasts; they only stay out of the snapshot. The BEGIN, the reads and
- *  the COMMIT go out together, without waiting in between, and the SQL service runs a window's
- *  requests in the order sent: no other statement of this window can come between them, so the
- *  window's own writes meanwhile are neither taken into the transaction nor held back behind
- *  anything but the reads, as they would be without it. The snapshot waits only for the window's
- *  writes asked before it to end (one still open would take the reads into its transaction), and
- *  takes the window's turn only while its statements are sent. Each result goes under its table's
- *  name whatever the order of the answers. */
+ *  in the file together or not at all. */
 export async function exportAllData(): Promise<BackupFile> {
-  const reads = await alone(readTables);
-  try {
+  return inSnapshot(async (tableRows) => {
     const data: BackupData = {};
-    for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await allRows(reads.next(i));
-    await reads.ended;
+    for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await allRows(tableRows(i));
     return { ...documentHead(), data };
-  } finally {
-    reads.cancel();
-  }
+  });
 }
 
 async function allRows(parts: RowParts<BackupRow>): Promise<BackupRow[]> {
@@ -42,28 +39,86 @@ async function allRows(parts: RowParts<BackupRow>): Promise<BackupRow[]> {
   return rows;
 }
 
-/** The reads of the snapshot, sent together; `next(i)` gives the reader of table i's rows, which
- *  lets go of each part it gives, so that a caller taking the tables one by one holds one part of
- *  a table's rows at a time. The first failure in table order is thrown by its reader, a failed
- *  BEGIN or COMMIT by `ended`; `cancel` lets go of whatever no reader has read (the reads stop
- *  being read at a failure). */
-async function readTables(): Promise<{ next(i: number): RowParts<BackupRow>; ended: Promise<unknown>; cancel(): void }> {
-  const db = await getDb();
-  const begun = db.execute('BEGIN DEFERRED');
-  const reads = BACKUP_TABLES.map((table) => db.selectInParts<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC`));
-  // The COMMIT ends the transaction also when a read fails; a read-only one loses nothing.
-  const ended = Promise.all([begun, db.execute('COMMIT')]);
-  ended.catch(() => undefined);
+/** Runs `work` on a read transaction of the window's further connection to the file, opened for
+ *  it and closed after it. A large practice is read a page of rows at a time (`tableRows`), each
+ *  page asked for once the one before is taken, so that neither the SQL service nor the page
+ *  holds more than a page and its pieces: the snapshot spans many requests, and on its own
+ *  connection none of the window's own statements can come between them. WAL lets every window
+ *  write on while it lasts; they only stay out of the snapshot. */
+async function inSnapshot<T>(work: (tableRows: (i: number) => RowParts<BackupRow>) => Promise<T>): Promise<T> {
+  await getDb(); // the set-up has run: the tables are there
+  const db = await openDatabase(SNAPSHOT_URL);
+  try {
+    await db.execute('BEGIN DEFERRED');
+    try {
+      const result = await work((i) => pagedRows(db, BACKUP_TABLES[i]));
+      await db.execute('COMMIT');
+      return result;
+    } catch (error) {
+      await db.execute('ROLLBACK').catch(() => undefined);
+      throw error;
+    }
+  } finally {
+    await closeDatabase(db).catch(() => undefined);
+  }
+}
+
+/** A table's rows in id order, read a page at a time and each page a part at a time (a large
+ *  answer reaches the page in pieces): the next page starts after the last id of the one before,
+ *  and is asked for as soon as the one before has given its last row (a full page), so that the
+ *  SQL service reads it while that row's text is written. */
+function pagedRows(db: Database, table: string): RowParts<BackupRow> {
+  let page: RowParts<BackupRow> | null = null;
+  let following: { page: RowParts<BackupRow>; limit: number } | null = null;
+  let lastId: unknown = null;
+  let limit = FIRST_PAGE_ROWS;
+  let inPage = 0;
+  let rowsRead = 0;
+  let textRead = 0;
+  let ended = false;
+  const ask = (rows: number) =>
+    lastId === null
+      ? db.selectInParts<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC LIMIT $1`, [rows])
+      : db.selectInParts<BackupRow>(`SELECT * FROM ${table} WHERE id > $1 ORDER BY id ASC LIMIT $2`, [lastId as number, rows]);
+  // As many rows as make about PAGE_TEXT_BYTES by the rows read so far.
+  const nextLimit = () => Math.max(100, Math.min(MOST_ROWS_PER_PAGE, Math.round(PAGE_TEXT_BYTES / Math.max(1, textRead / rowsRead))));
   return {
-    next: (i) => reads[i],
-    ended,
+    async next() {
+      while (!ended) {
+        page ??= ask(limit);
+        const part = await page.next();
+        if (part !== null) {
+          if (part.length === 0) continue;
+          inPage += part.length;
+          rowsRead += part.length;
+          // The length of a few rows tells the length of a row well enough.
+          const sample = part.length <= SAMPLED_ROWS ? part : part.slice(0, SAMPLED_ROWS);
+          textRead += (JSON.stringify(sample).length * part.length) / sample.length;
+          lastId = part[part.length - 1].id;
+          if (inPage >= limit && following === null) {
+            const rows = nextLimit();
+            following = { page: ask(rows), limit: rows };
+          }
+          return part;
+        }
+        // A page shorter than asked for was the last.
+        if (inPage < limit) ended = true;
+        page = following?.page ?? null;
+        limit = following?.limit ?? nextLimit();
+        following = null;
+        inPage = 0;
+      }
+      return null;
+    },
     cancel() {
-      for (const read of reads) read.cancel();
+      ended = true;
+      page?.cancel();
+      following?.page.cancel();
     },
   };
 }
 
-function documentHead(): Pick<BackupFile, 'version' | 'appVersion' | 'exportedAt' | 'app'> {
+function documentHead(): BackupHead {
   return { version: BACKUP_VERSION, appVersion: APP_VERSION, exportedAt: toIsoInstant(now()), app: BACKUP_APP_TAG };
 }
 
@@ -84,22 +139,69 @@ export function backupText(backup: BackupFile): string {
 
 export const BACKUP_MEDIA_TYPE = 'application/json';
 
-/** Exports and hands the file to the webview as a download named after today's UTC date: the
- *  text of `backupText` for the document `exportAllData` reads, written table by table as each
- *  table's rows arrive (see backupFileParts.ts), so the page never holds the whole document and
- *  its text at once. The webview offers no save-file picker, so there is no dialog to cancel: the
- *  result is true once the download has been handed over. A failing export reaches the caller and
- *  starts nothing. */
-export async function saveBackupFile(page: Document = globalThis.document): Promise<boolean> {
-  const view = page.defaultView ?? globalThis;
-  const reads = await alone(readTables);
-  let parts: Array<string | Blob>;
+/** The file's text is handed to the host in pieces of about this many characters. */
+export const SAVED_PIECE_CHARS = 1 << 20;
+
+/** Exports into the download folder under today's UTC date (the date when the rows are all read):
+ *  the text of `backupText` for the document `exportAllData` reads, written table by table as each
+ *  page of rows arrives (fileParts.ts) and handed to the host a piece at a time, which the host
+ *  appends to the file (ui/host's beginDownload), so that no process ever holds the whole file.
+ *  The webview offers no save-file picker, so there is no dialog to cancel: the result is true
+ *  once the host has the whole text, and the window is told how the download ended (the event
+ *  "download-ended"): saved, or not saved for want of room or of a folder that takes it. A failing
+ *  export reaches the caller and leaves no file. */
+export async function saveBackupFile(): Promise<boolean> {
+  const download = await beginDownload(backupFileName(now()));
+  let lost = false;
   try {
-    parts = await backupFileParts(BACKUP_TABLES, reads.next, documentHead, (text) => new view.Blob([text]));
-    await reads.ended;
-  } finally {
-    reads.cancel();
+    await inSnapshot(async (tableRows) => {
+      let gathered: string[] = [];
+      let length = 0;
+      // One piece on its way while the next is gathered; a piece that failed stops the rest.
+      let sending: Promise<void> = Promise.resolve();
+      const send = async (text: string, at?: number) => {
+        await sending;
+        if (lost) return;
+        sending = (at === undefined ? download.append(text) : download.overwrite(at, text)).then((written) => {
+          if (!written) lost = true;
+        });
+      };
+      const flush = async () => {
+        if (gathered.length === 0) return;
+        const text = gathered.join('');
+        gathered = [];
+        length = 0;
+        await send(text);
+      };
+      await writeBackupText(BACKUP_TABLES, tableRows, documentHead, {
+        async write(text) {
+          if (lost) throw new DownloadLost();
+          gathered.push(text);
+          length += text.length;
+          if (length >= SAVED_PIECE_CHARS) await flush();
+        },
+        async rewriteHead(text) {
+          await flush();
+          await send(text, 0);
+        },
+      });
+      await flush();
+      await sending;
+    });
+  } catch (error) {
+    // The host stopped taking pieces (a full disk): the download's end says why.
+    if (!(error instanceof DownloadLost)) {
+      await download.abort().catch(() => undefined);
+      throw error;
+    }
   }
-  downloadBlob(page, new view.Blob(parts, { type: BACKUP_MEDIA_TYPE }), backupFileName(now()));
+  await download.finish(backupFileName(now()));
   return true;
+}
+
+/** The host could not write a piece: the rest is not read. */
+class DownloadLost extends Error {
+  constructor() {
+    super('the host could not write the backup');
+  }
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { backupFileParts, ROWS_PER_PIECE } from './fileParts';
+import { type BackupTextSink, ROWS_PER_PIECE, writeBackupText } from './fileParts';
 import type { BackupFile, BackupRow } from './format';
 import type { RowParts } from '../store/connection';
 
@@ -35,6 +35,24 @@ const awkward: BackupRow[] = [
   { id: -0, big: 1e21, small: 5e-7, real: 1.5, empty: '', nothing: null },
 ];
 
+/** Keeps what the writer gives, as the host's file would hold it. */
+function gatherer(): BackupTextSink & { text(): string; events: string[] } {
+  const pieces: string[] = [];
+  const events: string[] = [];
+  return {
+    events,
+    write: async (text) => {
+      pieces.push(text);
+    },
+    rewriteHead: async (text) => {
+      events.push('head rewritten');
+      expect(text.length).toBe(pieces[0].length);
+      pieces[0] = text;
+    },
+    text: () => pieces.join(''),
+  };
+}
+
 describe('writing the file piece by piece', () => {
   it.each([
     ['no tables', {}],
@@ -45,18 +63,17 @@ describe('writing the file piece by piece', () => {
   ] as Array<[string, Record<string, BackupRow[]>]>)('gives the text of the whole document: %s', async (_, data) => {
     const tables = Object.keys(data);
     const taken: number[] = [];
-    const parts = await backupFileParts(
+    const sink = gatherer();
+    await writeBackupText(
       tables,
       (i) => {
         taken.push(i);
         return inParts(data[tables[i]]);
       },
       () => head,
-      (text) => new Blob([text]),
+      sink,
     );
-    const expected = JSON.stringify({ ...head, data }, null, 2);
-    expect(await new Blob(parts).text()).toBe(expected);
-    expect(new Blob(parts).size).toBe(new TextEncoder().encode(expected).length);
+    expect(sink.text()).toBe(JSON.stringify({ ...head, data }, null, 2));
     expect(taken).toEqual(tables.map((_, i) => i));
   });
 
@@ -67,13 +84,16 @@ describe('writing the file piece by piece', () => {
   ])('gives the same text whatever parts the rows come in: %s', async (_, cuts) => {
     const data = { patients: awkward, activities: rows(3 * ROWS_PER_PIECE + 5), services: [] as BackupRow[] };
     const tables = Object.keys(data) as Array<keyof typeof data>;
-    const parts = await backupFileParts(tables, (i) => inParts(data[tables[i]], cuts), () => head, (text) => new Blob([text]));
-    expect(await new Blob(parts).text()).toBe(JSON.stringify({ ...head, data }, null, 2));
+    const sink = gatherer();
+    await writeBackupText(tables, (i) => inParts(data[tables[i]], cuts), () => head, sink);
+    expect(sink.text()).toBe(JSON.stringify({ ...head, data }, null, 2));
   });
 
-  it('turns every piece of rows into bytes as it is written, and reads the head last', async () => {
+  it('writes every piece of rows as soon as it is made, and the head first and again once every row is read', async () => {
     const events: string[] = [];
-    await backupFileParts(
+    const sink = gatherer();
+    let instant = '2024-05-01T10:00:00.000Z';
+    await writeBackupText(
       ['patients', 'services'],
       (i) => {
         events.push(`rows ${i}`);
@@ -81,13 +101,23 @@ describe('writing the file piece by piece', () => {
       },
       () => {
         events.push('head');
-        return head;
+        return { ...head, exportedAt: instant };
       },
-      (text) => {
-        events.push(`bytes ${text.split('"id"').length - 1}`);
-        return new Blob([text]);
+      {
+        write: async (text) => {
+          events.push(`piece ${text.split('"id"').length - 1}`);
+          return sink.write(text);
+        },
+        rewriteHead: (text) => sink.rewriteHead(text),
       },
     );
-    expect(events).toEqual(['rows 0', `bytes ${ROWS_PER_PIECE}`, 'bytes 1', 'rows 1', 'head']);
+    expect(events).toEqual(['head', 'piece 0', 'rows 0', `piece ${ROWS_PER_PIECE}`, 'piece 1', 'piece 0', 'rows 1', 'piece 0', 'piece 0', 'head']);
+    expect(sink.events).toEqual([]);
+    instant = '2024-05-01T10:00:09.999Z';
+    const later = gatherer();
+    let reads = 0;
+    await writeBackupText(['patients'], () => inParts([]), () => ({ ...head, exportedAt: reads++ === 0 ? head.exportedAt : instant }), later);
+    expect(later.events).toEqual(['head rewritten']);
+    expect(later.text()).toBe(JSON.stringify({ ...head, exportedAt: instant, data: { patients: [] } }, null, 2));
   });
 });

@@ -421,8 +421,16 @@ const IMPORTERS = Object.fromEntries(
 /** The default consultation service, when the set-up's seed is still exactly as seeded and
  *  nothing refers to it, yields to a backup that brings a consultation service of its own: the
  *  seed is only made while no such service exists. */
-async function removeUntouchedDefaultService(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
-  if (!rows.some((row) => row.capture_kind === 'consultation')) return;
+async function removeUntouchedDefaultService(state: ImportState, batches: AsyncIterable<readonly BackupRow[]>): Promise<void> {
+  let consultation = false;
+  const backupSyncIds = new Set<unknown>();
+  for await (const rows of batches) {
+    for (const row of rows) {
+      consultation ||= row.capture_kind === 'consultation';
+      backupSyncIds.add(row.sync_id);
+    }
+  }
+  if (!consultation) return;
   const s = DEFAULT_SERVICE;
   const candidates = await state.db.select<{ id: number; sync_id: string | null }>(
     `SELECT id, sync_id FROM services
@@ -435,7 +443,6 @@ async function removeUntouchedDefaultService(state: ImportState, rows: readonly 
         AND NOT EXISTS (SELECT 1 FROM pediatric_consultation_service WHERE service_id = services.id)`,
     [s.name, s.icon, s.color, s.price, s.durationMinutes, s.captureKind],
   );
-  const backupSyncIds = new Set(rows.map((row) => row.sync_id));
   for (const candidate of candidates) {
     if (backupSyncIds.has(candidate.sync_id)) continue; // the backup's own copy of this very row
     await state.db.execute('DELETE FROM services WHERE id = $1', [candidate.id]);
@@ -450,10 +457,12 @@ function foldAscii(text: string): string {
 /** Seeded prescription terms still at their seeded weight yield to the backup's rows of the
  *  same terms, with the backup's weight, last use and id. A backup row that is this very row
  *  (same id, spelling, weight and last use) changes nothing and is left to the merge. */
-async function removeUntouchedSeedTerms(state: ImportState, rows: readonly BackupRow[]): Promise<void> {
+async function removeUntouchedSeedTerms(state: ImportState, batches: AsyncIterable<readonly BackupRow[]>): Promise<void> {
   const brought = new Map<string, BackupRow>();
-  for (const row of rows) {
-    if (row.field_key === PRESCRIPTIONS_FIELD && typeof row.term === 'string') brought.set(foldAscii(row.term), row);
+  for await (const rows of batches) {
+    for (const row of rows) {
+      if (row.field_key === PRESCRIPTIONS_FIELD && typeof row.term === 'string') brought.set(foldAscii(row.term), row);
+    }
   }
   if (brought.size === 0) return;
   const seeds = DEFAULT_PRESCRIPTION_TERMS.map((_, i) => `$${i + 3}`).join(', ');
@@ -473,7 +482,8 @@ async function removeUntouchedSeedTerms(state: ImportState, rows: readonly Backu
   }
 }
 
-const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: readonly BackupRow[]) => Promise<void>>> = {
+/** Read before the first row of their table is written: each reads the table's rows once more. */
+const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: AsyncIterable<readonly BackupRow[]>) => Promise<void>>> = {
   services: removeUntouchedDefaultService,
   text_suggestions: removeUntouchedSeedTerms,
 };
@@ -481,17 +491,33 @@ const BEFORE_FIRST_ROW: Partial<Record<BackupTable, (state: ImportState, rows: r
 // ---------------------------------------------------------------------------------------------
 // The import.
 
+/** The rows of a backup as the import reads them: how many each table brings, and its rows a
+ *  batch at a time, in the table's order. The next batch is asked for once the last one is taken,
+ *  and a table's batches can be read more than once. */
+export interface BackupRows {
+  counts: Record<BackupTable, number>;
+  /** `patients` is a list: a file without one is refused. */
+  hasPatientList: boolean;
+  batches(table: BackupTable): AsyncIterable<readonly BackupRow[]>;
+}
+
 /** The document's tables as lists of rows, checked before anything is written: `patients` must
  *  be a list, every table member present a list of row objects, and every value the import reads
  *  of its column's kind (rowKinds.ts) unless `rowsChecked`. */
-function tablesOf(backup: BackupFile, rowsChecked: boolean): Record<BackupTable, BackupRow[]> {
+function rowsOfDocument(backup: BackupFile, rowsChecked: boolean): BackupRows {
   if (!isRecord(backup) || !isRecord(backup.data)) throw new InvalidBackupError('it has no "data" object');
   const data = backup.data as BackupData;
   if (!Array.isArray(data.patients)) throw new InvalidBackupError('it has no "patients" list');
   if (!rowsChecked) checkBackupRows(data);
   const tables = {} as Record<BackupTable, BackupRow[]>;
   for (const table of IMPORT_ORDER) tables[table] = data[table] ?? [];
-  return tables;
+  return {
+    counts: Object.fromEntries(IMPORT_ORDER.map((table) => [table, tables[table].length])) as Record<BackupTable, number>,
+    hasPatientList: true,
+    batches: async function* (table) {
+      yield tables[table];
+    },
+  };
 }
 
 /** After every interval-th row of a counted table and after its last. */
@@ -505,6 +531,9 @@ function perTable(): Record<BackupTable, number> {
 
 /** How many rows of a table may be on their way to the database at once. */
 const IN_FLIGHT = 32;
+
+/** The longest the import holds the page's thread in one go, in ms. */
+const SLICE_MS = 8;
 
 /** The token stopped the import: what it wrote is rolled back with this. */
 class ImportStopped extends Error {
@@ -524,31 +553,73 @@ export async function importAllData(
 ): Promise<ImportResult> {
   const db = await getDb();
   const checked = passedTheCheck(backup);
-  const tables = tablesOf(checked ? backup : migrateBackup(backup), checked);
-  const nothingToWrite = IMPORT_ORDER.every((table) => tables[table].length === 0);
+  return importInTransaction(db, rowsOfDocument(checked ? backup : migrateBackup(backup), checked), cancel, onProgress);
+}
+
+/** Adds rows already upgraded and checked (a file read in pieces, see chosenBackup.ts), as
+ *  `importAllData` adds a document's. */
+export async function importBackupRows(
+  rows: BackupRows,
+  cancel?: ImportCancelToken,
+  onProgress?: (progress: ImportProgress) => void,
+): Promise<ImportResult> {
+  const db = await getDb();
+  if (!rows.hasPatientList) throw new InvalidBackupError('it has no "patients" list');
+  return importInTransaction(db, rows, cancel, onProgress);
+}
+
+async function importInTransaction(
+  db: Database,
+  rows: BackupRows,
+  cancel: ImportCancelToken | undefined,
+  onProgress: ((progress: ImportProgress) => void) | undefined,
+): Promise<ImportResult> {
+  const nothingToWrite = IMPORT_ORDER.every((table) => rows.counts[table] === 0);
   if (cancel?.cancelled && !nothingToWrite) return { cancelled: true, added: perTable(), skipped: perTable() };
   try {
-    return await inImmediateTransaction(db, () => importRows(db, tables, cancel, onProgress), { readsMeanwhile: true });
+    return await inImmediateTransaction(db, () => importRows(db, rows, cancel, onProgress), { readsMeanwhile: true });
   } catch (error) {
     if (error instanceof ImportStopped) return { ...error.result, cancelled: true };
     throw error;
   }
 }
 
+/** The rows of a table one after the other, across its batches. */
+function rowCursor(batches: AsyncIterable<readonly BackupRow[]>) {
+  const iterator = batches[Symbol.asyncIterator]();
+  let batch: readonly BackupRow[] = [];
+  let at = 0;
+  return {
+    async next(): Promise<BackupRow> {
+      while (at >= batch.length) {
+        const step = await iterator.next();
+        if (step.done) throw new InvalidBackupError('the file holds fewer rows than were counted in it');
+        batch = step.value;
+        at = 0;
+      }
+      return batch[at++];
+    },
+    /** Stops the reading of the rows not taken. */
+    async close(): Promise<void> {
+      await iterator.return?.();
+    },
+  };
+}
+
 /** The rows of every table, then the rebuild; throws `ImportStopped` when the token stops it. */
 async function importRows(
   db: Database,
-  tables: Record<BackupTable, BackupRow[]>,
+  source: BackupRows,
   cancel: ImportCancelToken | undefined,
   onProgress: ((progress: ImportProgress) => void) | undefined,
 ): Promise<ImportResult> {
   const progress: ImportProgress = {
     patients: 0,
-    totalPatients: tables.patients.length,
+    totalPatients: source.counts.patients,
     sessions: 0,
-    totalSessions: tables.sessions.length,
+    totalSessions: source.counts.sessions,
     activities: 0,
-    totalActivities: tables.activities.length,
+    totalActivities: source.counts.activities,
   };
   const counted: Partial<Record<BackupTable, 'patients' | 'sessions' | 'activities'>> = {
     patients: 'patients',
@@ -563,27 +634,34 @@ async function importRows(
   const result: ImportResult = { cancelled: false, added: perTable(), skipped: perTable() };
 
   for (const table of IMPORT_ORDER) {
-    const rows = tables[table];
+    const total = source.counts[table];
     const count = counted[table];
-    const interval = reportInterval(rows.length);
+    const interval = reportInterval(total);
     const take = (outcome: Outcome, i: number) => {
       result[outcome][table] += 1;
       if (count) {
         progress[count] = i + 1;
-        if ((i + 1) % interval === 0 || i + 1 === rows.length) onProgress?.({ ...progress });
+        if ((i + 1) % interval === 0 || i + 1 === total) onProgress?.({ ...progress });
       }
     };
-    const stopped = await sendInOrder(rows.length, IN_FLIGHT, {
-      stopped: () => cancel?.cancelled === true,
-      send: async (i) => {
-        if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, rows);
-        return IMPORTERS[table](state, rows[i]);
-      },
-      take,
-      // Progress is reported once every row it counts is written, so that a cancel set from the
-      // callback stops the very next row.
-      waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === rows.length),
-    });
+    const rows = rowCursor(source.batches(table));
+    let stopped: boolean;
+    try {
+      stopped = await sendInOrder(total, IN_FLIGHT, {
+        stopped: () => cancel?.cancelled === true,
+        send: async (i) => {
+          if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, source.batches(table));
+          return IMPORTERS[table](state, await rows.next());
+        },
+        take,
+        // Progress is reported once every row it counts is written, so that a cancel set from the
+        // callback stops the very next row.
+        waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === total),
+        sliceMs: SLICE_MS,
+      });
+    } finally {
+      await rows.close();
+    }
     if (stopped) throw new ImportStopped(result);
   }
   await rebuildProjections();

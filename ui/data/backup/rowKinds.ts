@@ -109,23 +109,34 @@ export function checkBackupRows(data: BackupData): void {
   for (const table of BACKUP_TABLES) {
     const rows = data[table];
     if (rows === undefined || rows === null) continue;
-    if (!Array.isArray(rows)) throw new InvalidBackupError(`its "${table}" is not a list of rows`);
-    const columns = checkedColumns(table);
-    rows.forEach((row: unknown, index) => {
-      if (!isRecord(row)) throw new InvalidBackupError(`entry ${index + 1} of its "${table}" is not a row`);
-      for (const column of columns) {
-        if (!Object.prototype.hasOwnProperty.call(row, column)) continue;
-        const value = row[column];
-        if (value === null || value === undefined) continue;
-        const kind = columnKind(table, column);
-        const id = row.id === undefined ? '' : ` (id ${JSON.stringify(row.id)})`;
-        const where = `row ${index + 1} of "${table}"${id}: "${column}" holds`;
-        if (!holds(kind, value)) throw new InvalidBackupError(`${where} ${describe(value)} where ${EXPECTED[kind]} belongs`);
-        const problem = unstorable(value);
-        if (problem !== null) {
-          throw new InvalidBackupError(`${where} ${UNSTORABLE[problem]}`, { table, row: index + 1, field: column, problem });
-        }
-      }
-    });
+    if (!Array.isArray(rows)) throw notAList(table);
+    rows.forEach((row: unknown, index) => checkBackupRow(table, row, index + 1));
+  }
+}
+
+/** The failure of a table member that is neither absent nor a list. */
+export function notAList(table: BackupTable): InvalidBackupError {
+  return new InvalidBackupError(`its "${table}" is not a list of rows`);
+}
+
+const CHECKED_COLUMNS = Object.fromEntries(BACKUP_TABLES.map((table) => [table, checkedColumns(table)])) as Record<
+  BackupTable,
+  readonly string[]
+>;
+
+/** Checks one entry of a table, the `number`-th counting from 1, as `checkBackupRows` does. */
+export function checkBackupRow(table: BackupTable, row: unknown, number: number): void {
+  if (!isRecord(row)) throw new InvalidBackupError(`entry ${number} of its "${table}" is not a row`);
+  for (const column of CHECKED_COLUMNS[table]) {
+    if (!Object.prototype.hasOwnProperty.call(row, column)) continue;
+    const value = row[column];
+    if (value === null || value === undefined) continue;
+    const kind = columnKind(table, column);
+    const where = () => `row ${number} of "${table}"${row.id === undefined ? '' : ` (id ${JSON.stringify(row.id)})`}: "${column}" holds`;
+    if (!holds(kind, value)) throw new InvalidBackupError(`${where()} ${describe(value)} where ${EXPECTED[kind]} belongs`);
+    const problem = typeof value === 'string' ? null : unstorable(value);
+    if (problem !== null) {
+      throw new InvalidBackupError(`${where()} ${UNSTORABLE[problem]}`, { table, row: number, field: column, problem });
+    }
   }
 }

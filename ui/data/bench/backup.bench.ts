@@ -41,24 +41,6 @@ function hostPeakMemory(): number {
   return 0;
 }
 
-/** Just enough of a page for the download to be handed over: the saved Blob is kept. */
-function downloadPage(): { page: Document; saved(): Blob } {
-  let saved: Blob | null = null;
-  const view = {
-    Blob,
-    URL: {
-      createObjectURL: (blob: Blob) => {
-        saved = blob;
-        return 'blob:bench';
-      },
-      revokeObjectURL: () => undefined,
-    },
-    setTimeout: () => 0,
-  };
-  const page = { defaultView: view, body: { appendChild: () => undefined }, createElement: () => ({ style: {}, click: () => undefined, remove: () => undefined }) };
-  return { page: page as unknown as Document, saved: () => saved! };
-}
-
 const mb = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -82,16 +64,16 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
   const rows = Object.values(counts[0]).reduce((sum, n) => sum + n, 0);
 
   // One save first, for the memory: the interface's peak resident size grows by what one save
-  // holds at once (here the file's bytes too, which a webview keeps in another process).
+  // holds at once (here the written text too, which the host keeps on the disk instead).
   const rssBefore = process.memoryUsage().rss;
-  const download = downloadPage();
-  await store.backupExport.saveBackupFile(download.page);
+  await store.backupExport.saveBackupFile();
   const savedPeak = process.resourceUsage().maxRSS * 1024 - rssBefore;
-  const savedSize = download.saved().size;
+  const saved = store.downloads.files.at(-1)!.text;
+  const savedSize = Buffer.byteLength(saved);
   let backup = await store.backupExport.exportAllData();
   let text: string | null = store.backupExport.backupText(backup);
   const textLength = text.length;
-  expect(await download.saved().text()).toBe(text.replace(/"exportedAt": "[^"]*"/, `"exportedAt": "${backup.exportedAt}"`));
+  expect(saved).toBe(text.replace(/"exportedAt": "[^"]*"/, `"exportedAt": "${backup.exportedAt}"`));
   // eslint-disable-next-line no-useless-assignment -- frees the text before the host's memory is read
   text = null;
   const hostPeak = hostPeakMemory();
@@ -114,7 +96,8 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
     backup = document;
     readTimes.push(readMs);
     exportTimes.push(readMs + writeMs);
-    saveTimes.push((await timed(() => store.backupExport.saveBackupFile(downloadPage().page)))[1]);
+    saveTimes.push((await timed(() => store.backupExport.saveBackupFile()))[1]);
+    store.downloads.files.length = 0;
   }
 
   // The rebuild as the import's last step meets it: the rows as the file holds them, before any
@@ -139,7 +122,7 @@ it('measures export and import of a large practice beside sqlite3 -json', async 
       `practice: ${PATIENTS} patients, ${VISITS} visits and services, ${rows} rows in the twelve tables; file ${mb(fileSize)}`,
       `sqlite3 -json, the twelve tables: ${cliMs.toFixed(0)} ms (median of ${RUNS}), ${mb(cliBytes)} of text`,
       `exportAllData: ${median(readTimes).toFixed(0)} ms; with the whole text and its bytes: ${exportMs.toFixed(0)} ms, ${mb(textLength)} (median of ${RUNS})`,
-      `saveBackupFile, written table by table: ${saveMs.toFixed(0)} ms, ${mb(savedSize)} (median of ${RUNS})`,
+      `saveBackupFile, written in pieces: ${saveMs.toFixed(0)} ms, ${mb(savedSize)} (median of ${RUNS})`,
       `save / sqlite3 -json: ${(saveMs / cliMs).toFixed(2)}; the whole document and text / sqlite3 -json: ${(exportMs / cliMs).toFixed(2)} (aim: at most 2.5)`,
       `memory: interface peak above its resident size before, saving ${mb(savedPeak)} (${(savedPeak / fileSize).toFixed(1)}× the file, ${(savedPeak / savedSize).toFixed(1)}× the saved backup); SQL host peak ${mb(hostPeak)} (${(hostPeak / fileSize).toFixed(1)}× the file)`,
       `importAllData after a factory reset: ${(importMs / 1000).toFixed(1)} s for ${rows} rows (${((importMs * 1000) / rows).toFixed(0)} µs a row, the final rebuild included; aim: at most 60 s), cancelled: ${result.cancelled}`,

@@ -24,7 +24,14 @@ export interface InOrderSending<R> {
   take(result: R, i: number): void;
   /** Whether every item up to item i must be answered before the next one is sent. */
   waitsAfter?(i: number): boolean;
+  /** Gives the page's thread back for a task of its own once the sending has held it this many
+   *  milliseconds in one go: answers that come in together are otherwise all taken, and the next
+   *  items planned and sent, in one long task, while input and drawing wait. */
+  sliceMs?: number;
 }
+
+/** Resolves in a task of its own, after what the thread has waiting. */
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 /** Sends `count` items one after the other, at most `limit` unanswered at once, and takes their
  *  results in order. Stops sending when `stopped` says so (answers true once the items sent have
@@ -42,8 +49,13 @@ export async function sendInOrder<R>(count: number, limit: number, sending: InOr
     else sending.take(settle(settled.answer), i);
   };
   let stopped = false;
+  let sliceStart = performance.now();
   try {
     for (let i = 0; i < count && failure === null; i++) {
+      if (sending.sliceMs !== undefined && performance.now() - sliceStart >= sending.sliceMs) {
+        await nextTask();
+        sliceStart = performance.now();
+      }
       if (sending.stopped?.()) {
         stopped = true;
         break;
@@ -59,7 +71,10 @@ export async function sendInOrder<R>(count: number, limit: number, sending: InOr
         waiting.push({ i, settle: planned.settle, answered });
       }
       const full = sending.waitsAfter?.(i) ? 1 : limit;
+      const waitedFrom = performance.now();
       while (waiting.length >= full && failure === null) await takeOldest();
+      // A wait of more than a moment was a wait for the host: the thread was free meanwhile.
+      if (performance.now() - waitedFrom > 1) sliceStart = performance.now();
     }
   } catch (error) {
     failure ??= { error };

@@ -49,6 +49,11 @@ export async function openDatabase(url: string = DATABASE_URL): Promise<Database
   }
 }
 
+/** Closes the window's connection, once the statements sent before have run. */
+export async function closeDatabase(db: Database): Promise<void> {
+  await invoke('sql.close', { db: db.path });
+}
+
 /** The database object for a connection text the SQL service already answered. Its statements'
  *  outcomes tell whether the file can be written (storageProblem.ts). */
 export function databaseAt(path: string): Database {

@@ -5,6 +5,7 @@ import { vi } from 'vitest';
 
 import type { HostBridge } from '../../host';
 import type { SqlHost } from '../../testSupport/sqlHost';
+import { type FakeDownloads, fakeDownloads } from './downloads';
 
 export interface HostCall {
   name: string;
@@ -60,6 +61,8 @@ export type TestWindow = Awaited<ReturnType<typeof loadModules>> & {
   queries: string[];
   /** Settles when the page has gone away (see `goAwayAfter`); never without that option. */
   wentAway: Promise<void>;
+  /** The downloads this window had the host write from its pieces. */
+  downloads: FakeDownloads;
 };
 
 let windowCount = 0;
@@ -126,13 +129,20 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
     },
   };
   vi.resetModules();
+  const downloads = fakeDownloads();
   vi.doMock('../../host', async (importOriginal) => {
-    const { wholeAsParts } = await importOriginal<typeof import('../../host')>();
+    const original = await importOriginal<typeof import('../../host')>();
+    const { wholeAsParts } = original;
     const invoke = (name: string, args: Record<string, unknown> = {}) => windowHost.invoke(name, args);
-    return { invoke, invokeInParts: (name: string, args: Record<string, unknown> = {}) => wholeAsParts(invoke(name, args) as Promise<unknown[]>) };
+    return {
+      ...original,
+      invoke,
+      invokeInParts: (name: string, args: Record<string, unknown> = {}) => wholeAsParts(invoke(name, args) as Promise<unknown[]>),
+      beginDownload: (name: string) => downloads.begin(name),
+    };
   });
   // The mock stays registered: the next window's load replaces it before importing again.
-  return { ...(await loadModules()), label, hostCalls, queries, wentAway };
+  return { ...(await loadModules()), label, hostCalls, queries, wentAway, downloads };
 }
 
 /** A connection of its own for building fixtures and reading results, outside any window's

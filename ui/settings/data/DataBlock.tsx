@@ -19,9 +19,11 @@ export interface DataBlockProps {
   danger?: boolean;
   first?: boolean;
   onClick: () => Promise<void> | void;
+  /** Shown under the button (what the operation is doing). */
+  children?: ReactNode;
 }
 
-export function DataBlock({ id, label, hint, button, busyLabel, busy, tooltip, icon, danger, first, onClick }: DataBlockProps) {
+export function DataBlock({ id, label, hint, button, busyLabel, busy, tooltip, icon, danger, first, onClick, children }: DataBlockProps) {
   const action = useOneClickAction({ reusable: true });
   const shownBusy = busy || action.busy;
   return (
@@ -45,6 +47,7 @@ export function DataBlock({ id, label, hint, button, busyLabel, busy, tooltip, i
             {shownBusy ? busyLabel : button}
           </Button>
         </Tooltip>
+        {children}
       </Stack>
     </Box>
   );

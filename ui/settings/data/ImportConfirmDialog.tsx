@@ -2,28 +2,27 @@
 // version it had. Every way of closing it but Import drops the file. Import is held from its first
 // click until the dialog opens again, so that a second click starts no second import.
 import { Button, Group, Modal, Stack, Text, Tooltip } from '@mantine/core';
-import type { BackupFile } from '../../data';
+import type { BackupSummary } from '../../data';
 import { useTranslation } from '../../i18n';
 import { WarningIcon } from '../../widgets/icons';
 import { useOneClickAction } from '../../widgets/useOneClickAction';
 
 export interface ImportConfirmDialogProps {
   opened: boolean;
-  backup: BackupFile | null;
+  /** What the check found in the file. */
+  summary: BackupSummary | null;
   version: string;
   onDismiss: () => void;
   /** Closes the dialog and runs the import. */
   onConfirm: () => Promise<void>;
 }
 
-function exportDate(backup: BackupFile | null): string {
-  const at = backup?.exportedAt;
-  return at ? new Date(at).toLocaleString() : '—';
+function exportDate(summary: BackupSummary | null): string {
+  const at = summary?.exportedAt;
+  return at ? new Date(at as string).toLocaleString() : '—';
 }
 
-const rowCount = (rows: unknown) => (Array.isArray(rows) ? rows.length : 0);
-
-export function ImportConfirmDialog({ opened, backup, version, onDismiss, onConfirm }: ImportConfirmDialogProps) {
+export function ImportConfirmDialog({ opened, summary, version, onDismiss, onConfirm }: ImportConfirmDialogProps) {
   const { t } = useTranslation();
   const importing = useOneClickAction({ opened });
   return (
@@ -34,13 +33,13 @@ export function ImportConfirmDialog({ opened, backup, version, onDismiss, onConf
             <WarningIcon size={20} />
           </Text>
           <Text size="sm" data-testid="data-import-body">
-            {t('settings.data.importDialogBody', { date: exportDate(backup) })}
+            {t('settings.data.importDialogBody', { date: exportDate(summary) })}
           </Text>
         </Group>
         <Text size="sm" c="dimmed" data-testid="data-import-count">
           {t('settings.data.importDialogCount', {
-            patients: rowCount(backup?.data.patients),
-            sessions: rowCount(backup?.data.sessions),
+            patients: summary?.patients ?? 0,
+            sessions: summary?.sessions ?? 0,
           })}
         </Text>
         {version !== '' && (

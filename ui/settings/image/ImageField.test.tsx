@@ -15,7 +15,24 @@ vi.mock('./renderCroppedImage', () => ({
   },
 }));
 
-const PICKED = '/home/ana/logo.png';
+// The picture is held by a worker, not in jsdom: its copy names the file it was made from, and
+// the copies let go are counted. It draws on the page (as for a drawing) unless `drawsInWorker`,
+// when every draw asked waits in `draws` for the test to answer it.
+interface Draw {
+  request: { crop: { x: number; width: number }; options: { mode: string; tolerance: number } };
+  answer(result: string): void;
+}
+const working = vi.hoisted(() => ({ released: [] as string[], fail: null as string | null, drawsInWorker: false, draws: [] as Draw[] }));
+vi.mock('./workingPicture', () => ({
+  workingPicture: async (file: { token: string }) => {
+    if (working.fail !== null) throw working.fail;
+    const url = `blob:picture-${file.token}`;
+    const render = (request: Draw['request']) => new Promise<string>((answer) => working.draws.push({ request, answer }));
+    return { url, render: working.drawsInWorker ? render : null, release: () => working.released.push(url) };
+  },
+}));
+
+const PICKED = { path: '/home/ana/logo.png', token: 'f00d', size: 3 };
 let host: FakeHost;
 let changes: Array<string | null>;
 let consoleError: ReturnType<typeof vi.spyOn>;
@@ -23,10 +40,11 @@ beforeEach(() => {
   changes = [];
   drawn.calls = [];
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  host = installFakeHost({
-    'dialog.open': () => PICKED,
-    'read_file_bytes': () => new Uint8Array([1, 2, 3]).buffer,
-  });
+  working.released = [];
+  working.fail = null;
+  working.drawsInWorker = false;
+  working.draws = [];
+  host = installFakeHost({ 'dialog.open': () => PICKED });
 });
 afterEach(() => {
   cleanup();
@@ -59,6 +77,9 @@ const editorOpen = () => screen.queryByTestId('image-editor') !== null;
 const pressedMode = () => document.querySelector('[data-testid^="image-editor-mode-"][aria-pressed="true"]')?.textContent;
 const tolerance = () => screen.getByTestId('image-editor-tolerance-label').textContent;
 const apply = () => screen.getByTestId('image-editor-apply') as HTMLButtonElement;
+const previewSource = () => (screen.queryByAltText('result preview') as HTMLImageElement | null)?.src;
+/** Waits until the preview shows that result. */
+const previewShows = (result: string) => waitFor(() => expect(previewSource()).toBe(result));
 
 describe('ImageField', () => {
   it('shows the value on the checkerboard with Remove, which reports none at once', () => {
@@ -78,19 +99,22 @@ describe('ImageField', () => {
   it('opens the editor on the picked file, and Apply reports what the preview shows', async () => {
     show(null);
     await upload();
-    expect((screen.getByAltText('crop source') as HTMLImageElement).src).toBe('data:image/png;base64,AQID');
+    expect((screen.getByAltText('crop source') as HTMLImageElement).src).toBe('blob:picture-f00d');
     expect(apply().disabled).toBe(true);
     loadSource();
     // The 5 % inset crop, in displayed pixels, drawn for the target box.
-    const preview = (screen.getByAltText('result preview') as HTMLImageElement).src;
-    expect(preview).toBe('data:image/png;base64,transparent-48-180-512x256');
+    await previewShows('data:image/png;base64,transparent-48-180-512x256');
     expect(drawn.calls[0][1]).toEqual({ unit: 'px', x: 10, y: 5, width: 180, height: 90 });
     fireEvent.click(screen.getByTestId('image-editor-mode-keep'));
     expect(screen.queryByTestId('image-editor-tolerance-label')).toBeNull();
-    expect((screen.getByAltText('result preview') as HTMLImageElement).src).toBe('data:image/png;base64,keep-48-180-512x256');
+    await previewShows('data:image/png;base64,keep-48-180-512x256');
+    const draws = drawn.calls.length;
     fireEvent.click(apply());
+    // The preview's result is the one applied: it is not drawn again.
+    expect(drawn.calls).toHaveLength(draws);
     expect(changes).toEqual(['data:image/png;base64,keep-48-180-512x256']);
     expect(editorOpen()).toBe(false);
+    expect(working.released).toEqual(['blob:picture-f00d']);
   });
 
   it.each([
@@ -104,6 +128,7 @@ describe('ImageField', () => {
     await act(async () => undefined);
     expect(editorOpen()).toBe(false);
     expect(changes).toEqual([]);
+    expect(working.released).toEqual(['blob:picture-f00d']);
   });
 
   it('stays closed, the value unchanged, when nothing is picked or the file cannot be read', async () => {
@@ -112,13 +137,11 @@ describe('ImageField', () => {
     await upload();
     expect(editorOpen()).toBe(false);
     host.handle('dialog.open', () => PICKED);
-    host.handle('read_file_bytes', () => {
-      throw 'No such file or directory (os error 2)';
-    });
+    working.fail = 'the file changed since it was chosen';
     await upload();
     expect(editorOpen()).toBe(false);
     expect(changes).toEqual([]);
-    expect(consoleError).toHaveBeenCalledWith(expect.any(String), 'No such file or directory (os error 2)');
+    expect(consoleError).toHaveBeenCalledWith(expect.any(String), 'the file changed since it was chosen');
     expect((screen.getByAltText('Clinic Logo') as HTMLImageElement).src).toBe('data:image/png;base64,AAAA');
   });
 
@@ -130,11 +153,38 @@ describe('ImageField', () => {
     const thumb = screen.getByRole('slider');
     for (let step = 0; step < 13; step++) fireEvent.keyDown(thumb, { key: 'ArrowRight' });
     expect([pressedMode(), tolerance()]).toEqual(['White', 'Edge tolerance: 100']);
-    expect((screen.getByAltText('result preview') as HTMLImageElement).src).toBe('data:image/png;base64,white-100-180-512x256');
+    await previewShows('data:image/png;base64,white-100-180-512x256');
     fireEvent.click(apply());
 
     await upload();
     expect([pressedMode(), tolerance()]).toEqual(['Transparent', 'Edge tolerance: 48']);
     expect(screen.getByTestId('image-editor-preview').querySelector('img')).toBeNull();
+  });
+
+  it("shows the worker's draw of the latest choices, however late an earlier one comes, and applies it", async () => {
+    working.drawsInWorker = true;
+    show(null);
+    await upload();
+    loadSource();
+    await waitFor(() => expect(working.draws).toHaveLength(1));
+    // The crop goes to the worker in percent of the picture, with the background's choices.
+    expect(working.draws[0].request).toMatchObject({ crop: { unit: '%', x: 5, y: 5, width: 90, height: 90 }, targetWidth: 512, targetHeight: 256 });
+    expect(working.draws[0].request.options).toEqual({ mode: 'transparent', tolerance: 48 });
+    expect(drawn.calls).toEqual([]);
+    fireEvent.click(screen.getByTestId('image-editor-mode-white'));
+    await waitFor(() => expect(working.draws).toHaveLength(2));
+    await act(async () => working.draws[1].answer('data:image/png;base64,white'));
+    await act(async () => working.draws[0].answer('data:image/png;base64,transparent'));
+    await previewShows('data:image/png;base64,white');
+    fireEvent.click(screen.getByTestId('image-editor-mode-keep'));
+    await waitFor(() => expect(working.draws).toHaveLength(3));
+    // Applied before the draw of "keep" has come: Apply waits for it, the button held meanwhile.
+    fireEvent.click(apply());
+    expect(apply().disabled).toBe(true);
+    expect(changes).toEqual([]);
+    await act(async () => working.draws[2].answer('data:image/png;base64,keep'));
+    expect(changes).toEqual(['data:image/png;base64,keep']);
+    expect(editorOpen()).toBe(false);
+    expect(working.released).toEqual(['blob:picture-f00d']);
   });
 });

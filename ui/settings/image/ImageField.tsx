@@ -5,9 +5,10 @@
 import { Button, Group, Stack, Text } from '@mantine/core';
 import { useState } from 'react';
 import { TrashIcon, UploadIcon } from '../../widgets/icons';
-import { pickImageAsDataUrl } from '../picking/filePickers';
+import { pickPicture } from './pickPicture';
 import { ImageEditor } from './ImageEditor';
 import { ImagePreviewBox } from './ImagePreviewBox';
+import type { WorkingPicture } from './workingPicture';
 
 export interface ImageFieldProps {
   value: string | null;
@@ -23,12 +24,16 @@ export interface ImageFieldProps {
 }
 
 export function ImageField({ value, onChange, targetWidth, targetHeight, label, hint, lockAspect = false }: ImageFieldProps) {
-  // The picked image being prepared. The editor closes by dropping it, so that each opening
-  // mounts a fresh editor.
-  const [source, setSource] = useState<string | null>(null);
+  // The picked picture being prepared. The editor closes by dropping it (and letting its working
+  // copy go), so that each opening mounts a fresh editor.
+  const [source, setSource] = useState<WorkingPicture | null>(null);
+  const close = () => {
+    source?.release();
+    setSource(null);
+  };
 
   const upload = () => {
-    pickImageAsDataUrl().then(
+    pickPicture().then(
       (picked) => {
         if (picked !== null) setSource(picked);
       },
@@ -59,15 +64,15 @@ export function ImageField({ value, onChange, targetWidth, targetHeight, label, 
       </Group>
       {source !== null && (
         <ImageEditor
-          source={source}
+          picture={source}
           targetWidth={targetWidth}
           targetHeight={targetHeight}
           lockAspect={lockAspect}
           onApply={(result) => {
             onChange(result);
-            setSource(null);
+            close();
           }}
-          onCancel={() => setSource(null)}
+          onCancel={close}
         />
       )}
     </Stack>
