@@ -52,16 +52,19 @@ describe('an action of the window', () => {
     const { store, surface } = await openSurface();
     const patientId = await surface.addPatient(patientInput());
     const gate = deferred();
+    const atGate = deferred();
     let seenInside: number[] = [];
     // A write whose work waits between its statements, as one does for each answer of the host.
     const { asOneAction } = await import('./actions');
     const first = asOneAction(async () => {
       await store.visits.createSession({ patientId, scheduledAt: '2024-05-02T09:00' });
+      atGate.release();
       await gate.released;
       await store.visits.createSession({ patientId, scheduledAt: '2024-05-03T09:00' });
       throw new Error('stopped half-way');
     });
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // Once the write's first visit is made (on a loaded machine, more than a moment).
+    await atGate.released;
     const sentBefore = store.queries.length;
     const write = surface.setSetting('clinic_name', 'Klinika Drita');
     const read = surface.getPatientSessions(patientId).then((sessions) => {
