@@ -16,38 +16,12 @@ import { BACKUP_TABLES } from '../../ui/data';
 import { fillPractice } from '../../ui/data/bench/largePractice';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
 import { openSettingsWindow } from '../../tests/e2e/shell/settings-window';
+import { NETWORK_PROCESS_NAME, WEB_PROCESS_NAME, processTree, statusOf } from '../../tests/e2e/support/process-memory';
 
 const RUNS = 3;
 const run = promisify(execFile);
 const mb = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-/** The program's process and every process below it, with their names. */
-function processTree(root: number): Array<{ pid: number; name: string }> {
-  const children = new Map<number, number[]>();
-  const names = new Map<number, string>();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
-      const parent = Number(/^PPid:\s+(\d+)$/m.exec(status)?.[1]);
-      names.set(Number(entry), /^Name:\s+(.*)$/m.exec(status)?.[1] ?? '');
-      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const found: Array<{ pid: number; name: string }> = [];
-  const visit = (pid: number) => {
-    found.push({ pid, name: names.get(pid) ?? '' });
-    for (const child of children.get(pid) ?? []) visit(child);
-  };
-  visit(root);
-  return found;
-}
-
-const statusOf = (pid: number, field: string) =>
-  Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
 
 it('measures the export of a large practice in the program beside sqlite3 -json', async () => {
   const app = await start({ settings: ONBOARDED, language: 'en' });
@@ -83,10 +57,9 @@ it('measures the export of a large practice in the program beside sqlite3 -json'
     const times: number[] = [];
     let savedSize = 0;
     for (let i = 0; i < RUNS; i++) {
-      // The program itself, its web processes and its network process (process names are cut to
-      // 15 characters: "WebKitWebProces", "WebKitNetworkPr").
+      // The program itself, its web processes and its network process.
       const tree = processTree(app.process.pid!).filter(
-        ({ pid, name }) => pid === app.process.pid || /^WebKit(WebProces|NetworkPr)/.test(name),
+        ({ pid, name }) => pid === app.process.pid || name === WEB_PROCESS_NAME || name === NETWORK_PROCESS_NAME,
       );
       const before = new Map(tree.map(({ pid }) => [pid, statusOf(pid, 'VmRSS')]));
       for (const { pid } of tree) writeFileSync(`/proc/${pid}/clear_refs`, '5'); // resets the peak to the present size
