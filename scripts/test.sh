@@ -30,13 +30,23 @@ echo "== time-zone-dependent tests (Europe/Tirane)"
 TZ=Europe/Tirane npx vitest run tz.test
 
 # The virtual display does not reset when its last client leaves, so that a program starting just
-# as the previous one ends is not turned away.
+# as the previous one ends is not turned away. When a test fails, the first failure of each file and
+# the end of its program's output are repeated last, where the end of a long log shows them.
 end_to_end() {
+  local failures status=0
+  failures="$(mktemp)"
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" npx vitest run --config tests/e2e/vitest.config.ts "$@"
+    SANVELORA_E2E_FAILURE_LOG="$failures" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+      npx vitest run --config tests/e2e/vitest.config.ts "$@" || status=$?
   else
-    npx vitest run --config tests/e2e/vitest.config.ts "$@"
+    SANVELORA_E2E_FAILURE_LOG="$failures" npx vitest run --config tests/e2e/vitest.config.ts "$@" || status=$?
   fi
+  if [ "$status" -ne 0 ] && [ -s "$failures" ]; then
+    echo "== the end-to-end failures again, with the end of their program's output"
+    tail -n 150 "$failures"
+  fi
+  rm -f "$failures"
+  return "$status"
 }
 
 echo "== end-to-end tests"

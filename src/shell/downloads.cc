@@ -8,6 +8,7 @@
 #include "base/app_paths.hh"
 #include "shell/download_name.hh"
 #include "shell/download_outcome.hh"
+#include "shell/off_main_loop.hh"
 #include "shell/shell_internal.hh"
 #include "shell/staged_download.hh"
 
@@ -26,6 +27,8 @@ struct DownloadRecord {
   // The private folder WebKit writes the file in; none when it could not be made, and why.
   std::optional<StagedDownload> staged;
   std::optional<std::string> staging_error;
+  // Where the file was moved once complete and synced, or why it was not.
+  std::optional<Result<std::filesystem::path>> published;
   bool told = false;
 };
 
@@ -81,22 +84,9 @@ std::uint64_t download_size(WebKitDownload* download) {
   return webkit_download_get_received_data_length(download);
 }
 
-// WebKit ends every download with "finished", after "failed" when it failed.
-void on_download_finished(WebKitDownload* download, gpointer data) {
-  auto* record = static_cast<DownloadRecord*>(data);
-  if (record->told) return;
-  record->told = true;
+// Tells the page how the download ended, once its file is where it belongs or it failed.
+void tell_download_ended(WebKitDownload* download, DownloadRecord* record, std::optional<std::string> error) {
   auto& destination = record->outcome.destination;
-  // WebKit's own reason for a download the host cancelled says only that it was cancelled.
-  std::optional<std::string> error = record->staging_error ? record->staging_error : record->webkit_error;
-  if (!record->own_error && !error && record->staged) {
-    auto published = publish_download(*record->staged);
-    if (published) {
-      destination = std::move(published).value();
-    } else {
-      error = published.error();
-    }
-  }
   if (record->own_error) {
     record->outcome.failure = DownloadFailure{DownloadProblem::other, *record->own_error};
   } else if (error && destination) {
@@ -108,6 +98,36 @@ void on_download_finished(WebKitDownload* download, gpointer data) {
   // Only once the folder's room was looked at: what a failed download wrote counts against it.
   if (record->staged) discard_download(*record->staged);
   record->impl->self->emit(download_ended_event, download_ended_payload(record->outcome), record->window);
+}
+
+// Once the file is published, or could not be, back on the main loop.
+void on_published(WebKitDownload* download, DownloadRecord* record) {
+  std::optional<std::string> error;
+  if (record->published && record->published->ok()) {
+    record->outcome.destination = std::move(*record->published).value();
+  } else if (record->published) {
+    error = record->published->error();
+  }
+  tell_download_ended(download, record, std::move(error));
+}
+
+// WebKit ends every download with "finished", after "failed" when it failed.
+void on_download_finished(WebKitDownload* download, gpointer data) {
+  auto* record = static_cast<DownloadRecord*>(data);
+  if (record->told) return;
+  record->told = true;
+  // WebKit's own reason for a download the host cancelled says only that it was cancelled.
+  std::optional<std::string> error = record->staging_error ? record->staging_error : record->webkit_error;
+  if (!record->own_error && !error && record->staged) {
+    // Syncing a large file can take seconds, which the windows must not wait out. The job holds
+    // the download, and with it the record, until on_published has run; until then only the
+    // worker touches the record's staged download.
+    run_off_main_loop(
+        retain(G_OBJECT(download)), [record] { record->published = publish_download(*record->staged); },
+        [download, record] { on_published(download, record); });
+    return;
+  }
+  tell_download_ended(download, record, std::move(error));
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {

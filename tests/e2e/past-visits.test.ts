@@ -40,7 +40,11 @@ async function searchFor(driver: WebDriver, text: string, total: string): Promis
      input.dispatchEvent(new Event('input', { bubbles: true }));`,
   );
   await byTestId(driver, 'past-visits-search').sendKeys(text);
-  await driver.wait(async () => (await textOf(driver, 'past-visits-total')) === total, 10_000, `"${text}" does not give ${total}`);
+  await totalIs(driver, total, `"${text}" does not give ${total}`);
+}
+
+async function totalIs(driver: WebDriver, total: string, message = `the total is not ${total}`): Promise<void> {
+  await driver.wait(async () => (await textOf(driver, 'past-visits-total')) === total, 10_000, message);
 }
 
 it('pages through the finished visits, searches by name and opens one from the keyboard', async () => {
@@ -60,7 +64,8 @@ it('pages through the finished visits, searches by name and opens one from the k
 
   await clickTestId(driver, 'nav-sidebar-past-visits');
   await waitForTestId(driver, 'past-visit-row');
-  expect(await textOf(driver, 'past-visits-total')).toBe('21 visit(s)');
+  // The total comes with its count, once the rows are drawn.
+  await totalIs(driver, '21 visit(s)');
   expect(await textOf(driver, 'past-visits-page')).toBe('Page 1 of 2');
   const firstPage = await listed(driver);
   expect(firstPage).toEqual(Array.from({ length: 20 }, (_, i) => 21 - i));
@@ -93,5 +98,5 @@ it('pages through the finished visits, searches by name and opens one from the k
   expect((await textOf(driver, 'visit-patient'))?.trim()).toBe('Mira Leka');
   await clickTestId(driver, 'visit-back');
   await waitForTestId(driver, 'past-visit-row');
-  expect(await textOf(driver, 'past-visits-total')).toBe('21 visit(s)');
+  await totalIs(driver, '21 visit(s)');
 }, 120_000);

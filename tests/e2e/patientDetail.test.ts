@@ -1,12 +1,25 @@
 // The patient record in the real program, in English and in a time zone east of UTC: opened from
-// the patient list and from today's visits, the personal information and guardians saved into
-// the database, an appointment cancelled, the activity paged, and the history downloaded.
+// the patient list and from today's visits, the personal information (a pasted text kept clean)
+// and guardians saved into the database, an appointment cancelled, the activity paged, the history
+// downloaded, and a record with a medical history of 50 MB opened at once, with the whole text a
+// keystroke away.
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import type { WebDriver } from 'selenium-webdriver';
+import { Key, type WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ONBOARDED, clickTestId, hasTestId, reload, runSql, start, storeSettings, textOf as shownText, waitForTestId } from './shell/page';
+import {
+  ONBOARDED,
+  byTestId,
+  clickTestId,
+  hasTestId,
+  reload,
+  runSql,
+  start,
+  storeSettings,
+  textOf as shownText,
+  waitForTestId,
+} from './shell/page';
 import type { LaunchedApp } from './support/launch-app';
 import { openRecord } from './support/open-record';
 import { setInput } from './support/set-input';
@@ -70,7 +83,32 @@ beforeAll(async () => {
   }
   await addPatient(5, 'Gone', 'Away', '2026-03-01T10:00:00.000Z');
   await addVisit(5, { status: 'scheduled', scheduled_at: `${await localDate(0)}T23:45` });
+  await addLongHistory(6, 'Long', 'History');
 }, 120_000);
+
+/** A medical history of 50 MB, in lines of some ninety characters: as a backup brings it, in the
+ *  row and in the patient's "patient.created" event. */
+const LONG_HISTORY_LENGTH = 50_000_000;
+
+async function addLongHistory(id: number, first: string, last: string): Promise<void> {
+  await addPatient(id, first, last);
+  await runSql(
+    driver,
+    `UPDATE patients SET medical_history =
+       substr(replace(hex(zeroblob($2 / 160 + 1)), '0', 'Hipertension arteriale e kontrolluar me medikamente, kontroll çdo tre muaj te mjeku.' || char(10)),
+              1, $2) || 'Fundi i historisë.'
+      WHERE id = $1`,
+    [id, LONG_HISTORY_LENGTH - 'Fundi i historisë.'.length],
+  );
+  await runSql(
+    driver,
+    `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, payload, device_id, sync_id)
+     SELECT 'patient', sync_id, 'patient.created', '2026-01-01 10:00:00',
+            json_object('firstName', first_name, 'lastName', last_name, 'medicalHistory', medical_history), 'e2e', 'long-created'
+       FROM patients WHERE id = $1`,
+    [id],
+  );
+}
 
 afterAll(async () => {
   await app?.stop();
@@ -96,7 +134,16 @@ describe('the patient record', () => {
   it('saves the personal information and the guardians, in their new order', async () => {
     await openRecord(driver, 'Ana Guardians');
     await clickTestId(driver, 'patient-edit');
-    await setInput(driver, 'edit-city', 'Durrës');
+    // Put in as the page's own editing puts in a paste, with a NUL, a C1 control and a direction
+    // override, which the box drops at once.
+    await waitForTestId(driver, 'edit-city');
+    const city = await driver.executeScript<string>(`
+      const box = document.querySelector('[data-testid="edit-city"]');
+      box.focus();
+      box.select();
+      document.execCommand('insertText', false, arguments[0]);
+      return box.value;`, 'Dur\u0000r\u009Bë\u202Es');
+    expect(city).toBe('Durrës');
     await setInput(driver, 'edit-email', 'not an address');
     await setInput(driver, 'guardian-1-name', '');
     await clickTestId(driver, 'guardian-2-remove');
@@ -168,6 +215,64 @@ describe('the patient record', () => {
       );
     }
   });
+
+  it('opens a record with a 50 MB medical history within a second, showing its start, and the whole text by the keyboard', async () => {
+    await clickTestId(driver, 'nav-sidebar-home');
+    await clickTestId(driver, 'nav-sidebar-patients');
+    await driver.wait(async () => (await texts('patient-name')).includes('Long History'), 10_000, 'Long History is not listed');
+    // From the click to the frame that draws the record with its name, measured in the page.
+    const opened = await driver.executeAsyncScript<number>(`
+      const done = arguments[0];
+      const name = [...document.querySelectorAll('[data-testid="patient-name"]')].find((e) => e.innerText.trim() === 'Long History');
+      const started = performance.now();
+      const drawn = () => {
+        const record = document.querySelector('[data-testid="patient-detail"]');
+        const heading = record?.querySelector('[data-testid="patient-name"]');
+        return record && record.style.display !== 'none' && heading?.innerText.trim() === 'Long History';
+      };
+      const observer = new MutationObserver(() => {
+        if (!drawn()) return;
+        observer.disconnect();
+        requestAnimationFrame(() => done(performance.now() - started));
+      });
+      observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+      name.click();`);
+    expect(opened).toBeLessThan(1000);
+
+    const item = '[data-testid="detail-item"][data-field="medicalHistory"]';
+    const start = await driver.executeScript<string>(`return document.querySelector('${item} [data-testid="detail-value"]').innerText`);
+    expect(start).toMatch(/^Hipertension arteriale e kontrolluar/);
+    expect(start.endsWith('…')).toBe(true);
+    expect(start.length).toBeLessThan(1100);
+
+    // The whole text, by the keyboard: the button takes the focus and Enter opens it.
+    const showAll = await driver.findElement({ css: `${item} [data-testid="detail-show-all"]` });
+    expect(await showAll.getAttribute('aria-label')).toBe('Show all: Medical History');
+    await driver.executeScript('arguments[0].focus()', showAll);
+    await showAll.sendKeys(Key.ENTER);
+    await waitForTestId(driver, 'whole-text', 30_000);
+    const whole = await driver.executeScript<{ length: number; end: string; name: string | null; focusable: boolean }>(`
+      const region = document.querySelector('[data-testid="whole-text"]');
+      const text = region.textContent;
+      return { length: text.length, end: text.slice(-18), name: region.getAttribute('aria-label'), focusable: region.tabIndex === 0 };`);
+    expect(whole).toEqual({ length: LONG_HISTORY_LENGTH, end: 'Fundi i historisë.', name: 'Medical History', focusable: true });
+    // Its end is reached by scrolling, and drawn there.
+    const end = await driver.executeAsyncScript<string>(`
+      const done = arguments[0];
+      const region = document.querySelector('[data-testid="whole-text"]');
+      region.scrollTop = region.scrollHeight;
+      const settle = (frames) => requestAnimationFrame(() => {
+        if (frames > 0 && region.scrollTop + region.clientHeight < region.scrollHeight - 1) region.scrollTop = region.scrollHeight;
+        if (frames < 20) return settle(frames + 1);
+        const box = region.getBoundingClientRect();
+        const last = region.lastElementChild.getBoundingClientRect();
+        done(last.bottom <= box.bottom + 1 && last.top < box.bottom ? region.lastElementChild.textContent.slice(-18) : 'not in view');
+      });
+      settle(0);`);
+    expect(end).toBe('Fundi i historisë.');
+    await byTestId(driver, 'whole-text').sendKeys(Key.ESCAPE);
+    await driver.wait(async () => !(await hasTestId(driver, 'whole-text')), 10_000, 'the whole text stayed open');
+  }, 120_000);
 
   it("shows only the not-found text for a deleted patient opened from today's visits", async () => {
     await clickTestId(driver, 'nav-sidebar-patients');

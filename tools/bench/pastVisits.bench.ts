@@ -1,8 +1,9 @@
 // Past-visits benchmark (a script, not a test): on 50,000 finished visits, the time from a page
 // step (a press of next or previous) and from the end of the search box's 200 ms typing pause to
-// the frame that draws the new rows, measured in the page; beside each, the screen's two data
-// calls alone (the statements of getSessionsCount and getSessionsPage, asked for together
-// through the page bridge, as the screen does). Aim: at most one frame (16 ms) more.
+// the frame that draws the new rows, measured in the page; beside each, the screen's data calls
+// alone, through the page bridge as the screen asks for them: the statement of getSessionsPage
+// for a step, and with it that of getSessionsCount for a search. Aim: at most one frame (16 ms)
+// more.
 //
 // The calls alone are made for the same page and text just before and just after each measured
 // step or search, each after the same 200 ms of quiet in the page, so both see the same warm
@@ -115,11 +116,11 @@ const STEP = `
 
 interface Measured { screen: number[]; committed: number[]; baseline: number[]; paired: number[] }
 
-function report(title: string, m: Measured, what: string): string {
+function report(title: string, m: Measured, what: string, calls: string): string {
   return `${title}
   ${what} to the frame drawing the rows   ${summary(m.screen)}
     of which to the rows in the page        ${summary(m.committed)}
-  getSessionsCount + getSessionsPage alone (together), after ${QUIET_MS} ms of quiet   ${summary(m.baseline)}
+  ${calls} alone, after ${QUIET_MS} ms of quiet   ${summary(m.baseline)}
   difference of the medians   ${(median(m.screen) - median(m.baseline)).toFixed(1)} ms   (aim: at most 16 ms)
   median of each one's own difference (to its calls just around it)   ${median(m.paired).toFixed(1)} ms`;
 }
@@ -134,8 +135,9 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
     await waitForTestId(driver, 'past-visit-row', 60_000);
     await driver.executeScript(INSTALL);
 
-    const alone = (page: number, text: string) =>
-      countAndPageAlone(driver, sessionsCountStatement(text), sessionsPageStatement(page, 20, text), QUIET_MS);
+    // A step asks for its page alone, a search for its page and its count.
+    const alone = (page: number, text: string, counted: boolean) =>
+      countAndPageAlone(driver, counted ? sessionsCountStatement(text) : null, sessionsPageStatement(page, 20, text), QUIET_MS);
 
     // Page steps: forward through the first pages, then back, on the unfiltered list.
     const steps: Measured = { screen: [], committed: [], baseline: [], paired: [] };
@@ -143,9 +145,9 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
     for (let n = 0; n < STEPS + WARM_UP; n += 1) {
       const forward = Math.floor(n / 10) % 2 === 0;
       const to = forward ? page + 1 : page - 1;
-      const before = await alone(to, '');
+      const before = await alone(to, '', false);
       const timed = await driver.executeAsyncScript<Timed>(STEP, forward ? 'past-visits-next' : 'past-visits-prev', before.firstId, QUIET_MS);
-      const after = await alone(to, '');
+      const after = await alone(to, '', false);
       page = to;
       if (n < WARM_UP) continue;
       steps.screen.push(timed.painted - timed.started);
@@ -159,11 +161,11 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
     let typed = 0;
     for (const text of searchTexts()) {
       if (searches.screen.length === SEARCHES) break;
-      const before = await alone(0, text);
+      const before = await alone(0, text, true);
       if (before.firstId === null || before.firstId === previousId) continue;
       previousId = before.firstId;
       const timed = await driver.executeAsyncScript<Timed>(SEARCH, text, before.firstId);
-      const after = await alone(0, text);
+      const after = await alone(0, text, true);
       typed += 1;
       if (typed <= WARM_UP) continue;
       searches.screen.push(timed.painted - timed.started);
@@ -173,8 +175,8 @@ it('prints the step-to-rows and search-to-rows times of the past visits beside t
     }
 
     console.log(`\n${VISITS.toLocaleString('en')} finished visits, medians
-${report(`${STEPS} page steps`, steps, 'press of next or previous')}
-${report(`${SEARCHES} typed searches`, searches, `end of the ${SEARCH_PAUSE_MS} ms pause`)}`);
+${report(`${STEPS} page steps`, steps, 'press of next or previous', 'getSessionsPage')}
+${report(`${SEARCHES} typed searches`, searches, `end of the ${SEARCH_PAUSE_MS} ms pause`, 'getSessionsPage + getSessionsCount (together)')}`);
   } finally {
     await app.stop();
   }

@@ -2,7 +2,7 @@
 // and 10,000 activity entries; the time from the click on the name in the patient list to the
 // animation frame that draws the record with its activity, measured in the page, beside the same
 // data-store reads alone: the statements of the record's reads through the page bridge, in the
-// record's two waves (the patient, its visits, consultations and guardians together, then the
+// record's two waves (the patient, its visits, its last assessment and guardians together, then the
 // newest activity and its count together), just before and just after each click, so that both
 // see the same warm cache and the same load of the machine. The patient has no visit in progress,
 // so no visit is read. Aim: the record within one frame (16 ms) of the reads.
@@ -11,11 +11,11 @@ import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
 import {
-  patientByIdStatement,
+  patientOverviewStatement,
   patientGuardiansStatement,
   patientActivityTimelineCountStatement,
   patientActivityTimelineStatement,
-  patientClinicalHistoryStatement,
+  patientLastAssessmentStatement,
   patientSessionsStatement,
 } from '../../ui/data/testing/statements';
 import { ACTIVITY_PAGE_SIZE } from '../../ui/patients/usePatientRecord';
@@ -83,7 +83,7 @@ async function fillRecord(driver: WebDriver): Promise<void> {
 }
 
 const WAVES = [
-  [patientByIdStatement(1), patientSessionsStatement(1), patientClinicalHistoryStatement(1), patientGuardiansStatement(1)],
+  [patientOverviewStatement(1), patientSessionsStatement(1), patientLastAssessmentStatement(1), patientGuardiansStatement(1)],
   [patientActivityTimelineStatement(1, 0, ACTIVITY_PAGE_SIZE), patientActivityTimelineCountStatement(1)],
 ];
 

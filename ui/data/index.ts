@@ -52,12 +52,22 @@ export const rebuildProjections = oneAction(projections.rebuildProjections);
 export { APP_VERSION } from './common/appVersion';
 export type * from './tables/rows';
 
+export { TEXT_START_LENGTH, type TextStart } from './records/textStart';
+
 export { PLACEHOLDER_PREFIX, isPlaceholderPersonalNumber } from './records/patients';
-export type { Patient, PatientInput, PatientChanges, PatientSearchHit } from './records/patients';
+export type {
+  Patient,
+  PatientInput,
+  PatientChanges,
+  PatientSearchHit,
+  PatientLongField,
+  PatientOverview,
+} from './records/patients';
 export const addPatient = oneAction(patients.addPatient);
 export const updatePatient = oneAction(patients.updatePatient);
 export const deletePatient = oneAction(patients.deletePatient);
 export const getPatientById = oneRead(patients.getPatientById);
+export const getPatientOverview = oneRead(patients.getPatientOverview);
 export const getAllPatients = oneRead(patients.getAllPatients);
 export const getPatientsCount = oneRead(patients.getPatientsCount);
 export const getPatientsPage = oneRead(patients.getPatientsPage);
@@ -90,6 +100,7 @@ export const getUpcomingSessions = oneRead(visits.getUpcomingSessions);
 export const getUpcomingSessionsCount = oneRead(visits.getUpcomingSessionsCount);
 export const getPatientSessions = oneRead(visits.getPatientSessions);
 export const getPatientClinicalHistory = oneRead(visits.getPatientClinicalHistory);
+export const getPatientLastAssessment = oneRead(visits.getPatientLastAssessment);
 export const getPatientActivityTimeline = oneRead(visits.getPatientActivityTimeline);
 export const getPatientActivityTimelineCount = oneRead(visits.getPatientActivityTimelineCount);
 export const getSessionsCount = oneRead(visits.getSessionsCount);

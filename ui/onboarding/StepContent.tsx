@@ -1,6 +1,7 @@
 // The content of one wizard step: the language buttons, the text fields, the image field or the
 // Google control. Enter in a text field asks to go on; the wizard decides whether it may.
-import { Button, Group, Input, Stack, Text, TextInput } from '@mantine/core';
+import { Button, Group, Input, Stack, Text } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import type { KeyboardEvent } from 'react';
 import { LANGUAGE_CHOICES, useTranslation, type LanguageCode } from '../i18n';
 import { ImageField } from '../settings/image/ImageField';
@@ -50,27 +51,27 @@ export function StepContent({ step, entries, onChange, onChooseLanguage, onEnter
     case 'clinic':
       return (
         <Stack gap="md">
-          <TextInput
+          <OneLineInput
             label={t('settings.fields.clinicName')}
             required
             placeholder={t('onboarding.clinic.namePlaceholder')}
             autoFocus
             {...field('clinicName', 'onboarding-clinic-name')}
           />
-          <TextInput label={t('settings.fields.city')} {...field('city', 'onboarding-city')} />
+          <OneLineInput label={t('settings.fields.city')} {...field('city', 'onboarding-city')} />
         </Stack>
       );
     case 'doctor':
       return (
         <Stack gap="md">
-          <TextInput
+          <OneLineInput
             label={t('settings.fields.doctorName')}
             required
             placeholder={t('onboarding.doctor.namePlaceholder')}
             autoFocus
             {...field('doctorName', 'onboarding-doctor-name')}
           />
-          <TextInput label={t('settings.fields.doctorTitle')} placeholder="Dr., Prof., ..." {...field('doctorTitle', 'onboarding-doctor-title')} />
+          <OneLineInput label={t('settings.fields.doctorTitle')} placeholder="Dr., Prof., ..." {...field('doctorTitle', 'onboarding-doctor-title')} />
         </Stack>
       );
     case 'logo':

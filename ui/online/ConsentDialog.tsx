@@ -1,4 +1,5 @@
-import { Button, Group, Modal, Stack, Text, TextInput } from '@mantine/core';
+import { Button, Group, Modal, Stack, Text } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { useEffect, useRef, useState } from 'react';
 import { getDeviceId, setSetting } from '../data';
 import { useTranslation } from '../i18n';
@@ -96,7 +97,7 @@ export function ConsentDialog({ clinicName, email, phone, onClose }: ConsentDial
         ))}
       </Stack>
       {contactMissing && (
-        <TextInput
+        <OneLineInput
           type="tel"
           label={t('consent.fields.typedPhone')}
           placeholder={t('consent.fields.typedPhonePlaceholder')}

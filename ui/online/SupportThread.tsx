@@ -1,4 +1,6 @@
-import { Button, Group, Loader, Stack, Text, TextInput, Textarea } from '@mantine/core';
+import { Button, Group, Loader, Stack, Text } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
+import { MultiLineInput } from '../widgets/MultiLineInput';
 import { useTranslation } from '../i18n';
 import { AboutCard } from './AboutCard';
 import { BRAND_COLOR } from './brandColor';
@@ -27,7 +29,7 @@ export function SupportThread() {
           <SupportMessageList messages={thread.messages} unloaded={unloaded} />
           <Stack gap="sm" mt="md">
             {isLacking(thread.contactName) && (
-              <TextInput
+              <OneLineInput
                 label={t('about.support.nameLabel')}
                 placeholder={t('about.support.namePlaceholder')}
                 required
@@ -37,7 +39,7 @@ export function SupportThread() {
               />
             )}
             {isLacking(thread.phone) && (
-              <TextInput
+              <OneLineInput
                 type="tel"
                 label={t('about.support.phoneLabel')}
                 placeholder={t('about.support.phonePlaceholder')}
@@ -47,7 +49,7 @@ export function SupportThread() {
                 data-testid="support-phone"
               />
             )}
-            <Textarea
+            <MultiLineInput
               label={t('about.support.composeLabel')}
               placeholder={t('about.support.composePlaceholder')}
               value={inputs.message}

@@ -9,7 +9,14 @@
 // a reload.
 import { Button, Group, Text } from '@mantine/core';
 import { memo, useEffect, useState } from 'react';
-import { getOrStartSessionForPatient, startBackdatedVisit, type Patient, type Session, type SessionService } from '../data';
+import {
+  getOrStartSessionForPatient,
+  startBackdatedVisit,
+  type Patient,
+  type PatientLongField,
+  type Session,
+  type SessionService,
+} from '../data';
 import { useTranslation } from '../i18n';
 import { CalendarIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
@@ -24,7 +31,7 @@ import { HoverTooltip } from '../widgets/HoverTooltip';
 import { useOneClickAction } from '../widgets/useOneClickAction';
 
 export interface CurrentVisitCardProps {
-  patient: Patient;
+  patient: Omit<Patient, PatientLongField>;
   currentVisit: Session | null;
   visitItems: SessionService[];
   visitTotal: number;

@@ -1,4 +1,6 @@
-import { ActionIcon, Card, Checkbox, Group, Select, TextInput, Textarea } from '@mantine/core';
+import { ActionIcon, Card, Checkbox, Group, Select } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
+import { MultiLineInput } from '../widgets/MultiLineInput';
 import { useTranslation } from '../i18n';
 import { GUARDIAN_RELATIONSHIPS, type GuardianDraft, type GuardianTextField } from './guardianDrafts';
 import { MailIcon, PersonIcon, PhoneIcon, TrashIcon } from '../widgets/icons';
@@ -20,7 +22,7 @@ export function GuardianCard({ guardian, index, onField, onPrimary, onRemove }: 
   return (
     <Card withBorder radius="md" p="sm" data-testid={`guardian-${index}`}>
       <Group gap={10} align="flex-end" wrap="wrap">
-        <TextInput
+        <OneLineInput
           label={t('guardian.fields.name')}
           placeholder={t('guardian.namePlaceholder')}
           leftSection={<PersonIcon size={16} />}
@@ -53,7 +55,7 @@ export function GuardianCard({ guardian, index, onField, onPrimary, onRemove }: 
         </ActionIcon>
       </Group>
       <Group gap={10} mt={8} wrap="wrap">
-        <TextInput
+        <OneLineInput
           type="tel"
           label={t('guardian.fields.phone')}
           leftSection={<PhoneIcon size={16} />}
@@ -62,7 +64,7 @@ export function GuardianCard({ guardian, index, onField, onPrimary, onRemove }: 
           style={{ flex: '1 1 160px', minWidth: 0 }}
           data-testid={testId('phone')}
         />
-        <TextInput
+        <OneLineInput
           type="email"
           label={t('guardian.fields.email')}
           leftSection={<MailIcon size={16} />}
@@ -72,14 +74,14 @@ export function GuardianCard({ guardian, index, onField, onPrimary, onRemove }: 
           data-testid={testId('email')}
         />
       </Group>
-      <TextInput
+      <OneLineInput
         mt={8}
         label={t('guardian.fields.address')}
         value={guardian.address}
         onChange={(event) => onField('address', event.currentTarget.value)}
         data-testid={testId('address')}
       />
-      <Textarea
+      <MultiLineInput
         mt={8}
         label={t('guardian.fields.notes')}
         resize="vertical"

@@ -3,7 +3,7 @@
 import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ActivityEntry, Guardian, GuardianChanges, Patient, Session, SessionService } from '../data';
+import { TEXT_START_LENGTH, type ActivityEntry, type ClinicalHistoryEntry, type Guardian, type GuardianChanges, type Patient, type PatientOverview, type Session, type SessionService } from '../data';
 import { sessionServiceFixture } from '../data/testing/sessionServiceFixture';
 import { changeLanguage } from '../i18n';
 import { renderInTheme } from '../shell/testing/render';
@@ -14,6 +14,7 @@ const store = vi.hoisted(() => ({
   sessions: [] as Session[],
   guardians: [] as Guardian[],
   activities: [] as ActivityEntry[],
+  history: [] as ClinicalHistoryEntry[],
   calls: [] as string[],
   /** Calls that fail once: the name of the call → how many of its calls succeed before that one. */
   failing: new Map<string, number>(),
@@ -59,9 +60,11 @@ vi.mock('../data', async (original) => ({
   ...(await original<typeof import('../data')>()),
   initDatabase: async () => undefined,
   getSetting: async () => null,
-  getPatientById: (id: number) => patientRead(id, `patient ${id}`, () => store.patients.get(id) ?? null),
+  getPatientOverview: (id: number) => patientRead(id, `patient ${id}`, () => overviewOf(store.patients.get(id))),
+  getPatientById: (id: number) => call(`whole patient ${id}`, () => store.patients.get(id) ?? null),
+  getPatientLastAssessment: (id: number) => patientRead(id, `assessment ${id}`, () => startOf(store.history[0]?.assessment ?? null)),
   getPatientSessions: (id: number) => patientRead(id, `sessions ${id}`, () => store.sessions.filter((s) => s.patientId === id)),
-  getPatientClinicalHistory: (id: number) => patientRead(id, `history ${id}`, () => []),
+  getPatientClinicalHistory: (id: number) => patientRead(id, `history ${id}`, () => store.history),
   getPatientGuardians: (id: number) =>
     patientRead(id, `guardians ${id}`, () => store.guardians.filter((g) => g.patientId === id).map((g) => ({ ...g }))),
   getSessionById: async (id: number) => {
@@ -100,11 +103,25 @@ vi.mock('../documents/printInvoice', () => ({
     await store.invoiceHold;
   },
 }));
-const exports = vi.hoisted(() => ({ outcome: null as (() => Promise<void>) | null }));
+const exports = vi.hoisted(() => ({ outcome: null as (() => Promise<void>) | null, given: [] as unknown[][] }));
 vi.mock('./exportPatientHistory', async (original) => ({
   ...(await original<typeof import('./exportPatientHistory')>()),
-  exportPatientHistory: () => exports.outcome!(),
+  exportPatientHistory: (...given: unknown[]) => {
+    exports.given.push(given);
+    return exports.outcome!();
+  },
 }));
+
+/** A long text's start, as the store reads it. */
+function startOf(text: string | null) {
+  return text ? { text: text.slice(0, TEXT_START_LENGTH), more: text.length > TEXT_START_LENGTH } : null;
+}
+
+/** The patient as the record reads it: the long texts cut to their start, as the store does. */
+function overviewOf(whole: Patient | undefined): PatientOverview | null {
+  if (whole === undefined) return null;
+  return { ...whole, allergies: startOf(whole.allergies), medicalHistory: startOf(whole.medicalHistory) };
+}
 
 function patient(id: number, firstName: string, lastName: string): Patient {
   return {
@@ -154,7 +171,7 @@ function activities(patientId: number, count: number): ActivityEntry[] {
     entityType: 'patient',
     eventType: 'patient.demographics_updated',
     occurredAt: '2026-03-04 12:00:00',
-    payload: null,
+    name: null,
     actorName: null,
   }));
 }
@@ -176,7 +193,9 @@ beforeEach(() => {
   store.sessions = [];
   store.guardians = [];
   store.activities = [];
+  store.history = [];
   store.calls = [];
+  exports.given = [];
   store.failing = new Map();
   store.held = new Map();
   store.holdPatient = null;
@@ -206,6 +225,11 @@ async function show(patientId = 1) {
 
 const texts = (testId: string) => screen.queryAllByTestId(testId).map((element) => element.textContent);
 const click = (target: string | HTMLElement) => fireEvent.click(typeof target === 'string' ? screen.getByTestId(target) : target);
+/** Edit reads the patient whole before its editor opens. */
+async function openEditor() {
+  click('patient-edit');
+  await screen.findByTestId('personal-info-editor');
+}
 const type = (testId: string, text: string) => fireEvent.change(screen.getByTestId(testId), { target: { value: text } });
 
 describe('the record', () => {
@@ -257,6 +281,69 @@ describe('the record', () => {
   });
 });
 
+describe('the long texts', () => {
+  const HISTORY = `Astmë që në fëmijëri. ${'Kontroll i rregullt. '.repeat(500)}Fundi i historisë.`;
+  const ASSESSMENT = `Bronkit. ${'Kollë e thatë. '.repeat(200)}Pa temperaturë.`;
+  beforeEach(() => {
+    store.patients.set(1, { ...patient(1, 'John', 'Smith'), allergies: 'Penicilinë', medicalHistory: HISTORY });
+    store.history = [{ id: 5, createdAt: '2026-03-01 09:00:00', subjective: null, objective: null, assessment: ASSESSMENT, plan: null, prescriptions: null }];
+  });
+  const item = (field: string) => document.querySelector(`[data-field="${field}"]`) as HTMLElement;
+
+  it('show their start with a named Show all that opens the whole text, read only then', async () => {
+    await show();
+    expect(within(item('allergies')).getByTestId('detail-value').textContent).toBe('Penicilinë');
+    expect(within(item('allergies')).queryByRole('button')).toBeNull();
+    expect(within(item('medicalHistory')).getByTestId('detail-value').textContent).toBe(`${HISTORY.slice(0, TEXT_START_LENGTH)}…`);
+    expect(store.calls.filter((name) => name.startsWith('whole patient') || name.startsWith('history'))).toEqual([]);
+
+    for (const [field, label, whole, read] of [
+      ['medicalHistory', 'Medical History', HISTORY, 'whole patient 1'],
+      ['lastAssessment', 'Last Assessment', ASSESSMENT, 'history 1'],
+    ]) {
+      fireEvent.click(within(item(field)).getByRole('button', { name: `Show all: ${label}` }));
+      const region = await screen.findByRole('region', { name: label });
+      expect(region.textContent).toBe(whole);
+      expect(region.tabIndex).toBe(0);
+      expect(store.calls.filter((name) => name === read)).toHaveLength(1);
+      fireEvent.keyDown(region, { key: 'Escape' });
+      await waitFor(() => expect(screen.queryByRole('region', { name: label })).toBeNull());
+    }
+  });
+
+  it('tells in the dialog when the whole text cannot be read', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await show();
+    store.failing.set('whole', 0);
+    fireEvent.click(within(item('medicalHistory')).getByRole('button', { name: 'Show all: Medical History' }));
+    expect((await screen.findByRole('alert')).textContent).toBe('The whole text could not be read. Please close this and try again.');
+  });
+
+  it('keep the record shown when Edit cannot read them whole, and the next Edit opens the editor', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await show();
+    store.failing.set('whole', 0);
+    click('patient-edit');
+    await waitFor(() => expect(alerts).toEqual(["The patient's details could not be read for editing. Please try again."]));
+    expect(screen.queryByTestId('personal-info-editor')).toBeNull();
+    await waitFor(() => expect((screen.getByTestId('patient-edit') as HTMLButtonElement).disabled).toBe(false));
+    await openEditor();
+    expect((screen.getByTestId('edit-medical-history') as HTMLTextAreaElement).value).toBe(HISTORY);
+  });
+
+  it('are whole in the editor and in the exported history', async () => {
+    exports.outcome = async () => undefined;
+    await show();
+    await openEditor();
+    expect((screen.getByTestId('edit-medical-history') as HTMLTextAreaElement).value).toBe(HISTORY);
+
+    click('patient-export');
+    await waitFor(() => expect(exports.given).toHaveLength(1));
+    const [[exported, history]] = exports.given as [[Patient, ClinicalHistoryEntry[]]];
+    expect([exported.medicalHistory, exported.allergies, history[0].assessment]).toEqual([HISTORY, 'Penicilinë', ASSESSMENT]);
+  });
+});
+
 describe('exporting the history', () => {
   it.each<[string, () => Promise<void>, string]>([
     ['cannot be rendered', () => Promise.reject(new Error('cannot draw')), 'The patient history could not be exported. Please try again.'],
@@ -287,7 +374,7 @@ describe('saving the personal information', () => {
 
   async function editAsInTheExample() {
     await show();
-    click('patient-edit');
+    await openEditor();
     type('edit-city', 'Durrës');
     type('edit-email', 'not an address');
     type('guardian-1-name', '  ');
@@ -360,7 +447,7 @@ describe('saving the personal information', () => {
   it('keeps the editor and its entries through a reload of the record', async () => {
     store.sessions = [booking(11, 1, '2026-03-12T10:00')];
     await show();
-    click('patient-edit');
+    await openEditor();
     type('edit-city', 'Durrës');
     click('upcoming-visit-cancel');
     click(await screen.findByTestId('cancel-visit-confirm'));

@@ -3,6 +3,7 @@
 // underneath, so that their flags and an open editor's entries survive it; only dialogs close.
 import { Center, Loader, Stack, Text } from '@mantine/core';
 import { useCallback, useMemo } from 'react';
+import { getPatientById, getPatientClinicalHistory } from '../data';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useModuleEnabled } from '../shell/api/useModuleEnabled';
@@ -36,13 +37,19 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceFo
   const pediatrics = useModuleEnabled('pediatrics');
   // One export at a time; the button serves again once the file is saved or the failure told.
   const exporting = useOneClickAction({ reusable: true });
-  const { patient, visits, loading, history, guardians } = record;
+  const { patient, visits, loading, lastAssessment, guardians } = record;
 
   const { run: runExport } = exporting;
   const startExport = useCallback(() => {
     if (patient === null) return;
     void runExport(
-      () => exportPatientHistory(patient, history, guardians),
+      // The record holds the start of the long texts only: the document reads the patient whole,
+      // with every consultation.
+      async () => {
+        const [whole, history] = await Promise.all([getPatientById(patient.id), getPatientClinicalHistory(patient.id)]);
+        if (whole === null) throw new Error('the patient is no longer stored');
+        await exportPatientHistory(whole, history, guardians);
+      },
       (error) => {
         if (error instanceof HistoryNotSavedError) {
           tellWriteFailed('patient', 'patientDetail.messages.historyNotSaved', error, { folder: error.folder ?? '—', reason: error.reason });
@@ -51,7 +58,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceFo
         }
       },
     );
-  }, [runExport, patient, history, guardians]);
+  }, [runExport, patient, guardians]);
   // The last visit depends on the visits alone, not on the moment of the render.
   const lastVisit = useMemo(() => lastVisitAt(visits), [visits]);
 
@@ -99,7 +106,7 @@ function PatientRecordScreen({ patientId, onBack, onOpenSession, onOpenServiceFo
             reloadAll={reloadAll}
           />
         ) : null}
-        <PersonalInfoCard patient={patient} guardians={guardians} history={history} reloadAll={reloadAll} />
+        <PersonalInfoCard patient={patient} guardians={guardians} lastAssessment={lastAssessment} reloadAll={reloadAll} />
         <VisitCards
           visits={visits}
           upcoming={upcoming}

@@ -174,6 +174,41 @@ describe('checking the values', () => {
   });
 });
 
+describe('pasted texts', () => {
+  // A NUL, C0 and C1 controls and direction controls, as a paste from another program brings them.
+  it('keep no control or direction character in the one-line boxes, and their line breaks and tabs in the notes', async () => {
+    renderInTheme(<PatientForm onSuccess={vi.fn()} />);
+    fillAll();
+    type('patient-first-name', 'Ar\u0000be\u009Cn');
+    type('patient-last-name', 'Arben \u202Eahxo\u2069H');
+    type('patient-personal-number', 'K12\u0000345\u009B');
+    type('patient-city', '\u2066Fier\u0007');
+    type('patient-email', 'a@b.al\u202C');
+    type('patient-allergies', 'Penicilinë\r\n\tAmoksicilinë\u0000\u202E');
+    type('patient-medical-history', 'Astmë\u0085Diabet');
+    addGuardians(['Mira\u0000 \u202DSmith']);
+
+    const shown = ['patient-first-name', 'patient-last-name', 'patient-personal-number', 'patient-city', 'patient-email'];
+    expect(shown.map((id) => input(id).value)).toEqual(['Arben', 'Arben ahxoH', 'K12345', 'Fier', 'a@b.al']);
+    expect(input('patient-allergies').value).toBe('Penicilinë\n\tAmoksicilinë');
+    expect(input('patient-medical-history').value).toBe('Astmë\nDiabet');
+    expect(input('guardian-0-name').value).toBe('Mira Smith');
+
+    await submit();
+    const [[patient, { written }]] = registrations();
+    expect(patient).toMatchObject({
+      firstName: 'Arben',
+      lastName: 'Arben ahxoH',
+      personalNumber: 'K12345',
+      city: 'Fier',
+      email: 'a@b.al',
+      allergies: 'Penicilinë\n\tAmoksicilinë',
+      medicalHistory: 'Astmë\nDiabet',
+    });
+    expect(written.map(({ guardian }) => guardian.name)).toEqual(['Mira Smith']);
+  });
+});
+
 describe('storing a registration', () => {
   it('stores the values untrimmed and the named guardians with their positions, then resets', async () => {
     const onSuccess = vi.fn();

@@ -1,4 +1,6 @@
-import { Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
+import { Button, Group, Input, Radio, Select, Stack, Text, Tooltip } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
+import { MultiLineInput } from '../widgets/MultiLineInput';
 import { useEffect, useId, useState, type FormEvent, type ReactNode } from 'react';
 import { initDatabase, nextPlaceholderPersonalNumber } from '../data';
 import { useTranslation } from '../i18n';
@@ -119,7 +121,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
       <Stack gap={28}>
         <FormSection title={t('patientRegistration.personalInfo')}>
           <div className={classes.grid}>
-            <TextInput
+            <OneLineInput
               required
               label={t('patientRegistration.fields.firstName')}
               placeholder={t('patientRegistration.fields.firstNamePlaceholder')}
@@ -131,7 +133,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               {...PAGE_START_FIELD}
               data-testid="patient-first-name"
             />
-            <TextInput
+            <OneLineInput
               required
               label={t('patientRegistration.fields.lastName')}
               placeholder={t('patientRegistration.fields.lastNamePlaceholder')}
@@ -161,7 +163,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
                   {noId ? t('patientRegistration.fields.hasId') : t('patientRegistration.fields.noId')}
                 </Button>
               </Group>
-              <TextInput
+              <OneLineInput
                 id={personalNumberId}
                 required={!noId}
                 disabled={noId}
@@ -209,7 +211,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
                 <Radio value="female" label={t('patientRegistration.fields.female')} data-testid="gender-female" />
               </Group>
             </Radio.Group>
-            <TextInput
+            <OneLineInput
               type="tel"
               required={noId}
               label={t('patientRegistration.fields.phone')}
@@ -221,7 +223,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               wrapperProps={{ 'data-field': 'phone' }}
               data-testid="patient-phone"
             />
-            <TextInput
+            <OneLineInput
               required
               label={t('patientRegistration.fields.city')}
               placeholder={t('patientRegistration.fields.cityPlaceholder')}
@@ -231,7 +233,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               wrapperProps={{ 'data-field': 'city' }}
               data-testid="patient-city"
             />
-            <TextInput
+            <OneLineInput
               type="email"
               label={t('patientRegistration.fields.email')}
               placeholder={t('patientRegistration.fields.emailPlaceholder')}
@@ -259,7 +261,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               allowDeselect={false}
               data-testid="patient-blood-type"
             />
-            <Textarea
+            <MultiLineInput
               className={classes.wide}
               resize="vertical"
               label={t('patientRegistration.fields.allergies')}
@@ -268,7 +270,7 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
               onChange={(event) => setField('allergies', event.currentTarget.value)}
               data-testid="patient-allergies"
             />
-            <Textarea
+            <MultiLineInput
               className={classes.wide}
               resize="vertical"
               label={t('patientRegistration.fields.medicalHistory')}

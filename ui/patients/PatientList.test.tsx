@@ -127,7 +127,8 @@ describe('the list states', () => {
   it('keeps what it showed when a later load fails, and lets the user page again', async () => {
     store.patients = Array.from({ length: 21 }, (_, i) => patient(i + 1));
     await showList();
-    store.failures = 2;
+    // A step asks for the page alone (its search's count is known).
+    store.failures = 1;
     fireEvent.click(screen.getByTestId('patient-page-next'));
     await screen.findByTestId('patient-list');
     expect(alerts).toEqual(['Failed to load patients']);

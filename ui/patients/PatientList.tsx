@@ -35,7 +35,7 @@ const PAGER_IDS: PagerTestIds = {
 /** The page "patients": the paged, searchable list of the practice's patients. */
 export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
   const { t } = useTranslation();
-  const { rows, total, page, pageCount, loading, searching, search, changeSearch, step } = usePatientsPage();
+  const { rows, total, counting, page, pageCount, loading, searching, search, changeSearch, step } = usePatientsPage();
   const [copiedKey, setCopiedKey] = useState<string | null>(null);
   const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
@@ -90,7 +90,7 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
           onChange={changeSearch}
         />
         <Text fz="sm" c="dimmed" style={{ whiteSpace: 'nowrap' }} data-testid="patient-total">
-          {t('patientList.totalPatients', { count: total })}
+          {counting ? '' : t('patientList.totalPatients', { count: total })}
         </Text>
       </Group>
       {rows.length === 0 ? (
@@ -115,7 +115,7 @@ export function PatientList({ onAddPatient, onViewPatient }: PatientListProps) {
         </Card>
       )}
       {total > 0 && (
-        <Pager page={page} pageCount={pageCount} disabled={loading} onStep={step} look={PAGER_LOOK} testIds={PAGER_IDS} />
+        <Pager page={page} pageCount={pageCount} disabled={loading || counting} onStep={step} look={PAGER_LOOK} testIds={PAGER_IDS} />
       )}
     </Stack>
   );

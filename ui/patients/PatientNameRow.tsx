@@ -1,6 +1,6 @@
 import { Avatar, Group, Stack, Text, Title } from '@mantine/core';
 import { memo } from 'react';
-import type { Patient } from '../data';
+import type { Patient, PatientLongField } from '../data';
 import { useTranslation } from '../i18n';
 import { ageLabel } from '../pediatric/ageLabel';
 import { formatDate } from '../visitTimes/timeSlots';
@@ -8,7 +8,7 @@ import { formatInstantDate } from './patientVisits';
 import { PAGE_START } from '../widgets/pageFocus';
 
 export interface PatientNameRowProps {
-  patient: Patient;
+  patient: Omit<Patient, PatientLongField>;
   lastVisitAt: string | null;
   pediatrics: boolean;
 }

@@ -4,7 +4,7 @@
 // record shows them only with the pediatrics module on and a date of birth.
 import { Button, Group, Text } from '@mantine/core';
 import { memo, useState } from 'react';
-import type { Patient, Session } from '../data';
+import type { Patient, PatientLongField, Session } from '../data';
 import { useTranslation } from '../i18n';
 import { ageInMonths } from '../pediatric/ageInMonths';
 import { nextFollowUp } from '../pediatric/nextFollowUp';
@@ -21,7 +21,7 @@ import { DetailCard } from './DetailCard';
 export const GROWTH_CHART_MONTHS = 216;
 
 export interface PediatricCardsProps {
-  patient: Patient;
+  patient: Omit<Patient, PatientLongField>;
   /** Every visit of the patient as loaded, cancelled ones included. */
   visits: readonly Session[];
   hasUpcomingVisit: boolean;

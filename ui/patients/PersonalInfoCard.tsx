@@ -1,13 +1,15 @@
 // The personal-information card of the patient record: the record read-only, or its editor. The
 // editor's entries are the card's own and outlive the record's reloads. A save that fails is told
 // in an alert with the editor kept; once the save is stored, a failing reload after it is not.
-// Save is held from its first click until the editor is opened again.
+// Save is held from its first click until the editor is opened again. The record holds the start
+// of the long texts only, so Edit reads the patient whole before the editor opens: a save writes
+// every field, and must write them whole.
 import { Button } from '@mantine/core';
 import { memo, useState } from 'react';
-import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
+import { getPatientById, type Guardian, type PatientOverview, type TextStart } from '../data';
 import { useTranslation } from '../i18n';
 import { PencilIcon } from '../widgets/icons';
-import { tellWriteFailed } from '../widgets/tellUser';
+import { tellUser, tellWriteFailed } from '../widgets/tellUser';
 import { useOneClickAction } from '../widgets/useOneClickAction';
 import { DetailCard } from './DetailCard';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
@@ -17,22 +19,30 @@ import { draftsFromGuardians, formFromPatient, savePatientDetails, type PatientD
 import { HoverTooltip } from '../widgets/HoverTooltip';
 
 export interface PersonalInfoCardProps {
-  patient: Patient;
+  patient: PatientOverview;
   guardians: readonly Guardian[];
-  history: readonly ClinicalHistoryEntry[];
+  lastAssessment: TextStart | null;
   reloadAll: () => Promise<void>;
 }
 
-export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardians, history, reloadAll }: PersonalInfoCardProps) {
+export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardians, lastAssessment, reloadAll }: PersonalInfoCardProps) {
   const { t } = useTranslation();
   const [form, setForm] = useState<PatientDetailsForm | null>(null);
   const [drafts, setDrafts] = useState<StoredGuardianDraft[]>([]);
   const saving = useOneClickAction({ opened: form !== null });
+  const opening = useOneClickAction({ reusable: true });
 
-  const edit = () => {
-    setForm(formFromPatient(patient));
+  const readAndEdit = async () => {
+    const whole = await getPatientById(patient.id);
+    if (whole === null) throw new Error('the patient is no longer stored');
+    setForm(formFromPatient(whole));
     setDrafts(draftsFromGuardians(guardians));
   };
+  const edit = () =>
+    void opening.run(readAndEdit, (error) => {
+      console.error('[patient] the record could not be read for editing:', error);
+      return tellUser('patientDetail.messages.editReadError');
+    });
   const stopEditing = () => {
     setForm(null);
     setDrafts([]);
@@ -58,7 +68,14 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
       actions={
         form === null && (
           <HoverTooltip label={t('patientDetail.tooltips.edit')}>
-            <Button variant="subtle" size="compact-sm" leftSection={<PencilIcon size={16} />} onClick={edit} data-testid="patient-edit">
+            <Button
+              variant="subtle"
+              size="compact-sm"
+              leftSection={<PencilIcon size={16} />}
+              disabled={opening.busy}
+              onClick={edit}
+              data-testid="patient-edit"
+            >
               {t('patientDetail.edit')}
             </Button>
           </HoverTooltip>
@@ -66,7 +83,7 @@ export const PersonalInfoCard = memo(function PersonalInfoCard({ patient, guardi
       }
     >
       {form === null ? (
-        <PersonalInfoView patient={patient} guardians={guardians} history={history} />
+        <PersonalInfoView patient={patient} guardians={guardians} lastAssessment={lastAssessment} />
       ) : (
         <PersonalInfoEditor
           form={form}

@@ -1,7 +1,9 @@
 // The editor of the personal-information card: the patient's fields and guardians, written as
 // they stand by Save. Nothing here is a form submission, so the browser's own check of the
 // e-mail box never stands in the way of saving.
-import { Button, Group, Input, Radio, Select, Stack, Text, TextInput, Textarea, Tooltip } from '@mantine/core';
+import { Button, Group, Input, Radio, Select, Stack, Text, Tooltip } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
+import { MultiLineInput } from '../widgets/MultiLineInput';
 import { useId } from 'react';
 import { useTranslation } from '../i18n';
 import { CrossIcon, SaveIcon } from '../widgets/icons';
@@ -35,15 +37,15 @@ export function PersonalInfoEditor({ form, drafts, saving, onField, onDrafts, on
   return (
     <Stack gap="md" data-testid="personal-info-editor">
       <div className={classes.grid}>
-        <TextInput label={label('firstName')} {...text('firstName')} data-testid="edit-first-name" />
-        <TextInput label={label('lastName')} {...text('lastName')} data-testid="edit-last-name" />
-        <TextInput label={label('personalNumber')} disabled {...text('personalNumber')} data-testid="edit-personal-number" />
+        <OneLineInput label={label('firstName')} {...text('firstName')} data-testid="edit-first-name" />
+        <OneLineInput label={label('lastName')} {...text('lastName')} data-testid="edit-last-name" />
+        <OneLineInput label={label('personalNumber')} disabled {...text('personalNumber')} data-testid="edit-personal-number" />
         <Input.Wrapper labelElement="div" label={label('dateOfBirth')} labelProps={{ id: `${dateOfBirthId}-label` }}>
           <DateOfBirthInput value={form.dateOfBirth ?? ''} onChange={(date) => onField('dateOfBirth', date)} labelId={`${dateOfBirthId}-label`} />
         </Input.Wrapper>
-        <TextInput type="tel" label={label('phone')} {...text('phone')} data-testid="edit-phone" />
-        <TextInput type="email" label={label('email')} {...text('email')} data-testid="edit-email" />
-        <TextInput label={label('city')} {...text('city')} data-testid="edit-city" />
+        <OneLineInput type="tel" label={label('phone')} {...text('phone')} data-testid="edit-phone" />
+        <OneLineInput type="email" label={label('email')} {...text('email')} data-testid="edit-email" />
+        <OneLineInput label={label('city')} {...text('city')} data-testid="edit-city" />
         <Select
           label={label('bloodType')}
           placeholder={label('bloodTypePlaceholder')}
@@ -60,8 +62,8 @@ export function PersonalInfoEditor({ form, drafts, saving, onField, onDrafts, on
             ))}
           </Group>
         </Radio.Group>
-        <Textarea className={classes.wide} resize="vertical" label={label('allergies')} {...text('allergies')} data-testid="edit-allergies" />
-        <Textarea
+        <MultiLineInput className={classes.wide} resize="vertical" label={label('allergies')} {...text('allergies')} data-testid="edit-allergies" />
+        <MultiLineInput
           className={classes.wide}
           resize="vertical"
           label={label('medicalHistory')}

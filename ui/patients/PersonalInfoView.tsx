@@ -1,15 +1,25 @@
-// The read-only body of the personal-information card.
+// The read-only body of the personal-information card. The long texts (allergies, medical history,
+// the last assessment) show their start, and the whole of each is read only when asked for.
 import { Badge, Divider, Group, Stack, Text } from '@mantine/core';
-import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
+import { useCallback } from 'react';
+import {
+  getPatientById,
+  getPatientClinicalHistory,
+  type Guardian,
+  type PatientLongField,
+  type PatientOverview,
+  type TextStart,
+} from '../data';
 import { useTranslation } from '../i18n';
 import { formatDate } from '../visitTimes/timeSlots';
 import { DetailItem } from './DetailItem';
+import { LongTextItem } from './LongTextItem';
 import classes from './PatientForm.module.css';
 
 export interface PersonalInfoViewProps {
-  patient: Patient;
+  patient: PatientOverview;
   guardians: readonly Guardian[];
-  history: readonly ClinicalHistoryEntry[];
+  lastAssessment: TextStart | null;
 }
 
 function GuardianLine({ guardian }: { guardian: Guardian }) {
@@ -31,10 +41,15 @@ function GuardianLine({ guardian }: { guardian: Guardian }) {
   );
 }
 
-export function PersonalInfoView({ patient, guardians, history }: PersonalInfoViewProps) {
+export function PersonalInfoView({ patient, guardians, lastAssessment }: PersonalInfoViewProps) {
   const { t } = useTranslation();
   const field = (name: string) => t(`patientRegistration.fields.${name}`);
-  const assessment = history[0]?.assessment;
+  const { id } = patient;
+  const wholeField = useCallback(
+    (name: PatientLongField) => async () => (await getPatientById(id))?.[name] ?? null,
+    [id],
+  );
+  const wholeAssessment = useCallback(async () => (await getPatientClinicalHistory(id))[0]?.assessment ?? null, [id]);
   return (
     <div className={classes.grid} data-testid="personal-info-view">
       <DetailItem field="firstName" label={field('firstName')} value={patient.firstName} />
@@ -57,9 +72,20 @@ export function PersonalInfoView({ patient, guardians, history }: PersonalInfoVi
         </Stack>
       )}
       <Divider className={classes.wide} />
-      {patient.allergies && <DetailItem wide field="allergies" label={field('allergies')} value={patient.allergies} />}
-      {patient.medicalHistory && <DetailItem wide field="medicalHistory" label={field('medicalHistory')} value={patient.medicalHistory} />}
-      {assessment && <DetailItem wide field="lastAssessment" label={t('patientDetail.lastAssessment')} value={assessment} />}
+      {patient.allergies && (
+        <LongTextItem field="allergies" label={field('allergies')} value={patient.allergies} loadWhole={wholeField('allergies')} />
+      )}
+      {patient.medicalHistory && (
+        <LongTextItem
+          field="medicalHistory"
+          label={field('medicalHistory')}
+          value={patient.medicalHistory}
+          loadWhole={wholeField('medicalHistory')}
+        />
+      )}
+      {lastAssessment && (
+        <LongTextItem field="lastAssessment" label={t('patientDetail.lastAssessment')} value={lastAssessment} loadWhole={wholeAssessment} />
+      )}
     </div>
   );
 }

@@ -9,18 +9,17 @@ beforeAll(async () => {
 const t = (key: string, options: { name: string }) => i18n.t(key, options);
 
 describe('an activity entry', () => {
+  // Which payloads name what is the data store's (its timeline test); here, the name it gives.
   it.each([
-    ['session_service.finalized', '{"name":"Checkup"}', 'Service finalized: Checkup'],
-    ['session_service.finalized', '{"price":20}', 'Service finalized: '],
-    ['session_service.added', 'not json {', 'Service added: '],
+    ['session_service.finalized', 'Checkup', 'Service finalized: Checkup'],
+    ['session_service.finalized', null, 'Service finalized: '],
     ['session_service.added', null, 'Service added: '],
-    ['session_service.added', '["Checkup"]', 'Service added: '],
-    ['session_service.edited_after_final', '{"name":42}', 'Service edited: 42'],
-    ['patient.demographics_updated', '{"firstName":"John"}', 'Patient details updated'],
-    ['growth_measurement_added', '', 'Growth measurement recorded'],
-    ['session.teleported', '{}', 'activities.eventType.session.teleported'],
-  ])('of type %s with the payload %s reads %j', (eventType, payload, expected) => {
-    expect(activityLabel(t, { eventType, payload })).toBe(expected);
+    ['session_service.edited_after_final', '42', 'Service edited: 42'],
+    ['patient.demographics_updated', null, 'Patient details updated'],
+    ['growth_measurement_added', null, 'Growth measurement recorded'],
+    ['session.teleported', null, 'activities.eventType.session.teleported'],
+  ])('of type %s with the name %s reads %j', (eventType, name, expected) => {
+    expect(activityLabel(t, { eventType, name })).toBe(expected);
   });
 
   it.each([

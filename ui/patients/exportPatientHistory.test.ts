@@ -65,6 +65,11 @@ describe('the history file', () => {
     [{ firstName: 'John', lastName: 'Smith' }, 'history-John-Smith.pdf'],
     [{ firstName: 'Anna Maria', lastName: 'Dushi' }, 'history-Anna Maria-Dushi.pdf'],
     [{ firstName: '../A/b', lastName: 'C\\d' }, 'history-..-A-b-C-d.pdf'],
+    // Stored before the names were cleaned: a NUL would end the name the host is given, a
+    // direction override would turn what follows it around, and a line break would split it.
+    [{ firstName: 'Arben\u0000', lastName: 'Hoxha\u0000x' }, 'history-Arben-Hoxhax.pdf'],
+    [{ firstName: 'Arben', lastName: '\u202Efdp.exe' }, 'history-Arben-fdp.exe.pdf'],
+    [{ firstName: 'Arben\n', lastName: '\u2066Hoxha\u2069\u0085' }, 'history-Arben -Hoxha .pdf'],
   ])('of %j is named %s', (patient, name) => {
     expect(historyFileName(patient)).toBe(name);
   });

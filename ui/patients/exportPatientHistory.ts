@@ -5,6 +5,7 @@
 import { downloadBlob, type ClinicalHistoryEntry, type Guardian, type Patient } from '../data';
 import { loadClinicBranding } from '../documents/ClinicBranding';
 import { awaitDownloadOutcome } from '../shell/api/downloadOutcome';
+import { oneLineText } from '../typedText/cleanText';
 
 /** The history was rendered and handed over, but the download folder did not keep the file. */
 export class HistoryNotSavedError extends Error {
@@ -20,9 +21,11 @@ export class HistoryNotSavedError extends Error {
 }
 
 /** "history-<first>-<last>.pdf", blanks kept; "/" and "\" become "-", since the host keeps only
- *  what follows the last of them. */
+ *  what follows the last of them. The names are taken as a one-line field keeps them, so that a
+ *  name stored with a NUL, a line break or a direction control (before the names were cleaned)
+ *  neither cuts the file's name nor shows it turned around. */
 export function historyFileName(patient: Pick<Patient, 'firstName' | 'lastName'>): string {
-  return `history-${patient.firstName}-${patient.lastName}.pdf`.replace(/[/\\]/g, '-');
+  return oneLineText(`history-${patient.firstName}-${patient.lastName}.pdf`).replace(/[/\\]/g, '-');
 }
 
 /** Renders the history and downloads it; resolves once the file is saved, and rejects when it

@@ -6,20 +6,20 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import {
   getPatientActivityTimeline,
   getPatientActivityTimelineCount,
-  getPatientById,
-  getPatientClinicalHistory,
   getPatientGuardians,
+  getPatientLastAssessment,
+  getPatientOverview,
   getPatientSessions,
   getSessionById,
   getSessionCharges,
   getSessionServices,
   initDatabase,
   type ActivityEntry,
-  type ClinicalHistoryEntry,
   type Guardian,
-  type Patient,
+  type PatientOverview,
   type Session,
   type SessionService,
+  type TextStart,
 } from '../data';
 import { currentVisitOf } from './patientVisits';
 
@@ -27,9 +27,11 @@ import { currentVisitOf } from './patientVisits';
 export const ACTIVITY_PAGE_SIZE = 8;
 
 export interface PatientRecord {
-  patient: Patient | null;
+  /** The patient, its long texts as their start: the editor and the history read it whole. */
+  patient: PatientOverview | null;
   visits: Session[];
-  history: ClinicalHistoryEntry[];
+  /** The start of the newest consultation's assessment. */
+  lastAssessment: TextStart | null;
   guardians: Guardian[];
   loading: boolean;
   currentVisit: Session | null;
@@ -44,7 +46,7 @@ export interface PatientRecord {
 const EMPTY_RECORD: PatientRecord = {
   patient: null,
   visits: [],
-  history: [],
+  lastAssessment: null,
   guardians: [],
   loading: true,
   currentVisit: null,
@@ -107,10 +109,10 @@ export function usePatientRecord(patientId: number): [PatientRecord, PatientReco
 
   const reloadAll = useCallback(async () => {
     update({ loading: true });
-    const [patient, visits, history, guardians] = await Promise.all([
-      getPatientById(patientId),
+    const [patient, visits, lastAssessment, guardians] = await Promise.all([
+      getPatientOverview(patientId),
       getPatientSessions(patientId),
-      getPatientClinicalHistory(patientId),
+      getPatientLastAssessment(patientId),
       getPatientGuardians(patientId),
     ]);
     if (!isShown()) return;
@@ -119,9 +121,9 @@ export function usePatientRecord(patientId: number): [PatientRecord, PatientReco
     const current = currentVisitOf(visits);
     try {
       const visit = current ? await readVisit(current.id) : NO_VISIT;
-      update({ patient, visits, history, guardians, ...visit, loading: false });
+      update({ patient, visits, lastAssessment, guardians, ...visit, loading: false });
     } catch (error) {
-      update({ patient, visits, history, guardians, loading: false });
+      update({ patient, visits, lastAssessment, guardians, loading: false });
       throw error;
     }
     await loadActivity(ACTIVITY_PAGE_SIZE);

@@ -2,7 +2,8 @@
 // checklist of the doses given. It holds no value of its own: it shows the owner's value and
 // reports each edit as the whole new value. It reads the patient's doses and the schedule but
 // never writes; the capture form records the ticked doses when it finalises the item.
-import { Input, Stack, Text, TextInput } from '@mantine/core';
+import { Input, Stack, Text } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { useId } from 'react';
 import { useTranslation } from '../i18n';
 import finalValues from '../widgets/FinalValues.module.css';
@@ -49,7 +50,7 @@ export function PediatricVisitForm({ value, onChange, disabled, patientId }: Ped
       <div style={{ overflowX: 'auto', paddingBottom: 4 }}>
         <div style={{ display: 'flex', gap: 16, width: 'max-content' }}>
           {MEASUREMENTS.map(({ field, key, unit }) => (
-            <TextInput
+            <OneLineInput
               key={field}
               w={170}
               style={{ flexShrink: 0 }}

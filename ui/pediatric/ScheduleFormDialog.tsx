@@ -2,7 +2,8 @@
 // and a due age, each field present only where the dialog asks for it. From Save until the dialog
 // has gone (its write, and its fading out after a write that went through) the dialog cannot be
 // dismissed and its buttons are disabled.
-import { Button, Group, Modal, Stack, TextInput } from '@mantine/core';
+import { Button, Group, Modal, Stack } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { useTranslation } from '../i18n';
 import { useOneClickAction, type OneClickWork } from '../widgets/useOneClickAction';
 
@@ -44,7 +45,7 @@ export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths,
       >
         <Stack gap={12} mt={8}>
           {name && (
-            <TextInput
+            <OneLineInput
               label={t('pediatric.settings.vaccineName')}
               value={name.value}
               onChange={(event) => name.onChange(event.currentTarget.value)}
@@ -54,7 +55,7 @@ export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths,
             />
           )}
           {doseNumber && (
-            <TextInput
+            <OneLineInput
               type="number"
               min={1}
               label={t('pediatric.settings.doseNumber')}
@@ -65,7 +66,7 @@ export function ScheduleFormDialog({ opened, title, name, doseNumber, dueMonths,
             />
           )}
           {dueMonths && (
-            <TextInput
+            <OneLineInput
               type="number"
               min={0}
               label={t('pediatric.settings.dueMonths')}

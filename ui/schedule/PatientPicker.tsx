@@ -1,6 +1,6 @@
 // The booking dialog's search field with its list of matching patients. A row is picked on the
 // mouse press, or by Enter on the highlighted row, which keeps the form from being submitted.
-import { TextInput } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type Ref } from 'react';
 import type { PatientSearchHit } from '../data';
 import { useTranslation } from '../i18n';
@@ -73,7 +73,7 @@ export function PatientPicker({ search, onPick, inputRef }: PatientPickerProps) 
 
   return (
     <div className={classes.search} ref={box}>
-      <TextInput
+      <OneLineInput
         ref={inputRef}
         label={t('scheduleVisit.fields.linkPatient')}
         description={t('scheduleVisit.fields.linkPatientHint')}

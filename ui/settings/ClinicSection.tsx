@@ -1,7 +1,8 @@
 // The clinic section: the practice's identity, its medical director and its opening hours, kept
 // in the screen's record while typed and written only by Save. A Save that fails is told, and the
 // typed values stay for another press.
-import { Button, Group, Text, TextInput } from '@mantine/core';
+import { Button, Group, Text } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { useTranslation } from '../i18n';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { ClinicLocationBlock } from './ClinicLocationBlock';
@@ -67,7 +68,7 @@ export function ClinicSection({ state, setState }: SettingsSectionProps) {
       <TwoColumnGrid>
         {FIELDS.map(({ field, labelKey, type, placeholder, hintKey, wide }) => {
           const input = (
-            <TextInput
+            <OneLineInput
               key={field}
               data-testid={`clinic-field-${field}`}
               label={t(labelKey)}

@@ -15,6 +15,9 @@ const store = vi.hoisted(() => ({
   failures: 0,
   hold: null as null | ((search: string) => Promise<void> | undefined),
   pages: [] as Array<[number, string]>,
+  counts: [] as string[],
+  /** Holds back the counts alone while set. */
+  countHold: null as null | Promise<void>,
 }));
 
 function matching(search: string | null | undefined) {
@@ -28,7 +31,11 @@ vi.mock('../data', async (original) => {
   const { answer } = await import('../shell/testing/heldAnswers');
   return {
     ...(await original<typeof import('../data')>()),
-    getSessionsCount: (search?: string | null) => answer(store, search, () => matching(search).length),
+    getSessionsCount: async (search?: string | null) => {
+      store.counts.push(search ?? '');
+      await store.countHold;
+      return answer(store, search, () => matching(search).length);
+    },
     getSessionsPage: (page: number, size: number, search?: string | null) => {
       store.pages.push([page, search ?? '']);
       return answer(store, search, () => matching(search).slice(page * size, page * size + size));
@@ -47,6 +54,8 @@ beforeEach(async () => {
   store.failures = 0;
   store.hold = null;
   store.pages = [];
+  store.counts = [];
+  store.countHold = null;
   errors = [];
   onOpenSession.mockReset();
   vi.spyOn(console, 'error').mockImplementation((...args) => void errors.push(args));
@@ -103,7 +112,8 @@ describe('the list states', () => {
   it('keeps what it showed when a page step fails, and lets the user step again', async () => {
     store.visits = Array.from({ length: 21 }, (_, i) => ended(i + 1));
     await show();
-    store.failures = 2;
+    // A step asks for the page alone (its search's count is known).
+    store.failures = 1;
     fireEvent.click(screen.getByTestId('past-visits-next'));
     await waitFor(() => expect(screen.queryByTestId('past-visits-loading')).toBeNull());
     expect(errors).toEqual([['Failed to load sessions:', 'database is locked']]);
@@ -134,6 +144,40 @@ describe('paging and searching', () => {
     await waitFor(() => expect(text('past-visits-page')).toBe('Page 1 of 1'));
     expect(store.pages.at(-1)).toEqual([0, 'patient 2']);
     expect(names()).toEqual(['Patient 2', 'Patient 20']);
+  });
+
+  it('counts once per search: page steps ask for their page alone and keep the total', async () => {
+    store.visits = Array.from({ length: 41 }, (_, i) => ended(i + 1));
+    await show();
+    for (const [button, label] of [
+      ['past-visits-next', 'Page 2 of 3'],
+      ['past-visits-next', 'Page 3 of 3'],
+      ['past-visits-prev', 'Page 2 of 3'],
+    ]) {
+      fireEvent.click(screen.getByTestId(button));
+      await waitFor(() => expect(text('past-visits-page')).toBe(label));
+      expect(text('past-visits-total')).toBe('41 visit(s)');
+    }
+    expect(store.pages).toEqual([[0, ''], [1, ''], [2, ''], [1, '']]);
+    expect(store.counts).toEqual(['']);
+    search('patient 4');
+    await waitFor(() => expect(text('past-visits-total')).toBe('3 visit(s)'));
+    expect(store.counts).toEqual(['', 'patient 4']);
+  });
+
+  it("shows a search's rows as soon as they come, and its total, with the arrows, once counted", async () => {
+    store.visits = [...Array.from({ length: 21 }, (_, i) => ended(i + 1)), ended(22, { patientName: 'John Smith' })];
+    await show();
+    let count: () => void = () => undefined;
+    store.countHold = new Promise<void>((resolve) => (count = resolve));
+    search('john');
+    await waitFor(() => expect(names()).toEqual(['John Smith']));
+    expect(text('past-visits-total')).toBe('');
+    expect([disabled('past-visits-prev'), disabled('past-visits-next')]).toEqual([true, true]);
+    await act(async () => count());
+    await waitFor(() => expect(text('past-visits-total')).toBe('1 visit(s)'));
+    expect(text('past-visits-page')).toBe('Page 1 of 1');
+    await waitFor(() => expect(screen.queryByTestId('past-visits-search-spinner')).toBeNull());
   });
 
   it('searches once per pause in typing, turning only the search icon while the list stays', async () => {

@@ -37,7 +37,7 @@ const PAGER_IDS: PagerTestIds = {
 
 export function PastVisits({ onOpenSession }: PastVisitsProps) {
   const { t } = useTranslation();
-  const { rows, total, page, pageCount, loading, searching, search, changeSearch, step } = usePastVisitsPage();
+  const { rows, total, counting, page, pageCount, loading, searching, search, changeSearch, step } = usePastVisitsPage();
 
   // An arrived page redraws the list alone, not the header.
   const header = useMemo(
@@ -65,7 +65,7 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
           onChange={changeSearch}
         />
         <Text fz={12} c={GREY} style={{ whiteSpace: 'nowrap' }} data-testid="past-visits-total">
-          {t('pastVisits.total', { count: total })}
+          {counting ? '' : t('pastVisits.total', { count: total })}
         </Text>
       </Group>
       {loading ? (
@@ -82,7 +82,7 @@ export function PastVisits({ onOpenSession }: PastVisitsProps) {
         </div>
       )}
       {total > 0 && (
-        <Pager page={page} pageCount={pageCount} disabled={loading} onStep={step} look={PAGER_LOOK} testIds={PAGER_IDS} />
+        <Pager page={page} pageCount={pageCount} disabled={loading || counting} onStep={step} look={PAGER_LOOK} testIds={PAGER_IDS} />
       )}
     </Stack>
   );

@@ -5,7 +5,8 @@
 // entry reports "25,5" as empty. From the submission until the dialog has gone (the owner's write
 // and the dialog's fading out after it) both buttons are disabled and the dialog cannot be
 // dismissed; a failed write is told and leaves it open with its entries.
-import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text, TextInput } from '@mantine/core';
+import { Button, Group, Modal, NativeSelect, SimpleGrid, Stack, Text } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { useEffect, useState, type FormEvent } from 'react';
 import type { Service } from '../data';
 import { useTranslation } from '../i18n';
@@ -101,7 +102,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
           view; the fields' box reaches into the body's padding so its scrollbar lies beside them. */}
       <form ref={errors.ref} onSubmit={submit} data-testid="service-dialog" style={FORM_STYLE}>
         <Stack gap={12} style={FIELDS_STYLE} data-testid="service-dialog-fields">
-          <TextInput
+          <OneLineInput
             label={t('settings.services.name')}
             placeholder={t('settings.services.namePlaceholder')}
             required
@@ -120,7 +121,7 @@ export function ServiceDialog({ open, onOpenChange, service, onSubmit }: Service
             colorLabel={t('settings.services.color')}
           />
           <SimpleGrid cols={2} spacing={12}>
-            <TextInput
+            <OneLineInput
               label={t('settings.services.price')}
               placeholder={t('settings.services.pricePlaceholder')}
               inputMode="decimal"

@@ -1,13 +1,16 @@
 // The left side of a visit's service wherever it is listed: its name, a draft badge, a badge for a
-// consultation (pediatric and simple services get none) and, when not empty, its summary.
+// consultation (pediatric and simple services get none) and, when not empty, its summary: the start
+// of it, for a note of any length, whose whole the service's own form shows.
 import { Badge, Group, Text } from '@mantine/core';
 import type { SessionService } from '../data';
 import { useTranslation } from '../i18n';
+import { shownStartOf } from '../widgets/shownStart';
 import { itemSummary } from './itemSummary';
 
 export function ServiceItemLabel({ item }: { item: SessionService }) {
   const { t } = useTranslation();
-  const summary = itemSummary(item);
+  const start = shownStartOf(itemSummary(item));
+  const summary = start.more ? `${start.text}…` : start.text;
   return (
     <div style={{ minWidth: 0 }}>
       <Group gap={4}>

@@ -1,6 +1,6 @@
 // One vital-sign entry of the consultation form: its label, its unit after the text, and only the
 // characters of its set kept from each input. It is drawn again only when its own text changes.
-import { TextInput } from '@mantine/core';
+import { OneLineInput } from '../widgets/OneLineInput';
 import { memo } from 'react';
 import { useTranslation } from '../i18n';
 import classes from './ConsultationForm.module.css';
@@ -16,7 +16,7 @@ export interface VitalSignInputProps {
 export const VitalSignInput = memo(function VitalSignInput({ sign, value, onChange, disabled }: VitalSignInputProps) {
   const { t } = useTranslation();
   return (
-    <TextInput
+    <OneLineInput
       className={classes.vital}
       label={t(sign.labelKey)}
       placeholder={t(sign.placeholderKey)}

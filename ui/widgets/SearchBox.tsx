@@ -1,4 +1,5 @@
-import { Loader, TextInput } from '@mantine/core';
+import { Loader } from '@mantine/core';
+import { OneLineInput } from './OneLineInput';
 import { memo } from 'react';
 import { SearchIcon } from './icons';
 import classes from './SearchBox.module.css';
@@ -18,7 +19,7 @@ export interface SearchBoxProps {
  *  and an arrived page does not draw it again. */
 export const SearchBox = memo(function SearchBox({ value, placeholder, searching, spinnerSize, testId, onChange }: SearchBoxProps) {
   return (
-    <TextInput
+    <OneLineInput
       flex={1}
       maw={400}
       miw={0}

@@ -15,6 +15,8 @@ import {
   type RefObject,
 } from 'react';
 import { flushSync } from 'react-dom';
+import { multiLineText } from '../typedText/cleanText';
+import { keepCleanText } from '../widgets/keepCleanText';
 import { acceptSuggestion } from './acceptSuggestion';
 import { caretCoordinates, type CaretPosition } from './caretCoordinates';
 import { caretKeyTarget } from './caretKeyTarget';
@@ -197,6 +199,8 @@ export function InlineSuggestion({ value, onChange, options, onAccept, disabled 
 
   const onTextInput = (event: ChangeEvent<HTMLTextAreaElement>) => {
     const element = event.currentTarget;
+    // A multi-line field keeps its line breaks and tabs only (the data store's rule).
+    keepCleanText(element, multiLineText);
     const inputType = (event.nativeEvent as InputEvent).inputType ?? '';
     setDeleting(inputType.startsWith('delete'));
     onChange(element.value);

@@ -1,9 +1,7 @@
 #include "lib/commands/database_snapshot.hh"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "base/durable_file.hh"
+#include "base/left_behind.hh"
 #include "base/system_text.hh"
 #include "base/unique_fd.hh"
 
@@ -121,7 +121,9 @@ Result<void> snapshot_database(const fs::path& source, const fs::path& target) {
   }  // closing the connection leaves the copy complete and synced on disk
   if (::rename(partial.value()->path().c_str(), target.c_str()) != 0) return fail(system_text(errno));
   partial.value()->release();
-  return {};
+  // The copy's name is on the disk only once its folder is.
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  return sync_folder(folder);
 }
 
 std::optional<std::string> partial_snapshot_target(std::string_view file_name) {
@@ -136,13 +138,9 @@ std::optional<std::string> partial_snapshot_target(std::string_view file_name) {
 }
 
 bool remove_abandoned_partial(const fs::path& partial) {
-  const UniqueFd fd(::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return false;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   // Held by a snapshot still being made; a process that ended lost its lock with it.
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
-  return ::unlink(partial.c_str()) == 0;
+  const UniqueFd lock = lock_left_behind(partial, EntryKind::file);
+  return lock.valid() && ::unlink(partial.c_str()) == 0;
 }
 
 }  // namespace sanvelora::commands

@@ -15,7 +15,9 @@ namespace sanvelora::commands {
 // a short-lived read-only connection of its own (other connections to the source may be open in this
 // or another process). The copy is built in a temporary file beside `target` created with mode 0600
 // and renamed onto `target` when complete, so an existing file there is replaced only by a whole copy
-// and a failure leaves nothing behind. The copy's last-write time is the time it was made.
+// and a failure leaves nothing behind. The copy is synced before the rename and its folder after it,
+// so that the copy answered is on the disk under its name; a folder that cannot be synced fails the
+// snapshot, the copy in place. The copy's last-write time is the time it was made.
 // Errors carry SQLite's or the system's description.
 //
 // The temporary file is named after the target: its name, ".part-" and six letters or digits. The
@@ -27,8 +29,9 @@ Result<void> snapshot_database(const std::filesystem::path& source, const std::f
 // "x.db.part-Ab12Cd"); nullopt for a name of any other form.
 std::optional<std::string> partial_snapshot_target(std::string_view file_name);
 
-// Removes a snapshot's temporary file that was left behind: one whose snapshot is still being made,
-// in this process or another, holds its lock and stays. Answers whether the file was removed.
+// Removes a snapshot's temporary file that was left behind (left_behind.hh): one whose snapshot is
+// still being made, in this process or another, holds its lock and stays, and so does anything but
+// a regular file of this account. Answers whether the file was removed.
 bool remove_abandoned_partial(const std::filesystem::path& partial);
 
 }  // namespace sanvelora::commands

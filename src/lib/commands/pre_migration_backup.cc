@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/app_paths.hh"
+#include "base/durable_file.hh"
 #include "base/system_text.hh"
-#include "base/write_whole_file.hh"
 #include "lib/commands/database_snapshot.hh"
 #include "lib/commands/unicode_text.hh"
 
@@ -119,7 +119,9 @@ Result<std::optional<std::string>> backup_database_before_migration(std::string_
   const fs::path copy = folder / ("patients-" + std::string(app_version) + "-" + std::to_string(seconds) + ".db");
   if (auto copied = snapshot_database(database, copy); !copied) return fail(copied.error());
 
-  const auto marked = write_whole_file(marker, app_version, 0600);
+  // Replaced whole, never rewritten in place: a power cut leaves the old version or the new one,
+  // never an empty marker that would make the next start copy again.
+  const auto marked = replace_file_durably(marker, app_version, 0600);
   prune_pre_migration_backups(folder, copy);
   if (!marked) return fail(marked.error());
   return std::optional(lossy_utf8(copy.string()));

@@ -23,6 +23,9 @@ namespace sanvelora::commands {
 // snapshot taken through SQLite (see snapshot_database), mode 0600, in a folder created 0700. Its
 // last-write time is the moment it was made, so copies sort in the order they were taken — the
 // order of the database's states they hold — and the fresh copy is always among the newest.
+// The copy and the marker are on the disk for good before the answer: each synced, and its folder
+// synced after it was renamed into place, so that a power cut cannot take a copy that was answered
+// or leave a marker half written.
 // Each call that finds the database first removes the temporary files of copies cut short by the
 // end of their process (a kill, a power loss), copy due or not, so that they neither stay for good
 // nor are taken for copies; one whose copy is still being made is locked and stays.

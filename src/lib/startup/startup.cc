@@ -8,6 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include <asio/post.hpp>
+
+#include "base/app_paths.hh"
 #include "base/fatal.hh"
 #include "lib/dispatch/invoke_handler.hh"
 #include "lib/startup/app_context.hh"
@@ -17,6 +20,7 @@
 #include "lib/startup/host_runtime.hh"
 #include "lib/startup/service_registry.hh"
 #include "shell/shell.hh"
+#include "shell/staged_download.hh"
 
 namespace sanvelora::startup {
 
@@ -28,6 +32,13 @@ int run(int argc, char** argv) {
   } catch (const std::exception& e) {
     fatal_stop("building the host runtime", e.what());
   }
+
+  // A download cut short (a kill, a power cut) leaves its half-written file in a hidden folder of
+  // the download folder: those folders go, and those another running copy is still writing in
+  // stay. A look through one folder, on a worker of the runtime so that no window waits for it.
+  asio::post(runtime->context(), [] {
+    if (auto folder = paths::user_dir("DOWNLOAD")) shell::remove_abandoned_downloads(*folder);
+  });
 
   // 3. The application builder: the shell with its defaults.
   if (!gtk_init_check(&argc, &argv)) fatal_stop("opening the display", "no display could be opened (is DISPLAY set?)");

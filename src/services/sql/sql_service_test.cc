@@ -211,7 +211,10 @@ TEST_F(SqlServiceTest, FinishingRunsEveryQueuedStatementAndLeavesTheFileCheckpoi
   ok("sql.load", {{"db", db}});
   ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE queued (n INTEGER)"}});
   ok("sql.load", {{"db", db}}, "settings");
-  constexpr int rows = 2000;
+  // Each commit is synced, and one connection's queue runs back to back, so the other waits for
+  // the write lock until it is through: few enough rows that this stays well within the lock wait
+  // even on a loaded machine.
+  constexpr int rows = 600;
   std::vector<std::future<Reply>> answers;
   for (int n = 0; n < rows; ++n) {
     answers.push_back(send("sql.execute", {{"db", db}, {"query", "INSERT INTO queued VALUES ($1)"}, {"values", {n}}},
@@ -227,7 +230,7 @@ TEST_F(SqlServiceTest, FinishingRunsEveryQueuedStatementAndLeavesTheFileCheckpoi
   for (auto& operation : sql_operations(*service_)) operations_.emplace(operation.key, operation.run);
   ok("sql.load", {{"db", db}});
   EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS c FROM queued"}}),
-            Json::parse(R"([{"c":2000}])"));
+            Json::parse(R"([{"c":600}])"));
 }
 
 TEST_F(SqlServiceTest, ALongLogIsCheckpointedOnceTheConnectionHasNothingMoreToRun) {

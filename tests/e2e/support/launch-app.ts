@@ -168,7 +168,13 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
   child.stdout?.on('data', (chunk: Buffer) => (output += chunk.toString()));
   child.stderr?.on('data', (chunk: Buffer) => (output += chunk.toString()));
   started.push({ executable, output: () => output });
-  const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
+  const exited = new Promise<void>((resolve) =>
+    child.once('exit', (code, signal) => {
+      // Said in its output, so that a report of a failed test shows how a program that died ended.
+      output += `\n[the program ended: ${signal === null ? `exit code ${code}` : `signal ${signal}`}]\n`;
+      resolve();
+    }),
+  );
   await new Promise<void>((resolve, reject) => {
     child.once('spawn', () => resolve());
     child.once('error', (e) => reject(new Error(`cannot start ${executable}: ${e.message}`)));

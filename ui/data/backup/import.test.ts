@@ -374,6 +374,66 @@ describe('values and members of the file', () => {
   });
 });
 
+describe('a file whose texts hold controls', () => {
+  const NUL = '\u0000';
+  // Names, contacts and notes as another program or an older version may have stored them.
+  const file = () =>
+    backup({
+      patients: [
+        patientRow(1, 'x', { first_name: `Ar${NUL}ben`, last_name: '\u202Eahxo\u0007H', personal_number: `K77${NUL}001`, medical_history: `Astmë\r\n\tDiabet${NUL}` }),
+        // Without a sync id: the one derived from the row must find it again on the second import.
+        patientRow(2, 'y', { sync_id: null, first_name: `Be${NUL}sa`, city: '\u2066Fier\u2069' }),
+      ],
+      services: [{ id: 40, name: `Masa${NUL}zh\u009B`, sync_id: 'service-x' }],
+      sessions: [{ id: 4, patient_id: 1, patient_sync_id: 'patient-x', sync_id: 'visit-x' }],
+      session_services: [{ id: 5, session_id: 4, session_sync_id: 'visit-x', name: `Konsultë${NUL}`, kind: 'consultation', sync_id: 'ss-x' }],
+      general_consultation_service: [{ id: 6, session_service_id: 5, session_id: 4, assessment: `Grip\u202E\r\nPushim${NUL}`, bp: '120/80\n' }],
+      activities: [
+        {
+          id: 9,
+          entity_type: 'patient',
+          entity_sync_id: 'patient-x',
+          event_type: 'patient.created',
+          occurred_at: '2024-01-01 10:00:00',
+          payload: JSON.stringify({ firstName: `Ar${NUL}ben`, lastName: 'ahxoH\u202C', personalNumber: `K77${NUL}001` }),
+          sync_id: 'event-x',
+        },
+      ],
+      text_suggestions: [{ id: 300, field_key: 'consultation.plan', term: `Pushim${NUL}`, weight: 3 }],
+      patient_guardians: [{ id: 7, patient_id: 1, name: `Drita${NUL}`, phone: '069\u202E', notes: `Nëna${NUL}\nthirr pasdite` }],
+    });
+
+  it('stores the texts as their fields keep them, finds the patient by its number, and adds nothing the second time', async () => {
+    const store = await openBackupStore(host.current);
+    const db = await openRawDatabase(host.current);
+    const first = await store.backupImport.importAllData(file());
+    expect(first.cancelled).toBe(false);
+    expect(first.skipped.patients).toBe(0);
+
+    expect(await rows(db, 'SELECT id, first_name, last_name, personal_number, city, medical_history FROM patients ORDER BY id')).toEqual([
+      { id: 1, first_name: 'Arben', last_name: 'ahxoH', personal_number: 'K77001', city: 'Vlorë', medical_history: 'Astmë\r\n\tDiabet' },
+      { id: 2, first_name: 'Besa', last_name: 'Mbiemri', personal_number: 'PN-y', city: 'Fier', medical_history: null },
+    ]);
+    expect(await rows(db, 'SELECT name FROM services WHERE id = 40')).toEqual([{ name: 'Masazh' }]);
+    expect(await rows(db, 'SELECT name FROM session_services WHERE id = 5')).toEqual([{ name: 'Konsultë' }]);
+    expect(await rows(db, 'SELECT assessment, bp FROM general_consultation_service WHERE id = 6')).toEqual([
+      { assessment: 'Grip\r\nPushim', bp: '120/80 ' },
+    ]);
+    expect(await rows(db, "SELECT term FROM text_suggestions WHERE field_key = 'consultation.plan'")).toEqual([{ term: 'Pushim' }]);
+    expect(await rows(db, 'SELECT name, phone, notes FROM patient_guardians')).toEqual([
+      { name: 'Drita', phone: '069', notes: 'Nëna\nthirr pasdite' },
+    ]);
+    expect((await store.patients.getPatientsPage(0, 20, 'K77001')).map((p) => p.id)).toEqual([1]);
+    expect((await store.patients.searchPatients('K77001')).map((p) => p.id)).toEqual([1]);
+    expect(await store.patients.getPatientsCount('Arben ahxoH')).toBe(1);
+
+    const before = await dumpDatabase(db);
+    const second = await store.backupImport.importAllData(file());
+    expect(Object.values(second.added).every((n) => n === 0), JSON.stringify(second.added)).toBe(true);
+    expect(await dumpDatabase(db)).toEqual(before);
+  });
+});
+
 describe('files that are refused', () => {
   it.each([
     ['newer than the app', backup({ patients: [] }, '6.0'), 'BackupTooNewError'],

@@ -5,6 +5,7 @@ import { execute, initDatabase, select } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { nowIso } from '../common/time';
 import { newUuid } from '../common/uuid';
+import { keptText } from '../tables/typedText';
 import { runWriteHook } from './writeHook';
 
 export interface Service {
@@ -38,7 +39,7 @@ export async function addService(
   const inserted = await execute(
     `INSERT INTO services (name, icon, color, price, duration_minutes, capture_kind, sync_id, device_id, needs_sync)
      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, 1)`,
-    [name, icon, color, price, durationMinutes, captureKind, newUuid(), getDeviceId()],
+    [keptText('services', 'name', name), icon, color, price, durationMinutes, captureKind, newUuid(), getDeviceId()],
   );
   runWriteHook();
   return inserted.lastInsertId || 0;
@@ -57,7 +58,7 @@ export async function updateService(
     `UPDATE services SET name = $1, icon = $2, color = $3, price = $4, duration_minutes = $5,
             updated_at = CURRENT_TIMESTAMP, needs_sync = 1
       WHERE id = $6`,
-    [name, icon, color, price, durationMinutes, id],
+    [keptText('services', 'name', name), icon, color, price, durationMinutes, id],
   );
   runWriteHook();
 }

@@ -1,6 +1,7 @@
 // A patient's guardians: plain rows of `patient_guardians`, with no events and no exchange
 // columns. The store keeps no rule about the primary flag or the positions; the editors do.
 import { execute, select } from '../store/db';
+import { keptText } from '../tables/typedText';
 import type { Statement } from './patients';
 import { runWriteHook } from './writeHook';
 
@@ -30,16 +31,13 @@ export interface GuardianInput {
 
 type StoredGuardian = Omit<Guardian, 'isPrimary'> & { isPrimary: number | null };
 
-/** The eight written values in column order: a left-out text is null, a left-out position 0,
- *  the flag 1 only for true. */
+const TEXTS = ['name', 'relationship', 'phone', 'email', 'address', 'notes'] as const;
+
+/** The eight written values in column order: the texts as their fields keep them, a left-out
+ *  text null, a left-out position 0, the flag 1 only for true. */
 function values(guardian: GuardianInput): Array<string | number | null> {
   return [
-    guardian.name ?? null,
-    guardian.relationship ?? null,
-    guardian.phone ?? null,
-    guardian.email ?? null,
-    guardian.address ?? null,
-    guardian.notes ?? null,
+    ...TEXTS.map((field) => keptText('patient_guardians', field, guardian[field] ?? null)),
     guardian.isPrimary === true ? 1 : 0,
     guardian.sortOrder ?? 0,
   ];

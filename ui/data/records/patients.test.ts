@@ -93,6 +93,106 @@ describe('registering a patient', () => {
   });
 });
 
+describe('the texts of a patient', () => {
+  // As pasted: a NUL, other C0 and C1 controls, a direction override and isolates in the names and
+  // the contact fields, line breaks and tabs in the medical texts.
+  const PASTED = {
+    firstName: 'Ar\u0000ben',
+    lastName: '\u202Eahxo\u0007H',
+    personalNumber: 'K12\u0000345\u009B',
+    phone: '069\t123\u200E',
+    city: '\u2066Fier\u2069',
+    email: 'a@b.al\r\n',
+    allergies: 'Penicilinë\r\n\tAmoksicilinë\u0000',
+    medicalHistory: 'Astmë\u0085Diabet\u202D',
+  };
+  const KEPT_ROW = {
+    first_name: 'Arben',
+    last_name: 'ahxoH',
+    personal_number: 'K12345',
+    phone: '069 123\u200E',
+    city: 'Fier',
+    email: 'a@b.al ',
+    allergies: 'Penicilinë\r\n\tAmoksicilinë',
+    medical_history: 'Astmë\nDiabet',
+  };
+
+  it('registers them as their fields keep them, in the row and in its event, and finds the patient by each', async () => {
+    const store = await openStore(host.current);
+    const id = await store.patients.addPatient(input(PASTED));
+
+    expect(await row(store, id)).toMatchObject(KEPT_ROW);
+    const [created] = await events(store);
+    expect(JSON.parse(created.payload!)).toMatchObject({ firstName: 'Arben', personalNumber: 'K12345', medicalHistory: 'Astmë\nDiabet' });
+    // Another rebuild of the log gives the same row.
+    await store.projections.rebuildProjections();
+    expect(await row(store, id)).toMatchObject(KEPT_ROW);
+    for (const search of ['K12345', '2345', 'Arben', 'ahxoH', 'Arben ahxoH', 'Fier', '069 123']) {
+      expect(await store.patients.getPatientsCount(search)).toBe(1);
+      expect((await store.patients.getPatientsPage(0, 20, search)).map((p) => p.id)).toEqual([id]);
+    }
+    for (const search of ['K12345', 'Arben', 'ahxoH']) {
+      expect((await store.patients.searchPatients(search)).map((p) => p.id)).toEqual([id]);
+    }
+  });
+
+  it('changes them as their fields keep them', async () => {
+    const store = await openStore(host.current);
+    const id = await store.patients.addPatient(input());
+    await store.patients.updatePatient(id, PASTED);
+
+    expect(await row(store, id)).toMatchObject(KEPT_ROW);
+    const [, changed] = await events(store);
+    expect(JSON.parse(changed.payload!)).toMatchObject({ lastName: 'ahxoH', city: 'Fier' });
+  });
+
+  it('are folded from events stored before they were cleaned as their fields keep them', async () => {
+    const store = await openStore(host.current);
+    const id = await store.patients.addPatient(input());
+    const [{ sync_id: syncId }] = await store.db.select<{ sync_id: string }>('SELECT sync_id FROM patients WHERE id = $1', [id]);
+    await store.db.execute(
+      `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, payload, device_id, sync_id)
+       VALUES ('patient', $1, 'patient.demographics_updated', '2030-01-01T00:00:00.000Z', $2, 'older', 'older-event')`,
+      [syncId, JSON.stringify(PASTED)],
+    );
+    await store.projections.rebuildProjections();
+    expect(await row(store, id)).toMatchObject(KEPT_ROW);
+  });
+});
+
+describe("reading a patient for its record", () => {
+  const LONG = 'ë'.repeat(1000);
+  it.each([
+    ['no text', null, null],
+    ['an empty text', '', null],
+    ['a short text', 'Astmë\nDiabet', { text: 'Astmë\nDiabet', more: false }],
+    ['a text of just the start', LONG, { text: LONG, more: false }],
+    ['a text one character longer', `${LONG}x`, { text: LONG, more: true }],
+    ['a text of characters beyond the basic plane', '😀'.repeat(1001), { text: '😀'.repeat(1000), more: true }],
+    ['a text of 5 MB', `Fillimi ${'x'.repeat(5_000_000)}`, { text: `Fillimi ${'x'.repeat(992)}`, more: true }],
+  ])('holds %s in a long field by its start', async (_, text, start) => {
+    const store = await openStore(host.current);
+    const id = await store.patients.addPatient(input({ medicalHistory: text, allergies: text }));
+    const whole = await store.patients.getPatientById(id);
+
+    expect(await store.patients.getPatientOverview(id)).toEqual({ ...whole, allergies: start, medicalHistory: start });
+  });
+
+  it('counts a text stored with a NUL as going on, and has none for a deleted or missing patient', async () => {
+    const store = await openStore(host.current);
+    const id = await store.patients.addPatient(input());
+    await store.db.execute("UPDATE patients SET medical_history = 'Astmë' || char(0) || 'Diabet', allergies = char(0) WHERE id = $1", [id]);
+    const overview = await store.patients.getPatientOverview(id);
+    expect(overview?.medicalHistory?.more).toBe(true);
+    expect(overview?.medicalHistory?.text.startsWith('Astmë')).toBe(true);
+    expect(overview?.allergies?.more).toBe(true);
+
+    await store.patients.deletePatient(id);
+    expect(await store.patients.getPatientOverview(id)).toBeNull();
+    expect(await store.patients.getPatientOverview(id + 1)).toBeNull();
+  });
+});
+
 describe('updating a patient', () => {
   it.each([
     ['a new phone alone keeps every other field', { phone: '068 000' }, { phone: '068 000', first_name: 'Arta', email: 'a@b.al' }],

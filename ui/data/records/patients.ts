@@ -6,12 +6,14 @@ import type { SqlValue } from '../store/connection';
 import { execute, initDatabase, select } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { syncIdForEdit } from './entitySyncId';
-import { pickedOrAll, pickedOrAllCount, searchIndexServes } from '../store/patientSearchIndex';
-import { rebuildProjectionForEntity } from './projections';
+import { pickedOrAll, pickedOrAllCount, searchIndexQuery, searchIndexServes } from '../store/patientSearchIndex';
+import { keptPatientFields, rebuildProjectionForEntity } from './projections';
 import type { PatientRow } from '../tables/rows';
 import { getSetting } from './settings';
+import { oneLineText } from '../../typedText/cleanText';
 import { nowIso } from '../common/time';
 import { newUuid } from '../common/uuid';
+import { type TextStart, textStartColumns, textStartOf } from './textStart';
 import { runWriteHook } from './writeHook';
 
 export type { PatientRow } from '../tables/rows';
@@ -73,8 +75,10 @@ function required(value: string | null | undefined): SqlValue {
   return value === undefined ? null : value;
 }
 
-export async function addPatient(input: PatientInput): Promise<number> {
+export async function addPatient(typed: PatientInput): Promise<number> {
   await initDatabase(); // the device id is known once the set-up has run
+  // The row and the event hold the texts as their fields keep them, whoever the caller is.
+  const input = keptPatientFields(typed);
   const syncId = newUuid();
   const inserted = await execute(
     `INSERT INTO patients
@@ -119,7 +123,8 @@ async function refuseTakenPersonalNumber(id: number, personalNumber: string): Pr
   if (holders.length > 0) throw 'UNIQUE constraint failed: patients.personal_number';
 }
 
-export async function updatePatient(id: number, changes: PatientChanges): Promise<void> {
+export async function updatePatient(id: number, typed: PatientChanges): Promise<void> {
+  const changes = keptPatientFields(typed);
   const syncId = await syncIdForEdit('patients', id);
   if (syncId === null) return;
   if (typeof changes.personalNumber === 'string') await refuseTakenPersonalNumber(id, changes.personalNumber);
@@ -156,6 +161,41 @@ export async function getPatientById(id: number): Promise<Patient | null> {
   return rows[0] ?? null;
 }
 
+/** The fields of a patient that run to several lines and may grow long. */
+export type PatientLongField = 'allergies' | 'medicalHistory';
+
+/** A patient as the patient record shows it: every field whole but the long ones, of which it
+ *  holds the start (the whole record, for an editor or a document, is `getPatientById`'s). */
+export type PatientOverview = Omit<Patient, PatientLongField> & Record<PatientLongField, TextStart | null>;
+
+type StoredOverview = Omit<Patient, PatientLongField> & {
+  allergies: string | null;
+  allergiesMore: number | null;
+  medicalHistory: string | null;
+  medicalHistoryMore: number | null;
+};
+
+/** The statement behind `getPatientOverview` (the patient record's benchmark runs it on its own). */
+export function patientOverviewStatement(id: number): Statement {
+  return {
+    query: `SELECT id, first_name AS firstName, last_name AS lastName, personal_number AS personalNumber,
+            date_of_birth AS dateOfBirth, gender, email, phone, city, blood_type AS bloodType,
+            ${textStartColumns('allergies', 'allergies')}, ${textStartColumns('medical_history', 'medicalHistory')},
+            parent_name AS parentName, created_at AS createdAt
+       FROM patients WHERE id = $1 AND deleted_at IS NULL`,
+    values: [id],
+  };
+}
+
+/** The live patient with that row id, its long texts cut to their start; null when there is none. */
+export async function getPatientOverview(id: number): Promise<PatientOverview | null> {
+  const { query, values } = patientOverviewStatement(id);
+  const rows = await select<StoredOverview>(query, values);
+  if (rows.length === 0) return null;
+  const { allergies, allergiesMore, medicalHistory, medicalHistoryMore, ...rest } = rows[0];
+  return { ...rest, allergies: textStartOf(allergies, allergiesMore), medicalHistory: textStartOf(medicalHistory, medicalHistoryMore) };
+}
+
 export async function getAllPatients(): Promise<PatientRow[]> {
   return select<PatientRow>('SELECT * FROM patients WHERE deleted_at IS NULL ORDER BY julianday(created_at) DESC');
 }
@@ -179,7 +219,8 @@ function nameMatch(text: string): string {
  *  name, last name, both names in either order, personal number, phone or city contain it under
  *  LIKE. */
 function listFilter(search: string | null | undefined): { where: string; values: SqlValue[]; text: string } {
-  const text = typeof search === 'string' ? search.trim() : '';
+  // A search is typed into a one-line field: what such a field does not keep matches nothing.
+  const text = typeof search === 'string' ? oneLineText(search).trim() : '';
   if (text === '') return { where: 'deleted_at IS NULL', values: [], text };
   return {
     where: `deleted_at IS NULL AND (${nameMatch(text)} OR personal_number LIKE $1 OR phone LIKE $1 OR city LIKE $1)`,
@@ -202,12 +243,18 @@ const LIST_ORDER = 'changed DESC, created DESC, first_name, last_name, personal_
 const QUICK_ORDER = 'first_name, last_name, phone, personal_number, patients.id';
 
 /** The ids of one page of the rows of `where` in the list's order: read along the list's index,
- *  or, for a text the search index finds few times, from the rows that index picks. */
-function listPageIds(where: string, text: string, limit: string, offset: string): string {
+ *  or, for a text the search index finds few times, from the rows that index picks for the query
+ *  in the parameter `query`. */
+function listPageIds(where: string, text: string, limit: string, offset: string, query: string): string {
   const rows = (from: string, rowLimit: string) =>
     `SELECT patients.id AS id, julianday(updated_at) AS changed, created_at AS created FROM ${from}
       WHERE ${where} ORDER BY ${LIST_ORDER} LIMIT ${rowLimit} OFFSET ${offset}`;
-  return searchIndexServes(text) ? pickedOrAll(rows, limit) : rows('patients', limit);
+  return searchIndexServes(text) ? pickedOrAll(rows, limit, query) : rows('patients', limit);
+}
+
+/** The search index's query as the last value of a statement, when the index serves the text. */
+function withIndexQuery(text: string, values: SqlValue[]): SqlValue[] {
+  return searchIndexServes(text) ? [...values, searchIndexQuery(text)] : values;
 }
 
 /** The statement behind `getPatientsPage` (the benchmark runs it on the C API too). The page is
@@ -216,10 +263,10 @@ export function patientsPageStatement(page: number, pageSize: number, search?: s
   const { where, values, text } = listFilter(search);
   const n = values.length;
   return {
-    query: `SELECT p.* FROM (${listPageIds(where, text, `$${n + 1}`, `$${n + 2}`)}) AS chosen
+    query: `SELECT p.* FROM (${listPageIds(where, text, `$${n + 1}`, `$${n + 2}`, `$${n + 3}`)}) AS chosen
               JOIN patients p ON p.id = chosen.id
              ORDER BY chosen.changed DESC, chosen.created DESC`,
-    values: [...values, pageSize, page * pageSize],
+    values: withIndexQuery(text, [...values, pageSize, page * pageSize]),
   };
 }
 
@@ -228,20 +275,27 @@ export function patientsPageStatement(page: number, pageSize: number, search?: s
  *  order asked for with every column tested, so the search reads index entries in that order and
  *  stops at the tenth match, never a whole row but the ten it answers; a text the search index
  *  finds few times is tested on the rows that index picks instead. */
-export function searchPatientsStatement(text: string): Statement {
+export function searchPatientsStatement(typed: string): Statement {
+  const text = oneLineText(typed);
   const rows = (from: string, limit: string) =>
     `SELECT patients.id AS id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber
        FROM ${from}
       WHERE deleted_at IS NULL AND (${nameMatch(text)} OR phone LIKE $1 OR personal_number LIKE $1)
       ORDER BY ${QUICK_ORDER} LIMIT ${limit}`;
-  return { query: searchIndexServes(text) ? pickedOrAll(rows, '10') : rows('patients', '10'), values: [`%${text}%`] };
+  return {
+    query: searchIndexServes(text) ? pickedOrAll(rows, '10', '$2') : rows('patients', '10'),
+    values: withIndexQuery(text, [`%${text}%`]),
+  };
 }
 
 /** The statement behind `getPatientsCount` (the patient list's benchmark runs it on its own). */
 export function patientsCountStatement(search?: string | null): Statement {
   const { where, values, text } = listFilter(search);
   const count = (from: string) => `SELECT COUNT(*) AS count FROM ${from} WHERE ${where}`;
-  return { query: searchIndexServes(text) ? pickedOrAllCount(count) : count('patients'), values };
+  return {
+    query: searchIndexServes(text) ? pickedOrAllCount(count, `$${values.length + 1}`) : count('patients'),
+    values: withIndexQuery(text, values),
+  };
 }
 
 export async function getPatientsCount(search?: string | null): Promise<number> {

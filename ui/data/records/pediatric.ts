@@ -8,6 +8,7 @@ import { parseLocalDateTime, todayLocalDate } from '../common/localDates';
 import { measurementNumber } from './measurementNumber';
 import type { VaccineGiven } from './serviceDetails';
 import { nowIso, parseInstant } from '../common/time';
+import { keptText } from '../tables/typedText';
 import { getSessionServicePatientContext } from './visitServices';
 import { runWriteHook } from './writeHook';
 
@@ -59,7 +60,8 @@ function measuredInstant(row: FindingsVisit): number {
 }
 
 /** One measurement per finished, not deleted pediatric service of the patient's visits (a
- *  cancelled visit counts) that holds at least one value, oldest first. */
+ *  cancelled visit counts) that holds at least one value, oldest first. Read through the
+ *  patient's visits; the deletion mark, empty on almost every service, is only tested. */
 export async function getPatientGrowthMeasurements(patientId: number): Promise<GrowthMeasurement[]> {
   const rows = await select<FindingsVisit>(
     `SELECT f.id AS id, s.started_at, s.scheduled_at, s.created_at,
@@ -67,7 +69,7 @@ export async function getPatientGrowthMeasurements(patientId: number): Promise<G
        FROM pediatric_consultation_service f
        JOIN session_services ss ON ss.id = f.session_service_id
        JOIN sessions s ON s.id = f.session_id
-      WHERE s.patient_id = $1 AND ss.deleted_at IS NULL AND ss.status = 'final'`,
+      WHERE s.patient_id = $1 AND +ss.deleted_at IS NULL AND ss.status = 'final'`,
     [patientId],
   );
   return rows
@@ -95,7 +97,7 @@ export async function addVaccination(
   const inserted = await execute(
     `INSERT INTO pediatric_vaccinations (patient_id, vaccine_key, dose_number, administered_at, notes)
      VALUES ($1, $2, $3, $4, $5)`,
-    [patientId, vaccineKey, doseNumber, administeredAt, notes],
+    [patientId, vaccineKey, doseNumber, administeredAt, keptText('pediatric_vaccinations', 'notes', notes)],
   );
   const patients = await select<{ sync_id: string | null }>('SELECT sync_id FROM patients WHERE id = $1', [patientId]);
   const syncId = patients[0]?.sync_id;
@@ -150,7 +152,7 @@ export async function addVaccineScheduleDose(
 ): Promise<number> {
   const inserted = await execute(
     'INSERT INTO pediatric_vaccine_schedule (vaccine_name, dose_number, due_months, sort_order) VALUES ($1, $2, $3, $4)',
-    [vaccineName, doseNumber, dueMonths, sortOrder],
+    [keptText('pediatric_vaccine_schedule', 'vaccine_name', vaccineName), doseNumber, dueMonths, sortOrder],
   );
   runWriteHook();
   return inserted.lastInsertId || 0;
@@ -168,7 +170,7 @@ export async function updateVaccineScheduleDose(
     `UPDATE pediatric_vaccine_schedule
         SET vaccine_name = $1, dose_number = $2, due_months = $3, updated_at = CURRENT_TIMESTAMP
       WHERE id = $4`,
-    [vaccineName, doseNumber, dueMonths, id],
+    [keptText('pediatric_vaccine_schedule', 'vaccine_name', vaccineName), doseNumber, dueMonths, id],
   );
   runWriteHook();
 }
@@ -179,7 +181,7 @@ export async function renameVaccineScheduleGroup(oldName: string, newName: strin
   await execute(
     `UPDATE pediatric_vaccine_schedule SET vaccine_name = $1, updated_at = CURRENT_TIMESTAMP
       WHERE vaccine_name = $2 AND deleted_at IS NULL`,
-    [newName, oldName],
+    [keptText('pediatric_vaccine_schedule', 'vaccine_name', newName), oldName],
   );
   runWriteHook();
 }

@@ -11,6 +11,7 @@ import { type Database, type SqlValue } from '../store/connection';
 import { getDb } from '../store/db';
 import { sendInOrder, sent } from '../common/requestsInOrder';
 import { parseInstant } from '../common/time';
+import { keptText } from '../tables/typedText';
 
 export interface SessionProjection {
   status: string;
@@ -132,7 +133,7 @@ export function foldSessionServiceEvent(state: SessionServiceFold, event: Logged
   const p = event.payload;
   const takeNameAndPrice = () => {
     const name = present(p, 'name');
-    if (name !== undefined) fields.name = name as string;
+    if (name !== undefined) fields.name = keptText('session_services', 'name', name as string);
     const price = present(p, 'price');
     if (price !== undefined) fields.price = price as number;
   };
@@ -169,6 +170,15 @@ const PATIENT_FIELDS: ReadonlyArray<{ key: PatientField; column: string; require
   { key: 'medicalHistory', column: 'medical_history', required: false },
   { key: 'parentName', column: 'parent_name', required: false },
 ];
+
+/** The record with each patient field it holds as its column keeps it; other members unchanged. */
+export function keptPatientFields<T extends object>(record: T): T {
+  const kept: Record<string, unknown> = { ...(record as Record<string, unknown>) };
+  for (const { key, column } of PATIENT_FIELDS) {
+    if (Object.prototype.hasOwnProperty.call(kept, key)) kept[key] = keptText('patients', column, kept[key]);
+  }
+  return kept as T;
+}
 
 export function foldPatientEvent(state: PatientProjection, event: LoggedEvent): PatientProjection {
   if (event.eventType !== 'patient.created' && event.eventType !== 'patient.demographics_updated') return state;
@@ -332,7 +342,9 @@ function projectedColumns(entityType: string, events: readonly LoggedEvent[]): A
     const value = data[key];
     // The NOT NULL columns keep the stored value when the events give null.
     if (required && (value === null || value === undefined)) continue;
-    columns.push([column, value]);
+    // Events stored before the texts were cleaned, or brought by a backup or another copy, may
+    // hold what the field does not keep.
+    columns.push([column, keptText('patients', column, value)]);
   }
   return columns;
 }

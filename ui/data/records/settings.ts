@@ -3,6 +3,10 @@
 // instants in their text form, switches as "true" or "false".
 import { getDb } from '../store/db';
 import { readAllSettings, readSetting, removeSetting, writeSetting } from '../store/settingsQueries';
+import { keptText } from '../tables/typedText';
+
+/** A value as the settings keep it: one line (tables/settings.ts). */
+const kept = (value: string) => keptText('settings', 'value', value);
 
 export async function getSetting(key: string): Promise<string | null> {
   return readSetting(await getDb(), key);
@@ -10,7 +14,7 @@ export async function getSetting(key: string): Promise<string | null> {
 
 /** Inserts the key or replaces its value, in one statement. */
 export async function setSetting(key: string, value: string): Promise<void> {
-  await writeSetting(await getDb(), key, value);
+  await writeSetting(await getDb(), key, kept(value));
 }
 
 export async function deleteSetting(key: string): Promise<void> {
@@ -27,6 +31,6 @@ export async function setSettings(entries: ReadonlyArray<readonly [string, strin
   const db = await getDb();
   for (const [key, value] of entries) {
     if (value === null) await removeSetting(db, key);
-    else await writeSetting(db, key, value);
+    else await writeSetting(db, key, kept(value));
   }
 }

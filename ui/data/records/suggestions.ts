@@ -2,6 +2,7 @@
 // every word left in a field is counted under the field's key, and a word is offered from its
 // third use, heaviest and then most recently used first.
 import { execute, select } from '../store/db';
+import { keptText } from '../tables/typedText';
 
 export interface TextSuggestion {
   term: string;
@@ -23,7 +24,8 @@ export async function getTextSuggestions(fieldKey: string): Promise<TextSuggesti
 
 /** Counts one use of the term under the field key. A term equal to a stored one apart from the
  *  case of A to Z raises the stored row, which keeps its first spelling. */
-export async function recordTermUsage(fieldKey: string, term: string): Promise<void> {
+export async function recordTermUsage(fieldKey: string, typed: string): Promise<void> {
+  const term = keptText('text_suggestions', 'term', typed);
   await execute(
     'INSERT OR IGNORE INTO text_suggestions (field_key, term, weight, last_used_at) VALUES ($1, $2, 0, CURRENT_TIMESTAMP)',
     [fieldKey, term],

@@ -12,6 +12,7 @@ import { rebuildProjectionForEntity } from './projections';
 import { getGeneralConsultation, getGeneralService, getPediatricConsultation } from './serviceDetails';
 import { toDatabaseStamp } from '../common/time';
 import { newUuid } from '../common/uuid';
+import { keptText } from '../tables/typedText';
 import { endSession, startSession } from './visits';
 import { runWriteHook } from './writeHook';
 
@@ -92,7 +93,8 @@ async function switchCurrentSession(sessionId: number): Promise<void> {
   lastServiceSessionId = sessionId;
 }
 
-export async function addSessionService(input: SessionServiceInput): Promise<number> {
+export async function addSessionService(typed: SessionServiceInput): Promise<number> {
+  const input = { ...typed, name: keptText('session_services', 'name', typed.name) };
   await switchCurrentSession(input.sessionId);
   const visits = await select<{ sync_id: string | null }>('SELECT sync_id FROM sessions WHERE id = $1', [input.sessionId]);
   const syncId = newUuid();
@@ -132,7 +134,10 @@ export async function addSessionService(input: SessionServiceInput): Promise<num
 
 /** Saves a draft quietly, or logs a finalisation or an edit after finalising. The quiet save
  *  touches only rows that are still drafts, so a late autosave can never undo a finalisation. */
-export async function updateSessionService(id: number, update: SessionServiceUpdate): Promise<void> {
+export async function updateSessionService(id: number, typed: SessionServiceUpdate): Promise<void> {
+  const update = Object.prototype.hasOwnProperty.call(typed, 'name')
+    ? { ...typed, name: keptText('session_services', 'name', typed.name) }
+    : typed;
   const has = (key: keyof SessionServiceUpdate) => Object.prototype.hasOwnProperty.call(update, key);
   if (update.status === 'draft') {
     const sets: string[] = [];

@@ -228,6 +228,29 @@ describe('clinical history', () => {
       { id: final, createdAt: '2024-04-01 09:00:00', subjective: null, objective: null, assessment: 'grip', plan: null, prescriptions: 'Paracetamol' },
     ]);
   });
+
+  it("reads the start of the newest consultation's assessment, none when that one has none", async () => {
+    const { store, patientId } = await setUp();
+    expect(await store.visits.getPatientLastAssessment(patientId)).toBeNull();
+    const visit = await store.visits.createSession({ patientId });
+    const add = async (stamp: string, assessment?: string) => {
+      const id = await store.visitServices.addSessionService({ sessionId: visit, name: stamp, kind: 'consultation', status: 'draft' });
+      await store.db.execute('UPDATE session_services SET created_at = $1 WHERE id = $2', [stamp, id]);
+      await store.serviceDetails.upsertGeneralConsultation(id, { assessment });
+      return id;
+    };
+    await add('2024-04-01 09:00:00', 'grip');
+    expect(await store.visits.getPatientLastAssessment(patientId)).toEqual({ text: 'grip', more: false });
+
+    const long = await add('2024-05-01 09:00:00', `Bronkit ${'e'.repeat(2000)}`);
+    expect(await store.visits.getPatientLastAssessment(patientId)).toEqual({ text: `Bronkit ${'e'.repeat(992)}`, more: true });
+
+    await add('2024-06-01 09:00:00', '');
+    expect(await store.visits.getPatientLastAssessment(patientId)).toBeNull();
+    await store.db.execute("UPDATE session_services SET created_at = '2024-01-01 09:00:00' WHERE created_at = '2024-06-01 09:00:00'");
+    await store.visitServices.deleteSessionService(long);
+    expect(await store.visits.getPatientLastAssessment(patientId)).toEqual({ text: 'grip', more: false });
+  });
 });
 
 describe('the activity time line', () => {
@@ -266,7 +289,7 @@ describe('the activity time line', () => {
       entityType: 'patient',
       eventType: 'vaccination_added',
       occurredAt: '2024-05-01T10:20:00.000Z',
-      payload: '{"vaccineKey":"MMR","doseNumber":1,"administeredAt":"2024-05-01"}',
+      name: null,
       actorName: null,
     });
     expect(await store.visits.getPatientActivityTimelineCount(patientId)).toBe(8);
@@ -279,5 +302,45 @@ describe('the activity time line', () => {
       'session.created',
       'patient.created',
     ]);
+  });
+
+  it("names a visit service's entry from its payload, and no other entry, whatever the payload holds", async () => {
+    const { store, patientId } = await setUp();
+    const visit = await store.visits.createSession({ patientId });
+    await store.visitServices.addSessionService({ sessionId: visit, name: 'Vizitë', status: 'draft' });
+    const [{ syncId }] = await store.db.select<{ syncId: string }>(
+      'SELECT ss.sync_id AS syncId FROM session_services ss WHERE ss.session_id = $1',
+      [visit],
+    );
+    const payloads: [string | null, string | null][] = [
+      ['{"name":"Checkup"}', 'Checkup'],
+      ['{"name":42}', '42'],
+      ['{"name":2.5}', '2.5'],
+      ['{"name":null}', null],
+      ['{"name":{"sq":"Vizitë"}}', null],
+      ['{"price":20}', null],
+      ['["Checkup"]', null],
+      ['"Checkup"', null],
+      ['not json {', null],
+      ['', null],
+      [null, null],
+    ];
+    await store.db.execute('DELETE FROM activities');
+    for (const [i, [payload]] of payloads.entries()) {
+      await store.db.execute(
+        `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, payload, device_id, sync_id)
+         VALUES ('session_service', $1, 'session_service.added', $2, $3, 'd', $4)`,
+        [syncId, `2024-05-01 10:${String(59 - i).padStart(2, '0')}:00`, payload, `e-${i}`],
+      );
+    }
+    // A patient's event names nothing, though its payload (the record as registered) holds a name.
+    await store.db.execute(
+      `INSERT INTO activities (entity_type, entity_sync_id, event_type, occurred_at, payload, device_id, sync_id)
+       SELECT 'patient', sync_id, 'patient.created', '2024-05-01 09:00:00', '{"name":"Drita"}', 'd', 'e-p' FROM patients WHERE id = $1`,
+      [patientId],
+    );
+
+    const timeline = await store.visits.getPatientActivityTimeline(patientId, 0, 20);
+    expect(timeline.map((e) => e.name)).toEqual([...payloads.map(([, name]) => name), null]);
   });
 });

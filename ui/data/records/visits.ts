@@ -19,6 +19,8 @@ import { localDateOf, localDateTimeOf, localDayBounds, parseLocalDateTime } from
 import { rebuildProjectionForEntity } from './projections';
 import { now, nowIso, parseInstant, toIsoInstant } from '../common/time';
 import { newUuid } from '../common/uuid';
+import { keptText } from '../tables/typedText';
+import { type TextStart, textStartColumns, textStartOf } from './textStart';
 import { runWriteHook } from './writeHook';
 
 export type { SessionCalendarInput } from './calendarSeam';
@@ -50,7 +52,14 @@ export async function createSession(input: SessionInput): Promise<number> {
   const inserted = await execute(
     `INSERT INTO sessions (patient_id, patient_sync_id, phone, status, assigned_user, sync_id, device_id, needs_sync)
      VALUES ($1, $2, $3, 'scheduled', $4, $5, $6, 1)`,
-    [input.patientId, patients[0]?.sync_id ?? null, input.phone ?? null, input.assignedUser ?? null, syncId, getDeviceId()],
+    [
+      input.patientId,
+      patients[0]?.sync_id ?? null,
+      keptText('sessions', 'phone', input.phone ?? null),
+      keptText('sessions', 'assigned_user', input.assignedUser ?? null),
+      syncId,
+      getDeviceId(),
+    ],
   );
   await recordActivity({
     entityType: 'session',
@@ -258,7 +267,9 @@ export interface ActivityEntry {
   entityType: string;
   eventType: string;
   occurredAt: string;
-  payload: string | null;
+  /** The name the event's payload carries, for the events that name something (a visit service's
+   *  events name the service); null otherwise. */
+  name: string | null;
   actorName: string | null;
 }
 
@@ -307,13 +318,16 @@ export async function getScheduledSessions(from: string, to: string): Promise<Se
 }
 
 /** Scheduled and active visits booked for today's local date or started on it (an ended visit
- *  stays "active" and so is listed); booked ones latest first, then by start, walk-ins last. */
+ *  stays "active" and so is listed); booked ones latest first, then by start, walk-ins last.
+ *  Today's visits are found through the booking's date and the start's instant, each indexed;
+ *  the status, "active" on every visit that ever started, is only tested (the unary plus keeps
+ *  the planner from reading the visits by it). */
 export async function getTodaySessions(): Promise<Session[]> {
   const today = localDateOf(now());
   const bounds = localDayBounds(today)!;
   return select<Session>(
     `${SESSION_FROM}
-      WHERE s.status IN ('scheduled', 'active')
+      WHERE +s.status IN ('scheduled', 'active')
         AND (substr(s.scheduled_at, 1, 10) = $1
              OR (julianday(s.started_at) >= julianday($2) AND julianday(s.started_at) < julianday($3)))
       ORDER BY s.scheduled_at IS NULL, s.scheduled_at DESC, julianday(s.started_at) DESC, s.id DESC`,
@@ -322,8 +336,10 @@ export async function getTodaySessions(): Promise<Session[]> {
 }
 
 /** Bookings still to come: scheduled visits whose booked local time is later than now, to the
- *  second. Booked times compare as text with the local time of now, in the same form. */
-const UPCOMING = "s.status = 'scheduled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at > $1";
+ *  second. Booked times compare as text with the local time of now, in the same form; they are
+ *  read from the booked times' index, and the status only tested (bookings never started stay
+ *  "scheduled" for good). */
+const UPCOMING = "+s.status = 'scheduled' AND s.scheduled_at IS NOT NULL AND s.scheduled_at > $1";
 
 export async function getUpcomingSessions(offset: number, limit: number): Promise<Session[]> {
   return select<Session>(`${SESSION_FROM} WHERE ${UPCOMING} ORDER BY s.scheduled_at, s.id LIMIT $2 OFFSET $3`, [
@@ -372,6 +388,27 @@ export async function getPatientClinicalHistory(patientId: number): Promise<Clin
   return select<ClinicalHistoryEntry>(query, values);
 }
 
+/** The consultations of `getPatientClinicalHistory`, newest first. The services are reached
+ *  through the patient's visits; the deletion mark, empty on almost every service, is only tested. */
+const CONSULTATIONS = `FROM session_services ss
+       JOIN sessions s ON s.id = ss.session_id
+       JOIN general_consultation_service c ON c.session_service_id = ss.id
+      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND +ss.deleted_at IS NULL
+      ORDER BY julianday(ss.created_at) DESC, ss.id DESC`;
+
+/** The statement behind `getPatientLastAssessment` (the patient record's benchmark runs it on its own). */
+export function patientLastAssessmentStatement(patientId: number): Statement {
+  return { query: `SELECT ${textStartColumns("NULLIF(c.assessment, '')", 'assessment')} ${CONSULTATIONS} LIMIT 1`, values: [patientId] };
+}
+
+/** The start of the assessment of the patient's newest consultation (the first entry of its
+ *  clinical history); null when it has none, also when an older one has one. */
+export async function getPatientLastAssessment(patientId: number): Promise<TextStart | null> {
+  const { query, values } = patientLastAssessmentStatement(patientId);
+  const rows = await select<{ assessment: string | null; assessmentMore: number | null }>(query, values);
+  return rows.length === 0 ? null : textStartOf(rows[0].assessment, rows[0].assessmentMore);
+}
+
 /** The statement behind `getPatientClinicalHistory` (the patient record's benchmark runs it on its own). */
 export function patientClinicalHistoryStatement(patientId: number): Statement {
   return {
@@ -379,38 +416,44 @@ export function patientClinicalHistoryStatement(patientId: number): Statement {
             NULLIF(c.subjective, '') AS subjective, NULLIF(c.objective, '') AS objective,
             NULLIF(c.assessment, '') AS assessment, NULLIF(c.plan, '') AS plan,
             NULLIF(c.prescriptions, '') AS prescriptions
-       FROM session_services ss
-       JOIN sessions s ON s.id = ss.session_id
-       JOIN general_consultation_service c ON c.session_service_id = ss.id
-      WHERE s.patient_id = $1 AND ss.kind = 'consultation' AND ss.deleted_at IS NULL
-      ORDER BY julianday(ss.created_at) DESC, ss.id DESC`,
+       ${CONSULTATIONS}`,
     values: [patientId],
   };
 }
 
 /** The events of the patient itself, of its visits and of the services of those visits (deleted
- *  ones included). Each branch is one lookup on the activities' entity index. */
+ *  ones included), by id and occurrence. Each branch is one lookup on the activities' entity index. */
 const TIMELINE = `
-  SELECT id, entity_type AS entityType, event_type AS eventType, occurred_at AS occurredAt,
-         payload, actor_name AS actorName
+  SELECT id, occurred_at AS occurredAt
     FROM activities
    WHERE entity_type = 'patient' AND entity_sync_id IN (SELECT sync_id FROM patients WHERE id = $1)
   UNION ALL
-  SELECT id, entity_type, event_type, occurred_at, payload, actor_name
+  SELECT id, occurred_at
     FROM activities
    WHERE entity_type = 'session' AND entity_sync_id IN (SELECT sync_id FROM sessions WHERE patient_id = $1)
   UNION ALL
-  SELECT id, entity_type, event_type, occurred_at, payload, actor_name
+  SELECT id, occurred_at
     FROM activities
    WHERE entity_type = 'session_service' AND entity_sync_id IN (
          SELECT ss.sync_id FROM session_services ss JOIN sessions s ON s.id = ss.session_id WHERE s.patient_id = $1)`;
 
-/** The patient's time line, latest first by the instant each event occurred at. */
+/** The name an entry shows: a visit service's events carry the service's name in their payload
+ *  (a text or a number); the other events name nothing the feed shows, and their payloads (a
+ *  patient's whole record, say) are never read. A payload that is no JSON object names nothing. */
+const ENTRY_NAME = `CASE WHEN a.entity_type = 'session_service' AND json_valid(a.payload)
+       AND json_type(a.payload, '$.name') IN ('text', 'integer', 'real')
+      THEN CAST(json_extract(a.payload, '$.name') AS TEXT) END`;
+
 /** The statements behind `getPatientActivityTimeline` and `getPatientActivityTimelineCount` (the
- *  patient record's benchmark runs them on their own). */
+ *  patient record's benchmark runs them on their own). The page is picked by sorting the entries'
+ *  ids and times alone; only the entries of that page are read. */
 export function patientActivityTimelineStatement(patientId: number, offset: number, limit: number): Statement {
   return {
-    query: `SELECT * FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3`,
+    query: `SELECT a.id AS id, a.entity_type AS entityType, a.event_type AS eventType, a.occurred_at AS occurredAt,
+            ${ENTRY_NAME} AS name, a.actor_name AS actorName
+       FROM (SELECT id, occurredAt FROM (${TIMELINE}) ORDER BY julianday(occurredAt) DESC, id DESC LIMIT $2 OFFSET $3) AS chosen
+       JOIN activities a ON a.id = chosen.id
+      ORDER BY julianday(chosen.occurredAt) DESC, chosen.id DESC`,
     values: [patientId, limit, offset],
   };
 }
@@ -419,6 +462,7 @@ export function patientActivityTimelineCountStatement(patientId: number): Statem
   return { query: `SELECT COUNT(*) AS count FROM (${TIMELINE})`, values: [patientId] };
 }
 
+/** The patient's time line, latest first by the instant each event occurred at. */
 export async function getPatientActivityTimeline(patientId: number, offset: number, limit: number): Promise<ActivityEntry[]> {
   const { query, values } = patientActivityTimelineStatement(patientId, offset, limit);
   return select<ActivityEntry>(query, values);
@@ -430,20 +474,38 @@ export async function getPatientActivityTimelineCount(patientId: number): Promis
   return Number(rows[0]?.count ?? 0);
 }
 
+/** The trimmed search as a LIKE pattern of a part of a text, or null when there is none. */
+function searchPattern(search: string | null | undefined): string | null {
+  const text = typeof search === 'string' ? search.trim() : '';
+  return text === '' ? null : `%${text}%`;
+}
+
+const NAMED = "p.first_name || ' ' || p.last_name LIKE $1";
+
 /** Ended visits (an end time set, whatever the status) whose patient's first and last name, or
  *  whose phone, contains the trimmed search. Count and page share this filter and its join. */
 function endedFilter(search: string | null | undefined): { where: string; values: string[] } {
-  const text = typeof search === 'string' ? search.trim() : '';
-  if (text === '') return { where: ENDED, values: [] };
-  return {
-    where: `${ENDED} AND (p.first_name || ' ' || p.last_name LIKE $1 OR s.phone LIKE $1)`,
-    values: [`%${text}%`],
-  };
+  const pattern = searchPattern(search);
+  if (pattern === null) return { where: ENDED, values: [] };
+  return { where: `${ENDED} AND (${NAMED} OR s.phone LIKE $1)`, values: [pattern] };
 }
 
+/** The count goes patient by patient (CROSS JOIN keeps that order): each patient's ended visits
+ *  are one range of the patients' visits index, so no visit's row is read; the other way round,
+ *  every ended visit would look its patient up. A search counts the visits of the patients whose
+ *  name matches, tested once a patient, and then those of the other patients whose own phone
+ *  matches (the names are never null, so the two never overlap): testing the name on every
+ *  visit took twice as long. A part of a phone is found only by reading every visit's phone. */
 export function sessionsCountStatement(search?: string | null): Statement {
-  const { where, values } = endedFilter(search);
-  return { query: `SELECT COUNT(*) AS count FROM sessions s JOIN patients p ON p.id = s.patient_id WHERE ${where}`, values };
+  const pattern = searchPattern(search);
+  const patientsVisits = `FROM patients p CROSS JOIN sessions s ON s.patient_id = p.id WHERE ${ENDED}`;
+  if (pattern === null) return { query: `SELECT COUNT(*) AS count ${patientsVisits}`, values: [] };
+  return {
+    query: `SELECT (SELECT COUNT(*) ${patientsVisits} AND ${NAMED})
+                 + (SELECT COUNT(*) FROM sessions s JOIN patients p ON p.id = s.patient_id
+                     WHERE ${ENDED} AND s.phone LIKE $1 AND NOT (${NAMED})) AS count`,
+    values: [pattern],
+  };
 }
 
 export async function getSessionsCount(search?: string | null): Promise<number> {
@@ -452,6 +514,7 @@ export async function getSessionsCount(search?: string | null): Promise<number> 
   return Number(rows[0]?.count ?? 0);
 }
 
+/** The page is read along the index of the end instants, latest first, and stops at its end. */
 export function sessionsPageStatement(page: number, pageSize: number, search?: string | null): Statement {
   const { where, values } = endedFilter(search);
   const n = values.length;

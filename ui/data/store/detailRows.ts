@@ -1,9 +1,11 @@
 // A visit service's findings row written on the handle given: one row per service, in the table
 // its kind uses (notes of a simple service, consultation findings, pediatric findings), replaced
 // in one statement. The set-up's backfill writes them before the window's gate opens, and the
-// findings records (records/serviceDetails.ts) write them behind it; both go through these.
+// findings records (records/serviceDetails.ts) write them behind it; both go through these, which
+// keep each text as its field does.
 import { CONSULTATION_FIELDS } from '../tables/generalConsultationService';
 import { PEDIATRIC_TEXT_FIELDS } from '../tables/pediatricConsultationService';
+import { keptText } from '../tables/typedText';
 import type { Database, SqlValue } from './connection';
 import type { DetailTable } from './schema';
 
@@ -50,7 +52,9 @@ export function upsertGeneralServiceRow(
   serviceId: number | null,
   notes: string | null,
 ): Promise<void> {
-  return upsertRow(db, 'general_service', [sessionServiceId, sessionId, serviceId], [['notes', notes ?? null]]);
+  return upsertRow(db, 'general_service', [sessionServiceId, sessionId, serviceId], [
+    ['notes', keptText('general_service', 'notes', notes ?? null)],
+  ]);
 }
 
 export function upsertGeneralConsultationRow(
@@ -65,7 +69,7 @@ export function upsertGeneralConsultationRow(
     db,
     'general_consultation_service',
     [sessionServiceId, sessionId, serviceId],
-    CONSULTATION_FIELDS.map(([field, column]) => [column, toText(v[field])]),
+    CONSULTATION_FIELDS.map(([field, column]) => [column, keptText('general_consultation_service', column, toText(v[field]))]),
   );
 }
 
@@ -78,7 +82,10 @@ export function upsertPediatricConsultationRow(
 ): Promise<void> {
   const v = value ?? {};
   return upsertRow(db, 'pediatric_consultation_service', [sessionServiceId, sessionId, serviceId], [
-    ...PEDIATRIC_TEXT_FIELDS.map(([field, column]): [string, SqlValue] => [column, toText(v[field])]),
+    ...PEDIATRIC_TEXT_FIELDS.map(([field, column]): [string, SqlValue] => [
+      column,
+      keptText('pediatric_consultation_service', column, toText(v[field])),
+    ]),
     ['vaccines_given', JSON.stringify(v.vaccinesGiven ?? [])],
   ]);
 }

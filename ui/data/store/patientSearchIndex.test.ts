@@ -160,6 +160,26 @@ describe('the patient search index', () => {
     await expectSameAnswers(store);
   });
 
+  it('finds a patient stored with a NUL in its names by every field after it, as the rules read without the index', async () => {
+    const store = await fixture();
+    // Written before the texts were cleaned: the NULs stay in the row and in its index entry, and
+    // SQLite's LIKE reads a text only up to its first NUL.
+    await store.db.execute(
+      `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city)
+       VALUES ($1, $2, 'K4401', '2000-01-01', 'male', '0694401', 'Lezhë')`,
+      ['Arben\u0000', 'Hoxha\u0000i'],
+    );
+    const [{ id }] = await store.db.select<{ id: number }>("SELECT id FROM patients WHERE personal_number = 'K4401'");
+    for (const search of ['K4401', '4401', '0694401', 'Lezhë', 'Hoxha', 'Arben']) {
+      expect((await store.patients.getPatientsPage(0, 20, search)).map((p) => p.id), search).toContain(id);
+      expect(await store.patients.getPatientsCount(search), search).toBe((await byTheRules(store, search)).list.length);
+    }
+    for (const search of ['K4401', '0694401', 'Hoxha', 'Arben']) {
+      expect((await store.patients.searchPatients(search)).map((p) => p.id), search).toContain(id);
+    }
+    await expectSameAnswers(store);
+  });
+
   it('is built by the set-up from the patients of a file that lacks it', async () => {
     const store = await fixture();
     await store.db.execute('DROP TABLE patients_search');

@@ -153,6 +153,24 @@ export const SESSION_PATIENT_INDEX: IndexDefinition = index(
   'patient_sync_id',
 );
 
+/** The visits' reads, each of which asks for a few visits among all the practice's: one patient's
+ *  (the record, the growth charts), the ended ones latest first (the past visits), today's (the
+ *  home screen). Made
+ *  once the legacy steps have given `sessions` its patient and time columns under their names.
+ *  The times are indexed through the functions the reads compare them with: julianday() reads
+ *  both stored UTC forms as the instants they denote, and a booking's date is its first ten
+ *  characters. */
+export const VISIT_READ_INDEXES: readonly IndexDefinition[] = [
+  // A patient's visits; with the end and the phone, the past visits' count (also when it
+  // searches the phones) goes patient by patient through the index alone.
+  index('idx_sessions_patient_id', 'sessions', 'patient_id, ended_at, phone'),
+  index('idx_sessions_ended', 'sessions', 'julianday(ended_at)'),
+  index('idx_sessions_booked_day', 'sessions', 'substr(scheduled_at, 1, 10)'),
+  index('idx_sessions_started', 'sessions', 'julianday(started_at)'),
+  // A child's measurements, found from its visits.
+  index('idx_pediatric_consultation_service_session_id', 'pediatric_consultation_service', 'session_id'),
+];
+
 /** The legacy index on the visit subject, replaced by `idx_sessions_patient_sync_id`. */
 export const LEGACY_SUBJECT_INDEX = 'idx_sessions_subject_sync_id';
 

@@ -37,6 +37,7 @@ import {
   TABLE_INDEXES,
   TABLE_ORDER,
   VISIT_INDEXES,
+  VISIT_READ_INDEXES,
 } from './schema';
 import { seedDefaultService, seedPrescriptionTerms, seedVaccineSchedule } from './seeds';
 import { writeSetUpMark } from './setupMark';
@@ -90,6 +91,7 @@ export async function runSetupSteps(db: Database): Promise<void> {
   await createIndexes(db, [SESSION_PATIENT_INDEX]);
   await renameLegacyVisitTimes(db);
   await convertLegacyVisitStatuses(db);
+  await createIndexes(db, VISIT_READ_INDEXES);
 
   // The activity sequence counter is not loaded here: reading the device's largest `seq` scans
   // the whole log, which would make every window start grow with the history. The first append

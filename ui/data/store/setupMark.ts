@@ -19,6 +19,7 @@ import {
   TABLE_INDEXES,
   TABLE_ORDER,
   VISIT_INDEXES,
+  VISIT_READ_INDEXES,
 } from './schema';
 
 /** Raise this with every change of the set-up's steps that the schema lists below do not show
@@ -53,6 +54,7 @@ export const SET_UP_MARK =
       VISIT_INDEXES,
       ACTIVITY_INDEXES,
       SESSION_PATIENT_INDEX,
+      VISIT_READ_INDEXES,
       LEGACY_SUBJECT_INDEX,
     ]),
   ) &

@@ -97,15 +97,14 @@ export async function takeWriteLock(db: Database, { readsMeanwhile }: { readsMea
       await db.execute('BEGIN IMMEDIATE', [], { waitsForLock: false });
       return;
     } catch (error) {
+      // Any other failure the connection has reported itself.
+      if (!isBusy(error)) throw error;
       const waited = Date.now() - started;
-      if (!isBusy(error) || waited > BUSY_WAIT_LIMIT_MS) {
-        noteStorageFailure(error);
-        throw error;
-      }
-      if (!reported && waited >= BUSY_REPORTED_AFTER_MS) {
+      if (waited > BUSY_WAIT_LIMIT_MS || (!reported && waited >= BUSY_REPORTED_AFTER_MS)) {
         reported = true;
         noteStorageFailure(error);
       }
+      if (waited > BUSY_WAIT_LIMIT_MS) throw error;
     }
     if (readsMeanwhile) letReadsPass();
     await pause(delay);

@@ -167,4 +167,28 @@ describe('merging', () => {
       { name: 'Vizitë', icon: 'stethoscope', color: 'teal', price: 0, duration_minutes: 15, capture_kind: 'simple', deleted: 1, needs_sync: 0 },
     ]);
   });
+
+  it('keeps of an incoming row and of its events what the fields keep: no control, no direction control', async () => {
+    const { store, db } = await started();
+    const typed = { first_name: 'Dr\u0000in', personal_number: 'K\u202E1', allergies: 'Polen\u0000\r\nPluhur', city: 'Fier\u0085' };
+    await store.sync.upsertPatientFromSync(incomingPatient(typed));
+    await store.sync.upsertActivityFromSync({
+      entity_type: 'patient',
+      entity_sync_id: 'remote-patient',
+      event_type: 'patient.demographics_updated',
+      occurred_at: '2024-04-02T07:00:00.000Z',
+      payload: JSON.stringify({ lastName: 'Le\u0000ka\u2067' }),
+      sync_id: 'remote-change',
+    });
+    await store.sync.upsertPatientFromSync(incomingPatient(typed));
+    await store.sync.upsertServiceFromSync({ sync_id: 'remote-service', name: 'Vizit\u0000ë', icon: 'x', color: 'teal' });
+    await store.sync.upsertSessionServiceFromSync({ sync_id: 'remote-item', name: 'Konsult\u009Bë', notes: 'a\u0000\nb' });
+
+    expect(await db.select('SELECT first_name, last_name, personal_number, allergies, city FROM patients')).toEqual([
+      { first_name: 'Drin', last_name: 'Leka', personal_number: 'K1', allergies: 'Polen\r\nPluhur', city: 'Fier ' },
+    ]);
+    expect(await db.select("SELECT name FROM services WHERE sync_id = 'remote-service'")).toEqual([{ name: 'Vizitë' }]);
+    expect(await db.select('SELECT name, notes FROM session_services')).toEqual([{ name: 'Konsultë', notes: 'a\nb' }]);
+    expect((await store.patients.searchPatients('K1')).map((p) => p.lastName)).toEqual(['Leka']);
+  });
 });

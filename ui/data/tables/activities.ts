@@ -16,7 +16,7 @@ export const activitiesTable = {
     { name: 'occurred_at', type: 'TEXT', notNull: true, sync: 'taken' },
     { name: 'seq', type: 'INTEGER', notNull: true, default: '0', fallback: 0, sync: 'taken' },
     { name: 'payload', type: 'TEXT', json: true, sync: 'taken' },
-    { name: 'actor_name', type: 'TEXT', sync: 'taken' },
+    { name: 'actor_name', type: 'TEXT', text: 'line', sync: 'taken' },
     { name: 'actor_user_sync_id', type: 'TEXT', sync: 'taken' },
     ...STAMPS,
     ...syncColumns('created'),

@@ -2,6 +2,7 @@
 // and what the backup import and the sync exchange do with it. The set-up's CREATE TABLE text and
 // the columns it adds to older files, the row types, the import's column list and the sync lists
 // are all derived from these, so that a column is described once, in its table's file.
+import type { TextKind } from '../../typedText/cleanText';
 import type { SqlValue } from '../common/sqlValue';
 
 export type SqlType = 'INTEGER' | 'REAL' | 'TEXT' | 'DATETIME';
@@ -53,6 +54,9 @@ export interface Column {
   readonly fallback?: SqlValue;
   /** Text holding JSON: an object or a list in a backup row is stored as its JSON text. */
   readonly json?: true;
+  /** Text a person typed, of a one-line ('line') or a multi-line ('lines') field: what the
+   *  import, the sync merge and the data store's writes keep of it (typedText/cleanText.ts). */
+  readonly text?: TextKind;
   readonly sync?: SyncRule;
   readonly refersTo?: Reference;
 }

@@ -5,5 +5,5 @@ import { DETAIL_HEAD, STAMPS } from './sharedColumns';
 export const generalServiceTable = {
   name: 'general_service',
   importer: 'detail',
-  columns: [...DETAIL_HEAD, { name: 'notes', type: 'TEXT' }, ...STAMPS],
+  columns: [...DETAIL_HEAD, { name: 'notes', type: 'TEXT', text: 'lines' }, ...STAMPS],
 } as const satisfies TableDefinition;

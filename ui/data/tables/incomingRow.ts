@@ -2,6 +2,7 @@
 // bound parameters. Only the names of the column definitions ever reach a statement: a row's own
 // member names are never spliced into SQL, so a member named like SQL in a crafted file is passed
 // over like any unknown one.
+import { cleanValue } from '../../typedText/cleanText';
 import type { SqlValue } from '../common/sqlValue';
 import type { Column } from './column';
 
@@ -20,11 +21,14 @@ export function toSqlValue(value: unknown): SqlValue {
   return JSON.stringify(value);
 }
 
-/** The row's value for each column, the column's fallback where the member is absent or null. */
+/** The row's value for each column, the column's fallback where the member is absent or null; a
+ *  typed text as its field keeps it, so that neither a backup nor another copy of the database
+ *  brings in what a form would not keep. */
 export function columnValues(row: Record<string, unknown>, columns: readonly Column[]): SqlValue[] {
-  return columns.map(({ name, fallback }) => {
+  return columns.map(({ name, fallback, text }) => {
     const value = Object.prototype.hasOwnProperty.call(row, name) ? toSqlValue(row[name]) : null;
-    return value === null ? (fallback ?? null) : value;
+    if (value === null) return fallback ?? null;
+    return text === undefined ? value : cleanValue(text, value);
   });
 }
 

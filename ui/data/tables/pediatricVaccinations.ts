@@ -11,7 +11,7 @@ export const pediatricVaccinationsTable = {
     { name: 'vaccine_key', type: 'TEXT', notNull: true },
     { name: 'dose_number', type: 'INTEGER', notNull: true },
     { name: 'administered_at', type: 'TEXT', notNull: true },
-    { name: 'notes', type: 'TEXT' },
+    { name: 'notes', type: 'TEXT', text: 'lines' },
     { name: 'deleted_at', type: 'TEXT' },
     ...STAMPS,
   ],

@@ -8,7 +8,7 @@ export const pediatricVaccineScheduleTable = {
   importer: 'scheduleDose',
   columns: [
     ID,
-    { name: 'vaccine_name', type: 'TEXT', notNull: true },
+    { name: 'vaccine_name', type: 'TEXT', text: 'line', notNull: true },
     { name: 'dose_number', type: 'INTEGER', notNull: true },
     { name: 'due_months', type: 'INTEGER', notNull: true },
     { name: 'sort_order', type: 'INTEGER', notNull: true, default: '0', fallback: 0 },

@@ -9,7 +9,7 @@ export const servicesTable = {
   sync: 'update',
   columns: [
     ID,
-    { name: 'name', type: 'TEXT', notNull: true, sync: 'replaced' },
+    { name: 'name', type: 'TEXT', text: 'line', notNull: true, sync: 'replaced' },
     {
       name: 'price',
       type: 'REAL',

@@ -19,10 +19,10 @@ export const sessionServicesTable = {
     },
     { name: 'session_sync_id', type: 'TEXT', sync: 'replaced' },
     { name: 'service_id', type: 'INTEGER', sync: 'replaced', refersTo: { table: 'services' } },
-    { name: 'name', type: 'TEXT', notNull: true, fallback: '', sync: 'taken' },
+    { name: 'name', type: 'TEXT', text: 'line', notNull: true, fallback: '', sync: 'taken' },
     { name: 'price', type: 'REAL', default: '0', fallback: 0, sync: 'taken' },
     { name: 'kind', type: 'TEXT', notNull: true, default: "'simple'", fallback: 'simple', sync: 'replaced' },
-    { name: 'notes', type: 'TEXT', sync: 'taken' },
+    { name: 'notes', type: 'TEXT', text: 'lines', sync: 'taken' },
     // Older releases wrote the form's values here as an object.
     { name: 'form_data', type: 'TEXT', json: true, sync: 'taken' },
     {

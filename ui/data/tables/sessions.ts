@@ -10,7 +10,7 @@ export const sessionsTable = {
   sync: 'update',
   columns: [
     ID,
-    { name: 'phone', type: 'TEXT', sync: 'replaced' },
+    { name: 'phone', type: 'TEXT', text: 'line', sync: 'replaced' },
     // A backup row without a status is a visit of an older file, which knew only visits that
     // took place.
     { name: 'status', type: 'TEXT', notNull: true, default: "'scheduled'", fallback: 'active' },
@@ -18,7 +18,7 @@ export const sessionsTable = {
     { name: 'scheduled_service_id', type: 'INTEGER', refersTo: { table: 'services' } },
     { name: 'started_at', type: 'TEXT' },
     { name: 'ended_at', type: 'TEXT' },
-    { name: 'assigned_user', type: 'TEXT', sync: 'replaced' },
+    { name: 'assigned_user', type: 'TEXT', text: 'line', sync: 'replaced' },
     ...STAMPS,
     ...syncColumns('created'),
     { name: 'scheduled_duration_minutes', type: 'INTEGER', since: 'added' },

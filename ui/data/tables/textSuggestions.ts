@@ -10,7 +10,7 @@ export const textSuggestionsTable = {
   columns: [
     ID,
     { name: 'field_key', type: 'TEXT', notNull: true },
-    { name: 'term', type: 'TEXT', notNull: true, collate: 'NOCASE' },
+    { name: 'term', type: 'TEXT', text: 'line', notNull: true, collate: 'NOCASE' },
     { name: 'weight', type: 'INTEGER', notNull: true, default: '0', fallback: 0 },
     { name: 'last_used_at', type: 'DATETIME', default: 'CURRENT_TIMESTAMP' },
   ],

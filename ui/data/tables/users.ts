@@ -7,7 +7,7 @@ export const usersTable = {
   name: 'users',
   columns: [
     ID,
-    { name: 'name', type: 'TEXT', notNull: true },
+    { name: 'name', type: 'TEXT', text: 'line', notNull: true },
     { name: 'role', type: 'TEXT', notNull: true, default: "'doctor'" },
     { name: 'color', type: 'TEXT', notNull: true, default: "''", addedToOlder: true },
     ...ADDED_STAMPS,

@@ -3,6 +3,7 @@
 export { patientGuardiansStatement } from '../records/guardians';
 export {
   patientByIdStatement,
+  patientOverviewStatement,
   patientsCountStatement,
   patientsPageStatement,
   type Statement,
@@ -11,6 +12,7 @@ export {
   patientActivityTimelineCountStatement,
   patientActivityTimelineStatement,
   patientClinicalHistoryStatement,
+  patientLastAssessmentStatement,
   patientSessionsStatement,
   scheduledSessionsStatement,
   sessionsCountStatement,
