@@ -201,6 +201,36 @@ describe('a WebDriver session on the main window', () => {
     expect(await driver.getCurrentUrl()).toBe('sanvelora://localhost/index.html');
   });
 
+  it('does not keep an element it has given a reference to once the page has dropped it', async () => {
+    const { driver } = app;
+    // The page learns when the element is collected; a part of a page (a closed screen) stays
+    // as long as any of its elements does.
+    await driver.executeScript(`
+      const el = document.createElement('div');
+      el.id = 'dropped-probe';
+      el.textContent = 'soon gone';
+      document.body.append(el);
+      window.__droppedProbe = { collected: false };
+      window.__droppedProbe.registry = new FinalizationRegistry(() => { window.__droppedProbe.collected = true; });
+      window.__droppedProbe.registry.register(el, 'dropped-probe');`);
+    const element = await driver.findElement(By.id('dropped-probe'));
+    expect(await element.getText()).toBe('soon gone');
+    await driver.executeScript(`document.getElementById('dropped-probe').remove()`);
+    // Garbage that lives long enough to bring on a full collection, then is dropped.
+    const churn = `
+      const done = arguments[0];
+      let kept = [];
+      const step = (n) => {
+        for (let i = 0; i < 100000; i++) kept.push({ i, text: 'x' + i });
+        if (n > 0) return setTimeout(() => step(n - 1), 10);
+        kept = null;
+        setTimeout(() => done(window.__droppedProbe.collected), 50);
+      };
+      step(10);`;
+    await driver.wait(async () => (await driver.executeAsyncScript<boolean>(churn)) === true, 30_000, 'the dropped element was kept');
+    await expect(element.click()).rejects.toBeInstanceOf(error.StaleElementReferenceError);
+  });
+
   it('refuses plain requests with an Origin header or a Host that is not its own', async () => {
     const { port } = app;
     expect((await plainRequest(port)).status).toBe(200);

@@ -34,10 +34,13 @@
 /**
  * The element references of one document, kept on its window. The elements are typed as HTML ones:
  * an SVG or MathML element passes for one, and what it lacks reads as undefined, as at run time.
+ * A reference holds its element weakly: an element the page has dropped goes (and with it the
+ * part of the page it was in), and its reference is stale as one to an element taken out is.
  * @typedef {object} ElementStore
  * @property {string} doc  the document's id, the first part of each of its references
  * @property {number} next
- * @property {Map<string, HTMLElement>} byId
+ * @property {Map<string, WeakRef<HTMLElement>>} byId
+ * @property {FinalizationRegistry<string>} dropped  takes the reference of an element gone out of byId
  * @property {WeakMap<Element, string>} ids
  * @property {WeakSet<Element>} edited  the fields typed into since they were last left
  * @property {WeakMap<Element, string>} raw  what was typed into a number field that dropped it
@@ -69,7 +72,8 @@
   if (!store) {
     store = {
       doc: window.crypto && crypto.randomUUID ? crypto.randomUUID() : String(Date.now()) + Math.random().toString(16).slice(2),
-      next: 1, byId: new Map(), ids: new WeakMap(), edited: new WeakSet(), raw: new WeakMap()
+      next: 1, byId: new Map(), ids: new WeakMap(), edited: new WeakSet(), raw: new WeakMap(),
+      dropped: new FinalizationRegistry(function (/** @type {string} */ id) { store.byId.delete(id); })
     };
     Object.defineProperty(window, STORE, { value: store });
   }
@@ -97,7 +101,8 @@
     if (!id) {
       id = store.doc + '.' + store.next++;
       store.ids.set(el, id);
-      store.byId.set(id, /** @type {HTMLElement} */ (el));
+      store.byId.set(id, new WeakRef(/** @type {HTMLElement} */ (el)));
+      store.dropped.register(el, id);
     }
     return id;
   }
@@ -107,10 +112,14 @@
    */
   function elementOf(id) {
     if (typeof id !== 'string') throw WdError('invalid argument', 'an element reference must be a string');
-    var el = store.byId.get(id);
+    var held = store.byId.get(id);
+    var el = held && held.deref();
     if (!el) {
-      if (id.indexOf(store.doc + '.') === 0) throw WdError('no such element', 'no element is known by the reference ' + id);
-      throw WdError('stale element reference', 'the element ' + id + ' belongs to a page that is no longer shown');
+      if (id.indexOf(store.doc + '.') !== 0) throw WdError('stale element reference', 'the element ' + id + ' belongs to a page that is no longer shown');
+      // A reference this document gave out whose element has been collected since.
+      var n = Number(id.slice(store.doc.length + 1));
+      if (!(n >= 1 && n < store.next)) throw WdError('no such element', 'no element is known by the reference ' + id);
+      throw WdError('stale element reference', 'the element ' + id + ' is no longer part of the page');
     }
     if (!el.isConnected) throw WdError('stale element reference', 'the element ' + id + ' is no longer part of the page');
     return el;

@@ -1,18 +1,33 @@
 // The benchmarks' large practice: 10,000 patients with 50,000 visits, each with a consultation and
 // its findings, and the events they leave in the log, written straight into the tables (no
-// projection rebuilt) in one transaction.
+// projection rebuilt) in one transaction. The visits are all on one day, unless they are asked to
+// be spread over the days before today.
 import type { Database } from '../store/connection';
 
 export const PATIENTS = 10_000;
 export const VISITS = 50_000;
 
+export interface PracticeSize {
+  patients: number;
+  visits: number;
+  /** The visits spread over this many days before today (the newest yesterday), each a morning
+   *  visit of 20 minutes every quarter of an hour from 08:00; without it every visit is on
+   *  2024-01-01. */
+  days?: number;
+}
+
 /** A smaller practice of the same shape can be asked for (`size`). */
 export async function fillPractice(
   db: Pick<Database, 'execute'>,
   deviceId: string,
-  size: { patients: number; visits: number } = { patients: PATIENTS, visits: VISITS },
+  size: PracticeSize = { patients: PATIENTS, visits: VISITS },
 ): Promise<void> {
-  const { patients, visits } = size;
+  const { patients, visits, days } = size;
+  // The visit's start, as an SQLite time value of `i`, and the texts stored of it.
+  const start = days
+    ? `datetime('now', 'start of day', '-' || (1 + i % ${days}) || ' days', '+' || (8 * 60 + ((i / ${days}) % 40) * 15) || ' minutes')`
+    : `'2024-01-01 09:00:00'`;
+  const iso = (modifier: string) => `strftime('%Y-%m-%dT%H:%M:%fZ', ${start}${modifier})`;
   const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})`;
   await db.execute('BEGIN');
   await db.execute(
@@ -29,13 +44,13 @@ export async function fillPractice(
   await db.execute(
     `${numbers(visits)}
      INSERT INTO sessions (status, scheduled_at, started_at, ended_at, sync_id, device_id, patient_id, patient_sync_id, scheduled_service_id)
-     SELECT 'active', '2024-01-01T09:00', '2024-01-01T09:00:00.000Z', '2024-01-01T09:20:00.000Z', printf('s-%08d', i), $1,
+     SELECT 'active', strftime('%Y-%m-%dT%H:%M', ${start}), ${iso('')}, ${iso(", '+20 minutes'")}, printf('s-%08d', i), $1,
             1 + (i % ${patients}), printf('p-%08d', 1 + (i % ${patients})), 1 FROM n`,
     [deviceId],
   );
   await db.execute(
-    `INSERT INTO session_services (session_id, session_sync_id, service_id, name, price, kind, status, sync_id, device_id)
-     SELECT id, sync_id, 1, 'Konsultë', 20, 'consultation', 'final', 'ss' || substr(sync_id, 2), $1 FROM sessions`,
+    `INSERT INTO session_services (session_id, session_sync_id, service_id, name, price, kind, status, sync_id, device_id${days ? ', created_at' : ''})
+     SELECT id, sync_id, 1, 'Konsultë', 20, 'consultation', 'final', 'ss' || substr(sync_id, 2), $1${days ? ', datetime(started_at)' : ''} FROM sessions`,
     [deviceId],
   );
   await db.execute(
