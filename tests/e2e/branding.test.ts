@@ -3,7 +3,8 @@
 // "Prepare image" editor and are stored as PNG data URLs that fit 512 × 512, trimmed to the disc
 // with see-through corners; the preview draws the logo at the chosen width; Remove deletes the row;
 // "Centered" is written at once; the preview draws a clinic name typed and not yet saved. A photo
-// of more than 40 MiB is read, decoded and scaled with the window answering a script within 100 ms.
+// of more than 40 MiB is read, decoded and scaled, and the editor opened on it, with the window
+// answering a script within 100 ms.
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -172,7 +173,7 @@ describe('the logo in the settings window', () => {
     );
   });
 
-  it('is read, decoded and scaled from a photo of 40 MB with the window answering a script within 100 ms', async () => {
+  it('is read, decoded and scaled from a photo of 40 MB, and its editor opened, with the window answering a script within 100 ms', async () => {
     const size = readFileSync(files.photo).length;
     expect(size).toBeGreaterThan(40 * 1024 * 1024);
     const before = await readSetting(driver, 'clinic_logo');
@@ -192,10 +193,14 @@ describe('the logo in the settings window', () => {
     await driver.wait(async () => (await readSetting(driver, 'clinic_logo')) !== before, 10_000, 'the logo was not stored');
     const stored = (await readSetting(driver, 'clinic_logo'))!;
     const reading = answersBefore(answers, answers.arrivals['image-editor']);
+    // The dialog's opening runs from the editor's arrival to Apply enabled (the shown copy loaded).
+    const ready = answers.marks.find(([name]) => name === 'ready')![1];
+    const opening = answersBefore(answers, ready);
     console.info(
       [
         `a photo of ${(size / 1024 / 1024).toFixed(1)} MiB (${PHOTO_SIDE} × ${PHOTO_SIDE}): the editor shown ${(shownAfter / 1000).toFixed(2)} s after it was chosen`,
         `  while it was read and scaled (a figure under 40 ms counts as 0): ${describeAnswers(reading)}`,
+        `  until the editor was ready: ${describeAnswers(opening)}`,
         `  in all, with the editor's opening and Apply: ${describeAnswers(answers)}, of ${answers.hostQuestions} questions and ${answers.scripts} scripts`,
         `  ticks late by more than 40 ms (ms since the start, ms late): ${JSON.stringify(answers.lateTicks)}; answers of the host slower than 40 ms: ${JSON.stringify(answers.slowHostAnswers)}`,
         `  scripts slower than 60 ms: ${JSON.stringify(answers.slowScripts)}; marks ${JSON.stringify(answers.marks)}; editor at ${answers.arrivals['image-editor']}`,
@@ -206,6 +211,8 @@ describe('the logo in the settings window', () => {
     expect(Math.max(logo.width, logo.height)).toBe(512);
     expect(reading.longestLateTick).toBeLessThan(100);
     expect(reading.longestScript).toBeLessThan(100);
+    expect(opening.longestLateTick).toBeLessThan(100);
+    expect(opening.longestScript).toBeLessThan(100);
   }, 90_000);
 
   it('is removed by deleting its row; the width stays for a later logo', async () => {

@@ -23,6 +23,13 @@ export function keepOpenOnRepeatedClick(event: MouseEvent): void {
   if (event.detail > 1) event.stopPropagation();
 }
 
+/**
+ * The dialogs' shadow: the toolkit's largest without its thin ring (a 3 px blur around every edge).
+ * WebKitGTK paints that ring slowly on a large box: it held the window 110–200 ms at the opening
+ * of the image editor's dialog, against 50–85 ms with the two wide shadows below it alone.
+ */
+const DIALOG_SHADOW = 'rgba(0, 0, 0, 0.05) 0 2.25rem 1.75rem -0.4375rem, rgba(0, 0, 0, 0.04) 0 1.0625rem 1.0625rem -0.4375rem';
+
 export const theme = createTheme({
   // Shade 8 of each colour fills buttons and colours their text and outlines: white on it, and it
   // on white, reach 4.5:1 for the blue and the red (shade 6, the default, reaches 3.3–3.6:1).
@@ -31,6 +38,7 @@ export const theme = createTheme({
     Modal: Modal.extend({
       defaultProps: {
         overlayProps: { onClickCapture: keepOpenOnRepeatedClick },
+        shadow: DIALOG_SHADOW,
         // A dialog whose opener has gone (or never held focus) gives focus to the page's start.
         onExitTransitionEnd: focusPageStartIfLost,
       },
