@@ -96,15 +96,15 @@ Result<UniqueFd> open_chosen(const ChosenFile& file) {
 std::optional<ByteRange> requested_range(std::optional<std::string_view> header, std::uint64_t size) {
   const ByteRange whole{0, size, false};
   if (!header) return whole;
-  std::string_view spec = trimmed(*header);
+  std::string_view range = trimmed(*header);
   constexpr std::string_view unit = "bytes=";
-  if (spec.substr(0, unit.size()) != unit) return whole;
-  spec = trimmed(spec.substr(unit.size()));
-  if (spec.find(',') != std::string_view::npos) return whole;
-  const auto dash = spec.find('-');
+  if (range.substr(0, unit.size()) != unit) return whole;
+  range = trimmed(range.substr(unit.size()));
+  if (range.find(',') != std::string_view::npos) return whole;
+  const auto dash = range.find('-');
   if (dash == std::string_view::npos) return whole;
-  const std::string_view first_text = trimmed(spec.substr(0, dash));
-  const std::string_view last_text = trimmed(spec.substr(dash + 1));
+  const std::string_view first_text = trimmed(range.substr(0, dash));
+  const std::string_view last_text = trimmed(range.substr(dash + 1));
   if (first_text.empty()) {
     // The last n bytes.
     auto suffix = number_of(last_text);
