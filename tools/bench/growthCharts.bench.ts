@@ -6,25 +6,11 @@
 // Run:  npx vitest run --config tools/bench/vitest.config.ts tools/bench/growthCharts.bench.ts
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
+import { CHARTS_DRAWN, CHECKUPS } from './growthCheckups';
 import { BLANK_WINDOWS_ENV, report, windowRounds } from './windowOpening';
 
 const ROUNDS = 10;
 const WARM_UP = 2;
-
-// [age in months, weight kg, length cm, head circumference cm]
-const CHECKUPS: Array<[number, number, number, number]> = [
-  [0, 3.4, 50.1, 34.6],
-  [3, 6.2, 61, 40.5],
-  [6, 7.9, 67.5, 43.3],
-  [9, 8.8, 71.8, 45],
-  [12, 9.7, 75.9, 46.1],
-];
-
-// A chart is drawn once its canvas holds a chart (Chart.js marks the canvas it draws on and draws
-// at once, without animation).
-const CHARTS_DRAWN = ['weight', 'length', 'headCircumference']
-  .map((metric) => `document.querySelector('[data-testid="growth-chart-canvas-${metric}"]')?.$chartjs !== undefined`)
-  .join(' && ');
 
 it('prints the time from the growth-chart button to the three charts drawn beside a blank window', async () => {
   const app = await start({ settings: { ...ONBOARDED, module_pediatrics: 'true' }, env: BLANK_WINDOWS_ENV });

@@ -10,16 +10,8 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import {
-  patientActivityTimelineCountStatement,
-  patientActivityTimelineStatement,
-  patientByIdStatement,
-  patientGuardiansStatement,
-  patientLastAssessmentStatement,
-  patientOverviewStatement,
-  patientSessionsStatement,
-} from '../../ui/data/testing/statements';
-import { ACTIVITY_PAGE_SIZE } from '../../ui/patients/usePatientRecord';
+import { patientByIdStatement } from '../../ui/data/testing/statements';
+import { recordReadWaves } from './recordReads';
 import { median, summary } from './timings';
 
 const SIZE = Number(process.env.LONG_HISTORY_MB ?? 50) * 1_000_000;
@@ -43,10 +35,7 @@ async function fillRecord(driver: WebDriver): Promise<void> {
   );
 }
 
-const WAVES = [
-  [patientOverviewStatement(1), patientSessionsStatement(1), patientLastAssessmentStatement(1), patientGuardiansStatement(1)],
-  [patientActivityTimelineStatement(1, 0, ACTIVITY_PAGE_SIZE), patientActivityTimelineCountStatement(1)],
-];
+const WAVES = recordReadWaves(1);
 
 interface Timed {
   painted: number;

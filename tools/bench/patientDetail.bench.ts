@@ -10,15 +10,7 @@
 import type { WebDriver } from 'selenium-webdriver';
 import { it } from 'vitest';
 import { ONBOARDED, clickTestId, runSql, start, waitForTestId } from '../../tests/e2e/shell/page';
-import {
-  patientOverviewStatement,
-  patientGuardiansStatement,
-  patientActivityTimelineCountStatement,
-  patientActivityTimelineStatement,
-  patientLastAssessmentStatement,
-  patientSessionsStatement,
-} from '../../ui/data/testing/statements';
-import { ACTIVITY_PAGE_SIZE } from '../../ui/patients/usePatientRecord';
+import { recordReadWaves } from './recordReads';
 
 const VISITS = 2_000;
 const CONSULTATIONS = 300;
@@ -82,10 +74,7 @@ async function fillRecord(driver: WebDriver): Promise<void> {
   );
 }
 
-const WAVES = [
-  [patientOverviewStatement(1), patientSessionsStatement(1), patientLastAssessmentStatement(1), patientGuardiansStatement(1)],
-  [patientActivityTimelineStatement(1, 0, ACTIVITY_PAGE_SIZE), patientActivityTimelineCountStatement(1)],
-];
+const WAVES = recordReadWaves(1);
 
 interface Timed {
   committed: number;

@@ -29,6 +29,7 @@ import { ONBOARDED, clickTestId, hasTestId, runSql, sleep, start, waitForTestId 
 import { pickFromCatalogue } from '../../tests/e2e/support/pick-from-catalogue';
 import { setInput } from '../../tests/e2e/support/set-input';
 import { mib, privateDirtyOf, pssOf, webProcesses } from '../../tests/e2e/support/process-memory';
+import { CHARTS_DRAWN, CHECKUPS } from './growthCheckups';
 import { closeWindow, timeWindow } from './windowOpening';
 
 const MINUTES = Number(process.env.SOAK_MINUTES ?? 30);
@@ -50,18 +51,6 @@ for (const kind of chosen) if (!KINDS.includes(kind)) throw new Error(`SOAK_ACTI
 
 /** The children with growth charts, after the practice's patients: [months old, checkups]. */
 const CHILDREN = 4;
-// [age in months, weight kg, length cm, head circumference cm]
-const CHECKUPS: Array<[number, number, number, number]> = [
-  [0, 3.4, 50.1, 34.6],
-  [3, 6.2, 61, 40.5],
-  [6, 7.9, 67.5, 43.3],
-  [9, 8.8, 71.8, 45],
-  [12, 9.7, 75.9, 46.1],
-];
-
-const CHARTS_DRAWN = ['weight', 'length', 'headCircumference']
-  .map((metric) => `document.querySelector('[data-testid="growth-chart-canvas-${metric}"]')?.$chartjs !== undefined`)
-  .join(' && ');
 
 async function fillDay(driver: WebDriver): Promise<void> {
   const execute = async (query: string, values: unknown[] = []) => {
