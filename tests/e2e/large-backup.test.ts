@@ -4,7 +4,7 @@
 // it makes exported again to the disk in pieces, no process holding the file; and Cancel during
 // the check of a large file, which stops it at once. The peaks are printed (the benchmarks
 // tools/bench/backupImport.bench.ts and backupExport.bench.ts measure larger files).
-import { statSync, writeFileSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import path from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -13,6 +13,7 @@ import { acceptMessageBox } from './shell/message-box';
 import { openSettingsWindow } from './shell/settings-window';
 import { chooseFile } from './support/file-chooser';
 import { display, type LaunchedApp } from './support/launch-app';
+import { LONG_HISTORY, writeLargeBackup } from './support/large-backup-file';
 import { AnswerWatch, describeAnswers, gone, shown } from './support/page-answers';
 import { describePeaks, megabytes, peaksSince, programProcesses, resetPeaks } from './support/process-memory';
 
@@ -22,34 +23,6 @@ let file: string;
 let fileSize: number;
 
 const PATIENTS = 8_000;
-/** Each patient's medical history: about 13 KB of text, so that the file passes 100 MB. */
-const HISTORY = Array.from({ length: 190 }, (_, i) => `Vizita ${i}: kollë e lehtë, temperaturë 37.${i % 10}°C, "pushim" dhe lëngje.`).join(' ');
-
-/** Writes the backup: its rows as the export writes them, one line each. */
-function writeLargeBackup(): string {
-  const rows: string[] = [];
-  for (let i = 0; i < PATIENTS; i++) {
-    rows.push(
-      JSON.stringify({
-        id: i + 1,
-        first_name: `Pacient ${i}`,
-        last_name: 'Madh',
-        personal_number: `L${String(i).padStart(9, '0')}`,
-        date_of_birth: '1980-01-01',
-        gender: i % 2 ? 'female' : 'male',
-        phone: '0690000000',
-        city: 'Durrës',
-        medical_history: `${i} ${HISTORY}`,
-        sync_id: `10000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
-      }),
-    );
-  }
-  const text = `{"version": "5.0", "appVersion": "1.0.0", "exportedAt": "2024-05-01T10:00:00.000Z", "app": "sanvelora-v2", "data": {"patients": [\n${rows.join(',\n')}\n], "sessions": []}}`;
-  const target = path.join(app.home, 'large-backup.json');
-  writeFileSync(target, text);
-  return target;
-}
-
 const count = async (table: string) => (await selectRows<{ n: number }>(driver, `SELECT COUNT(*) AS n FROM ${table}`))[0].n;
 const chooseBackup = () => chooseFile(app.process.pid!, display(), () => clickTestId(driver, 'data-import'), file);
 
@@ -58,7 +31,8 @@ beforeAll(async () => {
   driver = app.driver;
   await waitForTestId(driver, 'nav-sidebar-home');
   const started = performance.now();
-  file = writeLargeBackup();
+  file = path.join(app.home, 'large-backup.json');
+  await writeLargeBackup(file, PATIENTS, LONG_HISTORY);
   fileSize = statSync(file).size;
   console.info(`generated ${megabytes(fileSize)} in ${(performance.now() - started).toFixed(0)} ms`);
   await openSettingsWindow(app);
