@@ -2,13 +2,10 @@
 // thread of their own, so that neither a slow disk nor the sync of a large file holds the main
 // loop; the window that began one is answered each piece and, at its end, told how it ended as it
 // is told of WebKit's downloads (the event "download-ended").
-#include <condition_variable>
-#include <deque>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "base/random_hex.hh"
+#include "base/serial_worker.hh"
 #include "shell/download_outcome.hh"
 #include "shell/envelope.hh"
 #include "shell/shell_internal.hh"
@@ -18,54 +15,9 @@ namespace sanvelora::shell {
 
 namespace {
 
-// Runs jobs one after another, in the order given, on one thread; joined once the jobs given
-// before its end have run.
-class SerialThread {
- public:
-  SerialThread() : thread_([this] { run(); }) {}
-  ~SerialThread() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
-  SerialThread(const SerialThread&) = delete;
-  SerialThread& operator=(const SerialThread&) = delete;
-
-  void post(std::function<void()> job) {
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-  }
-
- private:
-  void run() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
-  std::thread thread_;
-};
-
-SerialThread& writer() {
-  static SerialThread thread;
+// The one thread the downloads are written on, one job after another in the order given.
+SerialWorker& writer() {
+  static SerialWorker thread{"download-writer"};
   return thread;
 }
 

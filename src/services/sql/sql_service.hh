@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/serial_worker.hh"
 #include "services/sql/database.hh"
-#include "services/sql/serial_worker.hh"
 #include "shell/invocation.hh"
 
 namespace sanvelora::sql {

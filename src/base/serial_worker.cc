@@ -1,11 +1,11 @@
-#include "services/sql/serial_worker.hh"
+#include "base/serial_worker.hh"
 
 #include <pthread.h>
 #include <sched.h>
 
 #include <utility>
 
-namespace sanvelora::sql {
+namespace sanvelora {
 
 namespace {
 
@@ -83,4 +83,4 @@ void SerialWorker::loop() {
   }
 }
 
-}  // namespace sanvelora::sql
+}  // namespace sanvelora

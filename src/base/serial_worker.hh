@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace sanvelora::sql {
+namespace sanvelora {
 
 class SerialWorker {
  public:
@@ -58,4 +58,4 @@ class SerialWorker {
   std::thread thread_;  // last: starts once the members above exist
 };
 
-}  // namespace sanvelora::sql
+}  // namespace sanvelora

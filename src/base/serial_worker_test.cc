@@ -1,4 +1,4 @@
-#include "services/sql/serial_worker.hh"
+#include "base/serial_worker.hh"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace sanvelora::sql {
+namespace sanvelora {
 namespace {
 
 TEST(SerialWorker, RunsTasksOneAtATimeInPostingOrderOnOneThread) {
@@ -103,4 +103,4 @@ TEST(SerialWorker, WaitsForATaskOnlyWhenItWasIdle) {
 }
 
 }  // namespace
-}  // namespace sanvelora::sql
+}  // namespace sanvelora
