@@ -187,7 +187,6 @@ export {
   type BackupTable,
 } from './backup/format';
 export { BACKUP_MIGRATIONS, type BackupMigration } from './backup/upgrade';
-export { checkBackupText } from './backup/checkBackupText';
 // The export takes its own turn for its snapshot (backup/export.ts); the import and the reset run
 // alone, keeping their own transactions or none.
 export { exportAllData, saveBackupFile, backupFileName, backupText } from './backup/export';
