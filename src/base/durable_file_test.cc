@@ -9,30 +9,16 @@
 #include <set>
 #include <sstream>
 
+#include "base/testing/file_facts.hh"
 #include "base/testing/temp_dir.hh"
 
 namespace sanvelora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-unsigned mode_of(const fs::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
+using testing::mode_of;
+using testing::names_in;
+using testing::read_file;
 
 TEST(ReplaceFileDurably, PutsANewFileInPlaceOfTheOldWithTheModeAndLeavesNoTemporaryFile) {
   testing::TempDir dir;

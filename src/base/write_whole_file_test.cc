@@ -5,19 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/testing/file_facts.hh"
 #include "base/testing/temp_dir.hh"
 
 namespace sanvelora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using testing::read_file;
 
 TEST(WriteWholeFile, RewritesAFileInPlaceToItsNewLengthAndMakesAMissingOne) {
   testing::TempDir dir;

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/testing/file_facts.hh"
 #include "base/testing/other_account.hh"
 #include "base/testing/temp_dir.hh"
 
@@ -20,17 +21,8 @@ namespace sanvelora::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-unsigned mode_of(const fs::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
+using testing::mode_of;
+using testing::names_in;
 
 // Writes the file the way WebKit does: created with 0666, which the umask narrows.
 void write_as_webkit_does(const fs::path& file, const std::string& content) {

@@ -10,28 +10,20 @@
 #include <set>
 #include <sstream>
 
+#include "base/testing/file_facts.hh"
 #include "base/testing/temp_dir.hh"
 
 namespace sanvelora::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
+using testing::mode_of;
+using testing::names_in;
 
 std::string content_of(const fs::path& file) {
   std::stringstream content;
   content << std::ifstream(file, std::ios::binary).rdbuf();
   return content.str();
-}
-
-unsigned mode_of(const fs::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 class WrittenDownloadTest : public ::testing::Test {
