@@ -1,7 +1,10 @@
 // The reading and check of a chosen backup file, shown in the import's block while they run: how
 // much of the file has been read, in megabytes, and Cancel, which stops the reading at once. The
-// rest of the window stays as it is: nothing is written while the file is checked.
+// rest of the window stays as it is: nothing is written while the file is checked. The block is
+// brought into view as it appears, since with larger text it can stand below the section's fold,
+// its Cancel out of sight.
 import { Button, Group, Stack, Text, Tooltip } from '@mantine/core';
+import { useEffect, useRef } from 'react';
 import { useTranslation } from '../../i18n';
 import { ProgressRow } from './ProgressRow';
 
@@ -16,8 +19,10 @@ const megabytes = (bytes: number) => Math.round(bytes / 100_000) / 10;
 
 export function FileCheckProgress({ reading, onCancel }: FileCheckProgressProps) {
   const { t } = useTranslation();
+  const block = useRef<HTMLDivElement>(null);
+  useEffect(() => block.current?.scrollIntoView({ block: 'nearest' }), []);
   return (
-    <Stack gap="xs" w="100%" maw={420} data-testid="data-check-progress" role="status" aria-label={t('settings.data.checkProgressTitle')}>
+    <Stack ref={block} gap="xs" w="100%" maw={420} data-testid="data-check-progress" role="status" aria-label={t('settings.data.checkProgressTitle')}>
       <Text size="sm" fw={500}>
         {t('settings.data.checkProgressTitle')}
       </Text>
