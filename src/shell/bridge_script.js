@@ -303,7 +303,8 @@
       };
     },
     // One step of a download the host writes from the page's pieces, each text sent as it is:
-    // {begin: name}, then {download, append: true} or {download, at} with the piece's text, then
+    // {begin: name}, then {download, append: true} or {download, at} with the piece's text, or
+    // {download, rows: {db, query, values, depth}} for rows the host reads and writes itself, then
     // {download, finish: name} or {download, abort: true}. Resolves with the host's answer.
     /**
      * @param {unknown} args

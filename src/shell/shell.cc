@@ -49,6 +49,8 @@ void Shell::add_message_handler(std::string name, std::function<void(const std::
   impl_->message_handlers[std::move(name)] = std::move(handler);
 }
 
+void Shell::set_download_rows(DownloadRows rows) { impl_->download_rows = std::move(rows); }
+
 void Shell::add_page_gone_listener(std::function<void(const std::string&)> listener) {
   impl_->page_gone_listeners.push_back(std::move(listener));
 }

@@ -13,6 +13,7 @@
 
 #include "base/result.hh"
 #include "shell/asset_table.hh"
+#include "shell/download_rows.hh"
 #include "shell/events.hh"
 #include "shell/invocation.hh"
 #include "shell/navigation_policy.hh"
@@ -100,6 +101,10 @@ class Shell final : public EventSink {
   // Called with a window's label whenever the page that the window showed goes away: the window
   // was destroyed, or its top-level page loads anew (a reload, a new address). Frames do not count.
   void add_page_gone_listener(std::function<void(const std::string&)> listener);
+
+  // What writes the rows of a page's select into a download the host writes (download_rows.hh);
+  // without it, a page asking for that is answered that it cannot be done.
+  void set_download_rows(DownloadRows rows);
 
   // Runs the event loop until the last window closes; answers the exit status.
   int run();

@@ -59,6 +59,7 @@ struct Shell::Impl {
   std::map<std::string, Operation> operations;
   std::map<std::string, std::function<void(const std::string&, const Json&)>> message_handlers;
   std::vector<std::function<void(const std::string&)>> page_gone_listeners;
+  DownloadRows download_rows;
   GObjectPtr<WebKitWebContext> context;
   std::map<std::string, std::unique_ptr<Window>> windows;
   std::vector<MenuItem> app_menu;

@@ -19,7 +19,8 @@ namespace sanvelora::shell {
 
 // The name under which the bridge script sends a download's pieces to the host (written_downloads.cc):
 // {"begin": <suggested name>}, then {"download": <id>, "append": true} and {"download": <id>, "at":
-// <offset>} with the piece's text beside the message, then {"download": <id>, "finish": <name>} or
+// <offset>} with the piece's text beside the message, {"download": <id>, "rows": {...}} for the rows
+// of a select (download_rows.hh), then {"download": <id>, "finish": <name>} or
 // {"download": <id>, "abort": true}. Not the name of any command.
 inline constexpr std::string_view download_piece_request = ".download-piece";
 

@@ -2,7 +2,9 @@
 // thread of their own, so that neither a slow disk nor the sync of a large file holds the main
 // loop; the window that began one is answered each piece and, at its end, told how it ended as it
 // is told of WebKit's downloads (the event "download-ended").
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 #include "base/random_hex.hh"
 #include "base/serial_worker.hh"
@@ -35,6 +37,81 @@ std::map<std::string, Open, std::less<>>& open_downloads() {
 
 Json piece_answer(const WrittenDownload& download) {
   return {{"written", download.size()}, {"failed", download.failed()}};
+}
+
+// A download's pieces handed over from another thread (the rows of a select) on their way to the
+// writer: the giver waits while more than `most_queued` bytes are on their way, so that a table
+// read faster than the disk takes it is not held whole, and learns once the download took no more.
+class PieceQueue {
+ public:
+  explicit PieceQueue(std::shared_ptr<WrittenDownload> download) : download_(std::move(download)) {}
+
+  // From the giver's thread: false once a piece could not be written (nothing more is).
+  bool push(std::string&& piece) {
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [this] { return queued_ <= most_queued || lost_; });
+    if (lost_) return false;
+    queued_ += piece.size();
+    lock.unlock();
+    writer().post([this, self = self_.lock(), piece = std::move(piece)] {
+      download_->append(piece);
+      std::lock_guard held(mutex_);
+      queued_ -= piece.size();
+      lost_ = download_->failed();
+      drained_.notify_all();
+    });
+    return true;
+  }
+
+  static std::shared_ptr<PieceQueue> make(std::shared_ptr<WrittenDownload> download) {
+    auto queue = std::make_shared<PieceQueue>(std::move(download));
+    queue->self_ = queue;
+    return queue;
+  }
+
+ private:
+  static constexpr std::size_t most_queued = 4u << 20;
+
+  std::shared_ptr<WrittenDownload> download_;
+  std::weak_ptr<PieceQueue> self_;
+  std::mutex mutex_;
+  std::condition_variable drained_;
+  std::size_t queued_ = 0;
+  bool lost_ = false;
+};
+
+// The pieces of a select's rows are about this long: a write each.
+constexpr std::size_t rows_piece_bytes = 1u << 20;
+
+// {"download", "rows": {"db", "query", "values", "depth"}}: the select's rows written at the end,
+// on the window's own connection, for a page that may select there.
+void download_rows(Shell::Impl& impl, const Window& window, const Json& rows, std::shared_ptr<WrittenDownload> download,
+                   const Responder& respond) {
+  if (!rows.is_object() || !rows.contains("db") || !rows["db"].is_string() || !rows.contains("query") ||
+      !rows["query"].is_string() || !rows.contains("depth") || !rows["depth"].is_number_unsigned() ||
+      rows["depth"].get<std::uint64_t>() > 64 || (rows.contains("values") && !rows["values"].is_array())) {
+    return respond.fail(std::string(not_from_bridge));
+  }
+  const Caller caller = impl.caller_of(window);
+  const AccessDecision decision =
+      impl.config.access ? impl.config.access("sql.select", caller) : AccessDecision{true, {}, {}, {}};
+  if (!caller.local_origin || !decision.allowed) return respond.fail("this window may not read the database");
+  if (!impl.download_rows) return respond.fail("rows cannot be written into a download here");
+  auto queue = PieceQueue::make(download);
+  DownloadRowsRequest request{window.label, rows["db"].get<std::string>(), rows["query"].get<std::string>(),
+                              rows.value("values", Json::array()), rows["depth"].get<int>()};
+  impl.download_rows(
+      std::move(request), rows_piece_bytes, [queue](std::string&& piece) { return queue->push(std::move(piece)); },
+      Responder([download, queue, respond](Reply reply) {
+        // After the rows' last piece: the answer tells whether all of it was written.
+        writer().post([download, reply = std::move(reply), respond] {
+          if (download->failed()) return respond.ok(piece_answer(*download));
+          if (reply.kind == Reply::Kind::Error) return respond.fail(reply.error);
+          Json answer = piece_answer(*download);
+          answer["rows"] = reply.value;
+          respond.ok(answer);
+        });
+      }));
 }
 
 }  // namespace
@@ -73,6 +150,7 @@ void written_download_piece(Shell::Impl& impl, const Window& window, const Json&
       respond.ok(piece_answer(*download));
     });
   }
+  if (args.contains("rows")) return download_rows(impl, window, args["rows"], download, respond);
   if (args.contains("finish")) {
     if (!args["finish"].is_string()) return respond.fail(std::string(not_from_bridge));
     downloads.erase(found);

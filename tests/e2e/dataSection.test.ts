@@ -61,6 +61,24 @@ async function dump(): Promise<Record<string, Record<string, unknown>>> {
   return all;
 }
 
+/** The whole document of the saved file's head and the database's rows, written at once in the
+ *  page (objects keep their members' order there, not through the driver). */
+async function documentText({ version, appVersion, exportedAt, app: tag }: BackupFile): Promise<string> {
+  return driver.executeAsyncScript<string>(
+    `const [[version, appVersion, exportedAt, app], tables, done] = arguments;
+     (async () => {
+       const db = await window.__host.invoke('sql.load', { db: 'sqlite:patients.db' });
+       const data = {};
+       for (const table of tables) {
+         data[table] = await window.__host.invoke('sql.select', { db, query: 'SELECT * FROM ' + table + ' ORDER BY id ASC', values: [] });
+       }
+       return JSON.stringify({ version, appVersion, exportedAt, app, data }, null, 2);
+     })().then(done, (e) => done('failed: ' + String(e)));`,
+    [version, appVersion, exportedAt, tag],
+    TABLES,
+  );
+}
+
 const count = async (table: string) => (await selectRows<{ n: number }>(driver, `SELECT COUNT(*) AS n FROM ${table}`))[0].n;
 
 async function openDataSection(): Promise<void> {
@@ -123,24 +141,8 @@ describe('the data section', () => {
     const text = readFileSync(exported, 'utf8');
     const file = JSON.parse(text) as BackupFile;
     expect(file.data.patients).toHaveLength(practice.data.patients!.length);
-    // The whole document written at once, in the page (objects keep their members' order there,
-    // not through the driver).
-    const { version, appVersion, exportedAt, app: tag } = file;
-    const whole = await driver.executeAsyncScript<string>(
-      `const [[version, appVersion, exportedAt, app], tables, done] = arguments;
-       (async () => {
-         const db = await window.__host.invoke('sql.load', { db: 'sqlite:patients.db' });
-         const data = {};
-         for (const table of tables) {
-           data[table] = await window.__host.invoke('sql.select', { db, query: 'SELECT * FROM ' + table + ' ORDER BY id ASC', values: [] });
-         }
-         return JSON.stringify({ version, appVersion, exportedAt, app, data }, null, 2);
-       })().then(done, (e) => done('failed: ' + String(e)));`,
-      [version, appVersion, exportedAt, tag],
-      TABLES,
-    );
     expect(file.data.text_suggestions!.length).toBeGreaterThan(2500);
-    expect(text === whole).toBe(true);
+    expect(text === (await documentText(file))).toBe(true);
     expect(await acceptMessageBox(driver)).toBe(`Backup file saved as sanvelora-backup-${day}.json in ${path.join(app.home, 'Downloads')}.`);
     await driver.wait(async () => (await byTestIdEnabled('data-export')) === true, 10_000, 'Export stays busy');
   });
@@ -169,6 +171,16 @@ describe('the data section', () => {
         }
       }
     };
+    // Values whose text is the interface's own, written the same by the host: numbers past 2^53
+    // and in exponent form, control characters and bytes that are not UTF-8. Taken out again after.
+    await runSql(
+      driver,
+      `INSERT INTO text_suggestions (field_key, term, weight, last_used_at) VALUES
+         ('e2e_odd', 'a' || char(1, 31, 127) || '"\\' || char(8, 12, 10, 13, 9) || '/ë😀' || char(8232), 0.1, NULL),
+         ('e2e_odd', CAST(x'41ff42c3' AS TEXT), 1e21, 9007199254740993),
+         ('e2e_odd', '', 1e-7, -0.0),
+         ('e2e_odd', 'x', 123456789012345680000.0, 4.35)`,
+    );
     const watcher = watch(downloads, look);
     try {
       await clickTestId(driver, 'data-export');
@@ -176,6 +188,11 @@ describe('the data section', () => {
     } finally {
       watcher.close();
     }
+    const text = readFileSync(path.join(downloads, name), 'utf8');
+    const saved = JSON.parse(text) as BackupFile;
+    expect(saved.data.text_suggestions!.filter((row) => row.field_key === 'e2e_odd')).toHaveLength(4);
+    expect(text === (await documentText(saved))).toBe(true);
+    await runSql(driver, `DELETE FROM text_suggestions WHERE field_key = 'e2e_odd'`);
     look();
     expect([...readableByOthers]).toEqual([]);
     expect(statSync(path.join(downloads, name)).mode & 0o777).toBe(0o600);

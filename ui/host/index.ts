@@ -91,6 +91,12 @@ export interface DownloadWriter {
   /** Adds the text, as UTF-8, at the end. Resolves false once a piece could not be written (a
    *  full disk): nothing more is written, and `finish` tells why. */
   append(text: string): Promise<boolean>;
+  /** Adds at the end the rows of a select on the page's connection `db`, read and written by the
+   *  host without crossing to the page: each row on a line of its own as an element of a JSON list
+   *  `depth` levels deep in a document indented by two spaces (the text JSON.stringify(document,
+   *  null, 2) gives for it), a comma before each from the second on. Resolves with the number of
+   *  rows, and false for `written` as `append` does. */
+  appendRows(select: RowsSelect): Promise<{ written: boolean; rows: number }>;
   /** Writes the text over the bytes at `offset`, all of which were written already. */
   overwrite(offset: number, text: string): Promise<boolean>;
   /** Ends the download under `name`: the file is moved beside the user's files under a free name,
@@ -99,6 +105,14 @@ export interface DownloadWriter {
   finish(name: string): Promise<unknown>;
   /** Gives the download up, leaving nothing, without the event. */
   abort(): Promise<void>;
+}
+
+/** A select whose rows a download takes (`DownloadWriter.appendRows`). */
+export interface RowsSelect {
+  db: string;
+  query: string;
+  values?: readonly unknown[];
+  depth: number;
 }
 
 /** Begins a download that the host writes from the page's pieces, suggested as `name`. */
@@ -110,6 +124,10 @@ export async function beginDownload(name: string): Promise<DownloadWriter> {
   const written = (answer: unknown) => (answer as { failed?: unknown }).failed !== true;
   return {
     append: async (text) => written(await step({ download, append: true }, text)),
+    appendRows: async (select) => {
+      const answer = await step({ download, rows: { ...select, values: [...(select.values ?? [])] } });
+      return { written: written(answer), rows: Number((answer as { rows?: unknown }).rows ?? 0) };
+    },
     overwrite: async (offset, text) => written(await step({ download, at: offset }, text)),
     finish: (fileName) => step({ download, finish: fileName }),
     abort: async () => {

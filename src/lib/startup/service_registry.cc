@@ -79,6 +79,13 @@ void register_host_services(shell::Shell& shell, const ServiceOptions& options) 
   // 4. SQL, opening nothing until a page asks
   services.sql = std::make_unique<sql::SqlService>();
   shell.add_service(shell::HostService{"sql", sql::sql_operations(*services.sql), {}});
+  // A backup export's rows go from the window's connection straight into its download.
+  shell.set_download_rows([sql = services.sql.get()](shell::DownloadRowsRequest request, std::size_t piece_bytes,
+                                                     std::function<bool(std::string &&)> piece,
+                                                     shell::Responder respond) {
+    sql->select_indented(request.window, request.db, std::move(request.query), std::move(request.values), request.depth,
+                         piece_bytes, std::move(piece), std::move(respond));
+  });
   // A window's connections end with its page: when the window goes, or its page loads again, what
   // the page left open (a transaction among them) is rolled back and closed.
   shell.add_page_gone_listener([sql = services.sql.get()](const std::string& window) { sql->forget_window(window); });

@@ -175,4 +175,13 @@ Result<std::string> Database::select_text(std::string_view query, const nlohmann
   return text;
 }
 
+Result<std::uint64_t> Database::select_indented(std::string_view query, const nlohmann::json& values,
+                                                IndentedRows& out) {
+  auto ran = run(query, values, [&out](Statement& statement) { return statement.write_indented_rows(out); });
+  if (!ran) return fail(ran.error());
+  if (!out.text.empty() && !out.flush(std::move(out.text))) return fail(std::string(rows_not_taken));
+  out.text.clear();
+  return out.rows;
+}
+
 }  // namespace sanvelora::sql

@@ -65,6 +65,11 @@ class Database {
   // as a tree of values as well; with `breaks`, noting where it can be cut between rows.
   Result<std::string> select_text(std::string_view query, const nlohmann::json& values, RowBreaks* breaks = nullptr);
 
+  // Runs every statement of `query` like execute and writes their result rows into `out`, each
+  // piece of text handed to its flush as it fills and the rest at the end; answers how many rows
+  // were written (also those the flush took before it stopped the reading, which fails).
+  Result<std::uint64_t> select_indented(std::string_view query, const nlohmann::json& values, IndentedRows& out);
+
   // Rolls back a transaction that a page began and never ended, so that its locks and uncommitted
   // rows do not outlive the page. Does nothing outside a transaction.
   void roll_back_open_transaction();

@@ -6,9 +6,6 @@
 
 namespace sanvelora::sql {
 
-namespace {
-
-// Whether `text` is well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool well_formed_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
@@ -43,8 +40,6 @@ bool well_formed_utf8(std::string_view text) {
   }
   return true;
 }
-
-}  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
   if (!well_formed_utf8(text)) {

@@ -119,6 +119,19 @@ void SqlService::select(const std::string& window, const std::string& db, std::s
   });
 }
 
+void SqlService::select_indented(const std::string& window, const std::string& db, std::string query,
+                                 nlohmann::json values, int depth, std::size_t piece_bytes,
+                                 std::function<bool(std::string&&)> flush, shell::Responder respond) {
+  post(window, db, respond, CallerWaits::WithOthersInFlight,
+       [query = std::move(query), values = std::move(values), depth, piece_bytes, flush = std::move(flush),
+        respond](Connection& c) {
+         IndentedRows out{depth, piece_bytes, flush, {}, 0};
+         auto rows = c.database->select_indented(query, values, out);
+         if (!rows) return respond.fail(rows.error());
+         respond.ok(rows.value());
+       });
+}
+
 std::vector<std::shared_ptr<SqlService::Connection>> SqlService::take(const std::optional<std::string>& window,
                                                                       const std::optional<std::string>& db) {
   std::vector<std::shared_ptr<Connection>> taken;

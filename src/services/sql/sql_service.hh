@@ -51,6 +51,15 @@ class SqlService {
   void select(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
               shell::Responder respond, CallerWaits waits = CallerWaits::ForThisAlone);
 
+  // Runs `query` with `values` and hands its rows to `flush` a piece of text at a time (at least
+  // `piece_bytes`, the last one shorter), written as the elements of a list `depth` levels deep
+  // in a document indented by two spaces (IndentedRows); answers the number of rows, or why they
+  // could not all be read or taken. For a file the host writes from a select's rows without the
+  // rows crossing to the page; `flush` runs on the connection's worker and may wait there.
+  void select_indented(const std::string& window, const std::string& db, std::string query, nlohmann::json values,
+                       int depth, std::size_t piece_bytes, std::function<bool(std::string&&)> flush,
+                       shell::Responder respond);
+
   // Closes the window's connection to `db`, or all of the window's connections when `db` is
   // absent; answers true once the statements queued before have run.
   void close(const std::string& window, const std::optional<std::string>& db, shell::Responder respond);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/sql/indented_json.hh"
 #include "services/sql/json_text.hh"
 
 namespace sanvelora::sql {
@@ -30,6 +31,27 @@ std::optional<std::size_t> parameter_number(const char* name) {
 }
 
 std::string error_of(sqlite3* db) { return sqlite3_errmsg(db); }
+
+// The members of a row's object: one per distinct column name, where that name first appears,
+// holding the value of the last column of that name (as an object keyed by name is filled). Read
+// once the statement has run: a statement prepared again after a change of the schema can answer
+// other columns.
+using Members = std::vector<std::pair<std::string, int>>;
+Members members_of(sqlite3_stmt* stmt) {
+  Members members;
+  const int columns = sqlite3_column_count(stmt);
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    std::string key = name != nullptr ? name : "";
+    auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+    if (same != members.end()) {
+      same->second = i;
+    } else {
+      members.emplace_back(std::move(key), i);
+    }
+  }
+  return members;
+}
 
 }  // namespace
 
@@ -122,28 +144,14 @@ void Statement::reset() {
 Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* breaks) {
   if (!stmt_) return {};
   sqlite3_stmt* stmt = stmt_.get();
-  // The object of a row has one member per distinct column name, where that name first appears,
-  // holding the value of the last column of that name (as an object keyed by name is filled).
-  std::vector<std::pair<std::string, int>> members;
+  Members members;
   bool named = false;
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return {};
     if (rc != SQLITE_ROW) return fail(error_of(sqlite3_db_handle(stmt)));
     if (!named) {
-      // Names are read once the statement has run: a statement prepared again after a change
-      // of the schema can answer other columns.
-      const int columns = sqlite3_column_count(stmt);
-      for (int i = 0; i < columns; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        std::string key = name != nullptr ? name : "";
-        auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-        if (same != members.end()) {
-          same->second = i;
-        } else {
-          members.emplace_back(std::move(key), i);
-        }
-      }
+      members = members_of(stmt);
       named = true;
     }
     if (any_row) {
@@ -184,6 +192,76 @@ Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* 
       }
     }
     text += '}';
+  }
+}
+
+Result<void> Statement::write_indented_rows(IndentedRows& out) {
+  if (!stmt_) return {};
+  sqlite3_stmt* stmt = stmt_.get();
+  Members members;
+  bool named = false;
+  const int row_depth = out.depth + 1;
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return fail(error_of(sqlite3_db_handle(stmt)));
+    if (!named) {
+      members = members_of(stmt);
+      named = true;
+    }
+    std::string& text = out.text;
+    if (out.rows > 0) text += ',';
+    append_line_at(text, row_depth);
+    if (members.empty()) {
+      text += "{}";
+    } else {
+      text += '{';
+      bool first = true;
+      for (const auto& [name, i] : members) {
+        if (!first) text += ',';
+        first = false;
+        append_line_at(text, row_depth + 1);
+        append_indented_string(text, name);
+        text += ": ";
+        switch (sqlite3_column_type(stmt, i)) {
+          case SQLITE_INTEGER:
+            append_script_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+            break;
+          case SQLITE_FLOAT: append_script_number(text, sqlite3_column_double(stmt, i)); break;
+          case SQLITE_TEXT: {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            append_indented_string(text, std::string_view(value != nullptr ? value : "",
+                                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+            break;
+          }
+          case SQLITE_BLOB: {
+            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+            if (size == 0) {
+              text += "[]";
+              break;
+            }
+            text += '[';
+            for (std::size_t k = 0; k < size; ++k) {
+              if (k > 0) text += ',';
+              append_line_at(text, row_depth + 2);
+              append_json_integer(text, data[k]);
+            }
+            append_line_at(text, row_depth + 1);
+            text += ']';
+            break;
+          }
+          default: text += "null"; break;
+        }
+      }
+      append_line_at(text, row_depth);
+      text += '}';
+    }
+    ++out.rows;
+    if (text.size() >= out.piece_bytes) {
+      if (!out.flush(std::move(text))) return fail(std::string(rows_not_taken));
+      text.clear();
+    }
   }
 }
 

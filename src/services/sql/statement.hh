@@ -2,6 +2,7 @@
 // One prepared SQLite statement, finalized by its owner. Values bind by parameter name only:
 // "$N" takes the N-th value of the list, wherever and however often it appears in the text
 // (SQLite numbers "$1", "$2" in order of first appearance, so positions would be wrong).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,21 @@ struct RowBreaks {
   std::size_t every = 0;
   std::vector<std::size_t> at;
 };
+
+// Rows written as the elements of a JSON list `depth` levels deep in a document indented by two
+// spaces, as the interface's JSON.stringify(document, null, 2) writes them (indented_json.hh):
+// each row on a line of its own, a comma before each from the second on. Once `text` holds
+// `piece_bytes` or more it is handed to `flush`, which answers false to stop the reading.
+struct IndentedRows {
+  int depth = 0;
+  std::size_t piece_bytes = 0;
+  std::function<bool(std::string&&)> flush;
+  std::string text;
+  std::uint64_t rows = 0;
+};
+
+// The failure of a write_indented_rows that `flush` stopped.
+inline constexpr std::string_view rows_not_taken = "the rows were not all taken";
 
 class Statement {
  public:
@@ -48,6 +64,10 @@ class Statement {
   // value built on the way. With `breaks`, the offsets where the text can be cut between rows are
   // noted as it grows.
   Result<void> write_rows(std::string& text, bool& any_row, RowBreaks* breaks = nullptr);
+
+  // Steps to the end, writing each result row into `out` (IndentedRows); what is left in its text
+  // at the end is the caller's to flush.
+  Result<void> write_indented_rows(IndentedRows& out);
 
   // Makes a statement that ran ready to run again: its next step starts from the beginning, with
   // no value bound.

@@ -229,9 +229,12 @@ describe('saving the file', () => {
     const [file] = store.downloads.files;
     expect(file.endedAs).toBe('sanvelora-backup-2024-05-01.json');
     expect(file.aborted).toBe(false);
-    // The rest of the table was not read once the host refused a piece.
-    const pages = store.queries.slice(pagesBefore).filter((query) => query.includes('FROM text_suggestions'));
-    expect(pages.length).toBeLessThan(3);
+    // Nothing after the refused table was asked for.
+    const asked = store.queries.slice(pagesBefore);
+    expect(asked.some((query) => query.includes('FROM text_suggestions'))).toBe(true);
+    const later = BACKUP_TABLES.slice(BACKUP_TABLES.indexOf('text_suggestions') + 1);
+    expect(asked.filter((query) => later.some((table) => query.includes(`FROM ${table} `)))).toEqual([]);
+    expect(file.text.length).toBeLessThanOrEqual(100_000);
   });
 
   it('gives the download up, leaving nothing, when the export fails', async () => {

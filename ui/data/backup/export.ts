@@ -45,13 +45,13 @@ async function allRows(parts: RowParts<BackupRow>): Promise<BackupRow[]> {
  *  holds more than a page and its pieces: the snapshot spans many requests, and on its own
  *  connection none of the window's own statements can come between them. WAL lets every window
  *  write on while it lasts; they only stay out of the snapshot. */
-async function inSnapshot<T>(work: (tableRows: (i: number) => RowParts<BackupRow>) => Promise<T>): Promise<T> {
+async function inSnapshot<T>(work: (tableRows: (i: number) => RowParts<BackupRow>, db: Database) => Promise<T>): Promise<T> {
   await getDb(); // the set-up has run: the tables are there
   const db = await openDatabase(SNAPSHOT_URL);
   try {
     await db.execute('BEGIN DEFERRED');
     try {
-      const result = await work((i) => pagedRows(db, BACKUP_TABLES[i]));
+      const result = await work((i) => pagedRows(db, BACKUP_TABLES[i]), db);
       await db.execute('COMMIT');
       return result;
     } catch (error) {
@@ -142,10 +142,14 @@ export const BACKUP_MEDIA_TYPE = 'application/json';
 /** The file's text is handed to the host in pieces of about this many characters. */
 export const SAVED_PIECE_CHARS = 1 << 20;
 
+/** Where a table's rows stand in the file: the elements of its list inside "data". */
+const TABLE_LIST_DEPTH = 2;
+
 /** Exports into the download folder under today's UTC date (the date when the rows are all read):
- *  the text of `backupText` for the document `exportAllData` reads, written table by table as each
- *  page of rows arrives (fileParts.ts) and handed to the host a piece at a time, which the host
- *  appends to the file (ui/host's beginDownload), so that no process ever holds the whole file.
+ *  the text of `backupText` for the document `exportAllData` reads. The texts around the rows are
+ *  written here (fileParts.ts) and handed to the host a piece at a time, and each table's rows are
+ *  read from the snapshot and written by the host itself, which appends both to the file (ui/host's
+ *  beginDownload): no process ever holds the whole file, and the rows never cross to the page.
  *  The webview offers no save-file picker, so there is no dialog to cancel: the result is true
  *  once the host has the whole text, and the window is told how the download ended (the event
  *  "download-ended"): saved, or not saved for want of room or of a folder that takes it. A failing
@@ -154,7 +158,7 @@ export async function saveBackupFile(): Promise<boolean> {
   const download = await beginDownload(backupFileName(now()));
   let lost = false;
   try {
-    await inSnapshot(async (tableRows) => {
+    await inSnapshot(async (_tableRows, db) => {
       let gathered: string[] = [];
       let length = 0;
       // One piece on its way while the next is gathered; a piece that failed stops the rest.
@@ -172,6 +176,22 @@ export async function saveBackupFile(): Promise<boolean> {
         gathered = [];
         length = 0;
         await send(text);
+      };
+      const tableRows = async (t: number) => {
+        // The rows follow what was handed over before them.
+        await flush();
+        await sending;
+        if (lost) throw new DownloadLost();
+        const { written, rows } = await download.appendRows({
+          db: db.path,
+          query: `SELECT * FROM ${BACKUP_TABLES[t]} ORDER BY id ASC`,
+          depth: TABLE_LIST_DEPTH,
+        });
+        if (!written) {
+          lost = true;
+          throw new DownloadLost();
+        }
+        return rows;
       };
       await writeBackupText(BACKUP_TABLES, tableRows, documentHead, {
         async write(text) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { type BackupTextSink, ROWS_PER_PIECE, writeBackupText } from './fileParts';
+import { type BackupTextSink, ROWS_PER_PIECE, rowsText, writeBackupText } from './fileParts';
 import type { BackupFile, BackupRow } from './format';
 import type { RowParts } from '../store/connection';
 
@@ -66,10 +66,10 @@ describe('writing the file piece by piece', () => {
     const sink = gatherer();
     await writeBackupText(
       tables,
-      (i) => {
+      rowsText((i) => {
         taken.push(i);
         return inParts(data[tables[i]]);
-      },
+      }),
       () => head,
       sink,
     );
@@ -85,7 +85,7 @@ describe('writing the file piece by piece', () => {
     const data = { patients: awkward, activities: rows(3 * ROWS_PER_PIECE + 5), services: [] as BackupRow[] };
     const tables = Object.keys(data) as Array<keyof typeof data>;
     const sink = gatherer();
-    await writeBackupText(tables, (i) => inParts(data[tables[i]], cuts), () => head, sink);
+    await writeBackupText(tables, rowsText((i) => inParts(data[tables[i]], cuts)), () => head, sink);
     expect(sink.text()).toBe(JSON.stringify({ ...head, data }, null, 2));
   });
 
@@ -95,10 +95,10 @@ describe('writing the file piece by piece', () => {
     let instant = '2024-05-01T10:00:00.000Z';
     await writeBackupText(
       ['patients', 'services'],
-      (i) => {
+      rowsText((i) => {
         events.push(`rows ${i}`);
         return inParts(rows(i === 0 ? ROWS_PER_PIECE + 1 : 0));
-      },
+      }),
       () => {
         events.push('head');
         return { ...head, exportedAt: instant };
@@ -111,12 +111,12 @@ describe('writing the file piece by piece', () => {
         rewriteHead: (text) => sink.rewriteHead(text),
       },
     );
-    expect(events).toEqual(['head', 'piece 0', 'rows 0', `piece ${ROWS_PER_PIECE}`, 'piece 1', 'piece 0', 'rows 1', 'piece 0', 'piece 0', 'head']);
+    expect(events).toEqual(['head', 'piece 0', 'piece 0', 'rows 0', `piece ${ROWS_PER_PIECE}`, 'piece 1', 'piece 0', 'piece 0', 'rows 1', 'piece 0', 'piece 0', 'head']);
     expect(sink.events).toEqual([]);
     instant = '2024-05-01T10:00:09.999Z';
     const later = gatherer();
     let reads = 0;
-    await writeBackupText(['patients'], () => inParts([]), () => ({ ...head, exportedAt: reads++ === 0 ? head.exportedAt : instant }), later);
+    await writeBackupText(['patients'], rowsText(() => inParts([])), () => ({ ...head, exportedAt: reads++ === 0 ? head.exportedAt : instant }), later);
     expect(later.events).toEqual(['head rewritten']);
     expect(later.text()).toBe(JSON.stringify({ ...head, exportedAt: instant, data: { patients: [] } }, null, 2));
   });

@@ -6,6 +6,7 @@ import { vi } from 'vitest';
 import type { HostBridge } from '../../host';
 import type { SqlHost } from '../../testSupport/sqlHost';
 import { type FakeDownloads, fakeDownloads } from './downloads';
+import type { Row } from '../store/connection';
 
 export interface HostCall {
   name: string;
@@ -129,7 +130,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
     },
   };
   vi.resetModules();
-  const downloads = fakeDownloads();
+  const downloads = fakeDownloads((args) => windowHost.invoke('sql.select', args) as Promise<Row[]>);
   vi.doMock('../../host', async (importOriginal) => {
     const original = await importOriginal<typeof import('../../host')>();
     const { wholeAsParts } = original;
