@@ -32,20 +32,11 @@ void append_indented_string(std::string& out, std::string_view text) {
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:  // the other controls
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 0xF];
-        break;
-    }
+    if (append_short_escape(out, c)) continue;
+    // The other controls.
+    out += "\\u00";
+    out += hex[c >> 4];
+    out += hex[c & 0xF];
   }
   out.append(text.data() + plain, text.size() - plain);
   out += '"';

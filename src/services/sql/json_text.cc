@@ -41,6 +41,19 @@ bool well_formed_utf8(std::string_view text) {
   return true;
 }
 
+bool append_short_escape(std::string& out, unsigned char c) {
+  switch (c) {
+    case '"': out += "\\\""; return true;
+    case '\\': out += "\\\\"; return true;
+    case '\b': out += "\\b"; return true;
+    case '\f': out += "\\f"; return true;
+    case '\n': out += "\\n"; return true;
+    case '\r': out += "\\r"; return true;
+    case '\t': out += "\\t"; return true;
+    default: return false;
+  }
+}
+
 void append_json_string(std::string& out, std::string_view text) {
   if (!well_formed_utf8(text)) {
     // The rare bad text takes the library's own replacement, so the answer stays exactly its.
@@ -76,18 +89,7 @@ void append_json_string(std::string& out, std::string_view text) {
       continue;
     }
     plain = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:  // the other controls and DEL
-        escape(c);
-        break;
-    }
+    if (!append_short_escape(out, c)) escape(c);  // the other controls and DEL
   }
   out.append(text.data() + plain, text.size() - plain);
   out += '"';

@@ -14,6 +14,10 @@ namespace sanvelora::sql {
 // Whether `text` is well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool well_formed_utf8(std::string_view text);
 
+// Appends the two-character escape JSON has for `c` (a quote, a backslash, \b \f \n \r \t);
+// false, appending nothing, for any other byte.
+bool append_short_escape(std::string& out, unsigned char c);
+
 // Appends `text` as a JSON string, quotes included.
 void append_json_string(std::string& out, std::string_view text);
 void append_json_integer(std::string& out, std::int64_t value);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,34 @@ Members members_of(sqlite3_stmt* stmt) {
     }
   }
   return members;
+}
+
+// Steps `stmt` to its end, calling `each` with the members of the rows' objects for every result
+// row; a failure of `each` stops the stepping.
+template <typename Each>
+Result<void> each_row(sqlite3_stmt* stmt, Each&& each) {
+  Members members;
+  bool named = false;
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return fail(error_of(sqlite3_db_handle(stmt)));
+    if (!named) {
+      members = members_of(stmt);
+      named = true;
+    }
+    if (auto done = each(members); !done) return done;
+  }
+}
+
+std::string_view text_column(sqlite3_stmt* stmt, int i) {
+  const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+  return {value != nullptr ? value : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))};
+}
+
+std::span<const std::uint8_t> blob_column(sqlite3_stmt* stmt, int i) {
+  const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+  return {data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))};
 }
 
 }  // namespace
@@ -144,16 +173,7 @@ void Statement::reset() {
 Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* breaks) {
   if (!stmt_) return {};
   sqlite3_stmt* stmt = stmt_.get();
-  Members members;
-  bool named = false;
-  for (;;) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) return fail(error_of(sqlite3_db_handle(stmt)));
-    if (!named) {
-      members = members_of(stmt);
-      named = true;
-    }
+  return each_row(stmt, [&](const Members& members) -> Result<void> {
     if (any_row) {
       if (breaks != nullptr && text.size() - (breaks->at.empty() ? 0 : breaks->at.back()) >= breaks->every) {
         breaks->at.push_back(text.size());
@@ -171,19 +191,14 @@ Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* 
       switch (sqlite3_column_type(stmt, i)) {
         case SQLITE_INTEGER: append_json_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i))); break;
         case SQLITE_FLOAT: append_json_real(text, sqlite3_column_double(stmt, i)); break;
-        case SQLITE_TEXT: {
-          const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-          append_json_string(text, std::string_view(value != nullptr ? value : "",
-                                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
-          break;
-        }
+        case SQLITE_TEXT: append_json_string(text, text_column(stmt, i)); break;
         case SQLITE_BLOB: {
-          const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-          const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
           text += '[';
-          for (std::size_t k = 0; k < size; ++k) {
-            if (k > 0) text += ',';
-            append_json_integer(text, data[k]);
+          bool first_byte = true;
+          for (const std::uint8_t byte : blob_column(stmt, i)) {
+            if (!first_byte) text += ',';
+            first_byte = false;
+            append_json_integer(text, byte);
           }
           text += ']';
           break;
@@ -192,77 +207,61 @@ Result<void> Statement::write_rows(std::string& text, bool& any_row, RowBreaks* 
       }
     }
     text += '}';
-  }
+    return {};
+  });
 }
 
 Result<void> Statement::write_indented_rows(IndentedRows& out) {
   if (!stmt_) return {};
   sqlite3_stmt* stmt = stmt_.get();
-  Members members;
-  bool named = false;
   const int row_depth = out.depth + 1;
-  for (;;) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) return fail(error_of(sqlite3_db_handle(stmt)));
-    if (!named) {
-      members = members_of(stmt);
-      named = true;
-    }
+  return each_row(stmt, [&](const Members& members) -> Result<void> {
     std::string& text = out.text;
     if (out.rows > 0) text += ',';
     append_line_at(text, row_depth);
-    if (members.empty()) {
-      text += "{}";
-    } else {
-      text += '{';
-      bool first = true;
-      for (const auto& [name, i] : members) {
-        if (!first) text += ',';
-        first = false;
-        append_line_at(text, row_depth + 1);
-        append_indented_string(text, name);
-        text += ": ";
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_INTEGER:
-            append_script_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-            break;
-          case SQLITE_FLOAT: append_script_number(text, sqlite3_column_double(stmt, i)); break;
-          case SQLITE_TEXT: {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            append_indented_string(text, std::string_view(value != nullptr ? value : "",
-                                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+    text += '{';
+    bool first = true;
+    for (const auto& [name, i] : members) {
+      if (!first) text += ',';
+      first = false;
+      append_line_at(text, row_depth + 1);
+      append_indented_string(text, name);
+      text += ": ";
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+          append_script_integer(text, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+          break;
+        case SQLITE_FLOAT: append_script_number(text, sqlite3_column_double(stmt, i)); break;
+        case SQLITE_TEXT: append_indented_string(text, text_column(stmt, i)); break;
+        case SQLITE_BLOB: {
+          const auto bytes = blob_column(stmt, i);
+          if (bytes.empty()) {
+            text += "[]";
             break;
           }
-          case SQLITE_BLOB: {
-            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-            if (size == 0) {
-              text += "[]";
-              break;
-            }
-            text += '[';
-            for (std::size_t k = 0; k < size; ++k) {
-              if (k > 0) text += ',';
-              append_line_at(text, row_depth + 2);
-              append_json_integer(text, data[k]);
-            }
-            append_line_at(text, row_depth + 1);
-            text += ']';
-            break;
+          text += '[';
+          for (std::size_t k = 0; k < bytes.size(); ++k) {
+            if (k > 0) text += ',';
+            append_line_at(text, row_depth + 2);
+            append_json_integer(text, bytes[k]);
           }
-          default: text += "null"; break;
+          append_line_at(text, row_depth + 1);
+          text += ']';
+          break;
         }
+        default: text += "null"; break;
       }
-      append_line_at(text, row_depth);
-      text += '}';
     }
+    // An object without members is written "{}", as the interface writes it.
+    if (!members.empty()) append_line_at(text, row_depth);
+    text += '}';
     ++out.rows;
     if (text.size() >= out.piece_bytes) {
       if (!out.flush(std::move(text))) return fail(std::string(rows_not_taken));
       text.clear();
     }
-  }
+    return {};
+  });
 }
 
 nlohmann::ordered_json Statement::row() const {
@@ -275,16 +274,10 @@ nlohmann::ordered_json Statement::row() const {
     switch (sqlite3_column_type(stmt, i)) {
       case SQLITE_INTEGER: cell = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)); break;
       case SQLITE_FLOAT: cell = sqlite3_column_double(stmt, i); break;
-      case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        cell = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
-        break;
-      }
+      case SQLITE_TEXT: cell = std::string(text_column(stmt, i)); break;
       case SQLITE_BLOB: {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
         cell = nlohmann::ordered_json::array();
-        for (std::size_t k = 0; k < size; ++k) cell.push_back(data[k]);
+        for (const std::uint8_t byte : blob_column(stmt, i)) cell.push_back(byte);
         break;
       }
       default: cell = nullptr; break;
