@@ -1,9 +1,9 @@
 // The renderer's text layout engine as the documents have it: the package's own, whose line
-// breaker takes only the breaks of wordBreaks.ts, and whose right-to-left runs are written in
-// reading order (logicalOrder.ts). The build resolves "@react-pdf/textkit" to this file
-// (vite.config.ts), so the renderer lays every text of every document out through it.
+// breaker takes only the breaks of wordBreaks.ts, and whose lines are written in reading order,
+// each glyph naming one character (readingOrder.ts). The build resolves "@react-pdf/textkit" to
+// this file (vite.config.ts), so the renderer lays every text of every document out through it.
 import packageLayoutEngine, { linebreaker as packageLinebreaker } from '@react-pdf/textkit/lib/textkit.js';
-import { lineInReadingOrder } from './logicalOrder';
+import { lineInReadingOrder } from './readingOrder';
 import { documentSyllables, type Syllable } from './wordBreaks';
 
 export * from '@react-pdf/textkit/lib/textkit.js';

@@ -1,12 +1,14 @@
 // Every character as it was typed, for readers the documents are not made with: the four
 // documents, holding runs of emoji, emoji sequences (skin tones, joined sequences, the emoji
 // selector, a keycap, a flag), Albanian letters typed decomposed (a letter, then its combining
-// mark) and an Arabic word with lam and alef joined, read back by poppler (pdftotext) and by
-// pdfminer.six, each text coming back in its composed form (NFC), in the order it was typed and
-// with no replacement mark; pypdf, in strict mode, opens each and finds the language it names.
+// mark) and an Arabic word with lam and alef joined, read back by poppler (pdftotext),
+// pdfminer.six and mupdf (mutool), each text coming back in its composed form (NFC), in the order
+// it was typed and with no replacement mark; pypdf, in strict mode, opens each and finds the
+// language it names.
 // And a picture: "Ë" typed decomposed is drawn as the one letter of the standard fonts.
 import { Document, Page } from '@react-pdf/renderer';
 import type { DocumentProps } from '@react-pdf/renderer';
+import { execFileSync } from 'node:child_process';
 import { createElement, type ReactElement } from 'react';
 import { afterAll, describe, expect, it } from 'vitest';
 import { decodePng } from '../../tests/e2e/support/png';
@@ -27,13 +29,13 @@ afterAll(() => i18n.changeLanguage('sq'));
 
 const asDocument = (element: ReactElement) => element as ReactElement<DocumentProps>;
 
-/** The texts, as typed. The emoji font draws an emoji with any skin tone by one glyph, which a
- *  PDF font reads back one way, so no emoji stands here both with a tone and without. */
+/** The texts, as typed. The emoji font draws an emoji by one glyph with any skin tone or none,
+ *  so both stand here. */
 const TYPED = {
   smiles: '😀'.repeat(40),
   hearts: '❤️'.repeat(10),
   doctors: '👩‍⚕️'.repeat(10),
-  sequences: '👍🏽 💉 👋🏿 1️⃣ 🇦🇱 🧑‍🍼',
+  sequences: '👍 👍🏽 💉 👋🏿 1️⃣ 🇦🇱 🧑‍🍼 👩🏿‍⚕️',
   albanian: 'E\u0308shte\u0308 c\u0327ante\u0308 C\u0327ELE\u0308S',
   arabic: 'ثلاثة',
 };
@@ -158,11 +160,15 @@ const DOCUMENTS: Array<[name: string, language: string, texts: string[], render:
 const compared = (text: string) => text.replace(/[\s\u200e\u200f\u202a-\u202e\u2066-\u2069]/gu, '');
 
 describe('every text of the documents as typed', () => {
-  it.each(DOCUMENTS)('%s reads back as typed with poppler and pdfminer, and names its language', async (_, language, texts, render) => {
+  it.each(DOCUMENTS)('%s reads back as typed with poppler, pdfminer and mutool, and names its language', async (_, language, texts, render) => {
     await i18n.changeLanguage(language);
     const file = await render();
     const python = pythonReaders(file);
-    const readers = { poppler: compared(poppler('pdftotext', file)), pdfminer: compared(python.text) };
+    const readers = {
+      poppler: compared(poppler('pdftotext', file)),
+      pdfminer: compared(python.text),
+      mutool: compared(execFileSync('mutool', ['draw', '-q', '-F', 'txt', file], { encoding: 'utf8' })),
+    };
     for (const [reader, text] of Object.entries(readers)) {
       for (const typed of texts) expect(text, `${reader}: ${JSON.stringify(typed)}`).toContain(compared(typed.normalize('NFC')));
       expect(text, `${reader}: a replacement mark`).not.toContain('\uFFFD');
