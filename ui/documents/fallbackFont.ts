@@ -63,6 +63,7 @@ const NO_PRINTED_FORM = /[\p{Cc}\p{Default_Ignorable_Code_Point}]/u;
  *  with the emoji variation selector, a skin tone, a flag's letter or a keycap. */
 const EMOJI_FORM = /[\p{Emoji_Presentation}\p{Emoji_Modifier}\p{Regional_Indicator}\uFE0F\u20E3]/u;
 const TEXT_FORM = '\uFE0E';
+
 /** A piece of a text and the family to draw it with: null for the standard fonts, that is the
  *  family and face of the text's own style. */
 export interface DrawnRun {
@@ -90,7 +91,8 @@ function familyOfCluster(cluster: string, codePoints: number[]): string | null |
     if (emoji !== null) return emoji;
   }
   if (codePoints.some((codePoint) => NO_PRINTED_FORM.test(String.fromCodePoint(codePoint)))) return undefined;
-  return dejaVuFamily(codePoints) ?? cjkFaces.familyFor(codePoints) ?? (asEmoji ? null : emojiFaces.familyFor(codePoints)) ?? undefined;
+  const family = dejaVuFamily(codePoints) ?? cjkFaces.familyFor(codePoints) ?? (asEmoji ? null : emojiFaces.familyFor(codePoints));
+  return family ?? undefined;
 }
 
 /** The family of one character of a cluster no one font draws whole; undefined when it has no
