@@ -2,8 +2,9 @@
 // visit that ended on an earlier day, shown in a new window, written into the private temporary
 // folder and handed to the default program for HTML files (a recorder placed in the test home);
 // and the patient history downloaded as a PDF and read back with pdftotext, the main window told
-// where the host saved it and no message shown, and a long history rendered in slices whose
-// pages the page joins.
+// where the host saved it and no message shown, its emoji drawn by the bundled emoji font and read
+// back as typed, in the language it names; and a long history rendered in slices whose pages the
+// page joins.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -12,11 +13,15 @@ import { until } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { formatHistoryDate } from '../../ui/documents/formatHistoryDate';
 import { pdfDataUrl, printPage } from '../../ui/documents/printPage';
+import { pythonReaders } from '../../ui/documents/testing/pythonReaders';
 import { ONBOARDED, clickTestId, runSql, start, textOf, waitForTestId } from './shell/page';
 import { decodePng } from './support/png';
 import { showsDrawnPage } from './support/png-compare';
 import { OPENED_RECORD, recordingHtmlOpener, type LaunchedApp } from './support/launch-app';
 import { readPrintPage } from './support/print-page';
+
+/** A note as some systems paste it: emoji in a run and in sequences, "Ë" decomposed. */
+const PASTED = '😀😀😀 👩🏽‍⚕️ ❤️❤️ E\u0308shte\u0308';
 
 // The program runs in this zone, so its documents show a stamp as this zone's day.
 const PROGRAM_TZ = 'Europe/Tirane';
@@ -57,7 +62,7 @@ beforeAll(async () => {
   await runSql(
     driver,
     `INSERT INTO general_consultation_service (session_service_id, session_id, subjective, prescriptions)
-     VALUES (1, 17, 'Fever ≥ 38 °C', '[{"drug":"Paracetamol","dose":"250 mg","frequency":"3x","duration":"5 days"}]')`,
+     VALUES (1, 17, 'Fever ≥ 38 °C ${PASTED}', '[{"drug":"Paracetamol","dose":"250 mg","frequency":"3x","duration":"5 days"}]')`,
   );
 });
 afterAll(async () => {
@@ -144,7 +149,12 @@ describe('the patient history', () => {
     for (const line of ['Klinika Drita', 'CLINICAL HISTORY (1 ENCOUNTER)', 'Fever ≥ 38 °C', 'Paracetamol — 250 mg — 3x · 5 days', 'Date of Birth 06 May 1990']) {
       expect(text).toContain(line);
     }
-    expect(execFileSync('pdffonts', [file]).toString()).toMatch(/\+DejaVuSans\s+CID TrueType/);
+    // Read as typed, composed; poppler puts no space beside an emoji.
+    expect(text.replace(/\s/g, '')).toContain(PASTED.normalize('NFC').replace(/\s/g, ''));
+    const fonts = execFileSync('pdffonts', [file]).toString();
+    expect(fonts).toMatch(/\+DejaVuSans\s+CID TrueType/);
+    expect(fonts).toMatch(/\+NotoEmoji-Regular\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/);
+    expect(pythonReaders(file).language).toBe('en');
   });
 
   it('tells the page that started it where the host saved it, and shows no message', async () => {

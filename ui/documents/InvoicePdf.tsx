@@ -1,7 +1,8 @@
 // The invoice: the clinic's mark and contact, the title with number and date, the patient, the
 // services with their prices, the totals, and a footer with a thank-you note and the signature.
 // Labels are looked up in the interface language when the document is drawn.
-import { Document, View } from '@react-pdf/renderer';
+import { View } from '@react-pdf/renderer';
+import { PdfDocument } from './PdfDocument';
 import { i18n } from '../i18n';
 import { invoiceTotal, type Invoice } from './buildInvoice';
 import { present, type ClinicBranding } from './ClinicBranding';
@@ -33,7 +34,7 @@ export function InvoicePdf({ invoice, clinic = {} }: { invoice: Invoice; clinic?
   const t = (key: string) => i18n.t(key);
   const total = formatEuro(invoiceTotal(invoice));
   return (
-    <Document>
+    <PdfDocument>
       <DocumentFrame color={PALETTE.text}>
         <HeaderBand
           ruleColor={PALETTE.border}
@@ -116,6 +117,6 @@ export function InvoicePdf({ invoice, clinic = {} }: { invoice: Invoice; clinic?
           right={<SignatureBlock clinic={clinic} label={t('invoice.issuedBy')} form="invoice" />}
         />
       </DocumentFrame>
-    </Document>
+    </PdfDocument>
   );
 }

@@ -3,7 +3,8 @@
 // "Terapia") and British dates whatever the interface language. A long history is drawn in
 // slices, each its own document (renderPatientHistory.ts joins their pages): a slice past the
 // first continues the clinical history section as it runs on from a page break.
-import { Document, Image, View, type DocumentProps } from '@react-pdf/renderer';
+import { Image, View, type DocumentProps } from '@react-pdf/renderer';
+import { PdfDocument } from './PdfDocument';
 import { Fragment } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
 import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
@@ -184,7 +185,7 @@ export function PatientHistoryPdf({
   const { from, to, continued } = slice;
   const spacer = { [SPACER_MARK]: true };
   return (
-    <Document onRender={onRender}>
+    <PdfDocument onRender={onRender}>
       <DocumentFrame color={BLACK} centered={clinic.pdfLayout === 'centered' && !continued}>
         {!continued && <HistoryHeader clinic={clinic} name={name} logo={usableImage(clinic.logo, 'clinic logo')} />}
         {!continued && <PatientSection patient={patient} name={name} guardians={guardians} />}
@@ -205,6 +206,6 @@ export function PatientHistoryPdf({
         </SectionBox>
         {doctor && to === count && <DoctorFooter clinic={clinic} signature={signature} />}
       </DocumentFrame>
-    </Document>
+    </PdfDocument>
   );
 }

@@ -3,7 +3,8 @@
 // the growth charts; then the date and the doctor's signature. Labels are looked up in the
 // interface language when the document is drawn; the page layout and barcode settings do not
 // apply to it.
-import { Document, Image, View } from '@react-pdf/renderer';
+import { Image, View } from '@react-pdf/renderer';
+import { PdfDocument } from './PdfDocument';
 import { Fragment } from 'react';
 import { i18n } from '../i18n';
 import { present, type ClinicBranding } from './ClinicBranding';
@@ -51,7 +52,7 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
   const notes = presentTexts(snapshot, NOTES);
   const charts = snapshot.chartImages ?? [];
   return (
-    <Document>
+    <PdfDocument>
       <DocumentFrame color={PALETTE.text}>
         <ReportHeader
           clinic={clinic}
@@ -113,6 +114,6 @@ export function PediatricVisitPdf({ snapshot, clinic = {} }: { snapshot: Pediatr
 
         <ReportFooter clinic={clinic} savedAt={snapshot.savedAt} />
       </DocumentFrame>
-    </Document>
+    </PdfDocument>
   );
 }

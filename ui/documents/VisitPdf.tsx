@@ -3,7 +3,8 @@
 // under the plan, the recommendations, and a footer with the time of the consultation and the
 // signature. Labels are looked up in the interface language when the document is drawn; the
 // note labels and the date of birth are Albanian in every language.
-import { Document, View } from '@react-pdf/renderer';
+import { View } from '@react-pdf/renderer';
+import { PdfDocument } from './PdfDocument';
 import { Fragment } from 'react';
 import type { Patient } from '../data';
 import { i18n } from '../i18n';
@@ -165,7 +166,7 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
   const vitals = vitalItems(snapshot);
   const vitalLabel = { ...BOLD, fontSize: 8, color: PALETTE.muted, letterSpacing: 0.4 } as const;
   return (
-    <Document>
+    <PdfDocument>
       <DocumentFrame color={PALETTE.text} centered={clinic.pdfLayout === 'centered'}>
         <ReportHeader
           clinic={clinic}
@@ -208,6 +209,6 @@ export function VisitPdf({ snapshot, clinic = {} }: { snapshot: VisitSnapshot; c
 
         <ReportFooter clinic={clinic} savedAt={snapshot.savedAt} />
       </DocumentFrame>
-    </Document>
+    </PdfDocument>
   );
 }

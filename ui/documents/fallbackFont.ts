@@ -1,15 +1,23 @@
 // The fonts for characters the standard PDF fonts cannot draw (they hold only the Windows-1252
-// set): "SpO₂", "≥", Greek or Cyrillic names take DejaVu Sans, and the characters it lacks the
-// CJK fonts (cjkFallback.ts). A text holding any such character is drawn with a font stack,
-// Helvetica first, so that only those characters take the other fonts, which the renderer then
-// loads and embeds, as subsets; a document without them embeds no font. A character that none of
-// the fonts holds is drawn as the replacement mark "�", never as another character; one with no
-// printed form (a control character, a variation selector) is left out.
+// set): "SpO₂", "≥", Greek or Cyrillic names take DejaVu Sans, the characters it lacks the CJK
+// fonts (cjkFallback.ts), and emoji the emoji font (emojiFallback.ts). A text is first put in its
+// composed form (NFC), so that an "E" followed by a combining diaeresis is the one letter "Ë" of
+// the standard fonts, then cut into runs of one font each: each user-perceived character (a
+// letter with its marks, an emoji with its skin tone or joined sequence) is drawn by the first
+// font that holds all of it, an emoji in its emoji form by the emoji font first. Every run names
+// its font itself, so that the renderer's own choice among a list of fonts (which loses
+// characters of a run it splits) never comes in. The fonts behind Helvetica are loaded and
+// embedded (as subsets) only by a document that draws with them; a document without such
+// characters embeds no font. A character that none of the fonts holds is drawn as the replacement
+// mark "�", never as another character; one with no printed form (a control character, a
+// variation selector outside an emoji) is left out.
 import { Font } from '@react-pdf/renderer';
 import boldUrl from 'dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?url';
 import regularUrl from 'dejavu-fonts-ttf/ttf/DejaVuSans.ttf?url';
-import { cjkFamilyFor, fontSource } from './cjkFallback';
+import { cjkFaces } from './cjkFallback';
 import { DEJAVU_COVERAGE } from './dejavuCoverage';
+import { emojiFaces } from './emojiFallback';
+import { fontSource } from './slicedFaces';
 import { parseUnicodeRanges, rangeHolding } from './unicodeRanges';
 
 export const FALLBACK_FAMILY = 'DejaVu Sans';
@@ -51,41 +59,76 @@ export function standardFontsDraw(codePoint: number): boolean {
 
 const dejaVuCoverage = parseUnicodeRanges(DEJAVU_COVERAGE);
 const NO_PRINTED_FORM = /[\p{Cc}\p{Default_Ignorable_Code_Point}]/u;
+/** A character shown as an emoji (not as a text symbol): one drawn so by default, or asked to be
+ *  with the emoji variation selector, a skin tone, a flag's letter or a keycap. */
+const EMOJI_FORM = /[\p{Emoji_Presentation}\p{Emoji_Modifier}\p{Regional_Indicator}\uFE0F\u20E3]/u;
+const TEXT_FORM = '\uFE0E';
 
-/** A text as the documents draw it, and the font families to draw it with: null when the
- *  standard fonts draw all of it. */
-export interface DrawnText {
+/** A piece of a text and the family to draw it with: null for the standard fonts, that is the
+ *  family and face of the text's own style. */
+export interface DrawnRun {
   text: string;
-  families: string[] | null;
+  family: string | null;
 }
 
-export function drawnText(text: string): DrawnText {
-  let drawn = '';
-  let dejaVu = false;
-  const cjk = new Set<string>();
-  let fallback = false;
-  for (const character of text) {
-    const codePoint = character.codePointAt(0)!;
-    if (standardFontsDraw(codePoint)) {
-      drawn += character;
+let graphemes: Intl.Segmenter | null = null;
+
+/** The text's user-perceived characters (grapheme clusters). */
+function clustersOf(text: string): string[] {
+  graphemes ??= new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+  return Array.from(graphemes.segment(text), (part) => part.segment);
+}
+
+const dejaVuFamily = (codePoints: readonly number[]) => (codePoints.every((codePoint) => rangeHolding(dejaVuCoverage, codePoint)) ? FALLBACK_FAMILY : null);
+
+/** The one font that draws the whole cluster; undefined when none does, or when the cluster
+ *  holds a character with no printed form that only an emoji's sequence keeps. */
+function familyOfCluster(cluster: string, codePoints: number[]): string | null | undefined {
+  if (codePoints.every(standardFontsDraw)) return null;
+  const asEmoji = EMOJI_FORM.test(cluster) && !cluster.includes(TEXT_FORM);
+  if (asEmoji) {
+    const emoji = emojiFaces.familyFor(codePoints);
+    if (emoji !== null) return emoji;
+  }
+  if (codePoints.some((codePoint) => NO_PRINTED_FORM.test(String.fromCodePoint(codePoint)))) return undefined;
+  const family = dejaVuFamily(codePoints) ?? cjkFaces.familyFor(codePoints) ?? (asEmoji ? null : emojiFaces.familyFor(codePoints));
+  return family ?? undefined;
+}
+
+/** The family of one character of a cluster no one font draws whole; undefined when it has no
+ *  printed form. */
+function familyOfCharacter(character: string, codePoint: number): { text: string; family: string | null } | undefined {
+  if (standardFontsDraw(codePoint)) return { text: character, family: null };
+  if (NO_PRINTED_FORM.test(character)) return undefined;
+  const family = dejaVuFamily([codePoint]) ?? cjkFaces.familyFor([codePoint]) ?? emojiFaces.familyFor([codePoint]);
+  return family === null ? { text: REPLACEMENT_MARK, family: FALLBACK_FAMILY } : { text: character, family };
+}
+
+/** The text as the documents draw it, in runs of one font each, in order. */
+export function drawnRuns(text: string): DrawnRun[] {
+  const composed = text.normalize('NFC');
+  let plain = true;
+  for (let i = 0; i < composed.length && plain; i++) plain = standardFontsDraw(composed.charCodeAt(i));
+  if (plain) return [{ text: composed, family: null }];
+
+  const runs: DrawnRun[] = [];
+  const add = (piece: string, family: string | null) => {
+    if (family === FALLBACK_FAMILY) registerFallbackFont();
+    const last = runs.at(-1);
+    if (last && last.family === family) last.text += piece;
+    else runs.push({ text: piece, family });
+  };
+  for (const cluster of clustersOf(composed)) {
+    const codePoints = Array.from(cluster, (character) => character.codePointAt(0)!);
+    const whole = familyOfCluster(cluster, codePoints);
+    if (whole !== undefined) {
+      add(cluster, whole);
       continue;
     }
-    fallback = true;
-    if (rangeHolding(dejaVuCoverage, codePoint)) {
-      dejaVu = true;
-      drawn += character;
-      continue;
-    }
-    const family = NO_PRINTED_FORM.test(character) ? null : cjkFamilyFor(codePoint);
-    if (family !== null) {
-      cjk.add(family);
-      drawn += character;
-    } else if (!NO_PRINTED_FORM.test(character)) {
-      dejaVu = true;
-      drawn += REPLACEMENT_MARK;
+    for (const character of cluster) {
+      const drawn = familyOfCharacter(character, character.codePointAt(0)!);
+      if (drawn) add(drawn.text, drawn.family);
     }
   }
-  if (!fallback) return { text, families: null };
-  if (dejaVu) registerFallbackFont();
-  return { text: drawn, families: ['Helvetica', ...(dejaVu ? [FALLBACK_FAMILY] : []), ...cjk] };
+  return runs;
 }

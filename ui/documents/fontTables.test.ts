@@ -2,12 +2,23 @@
 // they are written from the installed packages (vitest -u), and a package that draws other
 // characters fails here until they are written again. DejaVu Sans draws what both its faces
 // hold; the CJK slices then draw what the fonts before them lack, Noto Sans SC all of it and
-// Noto Sans KR its Hangul, and a slice with nothing left to draw is not bundled.
+// Noto Sans KR its Hangul, and a slice with nothing left to draw is not bundled. Each slice of
+// Noto Emoji is listed with all it holds, since a sequence is drawn by the slice that holds every
+// character of it (the digit and the keycap of "1️⃣", the joiner of "👩‍⚕️").
 import * as fontkit from 'fontkit';
 import { readdirSync } from 'node:fs';
 import { expect, it } from 'vitest';
 import { standardFontsDraw } from './fallbackFont';
 import { unicodeRangeList } from './unicodeRanges';
+
+/** The 400 slices of a Fontsource package, by their number. */
+function slicesOf(folder: string, stem: string) {
+  return readdirSync(`node_modules/${folder}`)
+    .map((file) => new RegExp(`^${stem}-(\\d+)-400-normal\\.woff$`).exec(file))
+    .filter((match) => match !== null)
+    .map((match) => ({ file: match[0], number: Number(match[1]) }))
+    .sort((a, b) => a.number - b.number);
+}
 
 const characters = (file: string) => (fontkit.openSync(file) as fontkit.Font).characterSet;
 const HANGUL = /[\p{sc=Hangul}]/u;
@@ -29,12 +40,7 @@ it('lists what DejaVu Sans and each CJK slice draw, from the font files', async 
   const faces: string[] = [];
   for (const font of CJK_FONTS) {
     const folder = `@fontsource/noto-sans-${font.name}/files`;
-    const slices = readdirSync(`node_modules/${folder}`)
-      .map((file) => /^noto-sans-[a-z]+-(\d+)-400-normal\.woff$/.exec(file))
-      .filter((match) => match !== null)
-      .map((match) => ({ file: match[0], number: Number(match[1]) }))
-      .sort((a, b) => a.number - b.number);
-    for (const { file, number } of slices) {
+    for (const { file, number } of slicesOf(folder, `noto-sans-${font.name}`)) {
       const own = characters(`node_modules/${folder}/${file}`).filter((codePoint) => !standardFontsDraw(codePoint) && !drawn.has(codePoint) && font.draws(codePoint));
       if (own.length === 0) continue;
       for (const codePoint of own) drawn.add(codePoint);
@@ -46,4 +52,15 @@ it('lists what DejaVu Sans and each CJK slice draw, from the font files', async 
   await expect(
     `// Written by fontTables.test.ts from the font files: the CJK slices the documents bundle, each\n// with its family, its file and the characters it draws that no font before it draws.\n${imports.join('\n')}\n\nexport const CJK_FACES: ReadonlyArray<readonly [family: string, url: string, coverage: string]> = [\n${faces.join('\n')}\n];\n`,
   ).toMatchFileSnapshot('./cjkFaces.ts');
+
+  const emoji = '@fontsource/noto-emoji/files';
+  const emojiSlices = slicesOf(emoji, 'noto-emoji');
+  expect(emojiSlices.length).toBeGreaterThan(0);
+  await expect(
+    `// Written by fontTables.test.ts from the font files: the slices of Noto Emoji the documents bundle,\n// each with its family, its file and every character it holds.\n${emojiSlices
+      .map(({ file, number }) => `import emoji${number} from '${emoji}/${file}?url';`)
+      .join('\n')}\n\nexport const EMOJI_FACES: ReadonlyArray<readonly [family: string, url: string, coverage: string]> = [\n${emojiSlices
+      .map(({ file, number }) => `  ['Noto Emoji ${number}', emoji${number}, '${unicodeRangeList(characters(`node_modules/${emoji}/${file}`))}'],`)
+      .join('\n')}\n];\n`,
+  ).toMatchFileSnapshot('./emojiFaces.ts');
 });

@@ -1,7 +1,7 @@
 // One PDF made of page ranges of others, in order, each page with the resources it draws with.
-// The document information (creator, producer, creation date) is the first file's, so the joined
-// file says of itself what a file rendered whole says.
-import { PDFDocument } from 'pdf-lib';
+// The document information (creator, producer, creation date) and the language are the first
+// file's, so the joined file says of itself what a file rendered whole says.
+import { PDFDocument, PDFHexString, PDFName, PDFString } from 'pdf-lib';
 
 /** Pages `first` to `end` (not included) of a PDF file, counted from 0. */
 export interface PdfPageRange {
@@ -21,6 +21,8 @@ export async function joinPdfPages(ranges: readonly PdfPageRange[]): Promise<Uin
       if (creator !== undefined) joined.setCreator(creator);
       if (producer !== undefined) joined.setProducer(producer);
       if (created !== undefined) joined.setCreationDate(created);
+      const language = source.catalog.lookupMaybe(PDFName.of('Lang'), PDFString, PDFHexString);
+      if (language !== undefined) joined.setLanguage(language.decodeText());
     }
     const indices = Array.from({ length: range.end - range.first }, (_, k) => range.first + k);
     for (const page of await joined.copyPages(source, indices)) joined.addPage(page);

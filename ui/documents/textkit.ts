@@ -1,10 +1,17 @@
 // The renderer's text layout engine as the documents have it: the package's own, whose line
-// breaker takes only the breaks of wordBreaks.ts. The build resolves "@react-pdf/textkit" to
+// breaker takes only the breaks of wordBreaks.ts, and whose lines are written in reading order,
+// each glyph naming one character (readingOrder.ts). The build resolves "@react-pdf/textkit" to
 // this file (vite.config.ts), so the renderer lays every text of every document out through it.
-import layoutEngine, { linebreaker as packageLinebreaker } from '@react-pdf/textkit/lib/textkit.js';
+import packageLayoutEngine, { linebreaker as packageLinebreaker } from '@react-pdf/textkit/lib/textkit.js';
+import { lineInReadingOrder } from './readingOrder';
 import { documentSyllables, type Syllable } from './wordBreaks';
 
 export * from '@react-pdf/textkit/lib/textkit.js';
+
+const layoutEngine: typeof packageLayoutEngine = (engines) => {
+  const layout = packageLayoutEngine(engines);
+  return (attributedString, container, options) => layout(attributedString, container, options).map((paragraph) => paragraph.map(lineInReadingOrder));
+};
 export default layoutEngine;
 
 /** The part of a laid-out paragraph read here: its runs' glyph advances, each glyph at the

@@ -1,4 +1,5 @@
 import type { i18n as I18nInstance } from 'i18next';
+import { shownLanguage } from './shownLanguage';
 
 /**
  * Keeps the window's document in the language its texts are shown in (the `lang` of its root
@@ -9,7 +10,7 @@ import type { i18n as I18nInstance } from 'i18next';
 export function followLanguageInDocument(instance: I18nInstance): void {
   if (typeof document === 'undefined') return;
   const apply = () => {
-    document.documentElement.lang = instance.resolvedLanguage ?? instance.language;
+    document.documentElement.lang = shownLanguage(instance);
   };
   apply();
   instance.on('languageChanged', apply);
