@@ -11,7 +11,7 @@ import { chosenGuardian } from './chosenGuardian';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
 import { FooterBand, HeaderBand } from './DocumentBands';
-import { KeepStart } from './KeepStart';
+import { KeepStart, textStart } from './KeepStart';
 import { formatHistoryDate } from './formatHistoryDate';
 import { formatPrescriptionsText } from './formatPrescriptionsText';
 import { BOLD, ITALIC } from './palette';
@@ -52,9 +52,9 @@ export const HISTORY_SOAP_FIELDS = [
 
 const noteText = { fontSize: 9, color: BLACK, lineHeight: 1.5, marginLeft: 19 } as const;
 /** The room the start of a block needs on its page: a field's or the therapy's heading (16) and
- *  the first two lines of its text (9 points at a line height of 1.5), an encounter's date (17)
- *  and the start of its first field. */
-const FIELD_START = 16 + 28;
+ *  the start of its text (9 points at a line height of 1.5), an encounter's date (17) and the
+ *  start of its first field. */
+const FIELD_START = 16 + textStart(9 * 1.5);
 const ENCOUNTER_START = 17 + FIELD_START;
 
 function Cell({ label, value, wide = false }: { label: string; value: string; wide?: boolean }) {
