@@ -6,7 +6,8 @@
 import { Document, Image, View, type DocumentProps } from '@react-pdf/renderer';
 import { Fragment } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
-import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
+import { contactParts, present, type ClinicBranding } from './ClinicBranding';
+import { ClinicLogo } from './ClinicMark';
 import { chosenGuardian } from './chosenGuardian';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
@@ -124,7 +125,7 @@ function HistoryHeader({ clinic, name, logo }: { clinic: ClinicBranding; name: s
       }
       right={
         <View style={{ alignItems: 'flex-end', gap: 4 }}>
-          {logo && <Image src={logo} style={{ width: logoWidth(clinic) }} />}
+          {logo && <ClinicLogo src={logo} clinic={clinic} />}
           <DocText style={{ fontSize: 8, color: GREY, textAlign: 'right' }}>{`Printed ${formatHistoryDate(new Date())}`}</DocText>
         </View>
       }

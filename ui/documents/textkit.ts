@@ -1,7 +1,9 @@
 // The renderer's text layout engine as the documents have it: the package's own, whose line
-// breaker takes only the breaks of wordBreaks.ts. The build resolves "@react-pdf/textkit" to
+// breaker takes only the breaks of wordBreaks.ts, and whose right-aligned and centred lines end
+// in no space that takes width (hangingSpaces.ts). The build resolves "@react-pdf/textkit" to
 // this file (vite.config.ts), so the renderer lays every text of every document out through it.
 import layoutEngine, { linebreaker as packageLinebreaker } from '@react-pdf/textkit/lib/textkit.js';
+import { shiftedByWidth, withoutHangingSpaces } from './hangingSpaces';
 import { documentSyllables, type Syllable } from './wordBreaks';
 
 export * from '@react-pdf/textkit/lib/textkit.js';
@@ -41,6 +43,7 @@ export const linebreaker = (options: object): LineBreaker => {
     const widest = Math.max(...availableWidths);
     const widthOf = widthsOf(paragraph, widest);
     const syllables = documentSyllables(paragraph.syllables ?? [], widest, widthOf ?? (() => 0));
-    return breakLines({ ...paragraph, syllables }, availableWidths);
+    const lines = breakLines({ ...paragraph, syllables }, availableWidths) as Paragraph[];
+    return shiftedByWidth(paragraph) ? lines.map(withoutHangingSpaces) : lines;
   };
 };
