@@ -10,12 +10,18 @@ interface Rule {
   ruleWidth?: number;
 }
 
+/** The space between the header's columns, on the right column's side of the middle. */
+const COLUMN_GAP = 12;
+
+/** Two columns over a rule. The right one is as wide as its content up to half the band, the gap
+ *  included, and wraps its lines within that; the left one takes the rest, so that the clinic's
+ *  name keeps half the band or more however long the address beside it. */
 export function HeaderBand({ left, right, overlay, ruleColor, ruleWidth = 1 }: Rule & { left: ReactNode; right: ReactNode; overlay?: ReactNode }) {
   return (
     <View style={{ borderBottomWidth: ruleWidth, borderBottomColor: ruleColor, paddingBottom: 10, marginBottom: 18 }}>
       <View style={{ flexDirection: 'row', alignItems: 'flex-start' }}>
         <View style={{ flexGrow: 1, flexShrink: 1, flexBasis: 0 }}>{left}</View>
-        <View style={{ flexShrink: 0, maxWidth: '100%' }}>{right}</View>
+        <View style={{ flexShrink: 0, maxWidth: '50%', paddingLeft: COLUMN_GAP }}>{right}</View>
       </View>
       {overlay}
     </View>

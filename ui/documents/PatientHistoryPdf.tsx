@@ -7,12 +7,13 @@ import { Image, View, type DocumentProps } from '@react-pdf/renderer';
 import { PdfDocument } from './PdfDocument';
 import { Fragment } from 'react';
 import type { ClinicalHistoryEntry, Guardian, Patient } from '../data';
-import { contactParts, logoWidth, present, type ClinicBranding } from './ClinicBranding';
+import { contactParts, present, type ClinicBranding } from './ClinicBranding';
+import { ClinicLogo } from './ClinicMark';
 import { chosenGuardian } from './chosenGuardian';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
 import { FooterBand, HeaderBand } from './DocumentBands';
-import { KeepStart } from './KeepStart';
+import { KeepStart, textStart } from './KeepStart';
 import { formatHistoryDate } from './formatHistoryDate';
 import { formatPrescriptionsText } from './formatPrescriptionsText';
 import { BOLD, ITALIC } from './palette';
@@ -53,9 +54,9 @@ export const HISTORY_SOAP_FIELDS = [
 
 const noteText = { fontSize: 9, color: BLACK, lineHeight: 1.5, marginLeft: 19 } as const;
 /** The room the start of a block needs on its page: a field's or the therapy's heading (16) and
- *  the first two lines of its text (9 points at a line height of 1.5), an encounter's date (17)
- *  and the start of its first field. */
-const FIELD_START = 16 + 28;
+ *  the start of its text (9 points at a line height of 1.5), an encounter's date (17) and the
+ *  start of its first field. */
+const FIELD_START = 16 + textStart(9 * 1.5);
 const ENCOUNTER_START = 17 + FIELD_START;
 
 function Cell({ label, value, wide = false }: { label: string; value: string; wide?: boolean }) {
@@ -125,7 +126,7 @@ function HistoryHeader({ clinic, name, logo }: { clinic: ClinicBranding; name: s
       }
       right={
         <View style={{ alignItems: 'flex-end', gap: 4 }}>
-          {logo && <Image src={logo} style={{ width: logoWidth(clinic) }} />}
+          {logo && <ClinicLogo src={logo} clinic={clinic} />}
           <DocText style={{ fontSize: 8, color: GREY, textAlign: 'right' }}>{`Printed ${formatHistoryDate(new Date())}`}</DocText>
         </View>
       }

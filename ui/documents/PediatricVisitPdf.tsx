@@ -10,7 +10,7 @@ import { i18n } from '../i18n';
 import { present, type ClinicBranding } from './ClinicBranding';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
-import { KeepStart } from './KeepStart';
+import { KeepStart, textStart } from './KeepStart';
 import { BOLD, PALETTE } from './palette';
 import type { PediatricVisitSnapshot } from './PediatricVisitSnapshot';
 import { ReportFooter } from './ReportFooter';
@@ -33,9 +33,9 @@ const NOTES: ReadonlyArray<[Field, string]> = [
 ];
 
 const muted = { fontSize: 9, color: PALETTE.muted } as const;
-/** The room the start of a note needs on its page: its label (13) and its first two lines (10
+/** The room the start of a note needs on its page: its label (13) and the start of its text (10
  *  points at a line height of 1.5). */
-const FIRST_LINES = 31;
+const FIRST_LINES = textStart(10 * 1.5);
 const NOTE_START = 13 + FIRST_LINES;
 
 /** The fields among `fields` whose text is present, with that text. */

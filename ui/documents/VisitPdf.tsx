@@ -13,7 +13,7 @@ import { present, type ClinicBranding } from './ClinicBranding';
 import { Code39Barcode } from './Code39Barcode';
 import { DocText } from './DocText';
 import { DocumentFrame } from './DocumentFrame';
-import { KeepStart } from './KeepStart';
+import { KeepStart, textStart } from './KeepStart';
 import { BOLD, PALETTE } from './palette';
 import { ReportFooter } from './ReportFooter';
 import { ReportHeader } from './ReportHeader';
@@ -107,10 +107,10 @@ function vitalItems(snapshot: VisitSnapshot): Array<{ label: string; value: stri
 
 const blank = (text: string) => text.trim() === '';
 
-/** The room the start of a note needs on its page: its heading (16) and its first two lines (10
- *  points at a line height of 1.5); the therapy's heading, 6 below the note, with its first two
- *  lines; a note without text and its therapy's start. */
-const FIRST_LINES = 31;
+/** The room the start of a note needs on its page: its heading (16) and the start of its text (10
+ *  points at a line height of 1.5); the therapy's heading, 6 below the note, with the start of its
+ *  text; a note without text and its therapy's start. */
+const FIRST_LINES = textStart(10 * 1.5);
 const THERAPY_START = 6 + 11 + FIRST_LINES;
 const noteStart = (text: string) => 16 + (text !== '' ? FIRST_LINES : THERAPY_START - 6);
 

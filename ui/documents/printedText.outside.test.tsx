@@ -124,6 +124,16 @@ describe('the visit report', () => {
     expectNoHeadingLast(pages, VISIT_HEADINGS);
   });
 
+  // Notes of three lines, which the renderer never splits across pages, after a complaint a line
+  // longer each time, so that their headings pass the foot of page 1.
+  it.each([18, 19, 20, 21, 22, 23])('keeps its headings with notes of three lines (complaint of %i lines)', async (complaintLines) => {
+    const three = lines(3);
+    const snapshot = visitSnapshot(3, { subjective: lines(complaintLines), objective: three, assessment: three, prescriptions: three, recommendations: three });
+    const pages = await pdfOf(createElement(VisitPdf, { snapshot, clinic }), 'visit-three');
+    expect(pages.length).toBeGreaterThan(1);
+    expectNoHeadingLast(pages, VISIT_HEADINGS);
+  });
+
   it('"centered" centres a report of one page and fills both pages of a longer one from the top', async () => {
     const centered = { ...clinic, pdfLayout: 'centered' as const };
     const firstTop = (page: PdfPage) => Math.min(...page.words.map((word) => word.yMin));
@@ -156,6 +166,14 @@ describe('the pediatric report', () => {
     const data = snapshot(times);
     const pages = await pdfOf(createElement(PediatricVisitPdf, { snapshot: data, clinic }), 'pediatric');
     expectPrintedAsGiven(pages, [NAME, EMAIL, data.guardianLine!, data.milestones!, data.vaccinesGiven[0]]);
+    expectNoHeadingLast(pages, PEDIATRIC_HEADINGS);
+  });
+
+  // The same, after feeding notes a line longer each time.
+  it.each([30, 31, 32, 33, 34, 35])('keeps its headings with notes of three lines (feeding of %i lines)', async (feedingLines) => {
+    const data = { ...snapshot(1), feeding: lines(feedingLines), milestones: lines(3), notes: lines(3) };
+    const pages = await pdfOf(createElement(PediatricVisitPdf, { snapshot: data, clinic }), 'pediatric-three');
+    expect(pages.length).toBeGreaterThan(1);
     expectNoHeadingLast(pages, PEDIATRIC_HEADINGS);
   });
 });
@@ -197,4 +215,27 @@ describe('the patient history', () => {
     expectNoHeadingLast(pages, HISTORY_HEADINGS);
     for (const page of pages) expect(Math.min(...page.words.map((word) => word.yMin)), 'from the top').toBeLessThan(60);
   }, 120_000);
+
+  /** Five encounters of a date, a note of three lines and a therapy of three lines: texts that
+   *  the renderer never splits across pages. */
+  const threeLineEncounters: ClinicalHistoryEntry[] = Array.from({ length: 5 }, (_, i) => ({
+    id: 5 - i,
+    createdAt: `2024-03-0${5 - i} 10:00:00`,
+    subjective: lines(3),
+    objective: null,
+    assessment: null,
+    plan: null,
+    prescriptions: lines(3),
+  }));
+
+  // Allergies a line longer in each history of the set move what follows 9.9 points down, less
+  // than the band of room in which a heading could be left alone (room for it and two lines of
+  // its text, not three). Across the 17, more than an encounter's height, the foot of page 1
+  // falls in that band for the date, the note's heading and the therapy's heading alike.
+  it.each(Array.from({ length: 17 }, (_, i) => i + 1))('keeps every heading with the start of its text (allergies of %i lines)', async (allergyLines) => {
+    const bytes = await renderPatientHistory({ patient: { ...patient, allergies: lines(allergyLines) }, encounters: threeLineEncounters, clinic });
+    const pages = pdfWords(bytesToFile(bytes, `history-allergies-${allergyLines}.pdf`));
+    expect(pages.length).toBeGreaterThan(1);
+    expectNoHeadingLast(pages, HISTORY_HEADINGS);
+  });
 });

@@ -1,8 +1,10 @@
 // The renderer's text layout engine as the documents have it: the package's own, whose line
-// breaker takes only the breaks of wordBreaks.ts, and whose lines are written in reading order,
-// each glyph naming one character (readingOrder.ts). The build resolves "@react-pdf/textkit" to
-// this file (vite.config.ts), so the renderer lays every text of every document out through it.
+// breaker takes only the breaks of wordBreaks.ts, whose right-aligned and centred lines end in no
+// space that takes width (hangingSpaces.ts), and whose lines are written in reading order, each
+// glyph naming one character (readingOrder.ts). The build resolves "@react-pdf/textkit" to this
+// file (vite.config.ts), so the renderer lays every text of every document out through it.
 import packageLayoutEngine, { linebreaker as packageLinebreaker } from '@react-pdf/textkit/lib/textkit.js';
+import { shiftedByWidth, withoutHangingSpaces } from './hangingSpaces';
 import { lineInReadingOrder } from './readingOrder';
 import { documentSyllables, type Syllable } from './wordBreaks';
 
@@ -48,6 +50,7 @@ export const linebreaker = (options: object): LineBreaker => {
     const widest = Math.max(...availableWidths);
     const widthOf = widthsOf(paragraph, widest);
     const syllables = documentSyllables(paragraph.syllables ?? [], widest, widthOf ?? (() => 0));
-    return breakLines({ ...paragraph, syllables }, availableWidths);
+    const lines = breakLines({ ...paragraph, syllables }, availableWidths) as Paragraph[];
+    return shiftedByWidth(paragraph) ? lines.map(withoutHangingSpaces) : lines;
   };
 };
