@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "services/automation/console_relay_script.hh"
+#include "services/automation/navigation_wait.hh"
 #include "services/automation/snapshot_png.hh"
 #include "services/webdriver/navigation_target.hh"
 #include "shell/gobject_ptr.hh"
@@ -28,10 +29,12 @@ Failure no_window(const std::string& handle) {
 // ---- scripts ------------------------------------------------------------------------------------
 
 struct ScriptCall {
-  std::function<void(Result<std::string, Failure>)> done;
+  AutomationBridge* bridge = nullptr;
+  int id = 0;
   // Whether the script's window was closed while the script ran (a script that calls
   // window.close()): WebKit then drops the script's result and reports an error.
   std::function<bool()> window_gone;
+  void done(Result<std::string, Failure> answer) const { bridge->answer_script(id, std::move(answer)); }
 };
 
 void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
@@ -50,92 +53,6 @@ void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
   shell::GCharPtr text(jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get())
                                                         : jsc_value_to_json(value.get(), 0));
   call->done(std::string(text ? text.get() : "null"));
-}
-
-// ---- page loads ---------------------------------------------------------------------------------
-
-// Waits for the load that a navigation starts. A load that has not started within the grace time
-// will not come (a change of fragment, nothing to go back to), and the navigation is done.
-constexpr guint load_grace_ms = 1000;
-
-struct LoadWait {
-  std::function<void(Result<void, Failure>)> done;
-  shell::GObjectPtr<WebKitWebView> view;
-  gulong changed = 0;
-  gulong failed = 0;
-  gulong destroyed = 0;
-  guint timeout = 0;
-  guint grace = 0;
-  bool started = false;
-  guint timeout_ms = 0;
-};
-
-void finish_load(LoadWait* raw, Result<void, Failure> outcome) {
-  std::unique_ptr<LoadWait> wait(raw);
-  g_signal_handler_disconnect(wait->view.get(), wait->changed);
-  g_signal_handler_disconnect(wait->view.get(), wait->failed);
-  g_signal_handler_disconnect(wait->view.get(), wait->destroyed);
-  if (wait->timeout != 0) g_source_remove(wait->timeout);
-  if (wait->grace != 0) g_source_remove(wait->grace);
-  wait->done(std::move(outcome));
-}
-
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  auto* wait = static_cast<LoadWait*>(data);
-  if (event == WEBKIT_LOAD_STARTED) {
-    wait->started = true;
-    if (wait->grace != 0) {
-      g_source_remove(wait->grace);
-      wait->grace = 0;
-    }
-  } else if (event == WEBKIT_LOAD_FINISHED && wait->started) {
-    finish_load(wait, Result<void, Failure>{});
-  }
-}
-
-gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
-  auto* wait = static_cast<LoadWait*>(data);
-  // A load that another one replaces is cancelled; only the failure of ours counts.
-  if (wait->started && !g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
-    finish_load(wait, failure(code::unknown_error, std::string("the page ") + (uri ? uri : "") +
-                                                       " could not be loaded: " + (error ? error->message : "")));
-  }
-  return FALSE;
-}
-
-void on_view_destroyed(GtkWidget*, gpointer data) {
-  finish_load(static_cast<LoadWait*>(data), failure(code::no_such_window, "the window closed while its page loaded"));
-}
-
-gboolean on_load_timeout(gpointer data) {
-  auto* wait = static_cast<LoadWait*>(data);
-  wait->timeout = 0;
-  finish_load(wait, failure(code::timeout,
-                            "the page did not finish loading within " + std::to_string(wait->timeout_ms) + " ms"));
-  return G_SOURCE_REMOVE;
-}
-
-gboolean on_load_grace(gpointer data) {
-  auto* wait = static_cast<LoadWait*>(data);
-  wait->grace = 0;
-  if (!wait->started) finish_load(wait, Result<void, Failure>{});
-  return G_SOURCE_REMOVE;
-}
-
-// Watches the view for the load that `start` begins, then runs `start`.
-void load_and_wait(WebKitWebView* view, std::chrono::milliseconds timeout,
-                   std::function<void(Result<void, Failure>)> done, const std::function<void(WebKitWebView*)>& start) {
-  auto wait = std::make_unique<LoadWait>();
-  wait->done = std::move(done);
-  wait->view = shell::retain(view);
-  wait->timeout_ms = static_cast<guint>(std::clamp<std::int64_t>(timeout.count(), 1, G_MAXUINT));
-  LoadWait* raw = wait.release();  // owned by the signal handlers and timers until finish_load
-  raw->changed = g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), raw);
-  raw->failed = g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), raw);
-  raw->destroyed = g_signal_connect(view, "destroy", G_CALLBACK(on_view_destroyed), raw);
-  raw->timeout = g_timeout_add(raw->timeout_ms, on_load_timeout, raw);
-  raw->grace = g_timeout_add(load_grace_ms, on_load_grace, raw);
-  start(view);
 }
 
 // ---- snapshots ----------------------------------------------------------------------------------
@@ -177,13 +94,45 @@ void on_snapshot_finished(GObject* source, GAsyncResult* result, gpointer data) 
   call->done(std::move(png).value());
 }
 
+webdriver::PromptKind kind_of(shell::PromptType type) {
+  switch (type) {
+    case shell::PromptType::Confirm: return webdriver::PromptKind::Confirm;
+    case shell::PromptType::Prompt: return webdriver::PromptKind::Prompt;
+    case shell::PromptType::BeforeUnload: return webdriver::PromptKind::BeforeUnload;
+    case shell::PromptType::Alert: break;
+  }
+  return webdriver::PromptKind::Alert;
+}
+
 }  // namespace
 
 AutomationBridge::AutomationBridge(shell::Shell& shell) : shell_(shell) {}
 
+void AutomationBridge::answer_script(int call, Result<std::string, Failure> answer) {
+  auto it = scripts_.find(call);
+  if (it == scripts_.end()) return;
+  auto done = std::move(it->second.done);
+  scripts_.erase(it);
+  done(std::move(answer));
+}
+
 shell::HostService AutomationBridge::service() {
   shell_.add_message_handler(console_handler_name, [this](const std::string& window, const shell::Json& message) {
     if (auto entry = console_entry_from(message)) console_.add(window, std::move(*entry));
+  });
+  // A dialog of the page's own stops the page's scripts until it is closed: the scripts running in
+  // that window are answered now, as the protocol has it.
+  shell::add_native_prompt_listener([this](const shell::NativePrompt& prompt) {
+    if (!prompt.blocks_page) return;
+    std::vector<int> stopped;
+    for (const auto& [id, call] : scripts_) {
+      if (call.window == prompt.window_label) stopped.push_back(id);
+    }
+    for (int id : stopped) {
+      Failure f = failure(code::unexpected_alert_open, "a user prompt opened: \"" + prompt.text + "\"");
+      f.prompt_text = prompt.text;
+      answer_script(id, std::move(f));
+    }
   });
   return shell::HostService{"automation", {}, {console_relay_script()}};
 }
@@ -223,7 +172,9 @@ void AutomationBridge::call_function(const std::string& handle, const std::strin
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&builder, "{sv}", "__wdArgs", g_variant_new_string(argument_json.c_str()));
     auto call = std::make_unique<ScriptCall>();
-    call->done = std::move(done);
+    call->bridge = this;
+    call->id = ++last_script_;
+    scripts_[call->id] = ScriptInFlight{handle, std::move(done)};
     call->window_gone = [this, handle, view] { return shell_.web_view(handle) != view; };
     // The arguments are a floating reference, which the call takes.
     // Named as a script of the page's own origin, so that the page sees the errors of the
@@ -235,39 +186,47 @@ void AutomationBridge::call_function(const std::string& handle, const std::strin
   });
 }
 
-void AutomationBridge::navigate(const std::string& handle, const std::string& url, std::chrono::milliseconds timeout,
-                                std::function<void(Result<void, Failure>)> done) {
-  shell::run_on_main([this, handle, url, timeout, done = std::move(done)]() mutable {
+void AutomationBridge::navigate(const std::string& handle, const std::string& url, webdriver::PageLoadStrategy strategy,
+                                std::chrono::milliseconds timeout, std::function<void(Result<void, Failure>)> done) {
+  shell::run_on_main([this, handle, url, strategy, timeout, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
     const char* current = webkit_web_view_get_uri(view);
-    if (current != nullptr && webdriver::same_document(current, url)) {
+    const bool fragment_only = current != nullptr && webdriver::same_document(current, url);
+    if (fragment_only && url == current) {
+      // The window is there already: the view only scrolls to the fragment.
       webkit_web_view_load_uri(view, url.c_str());
       return done(Result<void, Failure>{});
     }
-    load_and_wait(view, timeout, std::move(done),
-                  [&url](WebKitWebView* v) { webkit_web_view_load_uri(v, url.c_str()); });
+    navigate_and_wait(
+        view, NavigationGoal{url, !fragment_only}, strategy, timeout,
+        [&url](WebKitWebView* v) { webkit_web_view_load_uri(v, url.c_str()); }, std::move(done));
   });
 }
 
 void AutomationBridge::traverse(const std::string& handle, webdriver::HistoryStep step,
-                                std::chrono::milliseconds timeout, std::function<void(Result<void, Failure>)> done) {
-  shell::run_on_main([this, handle, step, timeout, done = std::move(done)]() mutable {
+                                webdriver::PageLoadStrategy strategy, std::chrono::milliseconds timeout,
+                                std::function<void(Result<void, Failure>)> done) {
+  shell::run_on_main([this, handle, step, strategy, timeout, done = std::move(done)]() mutable {
     WebKitWebView* view = shell_.web_view(handle);
     if (view == nullptr) return done(no_window(handle));
     using webdriver::HistoryStep;
-    if ((step == HistoryStep::Back && !webkit_web_view_can_go_back(view)) ||
-        (step == HistoryStep::Forward && !webkit_web_view_can_go_forward(view))) {
-      return done(Result<void, Failure>{});
+    if (step == HistoryStep::Reload) {
+      return navigate_and_wait(view, NavigationGoal{"", true}, strategy, timeout, webkit_web_view_reload,
+                               std::move(done));
     }
-    load_and_wait(view, timeout, std::move(done), [step](WebKitWebView* v) {
-      if (step == HistoryStep::Back)
-        webkit_web_view_go_back(v);
-      else if (step == HistoryStep::Forward)
-        webkit_web_view_go_forward(v);
-      else
-        webkit_web_view_reload(v);
-    });
+    WebKitBackForwardList* history = webkit_web_view_get_back_forward_list(view);
+    WebKitBackForwardListItem* target = step == HistoryStep::Back ? webkit_back_forward_list_get_back_item(history)
+                                                                  : webkit_back_forward_list_get_forward_item(history);
+    if (target == nullptr) return done(Result<void, Failure>{});
+    const char* to = webkit_back_forward_list_item_get_uri(target);
+    const char* from = webkit_web_view_get_uri(view);
+    // Between entries of one document (their fragments differ) no page loads.
+    NavigationGoal goal{to ? to : "", true};
+    goal.loads = !(to && from && (webdriver::same_document(from, to) || webdriver::same_document(to, from)));
+    navigate_and_wait(view, std::move(goal), strategy, timeout,
+                      step == HistoryStep::Back ? webkit_web_view_go_back : webkit_web_view_go_forward,
+                      std::move(done));
   });
 }
 
@@ -294,7 +253,7 @@ void AutomationBridge::prompt(const std::string& handle,
   shell::run_on_main([handle, done = std::move(done)] {
     auto open = shell::current_native_prompt(handle);
     if (!open) return done(std::nullopt);
-    done(webdriver::PromptState{open->text, open->is_confirmation});
+    done(webdriver::PromptState{open->text, kind_of(open->type)});
   });
 }
 
@@ -302,8 +261,19 @@ void AutomationBridge::answer_prompt(const std::string& handle, bool accept,
                                      std::function<void(Result<void, Failure>)> done) {
   shell::run_on_main([handle, accept, done = std::move(done)] {
     auto open = shell::current_native_prompt(handle);
-    if (!open) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
-    if (open->answer) open->answer(accept);
+    if (!open) return done(failure(code::no_such_alert, "no user prompt is open"));
+    if (open->answer) open->answer(accept, open->typed);
+    done(Result<void, Failure>{});
+  });
+}
+
+void AutomationBridge::type_into_prompt(const std::string& handle, const std::string& text,
+                                        std::function<void(Result<void, Failure>)> done) {
+  shell::run_on_main([handle, text, done = std::move(done)] {
+    auto open = shell::current_native_prompt(handle);
+    if (!open || !shell::type_into_native_prompt(open->id, text)) {
+      return done(failure(code::no_such_alert, "no user prompt is open"));
+    }
     done(Result<void, Failure>{});
   });
 }

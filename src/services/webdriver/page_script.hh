@@ -13,6 +13,8 @@ namespace sanvelora::webdriver {
 
 // The W3C web element identifier, the key of an element reference object.
 inline constexpr const char* element_key = "element-6066-11e4-a52e-4f735466cecf";
+// The W3C shadow root identifier, the key of a shadow root reference object.
+inline constexpr const char* shadow_root_key = "shadow-6066-11e4-a52e-4f735466cecf";
 
 // `user_script` is the client's function body for Execute Script; it is compiled as a function of
 // its own inside the page function, so its `arguments` are the command's arguments.

@@ -46,7 +46,11 @@
  * @property {WeakMap<Element, string>} raw  what was typed into a number field that dropped it
  */
 
-/** @typedef {Error & { wdError?: string }} CommandError  an error that answers with its WebDriver code */
+/**
+ * An error that answers with its WebDriver code; `unknownReference` is a reference the page does
+ * not know, which the server tells apart as stale (an earlier document's) or unknown.
+ * @typedef {Error & { wdError?: string, unknownReference?: string }} CommandError
+ */
 /** @typedef {HTMLInputElement | HTMLTextAreaElement} TextField */
 /** @typedef {'shiftKey' | 'ctrlKey' | 'altKey' | 'metaKey'} ModifierName */
 /** @typedef {Record<ModifierName, boolean>} Modifiers  the modifier keys held down */
@@ -115,7 +119,11 @@
     var held = store.byId.get(id);
     var el = held && held.deref();
     if (!el) {
-      if (id.indexOf(store.doc + '.') !== 0) throw WdError('stale element reference', 'the element ' + id + ' belongs to a page that is no longer shown');
+      if (id.indexOf(store.doc + '.') !== 0) {
+        var unknown = WdError('no such element', 'no element of this page is known by the reference ' + id);
+        unknown.unknownReference = id;
+        throw unknown;
+      }
       // A reference this document gave out whose element has been collected since.
       var n = Number(id.slice(store.doc.length + 1));
       if (!(n >= 1 && n < store.next)) throw WdError('no such element', 'no element is known by the reference ' + id);
@@ -593,6 +601,37 @@
     return null;
   }
 
+  // Inputs that are editable but hold no text to empty: clearing runs their reset (a range goes
+  // back to its default value, a file input drops its files, a colour to its default).
+  var RESETTABLE = ['range', 'file', 'color'];
+  /**
+   * @param {Element} el
+   * @returns {el is HTMLInputElement}
+   */
+  function isResettable(el) { return el instanceof HTMLInputElement && RESETTABLE.indexOf(el.type) !== -1; }
+  /** @param {HTMLInputElement} el */
+  function resetInput(el) {
+    if (el.matches(':disabled') || el.readOnly) {
+      throw WdError('invalid element state', describe(el) + ' is disabled or read-only and cannot be cleared');
+    }
+    var empty = el.type === 'file' ? !el.files || el.files.length === 0 : false;
+    if (empty) return null;
+    if (document.activeElement !== el) { leave(document.activeElement); el.focus(); }
+    var before = el.value;
+    if (el.type === 'file') {
+      el.value = '';
+    } else {
+      // The reset algorithm: the value content attribute, sanitised by the input's type.
+      el.value = el.defaultValue;
+    }
+    if (el.value !== before || el.type === 'file') {
+      el.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+    }
+    el.blur();
+    return null;
+  }
+
   // ---- the operations ----
   var ops = {
     execute: function () {
@@ -695,6 +734,7 @@
     },
     clear: function () {
       var el = elementOf(request.id), field = isTextField(el);
+      if (isResettable(el)) return resetInput(el);
       if (!field && !el.isContentEditable) {
         throw WdError('invalid element state', describe(el) + ' is neither a text field nor editable content and cannot be cleared');
       }
@@ -749,7 +789,7 @@
 
   /** @param {any} e  what was thrown */
   function errorOf(e) {
-    if (e && e.wdError) return { error: e.wdError, message: e.message };
+    if (e && e.wdError) return { error: e.wdError, message: e.message, unknownReference: e.unknownReference };
     var message;
     if (e instanceof Error) message = (e.name ? e.name + ': ' : '') + e.message;
     else if (typeof e === 'string') message = e;

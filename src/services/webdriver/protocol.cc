@@ -26,9 +26,49 @@ HttpResponse json_response(int status, const Json& body) {
 }
 
 HttpResponse error_response(const Failure& f) {
-  return json_response(http_status_for(f.code),
-                       Json{{"value", {{"error", f.code}, {"message", f.message}, {"stacktrace", ""}}}});
+  Json value{{"error", f.code}, {"message", f.message}, {"stacktrace", ""}};
+  if (f.prompt_text) value["data"] = {{"text", *f.prompt_text}};
+  return json_response(http_status_for(f.code), Json{{"value", value}});
 }
+
+// The commands before which an open user prompt is handled (the W3C "handle any user prompts"
+// step); the others work with the prompt open.
+bool handles_prompts(Command command) {
+  switch (command) {
+    case Command::Status:
+    case Command::NewSession:
+    case Command::DeleteSession:
+    case Command::GetTimeouts:
+    case Command::SetTimeouts:
+    case Command::GetWindowHandle:
+    case Command::SwitchToWindow:
+    case Command::GetWindowHandles:
+    case Command::DismissAlert:
+    case Command::AcceptAlert:
+    case Command::GetAlertText:
+    case Command::SendAlertText:
+    case Command::GetLog:
+    case Command::GetLogTypes: return false;
+    default: return true;
+  }
+}
+
+Failure unexpected_alert(const PromptState& prompt) {
+  Failure f = failure(code::unexpected_alert_open, "a user prompt is open: \"" + prompt.text + "\"");
+  f.prompt_text = prompt.text;
+  return f;
+}
+
+// The document part of an element reference ("<document>.<number>").
+std::string document_of(const std::string& reference) {
+  const auto dot = reference.rfind('.');
+  return dot == std::string::npos ? std::string() : reference.substr(0, dot);
+}
+
+// How long a page operation other than a script may take before its command answers "timeout".
+constexpr milliseconds page_answer_limit{30'000};
+// What a script is given beyond its timeout, in which the page answers "script timeout" itself.
+constexpr milliseconds script_grace{2'000};
 
 // A text member of the request body, or "invalid argument".
 Result<std::string, Failure> text_member(const Json& body, const char* key) {
@@ -120,7 +160,31 @@ void Protocol::handle(const HttpRequest& request, Respond respond) {
     call.done(failure(code::invalid_session_id, "no session has the id `" + call.route.session_id + "`"));
     return;
   }
-  dispatch(std::move(call));
+  if (!handles_prompts(command)) return dispatch(std::move(call));
+  const std::string session_id = call.route.session_id;
+  handle_prompts([this, session_id, call = std::move(call)](Result<void, Failure> handled) mutable {
+    if (!handled) return call.done(handled.error());
+    if (!session_is(session_id)) return call.done(failure(code::invalid_session_id, "the session has ended"));
+    dispatch(std::move(call));
+  });
+}
+
+void Protocol::handle_prompts(std::function<void(Result<void, Failure>)> then) {
+  const std::string handle = session_->window;
+  const PromptBehavior behavior = session_->prompts;
+  browser_.prompt(
+      handle, on_io<std::optional<PromptState>>([this, handle, behavior, then](std::optional<PromptState> open) {
+        if (!open) return then(Result<void, Failure>{});
+        const PromptAction action = behavior.for_kind(open->kind);
+        Failure unexpected = unexpected_alert(*open);
+        if (action == PromptAction::Ignore) return then(unexpected);
+        browser_.answer_prompt(handle, accepts(action),
+                               on_io<Result<void, Failure>>([action, unexpected, then](Result<void, Failure>) {
+                                 // A box that closed meanwhile is handled as well as one this closed.
+                                 if (notifies(action)) return then(unexpected);
+                                 then(Result<void, Failure>{});
+                               }));
+      }));
 }
 
 void Protocol::dispatch(Call call) {
@@ -218,7 +282,8 @@ void Protocol::new_session(Call call) {
   auto matched = match_capabilities(call.body, identity_);
   if (!matched) return call.done(matched.error());
   // The session is taken at once, so that a second New Session meanwhile is refused.
-  session_ = Session{random_hex(32), matched.value().timeouts, ""};
+  session_ =
+      Session{random_hex(32), matched.value().timeouts, matched.value().page_load, matched.value().prompts, "", {}};
   const auto deadline = Clock::now() + milliseconds(session_->timeouts.page_load);
   start_in_window(session_->id, std::move(matched.value().answer), deadline, call.done);
 }
@@ -264,26 +329,76 @@ void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline
   }));
 }
 
-void Protocol::run_page(Json request, std::optional<std::string> user_script, Done done) {
+void Protocol::run_page(Json request, std::optional<std::string> user_script, Done done_once) {
   const std::string handle = session_->window;
   const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
-  when_loaded(handle, deadline, [this, handle, request, user_script, done](Result<void, Failure> ready) mutable {
-    if (!ready) return done(ready.error());
-    request["handle"] = handle;
-    browser_.call_function(
-        handle, page_function(user_script), request.dump(-1, ' ', false, Json::error_handler_t::replace),
-        on_io<Result<std::string, Failure>>([done](Result<std::string, Failure> r) {
-          if (!r) return done(r.error());
-          Json answer = Json::parse(r.value(), nullptr, false);
-          if (answer.is_discarded() || !answer.is_object()) {
-            return done(failure(code::javascript_error, "the page answered something other than the command's result"));
-          }
-          if (auto e = answer.find("error"); e != answer.end() && e->is_string()) {
-            return done(failure(e->get<std::string>(), answer.value("message", std::string())));
-          }
-          done(answer.contains("value") ? answer["value"] : Json(nullptr));
-        }));
-  });
+  // The page's answer or the deadline, whichever comes first, answers the command.
+  auto answered = std::make_shared<bool>(false);
+  Done done = [answered, done_once](Result<Json, Failure> r) {
+    if (*answered) return;
+    *answered = true;
+    done_once(std::move(r));
+  };
+  const bool script = user_script.has_value();
+  std::optional<milliseconds> limit = page_answer_limit;
+  if (script) {
+    const auto& script_limit = session_->timeouts.script;
+    limit = script_limit ? std::optional(milliseconds(*script_limit) + script_grace) : std::nullopt;
+  }
+  const std::string session_id = session_->id;
+  when_loaded(
+      handle, deadline,
+      [this, session_id, handle, request, user_script, script, limit, done](Result<void, Failure> ready) mutable {
+        if (!ready) return done(ready.error());
+        if (limit) {
+          after(*limit, [done, script, limit] {
+            done(failure(script ? code::script_timeout : code::timeout,
+                         "the page did not answer within " + std::to_string(limit->count()) + " ms"));
+          });
+        }
+        request["handle"] = handle;
+        browser_.call_function(
+            handle, page_function(user_script), request.dump(-1, ' ', false, Json::error_handler_t::replace),
+            on_io<Result<std::string, Failure>>([this, session_id, script, done](Result<std::string, Failure> r) {
+              // A user prompt that opened while a script ran ends the script's command with null.
+              if (!r && r.error().code == code::unexpected_alert_open && script) return done(Json(nullptr));
+              if (!r) return done(r.error());
+              Json answer = Json::parse(r.value(), nullptr, false);
+              if (answer.is_discarded() || !answer.is_object()) {
+                return done(
+                    failure(code::javascript_error, "the page answered something other than the command's result"));
+              }
+              const bool ours = session_is(session_id);
+              if (auto e = answer.find("error"); e != answer.end() && e->is_string()) {
+                std::string error = e->get<std::string>();
+                // A reference the page does not know is stale when it was handed out for an earlier
+                // document, unknown otherwise.
+                if (auto unknown = answer.find("unknownReference");
+                    ours && error == code::no_such_element && unknown != answer.end() && unknown->is_string() &&
+                    session_->documents.count(document_of(unknown->get<std::string>())) != 0) {
+                  return done(failure(code::stale_element_reference, "the element " + unknown->get<std::string>() +
+                                                                         " belongs to a page no longer shown"));
+                }
+                return done(failure(std::move(error), answer.value("message", std::string())));
+              }
+              Json value = answer.contains("value") ? answer["value"] : Json(nullptr);
+              if (ours) note_references(value);
+              done(std::move(value));
+            }));
+      });
+}
+
+void Protocol::note_references(const Json& value) {
+  if (value.is_array()) {
+    for (const auto& v : value) note_references(v);
+  } else if (value.is_object()) {
+    for (const char* key : {element_key, shadow_root_key}) {
+      if (auto it = value.find(key); it != value.end() && it->is_string()) {
+        session_->documents.insert(document_of(it->get<std::string>()));
+      }
+    }
+    for (const auto& [k, v] : value.items()) note_references(v);
+  }
 }
 
 void Protocol::navigate(Call call) {
@@ -291,7 +406,7 @@ void Protocol::navigate(Call call) {
   if (!url) return call.done(url.error());
   auto target = navigation_target(url.value());
   if (!target) return call.done(target.error());
-  browser_.navigate(session_->window, target.value(), page_load_timeout(),
+  browser_.navigate(session_->window, target.value(), session_->page_load, page_load_timeout(),
                     on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
                       if (!r) return done(r.error());
                       done(Json(nullptr));
@@ -299,7 +414,7 @@ void Protocol::navigate(Call call) {
 }
 
 void Protocol::traverse(Call call, HistoryStep step) {
-  browser_.traverse(session_->window, step, page_load_timeout(),
+  browser_.traverse(session_->window, step, session_->page_load, page_load_timeout(),
                     on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
                       if (!r) return done(r.error());
                       done(Json(nullptr));
@@ -387,23 +502,32 @@ void Protocol::alert(Call call) {
   const Command command = call.route.command;
   const std::string handle = session_->window;
   const Done done = call.done;
+  auto answered = on_io<Result<void, Failure>>([done](Result<void, Failure> r) {
+    if (!r) return done(r.error());
+    done(Json(nullptr));
+  });
   if (command == Command::AcceptAlert || command == Command::DismissAlert) {
-    browser_.answer_prompt(handle, command == Command::AcceptAlert,
-                           on_io<Result<void, Failure>>([done](Result<void, Failure> r) {
-                             if (!r) return done(r.error());
-                             done(Json(nullptr));
-                           }));
-    return;
+    return browser_.answer_prompt(handle, command == Command::AcceptAlert, answered);
   }
+  std::string text;
   if (command == Command::SendAlertText) {
-    if (auto text = text_member(call.body, "text"); !text) return done(text.error());
+    auto given = text_member(call.body, "text");
+    if (!given) return done(given.error());
+    text = given.value();
   }
-  browser_.prompt(
-      handle, on_io<std::optional<PromptState>>([command, done](std::optional<PromptState> prompt) {
-        if (!prompt) return done(failure(code::no_such_alert, "no message or confirmation box is open"));
-        if (command == Command::GetAlertText) return done(Json(prompt->text));
-        done(failure(code::element_not_interactable, "the open box is a message or a confirmation and takes no text"));
-      }));
+  browser_.prompt(handle, on_io<std::optional<PromptState>>([this, command, handle, text, done,
+                                                             answered](std::optional<PromptState> prompt) {
+                    if (!prompt) return done(failure(code::no_such_alert, "no user prompt is open"));
+                    if (command == Command::GetAlertText) return done(Json(prompt->text));
+                    if (prompt->kind == PromptKind::BeforeUnload) {
+                      return done(failure(code::unsupported_operation, "a before-unload prompt takes no text"));
+                    }
+                    if (prompt->kind != PromptKind::Prompt) {
+                      return done(failure(code::element_not_interactable,
+                                          "the open box is a message or a confirmation and takes no text"));
+                    }
+                    browser_.type_into_prompt(handle, text, answered);
+                  }));
 }
 
 void Protocol::screenshot(Call call, bool of_element) {

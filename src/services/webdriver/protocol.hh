@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <asio/io_context.hpp>
@@ -18,6 +19,7 @@
 #include "services/webdriver/failure.hh"
 #include "services/webdriver/http_request.hh"
 #include "services/webdriver/http_response.hh"
+#include "services/webdriver/prompt_behavior.hh"
 #include "services/webdriver/routes.hh"
 #include "services/webdriver/timeouts.hh"
 
@@ -44,7 +46,12 @@ class Protocol {
   struct Session {
     std::string id;
     Timeouts timeouts;
+    PageLoadStrategy page_load = PageLoadStrategy::Normal;
+    PromptBehavior prompts;
     std::string window;
+    // The documents (the first part of an element reference) whose references this session was
+    // given: a reference of one of them that its page no longer knows is stale, any other unknown.
+    std::set<std::string> documents;
   };
   struct Call {
     RouteMatch route;
@@ -68,8 +75,14 @@ class Protocol {
   // Waits (up to `deadline`) while the window is loading a page.
   void when_loaded(const std::string& handle, Clock::time_point deadline,
                    std::function<void(Result<void, Failure>)> then);
-  // Runs one page operation in the current window, once its page has loaded.
+  // Handles an open user prompt of the current window as the session's prompt behaviour says;
+  // `then` gets "unexpected alert open" when the command is not to go on.
+  void handle_prompts(std::function<void(Result<void, Failure>)> then);
+  // Runs one page operation in the current window, once its page has loaded; answers "timeout"
+  // (or "script timeout") when the page does not answer in time.
   void run_page(Json request, std::optional<std::string> user_script, Done done);
+  // Notes the documents of the element references in a page's answer.
+  void note_references(const Json& value);
   void find(std::string session_id, Json request, Clock::time_point deadline, Done done);
 
   void status(Call call);

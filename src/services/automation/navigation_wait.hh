@@ -1,0 +1,30 @@
+#pragma once
+// Waits on the main loop until a navigation of a view is done as the session's page load strategy
+// says: a new document once it has started loading (none) or finished (normal), a change of
+// fragment once the view's address has changed, a step in the history once the view shows the
+// entry it went to. Main thread only.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "services/webdriver/browser.hh"
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace sanvelora::automation {
+
+struct NavigationGoal {
+  // The address the view shows once done; empty when it stays (a reload).
+  std::string address;
+  // Whether reaching it loads a document (false: a change of fragment, a pushed history entry).
+  bool loads = true;
+};
+
+// Runs `start` on the view and answers `done` once the view has reached `goal` (or "timeout", or
+// "no such window" when the view goes). A navigation that nothing comes of within a second (a
+// load the view refuses) is done then.
+void navigate_and_wait(WebKitWebView* view, NavigationGoal goal, webdriver::PageLoadStrategy strategy,
+                       std::chrono::milliseconds timeout, const std::function<void(WebKitWebView*)>& start,
+                       std::function<void(Result<void, webdriver::Failure>)> done);
+
+}  // namespace sanvelora::automation
