@@ -27,6 +27,11 @@ struct Wait {
   std::string address_before;
   bool started = false;
   bool finished = false;
+  bool complete = false;  // the new document's readyState is "complete"
+  bool asking = false;    // a question about readyState is on its way
+  guint ask_again = 0;
+  // Whether the wait is still on, for the answers of the page that come after it ended.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   guint timeout_ms = 0;
   gulong signals[5] = {};
   guint timeout = 0;
@@ -45,8 +50,12 @@ void finish(Wait* raw, Result<void, Failure> outcome) {
   }
   if (wait->timeout != 0) g_source_remove(wait->timeout);
   if (wait->grace != 0) g_source_remove(wait->grace);
+  if (wait->ask_again != 0) g_source_remove(wait->ask_again);
+  *wait->alive = false;
   wait->done(std::move(outcome));
 }
+
+void ask_ready_state(Wait* wait);
 
 // Whether the view has got where it was sent; finishes the wait when it has.
 bool check(Wait* wait) {
@@ -54,7 +63,14 @@ bool check(Wait* wait) {
   if (wait->goal.loads) {
     // A new document: its own load (the view may end at another address, which the program
     // puts in place of a page a window may not show).
-    reached = wait->strategy == PageLoadStrategy::None ? wait->started : wait->finished;
+    // WebKit's end of the load can come before the document has got to "complete".
+    if (wait->strategy == PageLoadStrategy::None) {
+      reached = wait->started;
+    } else if (wait->finished && !wait->complete) {
+      ask_ready_state(wait);
+    } else {
+      reached = wait->complete;
+    }
   } else {
     const std::string address = address_of(wait->view.get());
     reached = address == wait->goal.address || address != wait->address_before;
@@ -64,10 +80,50 @@ bool check(Wait* wait) {
   return reached;
 }
 
+struct ReadyStateQuestion {
+  Wait* wait;
+  std::weak_ptr<bool> alive;
+};
+
+gboolean on_ask_again(gpointer data) {
+  auto* wait = static_cast<Wait*>(data);
+  wait->ask_again = 0;
+  check(wait);
+  return G_SOURCE_REMOVE;
+}
+
+void on_ready_state(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<ReadyStateQuestion> question(static_cast<ReadyStateQuestion*>(data));
+  GError* raw = nullptr;
+  shell::GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw));
+  shell::GErrorPtr error(raw);
+  auto alive = question->alive.lock();
+  if (!alive || !*alive) return;
+  Wait* wait = question->wait;
+  wait->asking = false;
+  shell::GCharPtr state(value && jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get()) : nullptr);
+  if (state && std::string(state.get()) == "complete") {
+    wait->complete = true;
+    check(wait);
+    return;
+  }
+  wait->ask_again = g_timeout_add(10, on_ask_again, wait);
+}
+
+void ask_ready_state(Wait* wait) {
+  if (wait->asking || wait->ask_again != 0) return;
+  wait->asking = true;
+  static constexpr char source[] = "document.readyState";
+  webkit_web_view_evaluate_javascript(wait->view.get(), source, -1, nullptr, nullptr, nullptr, on_ready_state,
+                                      new ReadyStateQuestion{wait, wait->alive});
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* wait = static_cast<Wait*>(data);
   if (event == WEBKIT_LOAD_STARTED) {
     wait->started = true;
+    wait->finished = false;
+    wait->complete = false;
   } else if (event == WEBKIT_LOAD_FINISHED && wait->started) {
     wait->finished = true;
   }

@@ -235,7 +235,7 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
 /** Starts the program and waits for its server. A start the X server turned away (a virtual
  *  display can refuse a connection while it resets itself) is tried once more; any other early
  *  end is the program's own and is reported. */
-async function startReady(options: StartOptions): Promise<RunningProgram> {
+export async function startReady(options: StartOptions): Promise<RunningProgram> {
   for (let attempt = 1; ; attempt++) {
     const program = await startProgram(options);
     try {

@@ -1,0 +1,232 @@
+// The WebDriver server as the W3C standard has it, driven by two clients the other tests do not
+// use: the protocol in plain HTTP over one kept-alive connection, and WebdriverIO's remote().
+// One program serves every case: capabilities, user prompts (the page's own and the program's
+// boxes) under each prompt behaviour, navigation that answers once the window is there, and the
+// errors of unknown references, relative addresses and clearing.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { remote } from 'webdriverio';
+import { startReady, type RunningProgram } from './support/launch-app';
+import { w3cClient, type W3cAnswer, type W3cClient } from './support/w3c-client';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const ROOT = 'sanvelora://localhost/index.html';
+
+describe('the WebDriver server to the W3C standard', () => {
+  let program: RunningProgram;
+  let w3c: W3cClient;
+
+  beforeAll(async () => {
+    program = await startReady({});
+    w3c = w3cClient(program.port);
+  });
+
+  afterEach(async () => {
+    // A prompt a failed case left open, and its session, do not carry over to the next case.
+    await w3c.send('POST', w3c.session('/alert/dismiss')).catch(() => undefined);
+    await w3c.endSession();
+  });
+
+  afterAll(async () => {
+    w3c?.close();
+    await program?.stop();
+  });
+
+  const script = (body: string, args: unknown[] = []) =>
+    w3c.send('POST', w3c.session('/execute/sync'), { script: body, args });
+
+  /** Waits, command by command, until a user prompt is open; answers its text. */
+  async function promptText(): Promise<string> {
+    const until = Date.now() + 10_000;
+    for (;;) {
+      const answer = await w3c.send('GET', w3c.session('/alert/text'));
+      if (answer.status === 200) return answer.value as string;
+      expect(answer.value.error).toBe('no such alert');
+      if (Date.now() > until) throw new Error('no user prompt opened within 10 s');
+      await new Promise((r) => setTimeout(r, 25));
+    }
+  }
+
+  async function endSession() {
+    expect((await w3c.send('DELETE', w3c.session(''))).status).toBe(200);
+    await w3c.endSession();
+  }
+
+  it('refuses unknown capabilities and invalid values, and honours or refuses what is asked', async () => {
+    const cases: { caps: Record<string, unknown>; status: number; error?: string; answer?: Record<string, unknown> }[] = [
+      { caps: { platform: 'LINUX' }, status: 400, error: 'invalid argument' },
+      { caps: { chromeOptions: { args: [] } }, status: 400, error: 'invalid argument' },
+      { caps: { unhandledPromptBehavior: 'DISMISS' }, status: 400, error: 'invalid argument' },
+      { caps: { pageLoadStrategy: 'eager' }, status: 500, error: 'session not created' },
+      { caps: { unhandledPromptBehavior: 'accept' }, status: 200, answer: { unhandledPromptBehavior: 'accept' } },
+      { caps: { pageLoadStrategy: 'none' }, status: 200, answer: { pageLoadStrategy: 'none' } },
+      { caps: {}, status: 200, answer: { pageLoadStrategy: 'normal', unhandledPromptBehavior: 'dismiss and notify' } },
+    ];
+    for (const c of cases) {
+      const answer = await w3c.newSession(c.caps);
+      expect(answer.status, JSON.stringify(c.caps)).toBe(c.status);
+      if (c.error) expect(answer.value.error, JSON.stringify(c.caps)).toBe(c.error);
+      if (c.answer) {
+        expect(answer.value.capabilities, JSON.stringify(c.caps)).toMatchObject(c.answer);
+        await endSession();
+      }
+    }
+  });
+
+  it('sees every user prompt and handles it as the session asked, and no command waits on one', async () => {
+    const openPagePrompt = `setTimeout(() => { window.__answer = prompt('Your name?', 'Ana'); }, 0)`;
+    const openProgramBox = `window.__answer = 'pending'; window.confirm('Delete the visit?').then((v) => { window.__answer = v; })`;
+    const cases: {
+      behavior?: string;
+      open: string;
+      text: string;
+      command: [method: 'GET' | 'POST', path: string, body?: unknown];
+      error?: string;
+      answer: unknown;
+    }[] = [
+      { open: openPagePrompt, text: 'Your name?', command: ['GET', '/title'], error: 'unexpected alert open', answer: null },
+      { open: openPagePrompt, text: 'Your name?', command: ['GET', '/screenshot'], error: 'unexpected alert open', answer: null },
+      { behavior: 'accept', open: openPagePrompt, text: 'Your name?', command: ['POST', '/element', { using: 'css selector', value: 'body' }], answer: 'Ana' },
+      { behavior: 'dismiss', open: openPagePrompt, text: 'Your name?', command: ['GET', '/url'], answer: null },
+      { open: openProgramBox, text: 'Delete the visit?', command: ['GET', '/source'], error: 'unexpected alert open', answer: false },
+      { behavior: 'accept and notify', open: openProgramBox, text: 'Delete the visit?', command: ['GET', '/title'], error: 'unexpected alert open', answer: true },
+    ];
+    for (const c of cases) {
+      const what = `${c.behavior ?? 'default'}: ${c.open.slice(0, 40)} then ${c.command[1]}`;
+      expect((await w3c.newSession(c.behavior ? { unhandledPromptBehavior: c.behavior } : {})).status).toBe(200);
+      expect((await script(c.open)).status, what).toBe(200);
+      expect(await promptText(), what).toBe(c.text);
+      const answer = await w3c.send(c.command[0], w3c.session(c.command[1]), c.command[2]);
+      if (c.error) {
+        expect(answer.value.error, what).toBe(c.error);
+        expect(answer.value.data?.text, what).toBe(c.text);
+      } else {
+        expect(answer.status, what).toBe(200);
+      }
+      // The prompt has been handled: the page goes on with its answer.
+      const after = await w3c.send('GET', w3c.session('/alert/text'));
+      expect(after.value.error, what).toBe('no such alert');
+      const seen = await script('return window.__answer');
+      expect(seen.value, what).toBe(c.answer);
+      await endSession();
+    }
+
+    // Under "ignore" the prompt stays open through the refused commands; the prompt commands type
+    // into it and close it.
+    expect((await w3c.newSession({ unhandledPromptBehavior: 'ignore' })).status).toBe(200);
+    await script(openPagePrompt);
+    expect(await promptText()).toBe('Your name?');
+    expect((await script('return 1')).value.error).toBe('unexpected alert open');
+    expect((await w3c.send('POST', w3c.session('/alert/text'), { text: 'Drita' })).status).toBe(200);
+    expect((await w3c.send('POST', w3c.session('/alert/accept'))).status).toBe(200);
+    expect((await script('return window.__answer')).value).toBe('Drita');
+
+    // A script that opens a prompt itself answers null at once, and the prompt waits for an answer.
+    const started = Date.now();
+    const blocked = await script(`return prompt('Right now?')`);
+    expect(blocked.status).toBe(200);
+    expect(blocked.value).toBeNull();
+    expect(Date.now() - started).toBeLessThan(5_000);
+    expect(await promptText()).toBe('Right now?');
+    expect((await w3c.send('POST', w3c.session('/alert/dismiss'))).status).toBe(200);
+    expect((await script('return 2')).value).toBe(2);
+    await endSession();
+  });
+
+  it('answers Navigate To, Back and Forward once the window is where they sent it', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    const url = async () => (await w3c.send('GET', w3c.session('/url'))).value as string;
+    expect((await w3c.send('POST', w3c.session('/url'), { url: ROOT })).status).toBe(200);
+    const steps = 20;
+    for (let i = 1; i <= steps; i++) {
+      expect((await w3c.send('POST', w3c.session('/url'), { url: `${ROOT}#step-${i}` })).status).toBe(200);
+      expect(await url()).toBe(`${ROOT}#step-${i}`);
+    }
+    for (let i = steps - 1; i >= 1; i--) {
+      expect((await w3c.send('POST', w3c.session('/back'))).status).toBe(200);
+      expect(await url()).toBe(`${ROOT}#step-${i}`);
+    }
+    expect((await w3c.send('POST', w3c.session('/forward'))).status).toBe(200);
+    expect(await url()).toBe(`${ROOT}#step-2`);
+    // Across documents: the settings page, and back to the main one.
+    expect((await w3c.send('POST', w3c.session('/url'), { url: `${ROOT}?view=settings` })).status).toBe(200);
+    expect(await url()).toBe(`${ROOT}?view=settings`);
+    expect((await script('return document.readyState')).value).toBe('complete');
+    expect((await w3c.send('POST', w3c.session('/back'))).status).toBe(200);
+    expect(await url()).toBe(`${ROOT}#step-2`);
+    await endSession();
+  });
+
+  it('answers the W3C errors for unknown and stale references and relative addresses, and clears by resetting', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    await w3c.send('POST', w3c.session('/url'), { url: ROOT });
+    await script(`
+      const range = Object.assign(document.createElement('input'), { type: 'range', id: 'w3c-range' });
+      range.setAttribute('value', '30');
+      range.value = '80';
+      const file = Object.assign(document.createElement('input'), { type: 'file', id: 'w3c-file' });
+      const files = new DataTransfer();
+      files.items.add(new File(['x'], 'note.txt'));
+      file.files = files.files;
+      window.__changes = [];
+      for (const el of [range, file]) el.addEventListener('change', () => window.__changes.push(el.id));
+      document.body.prepend(range, file);`);
+    const find = async (css: string) =>
+      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
+    const range = await find('#w3c-range');
+    const file = await find('#w3c-file');
+    const cases: { command: [method: 'GET' | 'POST', path: string, body?: unknown]; status: number; error?: string }[] = [
+      { command: ['GET', '/element/never-given-out.1/text'], status: 404, error: 'no such element' },
+      { command: ['POST', '/element/never-given-out/click'], status: 404, error: 'no such element' },
+      { command: ['POST', '/url', { url: 'index.html?view=settings' }], status: 400, error: 'invalid argument' },
+      { command: ['POST', '/url', { url: '/index.html' }], status: 400, error: 'invalid argument' },
+      { command: ['POST', `/element/${range}/clear`], status: 200 },
+      { command: ['POST', `/element/${file}/clear`], status: 200 },
+    ];
+    for (const c of cases) {
+      const answer: W3cAnswer = await w3c.send(c.command[0], w3c.session(c.command[1]), c.command[2]);
+      expect(answer.status, c.command.join(' ')).toBe(c.status);
+      if (c.error) expect(answer.value.error, c.command.join(' ')).toBe(c.error);
+    }
+    expect((await script(`return [document.getElementById('w3c-range').value,
+      document.getElementById('w3c-file').files.length, window.__changes]`)).value).toEqual(['30', 0, ['w3c-range', 'w3c-file']]);
+    expect(await (async () => (await w3c.send('GET', w3c.session('/url'))).value)()).toBe(ROOT);
+    // The same reference once its page has gone is stale.
+    await w3c.send('POST', w3c.session('/refresh'));
+    const stale = await w3c.send('GET', w3c.session(`/element/${range}/text`));
+    expect(stale.status).toBe(404);
+    expect(stale.value.error).toBe('stale element reference');
+    await endSession();
+  });
+
+  it('serves WebdriverIO as a new user starts it, prompts and history included', async () => {
+    const browser = await remote({
+      hostname: '127.0.0.1',
+      port: program.port,
+      path: '/',
+      logLevel: 'silent',
+      capabilities: { browserName: 'sanvelora' },
+    });
+    try {
+      await browser.url(ROOT);
+      await browser.url(`${ROOT}#one`);
+      expect(await browser.getUrl()).toBe(`${ROOT}#one`);
+      await browser.url(`${ROOT}#two`);
+      await browser.back();
+      expect(await browser.getUrl()).toBe(`${ROOT}#one`);
+
+      await browser.execute(() => {
+        setTimeout(() => {
+          (window as unknown as { __answer: string | null }).__answer = prompt('Your name?');
+        }, 0);
+      });
+      await browser.waitUntil(() => browser.getAlertText().then(() => true, () => false), { timeout: 10_000, interval: 25 });
+      expect(await browser.getAlertText()).toBe('Your name?');
+      await browser.sendAlertText('Drita');
+      await browser.acceptAlert();
+      expect(await browser.execute(() => (window as unknown as { __answer: string | null }).__answer)).toBe('Drita');
+      await expect(browser.navigateTo('index.html')).rejects.toThrow(/invalid argument|absolute URL/);
+    } finally {
+      await browser.deleteSession();
+    }
+  });
+});
