@@ -253,7 +253,7 @@ void AutomationBridge::prompt(const std::string& handle,
   shell::run_on_main([handle, done = std::move(done)] {
     auto open = shell::current_native_prompt(handle);
     if (!open) return done(std::nullopt);
-    done(webdriver::PromptState{open->text, kind_of(open->type)});
+    done(webdriver::PromptState{open->text, kind_of(open->type), open->blocks_page});
   });
 }
 

@@ -37,6 +37,8 @@ enum class PromptKind { Alert, Confirm, Prompt, BeforeUnload };
 struct PromptState {
   std::string text;
   PromptKind kind = PromptKind::Alert;
+  // A dialog of the page's own, which holds up the page (the program's boxes do not).
+  bool holds_page = false;
 };
 
 // A part of the visible page, in CSS pixels from the viewport's top left.

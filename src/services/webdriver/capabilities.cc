@@ -10,10 +10,15 @@ using Json = nlohmann::json;
 
 Failure invalid(std::string message) { return failure(code::invalid_argument, std::move(message)); }
 
+constexpr const char* beside_program_boxes = "sanvelora:commandsBesideProgramBoxes";
+
 // Type checks of the capabilities: the W3C ones by their kind of value, extension capabilities
 // ("vendor:name") let through unread, any other name refused.
 Result<void, Failure> validate(const Json& caps) {
   for (const auto& [name, value] : caps.items()) {
+    if (name == beside_program_boxes && !value.is_null() && !value.is_boolean()) {
+      return invalid("the capability `" + name + "` must be true or false");
+    }
     if (name.find(':') != std::string::npos) continue;
     if (value.is_null()) continue;
     if (name == "browserName" || name == "browserVersion" || name == "platformName" || name == "pageLoadStrategy") {
@@ -117,6 +122,7 @@ Result<MatchedCapabilities, Failure> match_capabilities(const Json& body, const 
     };
     const std::string strategy = given("pageLoadStrategy") ? given("pageLoadStrategy")->get<std::string>() : "normal";
     matched.page_load = strategy == "none" ? PageLoadStrategy::None : PageLoadStrategy::Normal;
+    if (const Json* beside = given(beside_program_boxes)) matched.beside_program_boxes = beside->get<bool>();
     if (const Json* prompts = given("unhandledPromptBehavior")) {
       auto b = read_prompt_behavior(*prompts);
       if (!b) return b.error();
@@ -135,6 +141,7 @@ Result<MatchedCapabilities, Failure> match_capabilities(const Json& body, const 
         {"timeouts", timeouts_json(matched.timeouts)},
         {"unhandledPromptBehavior", matched.prompts.answer},
     };
+    if (matched.beside_program_boxes) matched.answer[beside_program_boxes] = true;
     return matched;
   }
   return failure(code::session_not_created, "no capabilities matched: " + why);

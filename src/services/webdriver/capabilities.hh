@@ -24,6 +24,9 @@ struct MatchedCapabilities {
   Timeouts timeouts;
   PageLoadStrategy page_load = PageLoadStrategy::Normal;
   PromptBehavior prompts;
+  // The extension capability "sanvelora:commandsBesideProgramBoxes": the program's own message and
+  // confirmation boxes, which do not hold up the page, let commands run while they are open.
+  bool beside_program_boxes = false;
   nlohmann::json answer;  // the session's capabilities as returned by New Session
 };
 

@@ -172,9 +172,11 @@ void Protocol::handle(const HttpRequest& request, Respond respond) {
 void Protocol::handle_prompts(std::function<void(Result<void, Failure>)> then) {
   const std::string handle = session_->window;
   const PromptBehavior behavior = session_->prompts;
+  const bool beside_program_boxes = session_->beside_program_boxes;
   browser_.prompt(
-      handle, on_io<std::optional<PromptState>>([this, handle, behavior, then](std::optional<PromptState> open) {
-        if (!open) return then(Result<void, Failure>{});
+      handle, on_io<std::optional<PromptState>>([this, handle, behavior, beside_program_boxes,
+                                                 then](std::optional<PromptState> open) {
+        if (!open || (beside_program_boxes && !open->holds_page)) return then(Result<void, Failure>{});
         const PromptAction action = behavior.for_kind(open->kind);
         Failure unexpected = unexpected_alert(*open);
         if (action == PromptAction::Ignore) return then(unexpected);
@@ -282,8 +284,8 @@ void Protocol::new_session(Call call) {
   auto matched = match_capabilities(call.body, identity_);
   if (!matched) return call.done(matched.error());
   // The session is taken at once, so that a second New Session meanwhile is refused.
-  session_ =
-      Session{random_hex(32), matched.value().timeouts, matched.value().page_load, matched.value().prompts, "", {}};
+  const MatchedCapabilities& m = matched.value();
+  session_ = Session{random_hex(32), m.timeouts, m.page_load, m.prompts, m.beside_program_boxes, "", {}};
   const auto deadline = Clock::now() + milliseconds(session_->timeouts.page_load);
   start_in_window(session_->id, std::move(matched.value().answer), deadline, call.done);
 }

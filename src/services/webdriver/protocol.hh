@@ -48,6 +48,7 @@ class Protocol {
     Timeouts timeouts;
     PageLoadStrategy page_load = PageLoadStrategy::Normal;
     PromptBehavior prompts;
+    bool beside_program_boxes = false;
     std::string window;
     // The documents (the first part of an element reference) whose references this session was
     // given: a reference of one of them that its page no longer knows is stale, any other unknown.

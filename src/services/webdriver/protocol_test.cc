@@ -323,6 +323,19 @@ TEST_F(ProtocolTest, AnOpenPromptIsHandledBeforeACommandAsTheSessionAsked) {
   }
 }
 
+TEST_F(ProtocolTest, WithTheExtensionCommandsRunBesideTheProgramsBoxesButNotBesideThePagesDialogs) {
+  auto started =
+      post("/session", Json{{"capabilities", {{"alwaysMatch", {{"sanvelora:commandsBesideProgramBoxes", true}}}}}});
+  ASSERT_EQ(started.status, 200) << started.body.dump();
+  const std::string id = started.value()["sessionId"];
+  browser.open_prompt = PromptState{"Saved", PromptKind::Alert, false};
+  EXPECT_EQ(send("GET", "/session/" + id + "/element/d.1/text").status, 200);
+  EXPECT_TRUE(browser.prompt_answers.empty());
+  browser.open_prompt = PromptState{"Your name?", PromptKind::Prompt, true};
+  EXPECT_EQ(send("GET", "/session/" + id + "/element/d.1/text").error(), "unexpected alert open");
+  EXPECT_EQ(browser.prompt_answers, (std::vector<bool>{false}));
+}
+
 TEST_F(ProtocolTest, AReferenceOfAnEarlierPageIsStaleAndOneNeverGivenOutUnknown) {
   const std::string id = open_session();
   const Json found = Json::array({{{"element-6066-11e4-a52e-4f735466cecf", "doc-a.1"}}});

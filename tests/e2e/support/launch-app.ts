@@ -259,7 +259,9 @@ export async function launchApp(options: StartOptions = {}): Promise<LaunchedApp
   try {
     const driver = await new Builder()
       .usingServer(`http://127.0.0.1:${program.port}`)
-      .withCapabilities({ browserName: 'sanvelora' })
+      // The tests read the page while the program's own message boxes are open (they do not
+      // hold up the page); the page's own dialogs are handled as the W3C standard has it.
+      .withCapabilities({ browserName: 'sanvelora', 'sanvelora:commandsBesideProgramBoxes': true })
       .build();
     return {
       ...program,
