@@ -173,20 +173,21 @@ void Protocol::handle_prompts(std::function<void(Result<void, Failure>)> then) {
   const std::string handle = session_->window;
   const PromptBehavior behavior = session_->prompts;
   const bool beside_program_boxes = session_->beside_program_boxes;
-  browser_.prompt(
-      handle, on_io<std::optional<PromptState>>([this, handle, behavior, beside_program_boxes,
-                                                 then](std::optional<PromptState> open) {
-        if (!open || (beside_program_boxes && !open->holds_page)) return then(Result<void, Failure>{});
-        const PromptAction action = behavior.for_kind(open->kind);
-        Failure unexpected = unexpected_alert(*open);
-        if (action == PromptAction::Ignore) return then(unexpected);
-        browser_.answer_prompt(handle, accepts(action),
-                               on_io<Result<void, Failure>>([action, unexpected, then](Result<void, Failure>) {
-                                 // A box that closed meanwhile is handled as well as one this closed.
-                                 if (notifies(action)) return then(unexpected);
-                                 then(Result<void, Failure>{});
-                               }));
-      }));
+  browser_.prompt(handle, on_io<std::optional<PromptState>>(
+                              [this, handle, behavior, beside_program_boxes, then](std::optional<PromptState> open) {
+                                if (!open || (beside_program_boxes && !open->holds_page))
+                                  return then(Result<void, Failure>{});
+                                const PromptAction action = behavior.for_kind(open->kind);
+                                Failure unexpected = unexpected_alert(*open);
+                                if (action == PromptAction::Ignore) return then(unexpected);
+                                browser_.answer_prompt(
+                                    handle, accepts(action),
+                                    on_io<Result<void, Failure>>([action, unexpected, then](Result<void, Failure>) {
+                                      // A box that closed meanwhile is handled as well as one this closed.
+                                      if (notifies(action)) return then(unexpected);
+                                      then(Result<void, Failure>{});
+                                    }));
+                              }));
 }
 
 void Protocol::dispatch(Call call) {
