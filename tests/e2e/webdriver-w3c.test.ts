@@ -198,6 +198,104 @@ describe('the WebDriver server to the W3C standard', () => {
     await endSession();
   });
 
+  // A panel whose elements record the trusted events they get: a field, a target, a scroll box.
+  const installActionPanel = `
+    document.getElementById('act')?.remove();
+    const panel = document.createElement('div');
+    panel.id = 'act';
+    panel.style.cssText = 'position:fixed;left:0;top:0;z-index:2147483646;background:#fff;padding:8px;width:300px';
+    panel.innerHTML = '<input id="act-input" autocomplete="off">' +
+      '<div id="act-target" style="width:120px;height:40px;background:#9cf">target</div>' +
+      '<div id="act-scroll" style="width:200px;height:60px;overflow:auto"><div style="height:600px">tall</div></div>';
+    document.body.append(panel);
+    window.__seen = [];
+    for (const id of ['act-input', 'act-target', 'act-scroll', 'document']) {
+      const node = id === 'document' ? document : document.getElementById(id);
+      for (const type of ['keydown', 'keyup', 'mousedown', 'mouseup', 'click', 'dblclick', 'mouseover', 'mousemove', 'wheel']) {
+        node.addEventListener(type, (e) => {
+          if (!e.isTrusted) return;
+          const mods = (e.shiftKey ? 'S' : '') + (e.ctrlKey ? 'C' : '') + (e.altKey ? 'A' : '');
+          window.__seen.push(id + ':' + type + (e.key ? ':' + e.key : '') + (mods ? ':' + mods : '') + (type === 'mousemove' && e.buttons ? ':held' : ''));
+        });
+      }
+    }`;
+
+  it('performs and releases actions as trusted input: keys with modifiers, clicks, double clicks, hover, drag and the wheel', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    await script(installActionPanel);
+    const find = async (css: string) =>
+      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
+    const input = await find('#act-input');
+    const target = await find('#act-target');
+    const scroller = await find('#act-scroll');
+    const at = (element: string) => ({ [ELEMENT]: element });
+    const click = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+    const mouse = (actions: unknown[]) => ({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions });
+    const keys = (actions: unknown[]) => ({ type: 'key', id: 'keyboard', actions });
+    const cases: { what: string; actions: unknown[]; seen: string[]; check?: string; expected?: unknown }[] = [
+      {
+        what: 'a click into the field, then keys typed with Shift held',
+        actions: [
+          mouse([{ type: 'pointerMove', x: 0, y: 0, origin: at(input) }, ...click]),
+          keys([{ type: 'pause' }, { type: 'pause' }, { type: 'pause' },
+            { type: 'keyDown', value: 'a' }, { type: 'keyUp', value: 'a' }, { type: 'keyDown', value: '\uE008' },
+            { type: 'keyDown', value: 'b' }, { type: 'keyUp', value: 'b' }, { type: 'keyUp', value: '\uE008' }]),
+        ],
+        seen: ['act-input:mousedown', 'act-input:mouseup', 'act-input:click', 'act-input:keydown:a', 'act-input:keyup:a',
+          'act-input:keydown:Shift:S', 'act-input:keydown:B:S', 'act-input:keyup:B:S', 'act-input:keyup:Shift'],
+        check: `return document.getElementById('act-input').value`,
+        expected: 'aB',
+      },
+      {
+        what: 'a hover and a double click',
+        actions: [mouse([{ type: 'pointerMove', x: 0, y: 0, origin: at(target) }, ...click, ...click])],
+        seen: ['act-target:mouseover', 'act-target:mousemove', 'act-target:mousedown', 'act-target:mouseup', 'act-target:click',
+          'act-target:mousedown', 'act-target:mouseup', 'act-target:click', 'act-target:dblclick'],
+      },
+      {
+        what: 'a click with Control held',
+        actions: [
+          keys([{ type: 'keyDown', value: '\uE009' }, { type: 'pause' }, { type: 'pause' }, { type: 'keyUp', value: '\uE009' }]),
+          mouse([{ type: 'pause' }, ...click]),
+        ],
+        seen: ['act-target:mousedown:C', 'act-target:mouseup:C', 'act-target:click:C'],
+      },
+      {
+        what: 'a drag from the target',
+        actions: [mouse([{ type: 'pointerMove', x: -30, y: 0, origin: at(target) }, { type: 'pointerDown', button: 0 },
+          { type: 'pointerMove', x: 40, y: 0, origin: 'pointer', duration: 50 }, { type: 'pointerUp', button: 0 }])],
+        seen: ['act-target:mousedown', 'act-target:mousemove:held', 'act-target:mouseup'],
+      },
+      {
+        what: 'the wheel over the scroll box',
+        actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x: 0, y: 0, deltaX: 0, deltaY: 120, origin: at(scroller) }] }],
+        seen: ['act-scroll:wheel'],
+        check: `return document.getElementById('act-scroll').scrollTop > 0`,
+        expected: true,
+      },
+    ];
+    for (const c of cases) {
+      await script('window.__seen = []');
+      const answer = await w3c.send('POST', w3c.session('/actions'), { actions: c.actions });
+      expect(answer.status, `${c.what}: ${JSON.stringify(answer.value)}`).toBe(200);
+      const seen = ((await script('return window.__seen')).value as string[]).filter((e) => !e.endsWith(':mousemove') || c.seen.includes(e));
+      for (const event of c.seen) expect(seen, c.what).toContain(event);
+      // In the order they were given.
+      expect(seen.filter((e) => c.seen.includes(e)).filter((e, i, all) => all.indexOf(e) === i), c.what)
+        .toEqual(c.seen.filter((e, i, all) => all.indexOf(e) === i));
+      if (c.check) expect((await script(c.check)).value, c.what).toBe(c.expected);
+    }
+
+    // Release Actions lets go of what is still held; a source keeps its type.
+    await script('window.__seen = []');
+    expect((await w3c.send('POST', w3c.session('/actions'), { actions: [keys([{ type: 'keyDown', value: '\uE008' }])] })).status).toBe(200);
+    expect((await w3c.send('DELETE', w3c.session('/actions'))).status).toBe(200);
+    expect((await script('return window.__seen')).value).toContain('document:keyup:Shift');
+    const mixed = await w3c.send('POST', w3c.session('/actions'), { actions: [mouse([]), { type: 'key', id: 'mouse', actions: [] }] });
+    expect(mixed.value.error).toBe('invalid argument');
+    await endSession();
+  });
+
   it('serves WebdriverIO as a new user starts it, prompts and history included', async () => {
     const browser = await remote({
       hostname: '127.0.0.1',
@@ -225,6 +323,18 @@ describe('the WebDriver server to the W3C standard', () => {
       await browser.acceptAlert();
       expect(await browser.execute(() => (window as unknown as { __answer: string | null }).__answer)).toBe('Drita');
       await expect(browser.navigateTo('index.html')).rejects.toThrow(/invalid argument|absolute URL/);
+
+      // Its element commands that are made of actions: hover, double click, keys.
+      await browser.execute(installActionPanel);
+      await browser.$('#act-target').moveTo();
+      await browser.$('#act-target').doubleClick();
+      await browser.$('#act-input').click();
+      await browser.keys(['Shift', 'x']);
+      const seen = await browser.execute(() => (window as unknown as { __seen: string[] }).__seen);
+      expect(seen).toContain('act-target:mouseover');
+      expect(seen).toContain('act-target:dblclick');
+      expect(seen).toContain('act-input:keydown:X:S');
+      expect(await browser.$('#act-input').getValue()).toBe('X');
     } finally {
       await browser.deleteSession();
     }

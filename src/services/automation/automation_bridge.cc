@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "services/automation/console_relay_script.hh"
+#include "services/automation/input_events.hh"
+#include "services/automation/input_tally_script.hh"
 #include "services/automation/navigation_wait.hh"
 #include "services/automation/snapshot_png.hh"
 #include "services/webdriver/navigation_target.hh"
@@ -94,6 +98,65 @@ void on_snapshot_finished(GObject* source, GAsyncResult* result, gpointer data) 
   call->done(std::move(png).value());
 }
 
+// ---- input ---------------------------------------------------------------------------------------
+
+struct Tally {
+  long events = -1;  // -1: the page keeps no tally (it is not an application page yet)
+  std::optional<std::pair<double, double>> last_move;
+};
+
+void on_tally_read(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::function<void(Tally)>> then(static_cast<std::function<void(Tally)>*>(data));
+  GError* raw = nullptr;
+  shell::GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw));
+  shell::GErrorPtr error(raw);
+  Tally tally;
+  shell::GCharPtr text(value && jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get()) : nullptr);
+  if (text) {
+    auto json = nlohmann::json::parse(text.get(), nullptr, false);
+    if (json.is_object()) {
+      tally.events = json.value("events", -1L);
+      if (json["x"].is_number() && json["y"].is_number()) {
+        tally.last_move = std::pair{json["x"].get<double>(), json["y"].get<double>()};
+      }
+    }
+  }
+  (*then)(tally);
+}
+
+void read_tally(WebKitWebView* view, std::function<void(Tally)> then) {
+  webkit_web_view_evaluate_javascript(view, input_tally_reading, -1, nullptr, nullptr, nullptr, on_tally_read,
+                                      new std::function<void(Tally)>(std::move(then)));
+}
+
+// Waits until the page's tally shows the events given, or a second has gone by (events that
+// land in a frame, or that WebKit joins together, are not counted).
+struct InputWait {
+  shell::GObjectPtr<WebKitWebView> view;
+  std::function<void(Result<void, Failure>)> done;
+  long events = -1;
+  std::optional<std::pair<double, double>> move;
+  gint64 give_up_at = 0;
+};
+
+void poll_tally(std::shared_ptr<InputWait> wait) {
+  read_tally(wait->view.get(), [wait](Tally tally) {
+    const bool counted = wait->events < 0 || tally.events >= wait->events;
+    const bool moved =
+        !wait->move || (tally.last_move && std::floor(tally.last_move->first) == std::floor(wait->move->first) &&
+                        std::floor(tally.last_move->second) == std::floor(wait->move->second));
+    if ((counted && moved) || g_get_monotonic_time() > wait->give_up_at) return wait->done(Result<void, Failure>{});
+    g_timeout_add(
+        5,
+        [](gpointer data) {
+          std::unique_ptr<std::shared_ptr<InputWait>> held(static_cast<std::shared_ptr<InputWait>*>(data));
+          poll_tally(*held);
+          return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<InputWait>(wait));
+  });
+}
+
 webdriver::PromptKind kind_of(shell::PromptType type) {
   switch (type) {
     case shell::PromptType::Confirm: return webdriver::PromptKind::Confirm;
@@ -134,7 +197,7 @@ shell::HostService AutomationBridge::service() {
       answer_script(id, std::move(f));
     }
   });
-  return shell::HostService{"automation", {}, {console_relay_script()}};
+  return shell::HostService{"automation", {}, {console_relay_script(), input_tally_script()}};
 }
 
 void AutomationBridge::windows(std::function<void(std::vector<webdriver::WindowState>)> done) {
@@ -264,6 +327,32 @@ void AutomationBridge::answer_prompt(const std::string& handle, bool accept,
     if (!open) return done(failure(code::no_such_alert, "no user prompt is open"));
     if (open->answer) open->answer(accept, open->typed);
     done(Result<void, Failure>{});
+  });
+}
+
+void AutomationBridge::input(const std::string& handle, std::vector<webdriver::InputEvent> events,
+                             std::function<void(Result<void, Failure>)> done) {
+  shell::run_on_main([this, handle, events = std::move(events), done = std::move(done)]() mutable {
+    WebKitWebView* view = shell_.web_view(handle);
+    if (view == nullptr) return done(no_window(handle));
+    auto wait = std::make_shared<InputWait>();
+    wait->view = shell::retain(view);
+    wait->done = std::move(done);
+    read_tally(view, [wait, events = std::move(events)](Tally before) {
+      long counted = 0;
+      for (const auto& e : events) {
+        send_input_event(wait->view.get(), e);
+        if (e.kind == webdriver::InputEvent::Kind::PointerMove) {
+          wait->move = std::pair{e.x, e.y};
+        } else {
+          ++counted;
+        }
+      }
+      wait->events = before.events < 0 ? -1 : before.events + counted;
+      if (before.events < 0) wait->move.reset();
+      wait->give_up_at = g_get_monotonic_time() + G_USEC_PER_SEC;
+      poll_tally(wait);
+    });
   });
 }
 

@@ -42,6 +42,8 @@ class AutomationBridge final : public webdriver::Browser {
                      std::function<void(Result<void, webdriver::Failure>)> done) override;
   void type_into_prompt(const std::string& handle, const std::string& text,
                         std::function<void(Result<void, webdriver::Failure>)> done) override;
+  void input(const std::string& handle, std::vector<webdriver::InputEvent> events,
+             std::function<void(Result<void, webdriver::Failure>)> done) override;
 
   // A script's answer, once: from the page, or "unexpected alert open" when a dialog of the page's
   // own stops the page first (main thread).

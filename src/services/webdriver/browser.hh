@@ -55,6 +55,24 @@ enum class HistoryStep { Back, Forward, Reload };
 // loaded (normal). W3C's "eager" is not served.
 enum class PageLoadStrategy { None, Normal };
 
+// One input event of Perform Actions, given to the window as the toolkit's own (trusted) event.
+// Positions are in CSS pixels from the viewport's top left.
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, Scroll };
+  Kind kind = Kind::PointerMove;
+  std::string key;  // the W3C key value, for the key events
+  int button = 0;   // W3C numbering: 0 main, 1 middle, 2 secondary
+  double x = 0;
+  double y = 0;
+  double delta_x = 0;
+  double delta_y = 0;
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool meta = false;
+  unsigned buttons = 0;  // the buttons held, bit n for W3C button n
+};
+
 class Browser {
  public:
   virtual ~Browser() = default;
@@ -90,6 +108,10 @@ class Browser {
   // Closes that box as OK/Yes (accept) or Cancel/No; "no such alert" when none is open.
   virtual void answer_prompt(const std::string& handle, bool accept,
                              std::function<void(Result<void, Failure>)> done) = 0;
+  // Gives the events to the window's view in order, and answers once its page has had them.
+  virtual void input(const std::string& handle, std::vector<InputEvent> events,
+                     std::function<void(Result<void, Failure>)> done) = 0;
+
   // Keeps `text` as the answer of the open prompt box, given to the page when it is accepted.
   virtual void type_into_prompt(const std::string& handle, const std::string& text,
                                 std::function<void(Result<void, Failure>)> done) = 0;

@@ -701,6 +701,15 @@
       return el;
     },
     source: function () { return new XMLSerializer().serializeToString(document); },
+    inViewCentre: function () {
+      var el = elementOf(request.id);
+      var rects = el.getClientRects();
+      var r = rects.length ? rects[0] : null;
+      var left = r ? Math.max(0, Math.min(r.left, r.right)) : 0, right = r ? Math.min(window.innerWidth, Math.max(r.left, r.right)) : 0;
+      var top = r ? Math.max(0, Math.min(r.top, r.bottom)) : 0, bottom = r ? Math.min(window.innerHeight, Math.max(r.top, r.bottom)) : 0;
+      if (!r || right <= left || bottom <= top) throw WdError('move target out of bounds', describe(el) + ' is not in view');
+      return { x: Math.floor((left + right) / 2), y: Math.floor((top + bottom) / 2) };
+    },
     visibleRect: function () {
       var el = elementOf(request.id);
       el.scrollIntoView({ block: 'center', inline: 'center' });

@@ -265,6 +265,8 @@ void Protocol::dispatch(Call call) {
     case Command::TakeElementScreenshot: return screenshot(std::move(call), true);
     case Command::GetLog: return console_log(std::move(call));
     case Command::GetLogTypes: return call.done(Json::array({"browser"}));
+    case Command::PerformActions: return perform_actions(std::move(call));
+    case Command::ReleaseActions: return release_actions(std::move(call));
   }
 }
 
@@ -286,7 +288,12 @@ void Protocol::new_session(Call call) {
   if (!matched) return call.done(matched.error());
   // The session is taken at once, so that a second New Session meanwhile is refused.
   const MatchedCapabilities& m = matched.value();
-  session_ = Session{random_hex(32), m.timeouts, m.page_load, m.prompts, m.beside_program_boxes, "", {}};
+  session_ = Session{};
+  session_->id = random_hex(32);
+  session_->timeouts = m.timeouts;
+  session_->page_load = m.page_load;
+  session_->prompts = m.prompts;
+  session_->beside_program_boxes = m.beside_program_boxes;
   const auto deadline = Clock::now() + milliseconds(session_->timeouts.page_load);
   start_in_window(session_->id, std::move(matched.value().answer), deadline, call.done);
 }
@@ -574,6 +581,182 @@ void Protocol::console_log(Call call) {
         }
         done(out);
       }));
+}
+
+namespace {
+
+bool is_one_of(const std::string& key, const char* left, const char* right) { return key == left || key == right; }
+
+void set_modifiers(InputEvent& e, const std::vector<std::string>& keys_down, const std::vector<int>& buttons_down) {
+  for (const auto& k : keys_down) {
+    e.shift = e.shift || is_one_of(k, "\uE008", "\uE050");
+    e.ctrl = e.ctrl || is_one_of(k, "\uE009", "\uE051");
+    e.alt = e.alt || is_one_of(k, "\uE00A", "\uE052");
+    e.meta = e.meta || is_one_of(k, "\uE03D", "\uE053");
+  }
+  for (int b : buttons_down) e.buttons |= 1u << b;
+}
+
+}  // namespace
+
+std::vector<InputEvent> Protocol::events_of(const Tick& tick,
+                                            const std::map<std::string, std::pair<double, double>>& centres) {
+  std::vector<InputEvent> events;
+  Session& s = *session_;
+  for (const Action& a : tick) {
+    InputEvent e;
+    switch (a.type) {
+      case ActionType::Pause:
+      case ActionType::PointerCancel: continue;
+      case ActionType::KeyDown:
+        if (std::find(s.keys_down.begin(), s.keys_down.end(), a.key) != s.keys_down.end()) continue;
+        s.keys_down.push_back(a.key);
+        e.kind = InputEvent::Kind::KeyDown;
+        e.key = a.key;
+        break;
+      case ActionType::KeyUp: {
+        auto it = std::find(s.keys_down.begin(), s.keys_down.end(), a.key);
+        if (it == s.keys_down.end()) continue;
+        s.keys_down.erase(it);
+        e.kind = InputEvent::Kind::KeyUp;
+        e.key = a.key;
+        break;
+      }
+      case ActionType::PointerDown:
+        if (std::find(s.buttons_down.begin(), s.buttons_down.end(), a.button) != s.buttons_down.end()) continue;
+        e.kind = InputEvent::Kind::PointerDown;
+        e.button = a.button;
+        e.x = s.pointer_x;
+        e.y = s.pointer_y;
+        set_modifiers(e, s.keys_down, s.buttons_down);
+        s.buttons_down.push_back(a.button);
+        events.push_back(e);
+        continue;
+      case ActionType::PointerUp: {
+        auto it = std::find(s.buttons_down.begin(), s.buttons_down.end(), a.button);
+        if (it == s.buttons_down.end()) continue;
+        e.kind = InputEvent::Kind::PointerUp;
+        e.button = a.button;
+        e.x = s.pointer_x;
+        e.y = s.pointer_y;
+        set_modifiers(e, s.keys_down, s.buttons_down);
+        s.buttons_down.erase(it);
+        events.push_back(e);
+        continue;
+      }
+      case ActionType::PointerMove:
+      case ActionType::Scroll: {
+        double x = a.x;
+        double y = a.y;
+        if (a.origin.kind == Origin::Kind::Pointer) {
+          x += s.pointer_x;
+          y += s.pointer_y;
+        } else if (a.origin.kind == Origin::Kind::Element) {
+          const auto& centre = centres.at(a.origin.element);
+          x += centre.first;
+          y += centre.second;
+        }
+        e.x = x;
+        e.y = y;
+        if (a.type == ActionType::PointerMove) {
+          e.kind = InputEvent::Kind::PointerMove;
+          s.pointer_x = x;
+          s.pointer_y = y;
+        } else {
+          e.kind = InputEvent::Kind::Scroll;
+          e.delta_x = static_cast<double>(a.delta_x);
+          e.delta_y = static_cast<double>(a.delta_y);
+        }
+        break;
+      }
+    }
+    set_modifiers(e, s.keys_down, s.buttons_down);
+    events.push_back(std::move(e));
+  }
+  return events;
+}
+
+void Protocol::perform_actions(Call call) {
+  auto read = read_actions(call.body);
+  if (!read) return call.done(read.error());
+  // A source keeps the type it was first used with, in this request and the session's earlier ones.
+  std::map<std::string, SourceType> sources = session_->sources;
+  for (const auto& [id, type] : read.value().sources) {
+    auto [it, added] = sources.emplace(id, type);
+    if (!added && it->second != type) {
+      return call.done(failure(code::invalid_argument, "the input source `" + id + "` was used with another type"));
+    }
+  }
+  session_->sources = std::move(sources);
+  run_ticks(session_->id, std::make_shared<std::vector<Tick>>(std::move(read.value().ticks)), 0, call.done);
+}
+
+void Protocol::run_ticks(std::string session_id, std::shared_ptr<std::vector<Tick>> ticks, std::size_t index,
+                         Done done) {
+  if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
+  if (index >= ticks->size()) return done(Json(nullptr));
+  const Tick& tick = (*ticks)[index];
+  std::vector<std::string> elements;
+  for (const auto& a : tick) {
+    if ((a.type == ActionType::PointerMove || a.type == ActionType::Scroll) && a.origin.kind == Origin::Kind::Element)
+      elements.push_back(a.origin.element);
+  }
+  auto centres = std::make_shared<std::map<std::string, std::pair<double, double>>>();
+  // Finds the in-view centre of each element of the tick in turn, then gives the tick's events.
+  // The step holds itself weakly; the page's answer it waits for holds it.
+  auto step = std::make_shared<std::function<void(std::size_t)>>();
+  *step = [this, session_id, ticks, index, done, elements, centres,
+           self = std::weak_ptr<std::function<void(std::size_t)>>(step)](std::size_t e) {
+    if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
+    if (e < elements.size()) {
+      return run_page(Json{{"op", "inViewCentre"}, {"id", elements[e]}}, std::nullopt,
+                      [done, centres, step = self.lock(), e, id = elements[e]](Result<Json, Failure> r) {
+                        if (!r) return done(r.error());
+                        (*centres)[id] = {r.value().value("x", 0.0), r.value().value("y", 0.0)};
+                        (*step)(e + 1);
+                      });
+    }
+    const Tick& tick = (*ticks)[index];
+    auto events = events_of(tick, *centres);
+    const auto duration = milliseconds(tick_duration(tick));
+    auto next = [this, session_id, ticks, index, done, duration](Result<void, Failure> r) {
+      if (!r) return done(r.error());
+      after(duration, [this, session_id, ticks, index, done] { run_ticks(session_id, ticks, index + 1, done); });
+    };
+    if (events.empty()) return next(Result<void, Failure>{});
+    browser_.input(session_->window, std::move(events), on_io<Result<void, Failure>>(next));
+  };
+  (*step)(0);
+}
+
+void Protocol::release_actions(Call call) {
+  Session& s = *session_;
+  std::vector<InputEvent> events;
+  // Buttons, then keys, released in the reverse order they went down.
+  while (!s.buttons_down.empty()) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerUp;
+    e.button = s.buttons_down.back();
+    e.x = s.pointer_x;
+    e.y = s.pointer_y;
+    set_modifiers(e, s.keys_down, s.buttons_down);
+    s.buttons_down.pop_back();
+    events.push_back(e);
+  }
+  while (!s.keys_down.empty()) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.key = s.keys_down.back();
+    s.keys_down.pop_back();
+    set_modifiers(e, s.keys_down, s.buttons_down);
+    events.push_back(e);
+  }
+  s.sources.clear();
+  if (events.empty()) return call.done(Json(nullptr));
+  browser_.input(s.window, std::move(events), on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
+                   if (!r) return done(r.error());
+                   done(Json(nullptr));
+                 }));
 }
 
 }  // namespace sanvelora::webdriver

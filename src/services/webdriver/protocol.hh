@@ -6,14 +6,17 @@
 // context, never by blocking a thread.
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
+#include "services/webdriver/actions.hh"
 #include "services/webdriver/browser.hh"
 #include "services/webdriver/capabilities.hh"
 #include "services/webdriver/failure.hh"
@@ -53,6 +56,13 @@ class Protocol {
     // The documents (the first part of an element reference) whose references this session was
     // given: a reference of one of them that its page no longer knows is stale, any other unknown.
     std::set<std::string> documents;
+    // The input state of Perform Actions: each source's type, the keys and buttons held (in the
+    // order they went down) and the pointer's place.
+    std::map<std::string, SourceType> sources;
+    std::vector<std::string> keys_down;
+    std::vector<int> buttons_down;
+    double pointer_x = 0;
+    double pointer_y = 0;
   };
   struct Call {
     RouteMatch route;
@@ -99,6 +109,12 @@ class Protocol {
   void alert(Call call);
   void screenshot(Call call, bool of_element);
   void console_log(Call call);
+  void perform_actions(Call call);
+  void release_actions(Call call);
+  // Runs ticks[index…] one after the other, each for its duration.
+  void run_ticks(std::string session_id, std::shared_ptr<std::vector<Tick>> ticks, std::size_t index, Done done);
+  // The events of one tick, once the places of its elements are known; updates the input state.
+  std::vector<InputEvent> events_of(const Tick& tick, const std::map<std::string, std::pair<double, double>>& centres);
 
   Browser& browser_;
   asio::io_context& io_;

@@ -57,6 +57,8 @@ constexpr Route routes[] = {
     {"GET", "/session/:session/alert/text", Command::GetAlertText},
     {"POST", "/session/:session/alert/text", Command::SendAlertText},
     {"GET", "/session/:session/screenshot", Command::TakeScreenshot},
+    {"POST", "/session/:session/actions", Command::PerformActions},
+    {"DELETE", "/session/:session/actions", Command::ReleaseActions},
     // The browser console log, under the selenium extension path and the older one.
     {"POST", "/session/:session/se/log", Command::GetLog},
     {"POST", "/session/:session/log", Command::GetLog},

@@ -54,6 +54,8 @@ enum class Command {
   TakeElementScreenshot,
   GetLog,
   GetLogTypes,
+  PerformActions,
+  ReleaseActions,
 };
 
 struct RouteMatch {

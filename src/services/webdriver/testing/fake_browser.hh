@@ -102,6 +102,13 @@ class FakeBrowser : public Browser {
     deliver([done] { done(Result<void, Failure>{}); });
   }
 
+  std::vector<InputEvent> inputs;
+  void input(const std::string&, std::vector<InputEvent> events,
+             std::function<void(Result<void, Failure>)> done) override {
+    inputs.insert(inputs.end(), events.begin(), events.end());
+    deliver([done] { done(Result<void, Failure>{}); });
+  }
+
   void type_into_prompt(const std::string&, const std::string& text,
                         std::function<void(Result<void, Failure>)> done) override {
     prompt_texts.push_back(text);
