@@ -270,7 +270,11 @@ describe('the WebDriver server to the W3C standard', () => {
         what: 'the wheel over the scroll box',
         actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x: 0, y: 0, deltaX: 0, deltaY: 120, origin: at(scroller) }] }],
         seen: ['act-scroll:wheel'],
-        check: `return document.getElementById('act-scroll').scrollTop > 0`,
+        // The box scrolls in the frames after the wheel event.
+        check: `const box = document.getElementById('act-scroll'), start = performance.now();
+          return new Promise((done) => (function frame() {
+            if (box.scrollTop > 0 || performance.now() - start > 2000) done(box.scrollTop > 0); else requestAnimationFrame(frame);
+          })())`,
         expected: true,
       },
     ];
@@ -335,8 +339,52 @@ describe('the WebDriver server to the W3C standard', () => {
       expect(seen).toContain('act-target:dblclick');
       expect(seen).toContain('act-input:keydown:X:S');
       expect(await browser.$('#act-input').getValue()).toBe('X');
+
+      await browser.setWindowSize(640, 480);
+      expect(await browser.getWindowSize()).toEqual({ width: 640, height: 480 });
+      const handle = (await browser.newWindow('about:blank').catch(() => null)) ?? null;
+      void handle;
+      expect((await browser.getWindowHandles()).length).toBe(2);
+      await browser.closeWindow();
+      await browser.switchToWindow('main');
+      expect(await browser.getWindowHandles()).toEqual(['main']);
     } finally {
       await browser.deleteSession();
     }
+  });
+
+  // Last: it closes the program's last window, which ends the session and the program.
+  it('opens, places, maximizes, minimizes, fullscreens and closes windows; the last one closed ends the session', async () => {
+    expect((await w3c.newSession({ setWindowRect: true })).status).toBe(200);
+    const opened = await w3c.send('POST', w3c.session('/window/new'), { type: 'tab' });
+    expect(opened.status, JSON.stringify(opened.value)).toBe(200);
+    expect(opened.value.type).toBe('window');
+    const handle = opened.value.handle as string;
+    expect((await w3c.send('GET', w3c.session('/window/handles'))).value).toEqual(['main', handle]);
+    expect((await w3c.send('POST', w3c.session('/window'), { handle })).status).toBe(200);
+    const screen = (await script('return [screen.availWidth, screen.availHeight, screen.width, screen.height]')).value as number[];
+    const cases: { command: string; body?: unknown; rect: Record<string, number> }[] = [
+      { command: '/window/rect', body: { x: 10, y: 20, width: 500, height: 400 }, rect: { x: 10, y: 20, width: 500, height: 400 } },
+      { command: '/window/rect', body: { width: 520, x: null }, rect: { x: 10, y: 20, width: 520, height: 400 } },
+      { command: '/window/maximize', rect: { x: 0, y: 0, width: screen[0], height: screen[1] } },
+      { command: '/window/rect', body: {}, rect: { x: 10, y: 20, width: 520, height: 400 } },
+      { command: '/window/fullscreen', rect: { x: 0, y: 0, width: screen[2], height: screen[3] } },
+      { command: '/window/minimize', rect: { width: 520, height: 400 } },
+      { command: '/window/rect', body: { x: 30, y: 40 }, rect: { x: 30, y: 40, width: 520, height: 400 } },
+    ];
+    for (const c of cases) {
+      const answer = await w3c.send('POST', w3c.session(c.command), c.body ?? {});
+      expect(answer.status, `${c.command} ${JSON.stringify(c.body)}: ${JSON.stringify(answer.value)}`).toBe(200);
+      expect(answer.value, `${c.command} ${JSON.stringify(c.body)}`).toMatchObject(c.rect);
+      if (c.command !== '/window/minimize') {
+        expect((await w3c.send('GET', w3c.session('/window/rect'))).value, c.command).toMatchObject(c.rect);
+      }
+    }
+    // Closing the current window answers the handles left; its commands then find no window.
+    expect((await w3c.send('DELETE', w3c.session('/window'))).value).toEqual(['main']);
+    expect((await w3c.send('GET', w3c.session('/title'))).value.error).toBe('no such window');
+    expect((await w3c.send('POST', w3c.session('/window'), { handle: 'main' })).status).toBe(200);
+    expect((await w3c.send('DELETE', w3c.session('/window'))).value).toEqual([]);
+    expect((await w3c.send('GET', w3c.session('/url'))).value.error).toBe('invalid session id');
   });
 });

@@ -200,25 +200,29 @@ shell::HostService AutomationBridge::service() {
   return shell::HostService{"automation", {}, {console_relay_script(), input_tally_script()}};
 }
 
+std::optional<webdriver::WindowState> AutomationBridge::state_of(const std::string& label) const {
+  if (!shell_.has_window(label)) return std::nullopt;
+  webdriver::WindowState state;
+  state.handle = label;
+  if (WebKitWebView* view = shell_.web_view(label)) {
+    if (const char* title = webkit_web_view_get_title(view)) state.title = title;
+    if (const char* uri = webkit_web_view_get_uri(view)) state.url = uri;
+    state.loading = webkit_web_view_is_loading(view);
+  }
+  if (auto info = shell_.window_info(label)) {
+    state.width = info->width;
+    state.height = info->height;
+  }
+  if (GtkWidget* toplevel = shell_.gtk_window(label)) gtk_window_get_position(GTK_WINDOW(toplevel), &state.x, &state.y);
+  return state;
+}
+
 void AutomationBridge::windows(std::function<void(std::vector<webdriver::WindowState>)> done) {
   shell::run_on_main([this, done = std::move(done)] {
     std::vector<webdriver::WindowState> out;
     const auto labels = shell_.window_labels();
     for (const auto& label : labels) {
-      webdriver::WindowState state;
-      state.handle = label;
-      if (WebKitWebView* view = shell_.web_view(label)) {
-        if (const char* title = webkit_web_view_get_title(view)) state.title = title;
-        if (const char* uri = webkit_web_view_get_uri(view)) state.url = uri;
-        state.loading = webkit_web_view_is_loading(view);
-      }
-      if (auto info = shell_.window_info(label)) {
-        state.width = info->width;
-        state.height = info->height;
-      }
-      if (GtkWidget* toplevel = shell_.gtk_window(label))
-        gtk_window_get_position(GTK_WINDOW(toplevel), &state.x, &state.y);
-      out.push_back(std::move(state));
+      if (auto state = state_of(label)) out.push_back(std::move(*state));
     }
     console_.keep_only(labels);
     done(std::move(out));
@@ -327,6 +331,150 @@ void AutomationBridge::answer_prompt(const std::string& handle, bool accept,
     if (!open) return done(failure(code::no_such_alert, "no user prompt is open"));
     if (open->answer) open->answer(accept, open->typed);
     done(Result<void, Failure>{});
+  });
+}
+
+namespace {
+
+// Calls `check` every 10 ms until it answers true or a second has gone by, then `done`.
+void poll_until(std::function<bool()> check, std::function<void()> done) {
+  struct Poll {
+    std::function<bool()> check;
+    std::function<void()> done;
+    gint64 give_up_at;
+  };
+  auto* poll = new Poll{std::move(check), std::move(done), g_get_monotonic_time() + G_USEC_PER_SEC};
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 10,
+      [](gpointer data) -> gboolean {
+        auto* p = static_cast<Poll*>(data);
+        if (!p->check() && g_get_monotonic_time() < p->give_up_at) return G_SOURCE_CONTINUE;
+        p->done();
+        return G_SOURCE_REMOVE;
+      },
+      poll, [](gpointer data) { delete static_cast<Poll*>(data); });
+}
+
+}  // namespace
+
+void AutomationBridge::open_window(const std::string& opener, std::function<void(Result<std::string, Failure>)> done) {
+  shell::run_on_main([this, opener, done = std::move(done)]() mutable {
+    WebKitWebView* view = shell_.web_view(opener);
+    if (view == nullptr) return done(no_window(opener));
+    auto before = std::make_shared<std::vector<std::string>>(shell_.window_labels());
+    // The page opens it, as a pop-up of its own: the window the shell makes for what a page opens.
+    static constexpr char source[] = "window.open('about:blank', '_blank'); null";
+    webkit_web_view_evaluate_javascript(view, source, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto found = std::make_shared<std::string>();
+    poll_until(
+        [this, before, found] {
+          for (const auto& label : shell_.window_labels()) {
+            if (std::find(before->begin(), before->end(), label) == before->end()) {
+              *found = label;
+              return true;
+            }
+          }
+          return false;
+        },
+        [found, done = std::move(done)] {
+          if (found->empty()) return done(failure(code::unknown_error, "the page could not open a new window"));
+          done(*found);
+        });
+  });
+}
+
+void AutomationBridge::close_window(const std::string& handle, std::function<void(Result<void, Failure>)> done) {
+  shell::run_on_main([this, handle, done = std::move(done)]() mutable {
+    WebKitWebView* view = shell_.web_view(handle);
+    if (view == nullptr) return done(no_window(handle));
+    placed_.erase(handle);
+    // As the page's own window.close(): its before-unload handlers run, then the window goes.
+    webkit_web_view_try_close(view);
+    poll_until([this, handle] { return !shell_.has_window(handle); },
+               [done = std::move(done)] { done(Result<void, Failure>{}); });
+  });
+}
+
+void AutomationBridge::set_window(const std::string& handle, webdriver::WindowMode mode,
+                                  webdriver::WindowRectRequest rect,
+                                  std::function<void(Result<webdriver::WindowState, Failure>)> done) {
+  shell::run_on_main([this, handle, mode, rect, done = std::move(done)]() mutable {
+    GtkWidget* toplevel = shell_.gtk_window(handle);
+    auto now = state_of(handle);
+    if (toplevel == nullptr || !now) return done(no_window(handle));
+    using webdriver::WindowMode;
+    GtkWindow* window = GTK_WINDOW(toplevel);
+    Placed& placed = placed_[handle];
+    const WindowMode was = placed.mode;
+    if (was == WindowMode::Minimized) gtk_widget_show_all(toplevel);
+    if (was == WindowMode::Normal && mode != WindowMode::Normal) {
+      placed = Placed{WindowMode::Normal, now->x, now->y, now->width, now->height};
+    }
+    int x = now->x, y = now->y, width = now->width, height = now->height;
+    if (mode == WindowMode::Maximized || mode == WindowMode::Fullscreen) {
+      GdkMonitor* monitor =
+          gdk_display_get_monitor_at_window(gtk_widget_get_display(toplevel), gtk_widget_get_window(toplevel));
+      GdkRectangle area{0, 0, 0, 0};
+      if (monitor != nullptr) {
+        if (mode == WindowMode::Maximized)
+          gdk_monitor_get_workarea(monitor, &area);
+        else
+          gdk_monitor_get_geometry(monitor, &area);
+      }
+      x = area.x;
+      y = area.y;
+      width = area.width;
+      height = area.height;
+      if (mode == WindowMode::Maximized)
+        gtk_window_maximize(window);
+      else
+        gtk_window_fullscreen(window);
+    } else if (mode == WindowMode::Normal) {
+      if (was == WindowMode::Maximized) gtk_window_unmaximize(window);
+      if (was == WindowMode::Fullscreen) gtk_window_unfullscreen(window);
+      if (was != WindowMode::Normal) {
+        x = placed.x;
+        y = placed.y;
+        width = placed.width;
+        height = placed.height;
+      }
+      x = rect.x.value_or(x);
+      y = rect.y.value_or(y);
+      width = rect.width.value_or(width);
+      height = rect.height.value_or(height);
+    }
+    placed.mode = mode;
+    if (mode == WindowMode::Normal) placed_.erase(handle);
+    if (mode == WindowMode::Minimized) {
+      // Out of maximized or fullscreen first, back to the place and size it had.
+      if (was == WindowMode::Maximized) gtk_window_unmaximize(window);
+      if (was == WindowMode::Fullscreen) gtk_window_unfullscreen(window);
+      webdriver::WindowState state = *now;
+      if (was == WindowMode::Maximized || was == WindowMode::Fullscreen) {
+        gtk_window_move(window, placed.x, placed.y);
+        gtk_window_resize(window, std::max(1, placed.width), std::max(1, placed.height));
+        state.x = placed.x;
+        state.y = placed.y;
+        state.width = placed.width;
+        state.height = placed.height;
+      }
+      // Hidden, as a window manager hides an iconified window: the page is no longer visible.
+      gtk_window_iconify(window);
+      gtk_widget_hide(toplevel);
+      return done(state);
+    }
+    gtk_window_move(window, x, y);
+    gtk_window_resize(window, std::max(1, width), std::max(1, height));
+    poll_until(
+        [this, handle, x, y, width, height] {
+          auto s = state_of(handle);
+          return !s || (s->x == x && s->y == y && s->width == width && s->height == height);
+        },
+        [this, handle, done = std::move(done)] {
+          auto s = state_of(handle);
+          if (!s) return done(no_window(handle));
+          done(*s);
+        });
   });
 }
 

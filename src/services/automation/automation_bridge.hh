@@ -42,6 +42,11 @@ class AutomationBridge final : public webdriver::Browser {
                      std::function<void(Result<void, webdriver::Failure>)> done) override;
   void type_into_prompt(const std::string& handle, const std::string& text,
                         std::function<void(Result<void, webdriver::Failure>)> done) override;
+  void open_window(const std::string& opener,
+                   std::function<void(Result<std::string, webdriver::Failure>)> done) override;
+  void close_window(const std::string& handle, std::function<void(Result<void, webdriver::Failure>)> done) override;
+  void set_window(const std::string& handle, webdriver::WindowMode mode, webdriver::WindowRectRequest rect,
+                  std::function<void(Result<webdriver::WindowState, webdriver::Failure>)> done) override;
   void input(const std::string& handle, std::vector<webdriver::InputEvent> events,
              std::function<void(Result<void, webdriver::Failure>)> done) override;
 
@@ -59,6 +64,17 @@ class AutomationBridge final : public webdriver::Browser {
   ConsoleBuffer console_;                  // main thread only
   std::map<int, ScriptInFlight> scripts_;  // main thread only
   int last_script_ = 0;
+  // The windows put in a mode other than normal, with the place and size to go back to (main
+  // thread only). Without a window manager (as under Xvfb) the toolkit's own maximize, minimize
+  // and fullscreen do nothing, so the bridge does what a window manager would.
+  struct Placed {
+    webdriver::WindowMode mode = webdriver::WindowMode::Normal;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  std::map<std::string, Placed> placed_;
+
+  // The window's state as windows() gives it (main thread).
+  std::optional<webdriver::WindowState> state_of(const std::string& handle) const;
 };
 
 }  // namespace sanvelora::automation

@@ -73,6 +73,15 @@ struct InputEvent {
   unsigned buttons = 0;  // the buttons held, bit n for W3C button n
 };
 
+// What Maximize, Minimize, Fullscreen and Set Window Rect ask of a window.
+enum class WindowMode { Normal, Maximized, Minimized, Fullscreen };
+struct WindowRectRequest {
+  std::optional<int> x;
+  std::optional<int> y;
+  std::optional<int> width;
+  std::optional<int> height;
+};
+
 class Browser {
  public:
   virtual ~Browser() = default;
@@ -108,6 +117,16 @@ class Browser {
   // Closes that box as OK/Yes (accept) or Cancel/No; "no such alert" when none is open.
   virtual void answer_prompt(const std::string& handle, bool accept,
                              std::function<void(Result<void, Failure>)> done) = 0;
+  // Opens a new window from the window `opener`'s page (a window of its own, showing an empty
+  // page) and answers its handle.
+  virtual void open_window(const std::string& opener, std::function<void(Result<std::string, Failure>)> done) = 0;
+  // Closes the window (its page's before-unload handlers run) and answers once it is gone.
+  virtual void close_window(const std::string& handle, std::function<void(Result<void, Failure>)> done) = 0;
+  // Puts the window in `mode` (with Normal, at the place and size asked, each part optional) and
+  // answers its state once the toolkit has made it so.
+  virtual void set_window(const std::string& handle, WindowMode mode, WindowRectRequest rect,
+                          std::function<void(Result<WindowState, Failure>)> done) = 0;
+
   // Gives the events to the window's view in order, and answers once its page has had them.
   virtual void input(const std::string& handle, std::vector<InputEvent> events,
                      std::function<void(Result<void, Failure>)> done) = 0;

@@ -62,7 +62,6 @@ std::string mismatch(const Json& caps, const ServerIdentity& identity) {
       text("platformName") != identity.platform_name) {
     return "the platform is " + identity.platform_name + ", not " + text("platformName");
   }
-  if (caps.value("setWindowRect", false)) return "windows cannot be moved or resized through this server";
   // WebKit tells a finished load, not a parsed document apart from it.
   if (caps.value("pageLoadStrategy", Json()) == "eager") return "the page load strategy \"eager\" is not served";
   if (caps.value("strictFileInteractability", false)) return "file inputs are not checked for interactability";
@@ -136,7 +135,7 @@ Result<MatchedCapabilities, Failure> match_capabilities(const Json& body, const 
         {"acceptInsecureCerts", given("acceptInsecureCerts") ? given("acceptInsecureCerts")->get<bool>() : false},
         {"pageLoadStrategy", strategy},
         {"proxy", Json::object()},
-        {"setWindowRect", false},
+        {"setWindowRect", true},
         {"strictFileInteractability", false},
         {"timeouts", timeouts_json(matched.timeouts)},
         {"unhandledPromptBehavior", matched.prompts.answer},

@@ -44,7 +44,6 @@ TEST(Capabilities, ThatNoEntryMatchesIsSessionNotCreated) {
       {"another browser", Json{{"browserName", "chrome"}}},
       {"another version", Json{{"browserVersion", "0.1"}}},
       {"another platform", Json{{"platformName", "windows"}}},
-      {"window rectangles", Json{{"setWindowRect", true}}},
       {"a proxy", Json{{"proxy", {{"proxyType", "manual"}}}}},
       {"the eager page load strategy", Json{{"pageLoadStrategy", "eager"}}},
       {"strict file interactability", Json{{"strictFileInteractability", true}}},

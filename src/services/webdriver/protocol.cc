@@ -220,9 +220,12 @@ void Protocol::dispatch(Call call) {
         done(Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}});
       });
     }
-    case Command::CloseWindow:
-      return call.done(
-          failure(code::unsupported_operation, "windows are closed by the program itself, not through this server"));
+    case Command::CloseWindow: return close_window(std::move(call));
+    case Command::NewWindow: return new_window(std::move(call));
+    case Command::SetWindowRect: return set_window(std::move(call), WindowMode::Normal);
+    case Command::MaximizeWindow: return set_window(std::move(call), WindowMode::Maximized);
+    case Command::MinimizeWindow: return set_window(std::move(call), WindowMode::Minimized);
+    case Command::FullscreenWindow: return set_window(std::move(call), WindowMode::Fullscreen);
     case Command::SwitchToWindow: return switch_to_window(std::move(call));
     case Command::GetWindowHandles:
       return browser_.windows(on_io<std::vector<WindowState>>([done = call.done](std::vector<WindowState> ws) {
@@ -674,6 +677,80 @@ std::vector<InputEvent> Protocol::events_of(const Tick& tick,
     events.push_back(std::move(e));
   }
   return events;
+}
+
+Json rect_json(const WindowState& s) { return Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}}; }
+
+void Protocol::new_window(Call call) {
+  if (auto type = call.body.find("type"); type != call.body.end() && !type->is_null() && !type->is_string()) {
+    return call.done(failure(code::invalid_argument, "`type` must be \"tab\" or \"window\""));
+  }
+  browser_.open_window(session_->window,
+                       on_io<Result<std::string, Failure>>([done = call.done](Result<std::string, Failure> handle) {
+                         if (!handle) return done(handle.error());
+                         done(Json{{"handle", handle.value()}, {"type", "window"}});
+                       }));
+}
+
+void Protocol::close_window(Call call) {
+  const std::string session_id = session_->id;
+  const std::string handle = session_->window;
+  browser_.windows(
+      on_io<std::vector<WindowState>>([this, session_id, handle, done = call.done](std::vector<WindowState> ws) {
+        Json left = Json::array();
+        bool found = false;
+        for (const auto& w : ws) {
+          if (w.handle == handle)
+            found = true;
+          else
+            left.push_back(w.handle);
+        }
+        if (!found) return done(failure(code::no_such_window, "the window `" + handle + "` has been closed"));
+        if (left.empty()) {
+          // The last window: the program ends with it, so the answer goes first, the session ends,
+          // and the window closes a moment later.
+          if (session_is(session_id)) session_.reset();
+          done(left);
+          after(milliseconds(200), [this, handle] { browser_.close_window(handle, [](Result<void, Failure>) {}); });
+          return;
+        }
+        browser_.close_window(handle, on_io<Result<void, Failure>>([done, left](Result<void, Failure> closed) {
+                                if (!closed) return done(closed.error());
+                                done(left);
+                              }));
+      }));
+}
+
+void Protocol::set_window(Call call, WindowMode mode) {
+  WindowRectRequest rect;
+  if (mode == WindowMode::Normal) {
+    struct Member {
+      const char* key;
+      std::optional<int>* into;
+      std::int64_t low;
+    };
+    const Member members[] = {{"x", &rect.x, -(std::int64_t{1} << 31)},
+                              {"y", &rect.y, -(std::int64_t{1} << 31)},
+                              {"width", &rect.width, 0},
+                              {"height", &rect.height, 0}};
+    for (const auto& m : members) {
+      auto it = call.body.find(m.key);
+      if (it == call.body.end() || it->is_null()) continue;
+      if (!it->is_number()) {
+        return call.done(failure(code::invalid_argument, std::string("`") + m.key + "` must be a number or null"));
+      }
+      const double v = it->get<double>();
+      if (v < static_cast<double>(m.low) || v > static_cast<double>((std::int64_t{1} << 31) - 1)) {
+        return call.done(failure(code::invalid_argument, std::string("`") + m.key + "` is out of range"));
+      }
+      *m.into = static_cast<int>(v);
+    }
+  }
+  browser_.set_window(session_->window, mode, rect,
+                      on_io<Result<WindowState, Failure>>([done = call.done](Result<WindowState, Failure> state) {
+                        if (!state) return done(state.error());
+                        done(rect_json(state.value()));
+                      }));
 }
 
 void Protocol::perform_actions(Call call) {

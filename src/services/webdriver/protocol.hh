@@ -109,6 +109,9 @@ class Protocol {
   void alert(Call call);
   void screenshot(Call call, bool of_element);
   void console_log(Call call);
+  void new_window(Call call);
+  void close_window(Call call);
+  void set_window(Call call, WindowMode mode);
   void perform_actions(Call call);
   void release_actions(Call call);
   // Runs ticks[index…] one after the other, each for its duration.

@@ -122,7 +122,8 @@ TEST_F(ProtocolTest, AnswersUnknownPathsMethodsAndBodiesWithTheirErrors) {
       {"POST", "/session/" + id + "/element", "{\"using\":\"id\",\"value\":\"x\"}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/execute/sync", "{\"script\":\"return 1\",\"args\":{}}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/se/log", "{\"type\":\"server\"}", 400, "invalid argument"},
-      {"DELETE", "/session/" + id + "/window", "", 500, "unsupported operation"},
+      {"POST", "/session/" + id + "/window/rect", "{\"width\":-1}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/window/rect", "{\"x\":\"left\"}", 400, "invalid argument"},
   };
   for (const auto& c : cases) {
     auto a = send(c.method, c.path, c.body);

@@ -56,6 +56,11 @@ enum class Command {
   GetLogTypes,
   PerformActions,
   ReleaseActions,
+  NewWindow,
+  SetWindowRect,
+  MaximizeWindow,
+  MinimizeWindow,
+  FullscreenWindow,
 };
 
 struct RouteMatch {

@@ -55,7 +55,8 @@ export function w3cClient(port: number): W3cClient {
     },
     session: (path) => `/session/${sessionId}${path}`,
     async endSession() {
-      if (sessionId) await send('DELETE', `/session/${sessionId}`);
+      // The program may have ended (its last window closed).
+      if (sessionId) await send('DELETE', `/session/${sessionId}`).catch(() => undefined);
       sessionId = '';
     },
     close: () => agent.destroy(),

@@ -102,6 +102,32 @@ class FakeBrowser : public Browser {
     deliver([done] { done(Result<void, Failure>{}); });
   }
 
+  std::vector<std::string> window_calls;
+  void open_window(const std::string& opener, std::function<void(Result<std::string, Failure>)> done) override {
+    window_calls.push_back("open from " + opener);
+    open_windows.push_back({"popup-1", "", "about:blank"});
+    deliver([done] { done(std::string("popup-1")); });
+  }
+  void close_window(const std::string& handle, std::function<void(Result<void, Failure>)> done) override {
+    window_calls.push_back("close " + handle);
+    std::erase_if(open_windows, [&](const WindowState& w) { return w.handle == handle; });
+    deliver([done] { done(Result<void, Failure>{}); });
+  }
+  void set_window(const std::string& handle, WindowMode mode, WindowRectRequest rect,
+                  std::function<void(Result<WindowState, Failure>)> done) override {
+    window_calls.push_back("set " + handle + " " + std::to_string(static_cast<int>(mode)) + " " +
+                           std::to_string(rect.width.value_or(-1)) + "x" + std::to_string(rect.height.value_or(-1)));
+    WindowState state{handle,
+                      "",
+                      "",
+                      false,
+                      rect.x.value_or(0),
+                      rect.y.value_or(0),
+                      rect.width.value_or(800),
+                      rect.height.value_or(600)};
+    deliver([done, state] { done(state); });
+  }
+
   std::vector<InputEvent> inputs;
   void input(const std::string&, std::vector<InputEvent> events,
              std::function<void(Result<void, Failure>)> done) override {
