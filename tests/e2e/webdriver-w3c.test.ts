@@ -198,6 +198,50 @@ describe('the WebDriver server to the W3C standard', () => {
     await endSession();
   });
 
+  it('switches to frames by number and by element, to the parent and to the top, and answers no such frame', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    await script(`
+      document.getElementById('w3c-frames')?.remove();
+      const frame = document.createElement('iframe');
+      frame.id = 'w3c-frames';
+      frame.srcdoc = '<p id="in-frame">outer frame</p><iframe id="nested" srcdoc="<p id=in-nested>nested frame</p>"></iframe>';
+      document.body.prepend(frame);
+      return new Promise((done) => frame.addEventListener('load', () => {
+        const nested = frame.contentDocument.getElementById('nested');
+        if (nested.contentDocument?.readyState === 'complete' && nested.contentDocument.getElementById('in-nested')) done(null);
+        else nested.addEventListener('load', () => done(null));
+      }));`);
+    const frameElement = (await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: '#w3c-frames' })).value;
+    const textOf = async (css: string) => {
+      const found = await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css });
+      if (found.status !== 200) return found.value.error as string;
+      return (await w3c.send('GET', w3c.session(`/element/${found.value[ELEMENT]}/text`))).value as string;
+    };
+    const frameIndex = (await script(`for (let i = 0; i < window.frames.length; i++) if (window.frames[i].frameElement?.id === 'w3c-frames') return i; return -1`)).value as number;
+    const steps: { command: string; body?: unknown; status: number; error?: string; css?: string; text?: string }[] = [
+      { command: '/frame', body: { id: frameIndex }, status: 200, css: '#in-frame', text: 'outer frame' },
+      { command: '/frame', body: { id: 0 }, status: 200, css: '#in-nested', text: 'nested frame' },
+      { command: '/frame', body: { id: 3 }, status: 404, error: 'no such frame' },
+      { command: '/frame/parent', status: 200, css: '#in-frame', text: 'outer frame' },
+      { command: '/frame/parent', status: 200, css: '#in-frame', text: 'no such element' },
+      { command: '/frame', body: { id: frameElement }, status: 200, css: '#in-frame', text: 'outer frame' },
+      { command: '/frame', body: { id: null }, status: 200, css: '#in-nested', text: 'no such element' },
+      { command: '/frame', body: { id: (await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: 'body' })).value }, status: 404, error: 'no such frame' },
+      { command: '/frame', body: { id: 'w3c-frames' }, status: 400, error: 'invalid argument' },
+    ];
+    for (const step of steps) {
+      const what = `${step.command} ${JSON.stringify(step.body)}`;
+      const answer = await w3c.send('POST', w3c.session(step.command), step.body ?? {});
+      expect(answer.status, `${what}: ${JSON.stringify(answer.value)}`).toBe(step.status);
+      if (step.error) expect(answer.value.error, what).toBe(step.error);
+      if (step.css) expect(await textOf(step.css), what).toBe(step.text);
+    }
+    // A frame's scripts run in the frame.
+    expect((await w3c.send('POST', w3c.session('/frame'), { id: frameIndex })).status).toBe(200);
+    expect((await script('return document.getElementById("in-frame").textContent + " " + (window !== window.top)')).value).toBe('outer frame true');
+    await endSession();
+  });
+
   // A panel whose elements record the trusted events they get: a field, a target, a scroll box.
   const installActionPanel = `
     document.getElementById('act')?.remove();
@@ -339,6 +383,18 @@ describe('the WebDriver server to the W3C standard', () => {
       expect(seen).toContain('act-target:dblclick');
       expect(seen).toContain('act-input:keydown:X:S');
       expect(await browser.$('#act-input').getValue()).toBe('X');
+
+      await browser.execute(() => {
+        const frame = document.createElement('iframe');
+        frame.id = 'wdio-frame';
+        frame.srcdoc = '<p id="wdio-in-frame">in the frame</p>';
+        document.body.prepend(frame);
+      });
+      await browser.waitUntil(() => browser.execute(() => !!(document.getElementById('wdio-frame') as HTMLIFrameElement).contentDocument?.getElementById('wdio-in-frame')));
+      await browser.switchFrame(await browser.$('#wdio-frame'));
+      expect(await browser.$('#wdio-in-frame').getText()).toBe('in the frame');
+      await browser.switchToParentFrame();
+      expect(await browser.$('#wdio-in-frame').isExisting()).toBe(false);
 
       await browser.setWindowSize(640, 480);
       expect(await browser.getWindowSize()).toEqual({ width: 640, height: 480 });

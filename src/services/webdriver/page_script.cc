@@ -1,5 +1,7 @@
 #include "services/webdriver/page_script.hh"
 
+#include <nlohmann/json.hpp>
+
 namespace sanvelora::webdriver {
 
 // The text of page_script.js, compiled in by the build (sanvelora_embed_text): the function of the
@@ -22,6 +24,35 @@ std::string page_function(std::optional<std::string_view> user_script) {
   body += page_script_text;
   body += "(JSON.parse(__wdArgs), __wdUser);\n})();";
   return body;
+}
+
+std::string frame_function(const std::string& frame_path, const std::string& page_body) {
+  const std::string body_json =
+      nlohmann::json(page_body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return "return (async function () {\n"
+         "var path = " +
+         frame_path +
+         ", w = window;\n"
+         "for (var i = 0; i < path.length; i++) {\n"
+         "  var step = path[i], next = null;\n"
+         "  try {\n"
+         "    if (typeof step === 'number') {\n"
+         "      next = step < w.frames.length ? w.frames[step] : null;\n"
+         "    } else {\n"
+         "      var store = w[Symbol.for('sanvelora.automation.elements')];\n"
+         "      var held = store && store.byId.get(step), el = held && held.deref();\n"
+         "      next = el && el.isConnected ? el.contentWindow : null;\n"
+         "    }\n"
+         "    if (next) void next.document.documentElement;\n"
+         "  } catch (e) { next = null; }\n"
+         "  if (!next) return JSON.stringify({ error: 'no such frame', message: 'the frame is gone, or is not the "
+         "application\\'s own' });\n"
+         "  w = next;\n"
+         "}\n"
+         "return await new w.Function('__wdArgs', " +
+         body_json +
+         ")(__wdArgs);\n"
+         "})();";
 }
 
 }  // namespace sanvelora::webdriver

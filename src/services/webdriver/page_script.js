@@ -701,6 +701,16 @@
       return el;
     },
     source: function () { return new XMLSerializer().serializeToString(document); },
+    frame: function () {
+      var step = /** @type {any} */ (request).step;
+      if (typeof step === 'number') {
+        if (step >= window.frames.length) throw WdError('no such frame', 'this page has no frame ' + step);
+        return null;
+      }
+      var el = elementOf(step);
+      if (!(el instanceof HTMLIFrameElement) && el.tagName !== 'FRAME') throw WdError('no such frame', describe(el) + ' is not a frame');
+      return null;
+    },
     inViewCentre: function () {
       var el = elementOf(request.id);
       var rects = el.getClientRects();

@@ -233,13 +233,10 @@ void Protocol::dispatch(Call call) {
         for (const auto& w : ws) handles.push_back(w.handle);
         done(handles);
       }));
-    case Command::SwitchToFrame: {
-      auto id = call.body.find("id");
-      if (id != call.body.end() && id->is_null()) return call.done(Json(nullptr));
-      return call.done(failure(code::unsupported_operation,
-                               "frames cannot be entered: commands act on the window's top-level page"));
-    }
-    case Command::SwitchToParentFrame: return call.done(Json(nullptr));
+    case Command::SwitchToFrame: return switch_to_frame(std::move(call));
+    case Command::SwitchToParentFrame:
+      if (!session_->frame.empty()) session_->frame.erase(session_->frame.size() - 1);
+      return call.done(Json(nullptr));
     case Command::FindElement: return find_elements(std::move(call), false, false);
     case Command::FindElements: return find_elements(std::move(call), true, false);
     case Command::FindElementFromElement: return find_elements(std::move(call), false, true);
@@ -291,7 +288,7 @@ void Protocol::new_session(Call call) {
   if (!matched) return call.done(matched.error());
   // The session is taken at once, so that a second New Session meanwhile is refused.
   const MatchedCapabilities& m = matched.value();
-  session_ = Session{};
+  session_.emplace();
   session_->id = random_hex(32);
   session_->timeouts = m.timeouts;
   session_->page_load = m.page_load;
@@ -370,8 +367,10 @@ void Protocol::run_page(Json request, std::optional<std::string> user_script, Do
           });
         }
         request["handle"] = handle;
+        std::string body = page_function(user_script);
+        if (session_is(session_id) && !session_->frame.empty()) body = frame_function(session_->frame.dump(), body);
         browser_.call_function(
-            handle, page_function(user_script), request.dump(-1, ' ', false, Json::error_handler_t::replace),
+            handle, body, request.dump(-1, ' ', false, Json::error_handler_t::replace),
             on_io<Result<std::string, Failure>>([this, session_id, script, done](Result<std::string, Failure> r) {
               // A user prompt that opened while a script ran ends the script's command with null.
               if (!r && r.error().code == code::unexpected_alert_open && script) return done(Json(nullptr));
@@ -419,6 +418,7 @@ void Protocol::navigate(Call call) {
   if (!url) return call.done(url.error());
   auto target = navigation_target(url.value());
   if (!target) return call.done(target.error());
+  session_->frame = Json::array();
   browser_.navigate(session_->window, target.value(), session_->page_load, page_load_timeout(),
                     on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
                       if (!r) return done(r.error());
@@ -427,6 +427,7 @@ void Protocol::navigate(Call call) {
 }
 
 void Protocol::traverse(Call call, HistoryStep step) {
+  session_->frame = Json::array();
   browser_.traverse(session_->window, step, session_->page_load, page_load_timeout(),
                     on_io<Result<void, Failure>>([done = call.done](Result<void, Failure> r) {
                       if (!r) return done(r.error());
@@ -444,6 +445,7 @@ void Protocol::switch_to_window(Call call) {
         if (!exists) return done(failure(code::no_such_window, "no window has the handle `" + wanted + "`"));
         if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
         session_->window = wanted;
+        session_->frame = Json::array();
         done(Json(nullptr));
       }));
 }
@@ -680,6 +682,33 @@ std::vector<InputEvent> Protocol::events_of(const Tick& tick,
 }
 
 Json rect_json(const WindowState& s) { return Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}}; }
+
+void Protocol::switch_to_frame(Call call) {
+  auto id = call.body.find("id");
+  if (id == call.body.end()) return call.done(failure(code::invalid_argument, "the request must give `id`"));
+  if (id->is_null()) {
+    session_->frame = Json::array();
+    return call.done(Json(nullptr));
+  }
+  Json step;
+  if (id->is_number_integer() && id->get<std::int64_t>() >= 0 && id->get<std::int64_t>() <= 65535) {
+    step = id->get<std::int64_t>();
+  } else if (id->is_object() && id->contains(element_key) && (*id)[element_key].is_string()) {
+    step = (*id)[element_key];
+  } else {
+    return call.done(failure(code::invalid_argument, "`id` must be null, a number from 0 to 65535 or an element"));
+  }
+  // The page checks that the frame is there (an element must be a frame element), in the
+  // current frame, before it becomes the current one.
+  const std::string session_id = session_->id;
+  run_page(Json{{"op", "frame"}, {"step", step}}, std::nullopt,
+           [this, session_id, step, done = call.done](Result<Json, Failure> r) {
+             if (!r) return done(r.error());
+             if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
+             session_->frame.push_back(step);
+             done(Json(nullptr));
+           });
+}
 
 void Protocol::new_window(Call call) {
   if (auto type = call.body.find("type"); type != call.body.end() && !type->is_null() && !type->is_string()) {

@@ -53,6 +53,8 @@ class Protocol {
     PromptBehavior prompts;
     bool beside_program_boxes = false;
     std::string window;
+    // The current frame: the steps from the window's top page (JSON list), empty for the top.
+    nlohmann::json frame = nlohmann::json::array();
     // The documents (the first part of an element reference) whose references this session was
     // given: a reference of one of them that its page no longer knows is stale, any other unknown.
     std::set<std::string> documents;
@@ -109,6 +111,7 @@ class Protocol {
   void alert(Call call);
   void screenshot(Call call, bool of_element);
   void console_log(Call call);
+  void switch_to_frame(Call call);
   void new_window(Call call);
   void close_window(Call call);
   void set_window(Call call, WindowMode mode);

@@ -337,6 +337,42 @@ TEST_F(ProtocolTest, WithTheExtensionCommandsRunBesideTheProgramsBoxesButNotBesi
   EXPECT_EQ(browser.prompt_answers, (std::vector<bool>{false}));
 }
 
+TEST_F(ProtocolTest, CommandsGoToTheFrameSwitchedToUntilTheParentTheTopOrANavigation) {
+  const std::string id = open_session();
+  struct Case {
+    Json id;
+    int status;
+    const char* path;  // the frame path the next page call carries; "" for the top page
+  };
+  const Case cases[] = {
+      {0, 200, "var path = [0]"},
+      {Json{{"element-6066-11e4-a52e-4f735466cecf", "d.4"}}, 200, "var path = [0,\"d.4\"]"},
+      {-1, 400, "var path = [0,\"d.4\"]"},
+      {"first", 400, "var path = [0,\"d.4\"]"},
+      {nullptr, 200, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(post("/session/" + id + "/frame", Json{{"id", c.id}}).status, c.status) << c.id.dump();
+    send("GET", "/session/" + id + "/source");
+    const std::string& body = browser.page_calls.back().body;
+    if (*c.path) {
+      EXPECT_NE(body.find(c.path), std::string::npos) << c.id.dump();
+    } else {
+      EXPECT_EQ(body.find("var path ="), std::string::npos) << c.id.dump();
+    }
+  }
+  post("/session/" + id + "/frame", Json{{"id", 2}});
+  EXPECT_EQ(browser.page_calls.back().request["op"], "frame");
+  EXPECT_EQ(browser.page_calls.back().request["step"], 2);
+  post("/session/" + id + "/frame/parent", Json::object());
+  send("GET", "/session/" + id + "/source");
+  EXPECT_EQ(browser.page_calls.back().body.find("var path ="), std::string::npos);
+  post("/session/" + id + "/frame", Json{{"id", 1}});
+  post("/session/" + id + "/url", Json{{"url", "sanvelora://localhost/index.html"}});
+  send("GET", "/session/" + id + "/source");
+  EXPECT_EQ(browser.page_calls.back().body.find("var path ="), std::string::npos);
+}
+
 TEST_F(ProtocolTest, AReferenceOfAnEarlierPageIsStaleAndOneNeverGivenOutUnknown) {
   const std::string id = open_session();
   const Json found = Json::array({{{"element-6066-11e4-a52e-4f735466cecf", "doc-a.1"}}});
