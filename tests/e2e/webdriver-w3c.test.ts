@@ -9,6 +9,7 @@ import { startReady, type RunningProgram } from './support/launch-app';
 import { w3cClient, type W3cAnswer, type W3cClient } from './support/w3c-client';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const SHADOW = 'shadow-6066-11e4-a52e-4f735466cecf';
 const ROOT = 'sanvelora://localhost/index.html';
 
 describe('the WebDriver server to the W3C standard', () => {
@@ -242,6 +243,46 @@ describe('the WebDriver server to the W3C standard', () => {
     await endSession();
   });
 
+  it('gives an element shadow root and finds inside it by every strategy it allows', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    await script(`
+      document.getElementById('w3c-host')?.remove();
+      const host = document.createElement('div');
+      host.id = 'w3c-host';
+      host.attachShadow({ mode: 'open' }).innerHTML = '<span class="inside">in the shadow</span><a href="#x">shadow link</a>';
+      const plain = document.createElement('div');
+      plain.id = 'w3c-plain';
+      document.body.prepend(host, plain);`);
+    const element = async (css: string) =>
+      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
+    const host = await element('#w3c-host');
+    const shadow = await w3c.send('GET', w3c.session(`/element/${host}/shadow`));
+    expect(shadow.status).toBe(200);
+    const root = shadow.value[SHADOW] as string;
+    expect(root).toBeTruthy();
+    const cases: { path: string; body: unknown; status: number; error?: string; count?: number }[] = [
+      { path: `/shadow/${root}/element`, body: { using: 'css selector', value: '.inside' }, status: 200 },
+      { path: `/shadow/${root}/elements`, body: { using: 'tag name', value: 'a' }, status: 200, count: 1 },
+      { path: `/shadow/${root}/elements`, body: { using: 'link text', value: 'shadow link' }, status: 200, count: 1 },
+      { path: `/shadow/${root}/elements`, body: { using: 'partial link text', value: 'link' }, status: 200, count: 1 },
+      { path: `/shadow/${root}/element`, body: { using: 'xpath', value: '//span' }, status: 400, error: 'invalid argument' },
+      { path: `/shadow/${root}/element`, body: { using: 'css selector', value: '#w3c-plain' }, status: 404, error: 'no such element' },
+      { path: `/shadow/never-given.1/element`, body: { using: 'css selector', value: 'span' }, status: 404, error: 'no such shadow root' },
+      { path: `/element/${await element('#w3c-plain')}/shadow`, body: undefined, status: 404, error: 'no such shadow root' },
+    ];
+    for (const c of cases) {
+      const answer = c.body === undefined ? await w3c.send('GET', w3c.session(c.path)) : await w3c.send('POST', w3c.session(c.path), c.body);
+      expect(answer.status, `${c.path} ${JSON.stringify(c.body)}: ${JSON.stringify(answer.value)}`).toBe(c.status);
+      if (c.error) expect(answer.value.error, c.path).toBe(c.error);
+      if (c.count !== undefined) expect(answer.value, c.path).toHaveLength(c.count);
+    }
+    const inside = (await w3c.send('POST', w3c.session(`/shadow/${root}/element`), { using: 'css selector', value: '.inside' })).value[ELEMENT];
+    expect((await w3c.send('GET', w3c.session(`/element/${inside}/text`))).value).toBe('in the shadow');
+    await script(`document.getElementById('w3c-host').remove()`);
+    expect((await w3c.send('POST', w3c.session(`/shadow/${root}/element`), { using: 'css selector', value: 'span' })).value.error).toBe('detached shadow root');
+    await endSession();
+  });
+
   // A panel whose elements record the trusted events they get: a field, a target, a scroll box.
   const installActionPanel = `
     document.getElementById('act')?.remove();
@@ -395,6 +436,14 @@ describe('the WebDriver server to the W3C standard', () => {
       expect(await browser.$('#wdio-in-frame').getText()).toBe('in the frame');
       await browser.switchToParentFrame();
       expect(await browser.$('#wdio-in-frame').isExisting()).toBe(false);
+
+      await browser.execute(() => {
+        const host = document.createElement('div');
+        host.id = 'wdio-host';
+        host.attachShadow({ mode: 'open' }).innerHTML = '<b class="deep">shadowed</b>';
+        document.body.prepend(host);
+      });
+      expect(await browser.$('#wdio-host').shadow$('.deep').getText()).toBe('shadowed');
 
       await browser.setWindowSize(640, 480);
       expect(await browser.getWindowSize()).toEqual({ width: 640, height: 480 });

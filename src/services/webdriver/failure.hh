@@ -13,6 +13,7 @@ namespace sanvelora::webdriver {
 // The W3C error codes this server answers with.
 namespace code {
 inline constexpr const char* element_click_intercepted = "element click intercepted";
+inline constexpr const char* detached_shadow_root = "detached shadow root";
 inline constexpr const char* element_not_interactable = "element not interactable";
 inline constexpr const char* invalid_argument = "invalid argument";
 inline constexpr const char* invalid_element_state = "invalid element state";

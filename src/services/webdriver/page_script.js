@@ -69,6 +69,7 @@
 (async function (/** @type {PageRequest} */ request, /** @type {Function | null} */ user) {
   var ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
   var WINDOW = 'window-fcc6-11e5-b4f8-330a88ab9d7f';
+  var SHADOW = 'shadow-6066-11e4-a52e-4f735466cecf';
   var STORE = Symbol.for('sanvelora.automation.elements');
   // Absent on a document's first command, and made here.
   /** @type {ElementStore} */
@@ -133,6 +134,23 @@
     return el;
   }
   /**
+   * The shadow root a reference stands for (references of shadow roots share the elements' store).
+   * @param {unknown} id
+   * @returns {ShadowRoot}
+   */
+  function shadowOf(id) {
+    var node;
+    try { node = /** @type {unknown} */ (elementOf(id)); } catch (e) {
+      var err = /** @type {CommandError} */ (e);
+      if (err.wdError === 'no such element') err.wdError = 'no such shadow root';
+      if (err.wdError === 'stale element reference') err.wdError = 'detached shadow root';
+      throw err;
+    }
+    if (!(node instanceof ShadowRoot)) throw WdError('no such shadow root', 'the reference ' + String(id) + ' is not of a shadow root');
+    if (!node.host.isConnected) throw WdError('detached shadow root', 'the shadow root ' + String(id) + ' is no longer part of the page');
+    return node;
+  }
+  /**
    * The client's value with its element and window references turned into what they stand for.
    * @param {any} v
    * @returns {any}
@@ -163,6 +181,7 @@
     if (t === 'bigint') return v.toString();
     if (t === 'symbol') return null;
     if (v instanceof Element) { var ref = /** @type {Record<string, string>} */ ({}); ref[ELEMENT] = refOf(v); return ref; }
+    if (v instanceof ShadowRoot) { var sref = /** @type {Record<string, string>} */ ({}); sref[SHADOW] = refOf(/** @type {any} */ (v)); return sref; }
     if (v === window) { var w = /** @type {Record<string, string>} */ ({}); w[WINDOW] = request.handle; return w; }
     if (seen.indexOf(v) !== -1) throw WdError('javascript error', 'the result refers to itself (a cyclic value)');
     seen.push(v);
@@ -647,13 +666,16 @@
       }), request.timeout);
     },
     find: function () {
-      var root = request.from === undefined || request.from === null ? document : elementOf(request.from);
+      var fromShadow = /** @type {any} */ (request).fromShadow;
+      /** @type {Document | Element | ShadowRoot} */
+      var root = fromShadow ? shadowOf(fromShadow)
+        : request.from === undefined || request.from === null ? document : elementOf(request.from);
       var using = request.using, value = request.value, found;
       if (using === 'css selector') {
         try { found = root.querySelectorAll(value); }
         catch (e) { throw WdError('invalid selector', 'the CSS selector `' + value + '` is not valid'); }
       } else if (using === 'tag name') {
-        found = root.getElementsByTagName(value);
+        found = root instanceof ShadowRoot ? root.querySelectorAll(CSS.escape(value)) : root.getElementsByTagName(value);
       } else if (using === 'link text' || using === 'partial link text') {
         found = Array.prototype.filter.call(root.querySelectorAll('a'), function (a) {
           var text = renderedText(a);
@@ -674,6 +696,11 @@
       }
       found = Array.prototype.slice.call(found);
       return request.many ? found : found.slice(0, 1);
+    },
+    shadowRoot: function () {
+      var root = elementOf(request.id).shadowRoot;
+      if (!root) throw WdError('no such shadow root', 'the element has no open shadow root');
+      return root;
     },
     text: function () { var el = elementOf(request.id); return shown(el) ? renderedText(el) : ''; },
     attribute: function () {

@@ -237,10 +237,13 @@ void Protocol::dispatch(Call call) {
     case Command::SwitchToParentFrame:
       if (!session_->frame.empty()) session_->frame.erase(session_->frame.size() - 1);
       return call.done(Json(nullptr));
-    case Command::FindElement: return find_elements(std::move(call), false, false);
-    case Command::FindElements: return find_elements(std::move(call), true, false);
-    case Command::FindElementFromElement: return find_elements(std::move(call), false, true);
-    case Command::FindElementsFromElement: return find_elements(std::move(call), true, true);
+    case Command::FindElement: return find_elements(std::move(call), false, From::Document);
+    case Command::FindElements: return find_elements(std::move(call), true, From::Document);
+    case Command::FindElementFromElement: return find_elements(std::move(call), false, From::Element);
+    case Command::FindElementsFromElement: return find_elements(std::move(call), true, From::Element);
+    case Command::FindElementFromShadowRoot: return find_elements(std::move(call), false, From::ShadowRoot);
+    case Command::FindElementsFromShadowRoot: return find_elements(std::move(call), true, From::ShadowRoot);
+    case Command::GetElementShadowRoot: return element_op(std::move(call), "shadowRoot");
     case Command::GetActiveElement: return element_op(std::move(call), "active");
     case Command::IsElementSelected: return element_op(std::move(call), "selected");
     case Command::GetElementAttribute: return element_op(std::move(call), "attribute");
@@ -386,10 +389,13 @@ void Protocol::run_page(Json request, std::optional<std::string> user_script, Do
                 // A reference the page does not know is stale when it was handed out for an earlier
                 // document, unknown otherwise.
                 if (auto unknown = answer.find("unknownReference");
-                    ours && error == code::no_such_element && unknown != answer.end() && unknown->is_string() &&
+                    ours && (error == code::no_such_element || error == code::no_such_shadow_root) &&
+                    unknown != answer.end() && unknown->is_string() &&
                     session_->documents.count(document_of(unknown->get<std::string>())) != 0) {
-                  return done(failure(code::stale_element_reference, "the element " + unknown->get<std::string>() +
-                                                                         " belongs to a page no longer shown"));
+                  const bool shadow = error == code::no_such_shadow_root;
+                  return done(failure(shadow ? code::detached_shadow_root : code::stale_element_reference,
+                                      std::string(shadow ? "the shadow root " : "the element ") +
+                                          unknown->get<std::string>() + " belongs to a page no longer shown"));
                 }
                 return done(failure(std::move(error), answer.value("message", std::string())));
               }
@@ -450,7 +456,7 @@ void Protocol::switch_to_window(Call call) {
       }));
 }
 
-void Protocol::find_elements(Call call, bool many, bool from_element) {
+void Protocol::find_elements(Call call, bool many, From from) {
   auto using_ = text_member(call.body, "using");
   if (!using_) return call.done(using_.error());
   auto value = text_member(call.body, "value");
@@ -459,7 +465,13 @@ void Protocol::find_elements(Call call, bool many, bool from_element) {
     return call.done(failure(code::invalid_argument, "unknown location strategy `" + using_.value() + "`"));
   }
   Json request{{"op", "find"}, {"using", using_.value()}, {"value", value.value()}, {"many", many}};
-  if (from_element) request["from"] = call.route.element_id;
+  if (from == From::Element) request["from"] = call.route.element_id;
+  if (from == From::ShadowRoot) {
+    if (using_.value() == "xpath") {
+      return call.done(failure(code::invalid_argument, "XPath does not search inside a shadow root"));
+    }
+    request["fromShadow"] = call.route.element_id;
+  }
   const auto deadline = Clock::now() + milliseconds(session_->timeouts.implicit);
   find(session_->id, std::move(request), deadline, call.done);
 }

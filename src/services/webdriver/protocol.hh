@@ -104,7 +104,8 @@ class Protocol {
   void navigate(Call call);
   void traverse(Call call, HistoryStep step);
   void switch_to_window(Call call);
-  void find_elements(Call call, bool many, bool from_element);
+  enum class From { Document, Element, ShadowRoot };
+  void find_elements(Call call, bool many, From from);
   void element_op(Call call, const char* op);
   void send_keys(Call call);
   void execute(Call call, bool async);
