@@ -283,6 +283,34 @@ describe('the WebDriver server to the W3C standard', () => {
     await endSession();
   });
 
+  it('computes the role and the label of elements as the accessibility tree has them', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    await script(`
+      document.getElementById('w3c-a11y')?.remove();
+      const box = document.createElement('div');
+      box.id = 'w3c-a11y';
+      box.innerHTML = '<button id="a-button">Save visit</button>' +
+        '<label for="a-name">Patient name</label><input id="a-name">' +
+        '<span id="a-tab" role="tab" aria-label="Past visits">…</span>' +
+        '<input id="a-check" type="checkbox" aria-labelledby="a-check-label"><span id="a-check-label">Paid</span>' +
+        '<h2 id="a-heading">Schedule</h2>';
+      document.body.prepend(box);`);
+    const cases: [css: string, role: string, label: string][] = [
+      ['#a-button', 'button', 'Save visit'],
+      ['#a-name', 'textbox', 'Patient name'],
+      ['#a-tab', 'tab', 'Past visits'],
+      ['#a-check', 'checkbox', 'Paid'],
+      ['#a-heading', 'heading', 'Schedule'],
+    ];
+    for (const [css, role, label] of cases) {
+      const id = (await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value[ELEMENT];
+      expect((await w3c.send('GET', w3c.session(`/element/${id}/computedrole`))).value, css).toBe(role);
+      expect((await w3c.send('GET', w3c.session(`/element/${id}/computedlabel`))).value, css).toBe(label);
+    }
+    expect((await w3c.send('GET', w3c.session('/element/never-given.1/computedrole'))).value.error).toBe('no such element');
+    await endSession();
+  });
+
   // A panel whose elements record the trusted events they get: a field, a target, a scroll box.
   const installActionPanel = `
     document.getElementById('act')?.remove();
@@ -444,6 +472,8 @@ describe('the WebDriver server to the W3C standard', () => {
         document.body.prepend(host);
       });
       expect(await browser.$('#wdio-host').shadow$('.deep').getText()).toBe('shadowed');
+      expect(await browser.$('#act-input').getComputedRole()).toBe('textbox');
+      expect(await browser.$('#act-input').getComputedLabel()).toBe('');
 
       await browser.setWindowSize(640, 480);
       expect(await browser.getWindowSize()).toEqual({ width: 640, height: 480 });

@@ -7,8 +7,10 @@ namespace sanvelora::webdriver {
 // The text of page_script.js, compiled in by the build (sanvelora_embed_text): the function of the
 // command's request and the client's function that does the work in the page.
 extern const std::string_view page_script_text;
+// accessibility_entry.js bundled with dom-accessibility-api: `var sanveloraAccessibility = …;`.
+extern const std::string_view accessibility_bundle_text;
 
-std::string page_function(std::optional<std::string_view> user_script) {
+std::string page_function(std::optional<std::string_view> user_script, bool accessibility) {
   // The body of an async function given `__wdArgs`: the client's function is compiled first, on its
   // own, then page_script.js is called with the parsed request and it.
   std::string body = "return (async function () {\nvar __wdUser = ";
@@ -20,9 +22,16 @@ std::string page_function(std::optional<std::string_view> user_script) {
   } else {
     body += "null";
   }
-  body += ";\nreturn await ";
+  body += ";\n";
+  if (accessibility) {
+    body += accessibility_bundle_text;
+    body += "\nvar __wdAccessibility = sanveloraAccessibility;\n";
+  } else {
+    body += "var __wdAccessibility = null;\n";
+  }
+  body += "return await ";
   body += page_script_text;
-  body += "(JSON.parse(__wdArgs), __wdUser);\n})();";
+  body += "(JSON.parse(__wdArgs), __wdUser, __wdAccessibility);\n})();";
   return body;
 }
 

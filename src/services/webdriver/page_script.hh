@@ -18,7 +18,9 @@ inline constexpr const char* shadow_root_key = "shadow-6066-11e4-a52e-4f735466ce
 
 // `user_script` is the client's function body for Execute Script; it is compiled as a function of
 // its own inside the page function, so its `arguments` are the command's arguments.
-std::string page_function(std::optional<std::string_view> user_script = std::nullopt);
+// With `accessibility`, the page script is also given the bundled dom-accessibility-api (for the
+// computed role and label), which the other commands go without.
+std::string page_function(std::optional<std::string_view> user_script = std::nullopt, bool accessibility = false);
 
 // The same, run in a frame of the page: `frame_path` is the JSON list of the steps from the top
 // page (a frame's index among its parent's, or the reference of its frame element); each step's

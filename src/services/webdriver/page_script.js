@@ -66,7 +66,13 @@
  */
 /** @typedef {[string, string, number, number?, (ModifierName | null)?, string?]} KeyRow */
 
-(async function (/** @type {PageRequest} */ request, /** @type {Function | null} */ user) {
+/**
+ * The bundled dom-accessibility-api, given with the computed role and label only.
+ * @typedef {{ getRole(el: Element): string | null, computeAccessibleName(el: Element): string }} Accessibility
+ */
+
+(async function (/** @type {PageRequest} */ request, /** @type {Function | null} */ user,
+  /** @type {Accessibility | null} */ accessibility) {
   var ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
   var WINDOW = 'window-fcc6-11e5-b4f8-330a88ab9d7f';
   var SHADOW = 'shadow-6066-11e4-a52e-4f735466cecf';
@@ -697,6 +703,11 @@
       found = Array.prototype.slice.call(found);
       return request.many ? found : found.slice(0, 1);
     },
+    computedRole: function () {
+      var el = elementOf(request.id);
+      return /** @type {Accessibility} */ (accessibility).getRole(el) || 'none';
+    },
+    computedLabel: function () { return /** @type {Accessibility} */ (accessibility).computeAccessibleName(elementOf(request.id)); },
     shadowRoot: function () {
       var root = elementOf(request.id).shadowRoot;
       if (!root) throw WdError('no such shadow root', 'the element has no open shadow root');

@@ -244,6 +244,12 @@ void Protocol::dispatch(Call call) {
     case Command::FindElementFromShadowRoot: return find_elements(std::move(call), false, From::ShadowRoot);
     case Command::FindElementsFromShadowRoot: return find_elements(std::move(call), true, From::ShadowRoot);
     case Command::GetElementShadowRoot: return element_op(std::move(call), "shadowRoot");
+    case Command::GetComputedRole:
+    case Command::GetComputedLabel: {
+      Json request{{"op", call.route.command == Command::GetComputedRole ? "computedRole" : "computedLabel"},
+                   {"id", call.route.element_id}};
+      return run_page(std::move(request), std::nullopt, call.done, true);
+    }
     case Command::GetActiveElement: return element_op(std::move(call), "active");
     case Command::IsElementSelected: return element_op(std::move(call), "selected");
     case Command::GetElementAttribute: return element_op(std::move(call), "attribute");
@@ -342,7 +348,7 @@ void Protocol::when_loaded(const std::string& handle, Clock::time_point deadline
   }));
 }
 
-void Protocol::run_page(Json request, std::optional<std::string> user_script, Done done_once) {
+void Protocol::run_page(Json request, std::optional<std::string> user_script, Done done_once, bool accessibility) {
   const std::string handle = session_->window;
   const auto deadline = Clock::now() + std::min(settle_limit, page_load_timeout());
   // The page's answer or the deadline, whichever comes first, answers the command.
@@ -361,7 +367,8 @@ void Protocol::run_page(Json request, std::optional<std::string> user_script, Do
   const std::string session_id = session_->id;
   when_loaded(
       handle, deadline,
-      [this, session_id, handle, request, user_script, script, limit, done](Result<void, Failure> ready) mutable {
+      [this, session_id, handle, request, user_script, script, limit, accessibility,
+       done](Result<void, Failure> ready) mutable {
         if (!ready) return done(ready.error());
         if (limit) {
           after(*limit, [done, script, limit] {
@@ -370,7 +377,7 @@ void Protocol::run_page(Json request, std::optional<std::string> user_script, Do
           });
         }
         request["handle"] = handle;
-        std::string body = page_function(user_script);
+        std::string body = page_function(user_script, accessibility);
         if (session_is(session_id) && !session_->frame.empty()) body = frame_function(session_->frame.dump(), body);
         browser_.call_function(
             handle, body, request.dump(-1, ' ', false, Json::error_handler_t::replace),

@@ -93,7 +93,7 @@ class Protocol {
   void handle_prompts(std::function<void(Result<void, Failure>)> then);
   // Runs one page operation in the current window, once its page has loaded; answers "timeout"
   // (or "script timeout") when the page does not answer in time.
-  void run_page(Json request, std::optional<std::string> user_script, Done done);
+  void run_page(Json request, std::optional<std::string> user_script, Done done, bool accessibility = false);
   // Notes the documents of the element references in a page's answer.
   void note_references(const Json& value);
   void find(std::string session_id, Json request, Clock::time_point deadline, Done done);

@@ -43,6 +43,8 @@ constexpr Route routes[] = {
     {"POST", "/session/:session/element/:element/elements", Command::FindElementsFromElement},
     {"GET", "/session/:session/element/:element/selected", Command::IsElementSelected},
     {"GET", "/session/:session/element/:element/shadow", Command::GetElementShadowRoot},
+    {"GET", "/session/:session/element/:element/computedrole", Command::GetComputedRole},
+    {"GET", "/session/:session/element/:element/computedlabel", Command::GetComputedLabel},
     {"POST", "/session/:session/shadow/:element/element", Command::FindElementFromShadowRoot},
     {"POST", "/session/:session/shadow/:element/elements", Command::FindElementsFromShadowRoot},
     {"GET", "/session/:session/element/:element/attribute/:name", Command::GetElementAttribute},

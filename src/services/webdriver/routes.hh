@@ -64,6 +64,8 @@ enum class Command {
   GetElementShadowRoot,
   FindElementFromShadowRoot,
   FindElementsFromShadowRoot,
+  GetComputedRole,
+  GetComputedLabel,
 };
 
 struct RouteMatch {
