@@ -3,6 +3,8 @@
 // One program serves every case: capabilities, user prompts (the page's own and the program's
 // boxes) under each prompt behaviour, navigation that answers once the window is there, and the
 // errors of unknown references, relative addresses and clearing.
+import { writeFile } from 'node:fs/promises';
+import path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { remote } from 'webdriverio';
 import { startReady, type RunningProgram } from './support/launch-app';
@@ -311,6 +313,44 @@ describe('the WebDriver server to the W3C standard', () => {
     await endSession();
   });
 
+  it('chooses the files Send Keys names for a file input, read as the account that runs the program', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    const note = path.join(program.home, 'visit-note.txt');
+    const scan = path.join(program.home, 'scan.bin');
+    await writeFile(note, 'Kontroll pas 2 javësh');
+    await writeFile(scan, Buffer.from([0, 1, 2, 255]));
+    await script(`
+      document.getElementById('w3c-files')?.remove();
+      const box = document.createElement('div');
+      box.id = 'w3c-files';
+      box.innerHTML = '<input type="file" id="one-file"><input type="file" id="many-files" multiple>';
+      document.body.prepend(box);
+      window.__fileChanges = 0;
+      box.addEventListener('change', () => window.__fileChanges++);`);
+    const element = async (css: string) =>
+      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
+    const one = await element('#one-file');
+    const many = await element('#many-files');
+    const cases: { input: string; text: string; status: number; error?: string }[] = [
+      { input: one, text: note, status: 200 },
+      { input: many, text: `${note}\n${scan}`, status: 200 },
+      { input: one, text: `${note}\n${scan}`, status: 400, error: 'invalid argument' },
+      { input: one, text: 'visit-note.txt', status: 400, error: 'invalid argument' },
+      { input: one, text: path.join(program.home, 'no-such-file'), status: 400, error: 'invalid argument' },
+    ];
+    for (const c of cases) {
+      const answer = await w3c.send('POST', w3c.session(`/element/${c.input}/value`), { text: c.text, value: [...c.text] });
+      expect(answer.status, `${c.text}: ${JSON.stringify(answer.value)}`).toBe(c.status);
+      if (c.error) expect(answer.value.error, c.text).toBe(c.error);
+    }
+    const read = await script(`const read = (f) => f.arrayBuffer().then((b) => f.name + ':' + [...new Uint8Array(b)].join(','));
+      return Promise.all([...document.getElementById('one-file').files, ...document.getElementById('many-files').files].map(read))
+        .then((files) => [files, window.__fileChanges])`);
+    const noteBytes = [...Buffer.from('Kontroll pas 2 javësh')].join(',');
+    expect(read.value).toEqual([[`visit-note.txt:${noteBytes}`, `visit-note.txt:${noteBytes}`, 'scan.bin:0,1,2,255'], 2]);
+    await endSession();
+  });
+
   // A panel whose elements record the trusted events they get: a field, a target, a scroll box.
   const installActionPanel = `
     document.getElementById('act')?.remove();
@@ -474,6 +514,15 @@ describe('the WebDriver server to the W3C standard', () => {
       expect(await browser.$('#wdio-host').shadow$('.deep').getText()).toBe('shadowed');
       expect(await browser.$('#act-input').getComputedRole()).toBe('textbox');
       expect(await browser.$('#act-input').getComputedLabel()).toBe('');
+
+      const chosen = path.join(program.home, 'wdio-upload.txt');
+      await writeFile(chosen, 'x');
+      await browser.execute(() => {
+        const input = Object.assign(document.createElement('input'), { type: 'file', id: 'wdio-file' });
+        document.body.prepend(input);
+      });
+      await browser.$('#wdio-file').setValue(chosen);
+      expect(await browser.execute(() => (document.getElementById('wdio-file') as HTMLInputElement).files?.[0]?.name)).toBe('wdio-upload.txt');
 
       await browser.setWindowSize(640, 480);
       expect(await browser.getWindowSize()).toEqual({ width: 640, height: 480 });

@@ -703,6 +703,23 @@
       found = Array.prototype.slice.call(found);
       return request.many ? found : found.slice(0, 1);
     },
+    setFiles: function () {
+      var el = elementOf(request.id);
+      if (!(el instanceof HTMLInputElement) || el.type !== 'file') throw WdError('element not interactable', describe(el) + ' is not a file input');
+      if (el.matches(':disabled')) throw WdError('element not interactable', describe(el) + ' is disabled');
+      var chosen = new DataTransfer();
+      /** @type {{ name: string, data: string }[]} */ (/** @type {any} */ (request).files).forEach(function (f) {
+        var raw = atob(f.data), bytes = new Uint8Array(raw.length);
+        for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+        chosen.items.add(new File([bytes], f.name));
+      });
+      // Files added to what the input has when it takes more than one, as a person's choosing does.
+      if (el.multiple && el.files) Array.prototype.forEach.call(el.files, function (/** @type {File} */ f) { chosen.items.add(f); });
+      el.files = chosen.files;
+      el.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+      return null;
+    },
     computedRole: function () {
       var el = elementOf(request.id);
       return /** @type {Accessibility} */ (accessibility).getRole(el) || 'none';
@@ -817,9 +834,8 @@
     },
     sendKeys: function () {
       var el = elementOf(request.id);
-      if (el instanceof HTMLInputElement && el.type === 'file') {
-        throw WdError('unsupported operation', 'files cannot be chosen for a file input through this server');
-      }
+      // The host reads the files the keys name and gives them with setFiles.
+      if (el instanceof HTMLInputElement && el.type === 'file') throw WdError('file input', el.multiple ? 'multiple' : 'one');
       if (el.matches(':disabled')) throw WdError('element not interactable', describe(el) + ' is disabled');
       var active = document.activeElement;
       if (active !== el && !(el.isContentEditable && el.contains(active))) {

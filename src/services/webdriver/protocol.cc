@@ -8,6 +8,7 @@
 
 #include "base/base64.hh"
 #include "base/random_hex.hh"
+#include "services/webdriver/chosen_files.hh"
 #include "services/webdriver/navigation_target.hh"
 #include "services/webdriver/page_script.hh"
 
@@ -514,7 +515,18 @@ void Protocol::element_op(Call call, const char* op) {
 void Protocol::send_keys(Call call) {
   auto text = text_member(call.body, "text");
   if (!text) return call.done(text.error());
-  run_page(Json{{"op", "sendKeys"}, {"id", call.route.element_id}, {"text", text.value()}}, std::nullopt, call.done);
+  const std::string element = call.route.element_id;
+  const std::string session_id = session_->id;
+  run_page(
+      Json{{"op", "sendKeys"}, {"id", element}, {"text", text.value()}}, std::nullopt,
+      [this, session_id, element, keys = text.value(), done = call.done](Result<Json, Failure> r) {
+        // A file input: the keys name files, which are read here and given to the page.
+        if (r || r.error().code != "file input") return done(std::move(r));
+        auto files = read_chosen_files(keys, r.error().message == "multiple");
+        if (!files) return done(files.error());
+        if (!session_is(session_id)) return done(failure(code::invalid_session_id, "the session has ended"));
+        run_page(Json{{"op", "setFiles"}, {"id", element}, {"files", std::move(files).value()}}, std::nullopt, done);
+      });
 }
 
 void Protocol::execute(Call call, bool async) {
