@@ -177,11 +177,15 @@ describe('the WebDriver server to the W3C standard', () => {
       ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
     const range = await find('#w3c-range');
     const file = await find('#w3c-file');
-    const cases: { command: [method: 'GET' | 'POST', path: string, body?: unknown]; status: number; error?: string }[] = [
+    const cases: { command: [method: 'GET' | 'POST' | 'DELETE', path: string, body?: unknown]; status: number; error?: string }[] = [
       { command: ['GET', '/element/never-given-out.1/text'], status: 404, error: 'no such element' },
       { command: ['POST', '/element/never-given-out/click'], status: 404, error: 'no such element' },
       { command: ['POST', '/url', { url: 'index.html?view=settings' }], status: 400, error: 'invalid argument' },
       { command: ['POST', '/url', { url: '/index.html' }], status: 400, error: 'invalid argument' },
+      { command: ['GET', '/cookie'], status: 200 },
+      { command: ['GET', '/cookie/session'], status: 404, error: 'no such cookie' },
+      { command: ['POST', '/cookie', { cookie: { name: 'session', value: '1' } }], status: 400, error: 'invalid cookie domain' },
+      { command: ['DELETE', '/cookie'], status: 200 },
       { command: ['POST', `/element/${range}/clear`], status: 200 },
       { command: ['POST', `/element/${file}/clear`], status: 200 },
     ];
@@ -190,6 +194,7 @@ describe('the WebDriver server to the W3C standard', () => {
       expect(answer.status, c.command.join(' ')).toBe(c.status);
       if (c.error) expect(answer.value.error, c.command.join(' ')).toBe(c.error);
     }
+    expect((await w3c.send('GET', w3c.session('/cookie'))).value).toEqual([]);
     expect((await script(`return [document.getElementById('w3c-range').value,
       document.getElementById('w3c-file').files.length, window.__changes]`)).value).toEqual(['30', 0, ['w3c-range', 'w3c-file']]);
     expect(await (async () => (await w3c.send('GET', w3c.session('/url'))).value)()).toBe(ROOT);
@@ -532,6 +537,8 @@ describe('the WebDriver server to the W3C standard', () => {
       await browser.closeWindow();
       await browser.switchToWindow('main');
       expect(await browser.getWindowHandles()).toEqual(['main']);
+      expect(await browser.getCookies()).toEqual([]);
+      await expect(browser.setCookies({ name: 'session', value: '1' })).rejects.toThrow(/invalid cookie domain|keep no cookies/);
     } finally {
       await browser.deleteSession();
     }

@@ -275,6 +275,11 @@ void Protocol::dispatch(Call call) {
     case Command::TakeElementScreenshot: return screenshot(std::move(call), true);
     case Command::GetLog: return console_log(std::move(call));
     case Command::GetLogTypes: return call.done(Json::array({"browser"}));
+    case Command::GetAllCookies:
+    case Command::GetNamedCookie:
+    case Command::AddCookie:
+    case Command::DeleteCookie:
+    case Command::DeleteAllCookies: return cookies(std::move(call));
     case Command::PerformActions: return perform_actions(std::move(call));
     case Command::ReleaseActions: return release_actions(std::move(call));
   }
@@ -739,6 +744,30 @@ void Protocol::switch_to_frame(Call call) {
              session_->frame.push_back(step);
              done(Json(nullptr));
            });
+}
+
+// The program's pages are of its own scheme, which keeps no cookies: each document is what W3C
+// calls cookie-averse. Its cookie list is empty, so the commands answer as for one.
+void Protocol::cookies(Call call) {
+  const Command command = call.route.command;
+  if (command == Command::AddCookie) {
+    auto cookie = call.body.find("cookie");
+    if (cookie == call.body.end() || !cookie->is_object() || !cookie->contains("name") ||
+        !(*cookie)["name"].is_string() || !cookie->contains("value") || !(*cookie)["value"].is_string()) {
+      return call.done(failure(code::invalid_argument, "the request must give `cookie` with a `name` and a `value`"));
+    }
+  }
+  current_window([command, done = call.done](Result<WindowState, Failure> w) {
+    if (!w) return done(w.error());
+    switch (command) {
+      case Command::GetAllCookies: return done(Json::array());
+      case Command::GetNamedCookie: return done(failure(code::no_such_cookie, "the page has no cookies"));
+      case Command::AddCookie:
+        return done(failure(code::invalid_cookie_domain,
+                            "the program's pages (" + w.value().url + ") keep no cookies: their scheme has none"));
+      default: return done(Json(nullptr));
+    }
+  });
 }
 
 void Protocol::new_window(Call call) {

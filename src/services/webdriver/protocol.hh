@@ -113,6 +113,7 @@ class Protocol {
   void screenshot(Call call, bool of_element);
   void console_log(Call call);
   void switch_to_frame(Call call);
+  void cookies(Call call);
   void new_window(Call call);
   void close_window(Call call);
   void set_window(Call call, WindowMode mode);

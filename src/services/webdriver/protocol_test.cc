@@ -123,6 +123,7 @@ TEST_F(ProtocolTest, AnswersUnknownPathsMethodsAndBodiesWithTheirErrors) {
       {"POST", "/session/" + id + "/execute/sync", "{\"script\":\"return 1\",\"args\":{}}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/se/log", "{\"type\":\"server\"}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/window/rect", "{\"width\":-1}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/cookie", "{\"cookie\":{\"name\":\"a\"}}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/window/rect", "{\"x\":\"left\"}", 400, "invalid argument"},
   };
   for (const auto& c : cases) {
@@ -371,6 +372,34 @@ TEST_F(ProtocolTest, CommandsGoToTheFrameSwitchedToUntilTheParentTheTopOrANaviga
   post("/session/" + id + "/url", Json{{"url", "sanvelora://localhost/index.html"}});
   send("GET", "/session/" + id + "/source");
   EXPECT_EQ(browser.page_calls.back().body.find("var path ="), std::string::npos);
+}
+
+TEST_F(ProtocolTest, TheProgramsPagesKeepNoCookiesAndTheCookieCommandsSaySo) {
+  const std::string id = open_session();
+  struct Case {
+    const char* method;
+    const char* path;
+    const char* body;
+    int status;
+    Json value;  // the value, or the error's code
+  };
+  const Case cases[] = {
+      {"GET", "/cookie", "", 200, Json::array()},
+      {"GET", "/cookie/session", "", 404, "no such cookie"},
+      {"POST", "/cookie", R"({"cookie":{"name":"a","value":"b"}})", 400, "invalid cookie domain"},
+      {"DELETE", "/cookie/session", "", 200, nullptr},
+      {"DELETE", "/cookie", "", 200, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto a = send(c.method, "/session/" + id + c.path, c.body);
+    EXPECT_EQ(a.status, c.status) << c.method << " " << c.path;
+    if (c.status == 200) {
+      EXPECT_EQ(a.value(), c.value) << c.path;
+    } else {
+      EXPECT_EQ(a.error(), c.value) << c.path;
+    }
+  }
+  EXPECT_TRUE(browser.page_calls.empty());
 }
 
 TEST_F(ProtocolTest, AReferenceOfAnEarlierPageIsStaleAndOneNeverGivenOutUnknown) {

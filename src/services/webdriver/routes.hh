@@ -66,6 +66,11 @@ enum class Command {
   FindElementsFromShadowRoot,
   GetComputedRole,
   GetComputedLabel,
+  GetAllCookies,
+  GetNamedCookie,
+  AddCookie,
+  DeleteCookie,
+  DeleteAllCookies,
 };
 
 struct RouteMatch {
