@@ -3,8 +3,10 @@
 // One program serves every case: capabilities, user prompts (the page's own and the program's
 // boxes) under each prompt behaviour, navigation that answers once the window is there, and the
 // errors of unknown references, relative addresses and clearing.
+import { execFile } from 'node:child_process';
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { remote } from 'webdriverio';
 import { startReady, type RunningProgram } from './support/launch-app';
@@ -356,6 +358,43 @@ describe('the WebDriver server to the W3C standard', () => {
     await endSession();
   });
 
+  it('prints the page as a PDF with the size, orientation and page ranges asked for', async () => {
+    expect((await w3c.newSession()).status).toBe(200);
+    await script(`
+      document.getElementById('w3c-print')?.remove();
+      const tall = document.createElement('div');
+      tall.id = 'w3c-print';
+      tall.style.cssText = 'height:3000px';
+      tall.textContent = 'Printed visit report';
+      document.body.prepend(tall);`);
+    const info = async (options: Record<string, unknown>) => {
+      const answer = await w3c.send('POST', w3c.session('/print'), options);
+      expect(answer.status, `${JSON.stringify(options)}: ${JSON.stringify(answer.value).slice(0, 200)}`).toBe(200);
+      const file = path.join(program.home, 'printed.pdf');
+      const pdf = Buffer.from(answer.value as string, 'base64');
+      expect(pdf.subarray(0, 5).toString()).toBe('%PDF-');
+      await writeFile(file, pdf);
+      const { stdout } = await promisify(execFile)('pdfinfo', [file]);
+      return { pages: Number(/Pages:\s+(\d+)/.exec(stdout)?.[1]), size: /Page size:\s+([\d.]+ x [\d.]+)/.exec(stdout)?.[1] };
+    };
+    const all = await info({});
+    expect(all.size).toBe('612 x 792');
+    expect(all.pages).toBeGreaterThan(2);
+    const cases: { options: Record<string, unknown>; size?: string; pages?: number }[] = [
+      { options: { page: { width: 21, height: 29.7 } }, size: '595 x 842' },
+      { options: { orientation: 'landscape' }, size: '792 x 612' },
+      { options: { pageRanges: [1] }, pages: 1 },
+      { options: { pageRanges: ['2-3'] }, pages: 2 },
+    ];
+    for (const c of cases) {
+      const got = await info(c.options);
+      if (c.size) expect(got.size, JSON.stringify(c.options)).toBe(c.size);
+      if (c.pages) expect(got.pages, JSON.stringify(c.options)).toBe(c.pages);
+    }
+    expect((await w3c.send('POST', w3c.session('/print'), { scale: 3 })).value.error).toBe('invalid argument');
+    await endSession();
+  });
+
   // A panel whose elements record the trusted events they get: a field, a target, a scroll box.
   const installActionPanel = `
     document.getElementById('act')?.remove();
@@ -538,6 +577,7 @@ describe('the WebDriver server to the W3C standard', () => {
       await browser.switchToWindow('main');
       expect(await browser.getWindowHandles()).toEqual(['main']);
       expect(await browser.getCookies()).toEqual([]);
+      expect(Buffer.from(await browser.printPage('landscape'), 'base64').subarray(0, 5).toString()).toBe('%PDF-');
       await expect(browser.setCookies({ name: 'session', value: '1' })).rejects.toThrow(/invalid cookie domain|keep no cookies/);
     } finally {
       await browser.deleteSession();

@@ -12,6 +12,7 @@
 #include "services/automation/input_events.hh"
 #include "services/automation/input_tally_script.hh"
 #include "services/automation/navigation_wait.hh"
+#include "services/automation/pdf_print.hh"
 #include "services/automation/snapshot_png.hh"
 #include "services/webdriver/navigation_target.hh"
 #include "shell/gobject_ptr.hh"
@@ -475,6 +476,15 @@ void AutomationBridge::set_window(const std::string& handle, webdriver::WindowMo
           if (!s) return done(no_window(handle));
           done(*s);
         });
+  });
+}
+
+void AutomationBridge::print_pdf(const std::string& handle, webdriver::PrintOptions options,
+                                 std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done) {
+  shell::run_on_main([this, handle, options = std::move(options), done = std::move(done)]() mutable {
+    WebKitWebView* view = shell_.web_view(handle);
+    if (view == nullptr) return done(no_window(handle));
+    print_to_pdf(view, options, std::move(done));
   });
 }
 

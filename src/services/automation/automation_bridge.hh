@@ -47,6 +47,8 @@ class AutomationBridge final : public webdriver::Browser {
   void close_window(const std::string& handle, std::function<void(Result<void, webdriver::Failure>)> done) override;
   void set_window(const std::string& handle, webdriver::WindowMode mode, webdriver::WindowRectRequest rect,
                   std::function<void(Result<webdriver::WindowState, webdriver::Failure>)> done) override;
+  void print_pdf(const std::string& handle, webdriver::PrintOptions options,
+                 std::function<void(Result<std::vector<std::uint8_t>, webdriver::Failure>)> done) override;
   void input(const std::string& handle, std::vector<webdriver::InputEvent> events,
              std::function<void(Result<void, webdriver::Failure>)> done) override;
 

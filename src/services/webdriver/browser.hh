@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/webdriver/failure.hh"
+#include "services/webdriver/print_options.hh"
 
 namespace sanvelora::webdriver {
 
@@ -126,6 +127,10 @@ class Browser {
   // answers its state once the toolkit has made it so.
   virtual void set_window(const std::string& handle, WindowMode mode, WindowRectRequest rect,
                           std::function<void(Result<WindowState, Failure>)> done) = 0;
+
+  // The window's page printed as a PDF with the options given.
+  virtual void print_pdf(const std::string& handle, PrintOptions options,
+                         std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done) = 0;
 
   // Gives the events to the window's view in order, and answers once its page has had them.
   virtual void input(const std::string& handle, std::vector<InputEvent> events,

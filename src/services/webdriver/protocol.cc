@@ -280,6 +280,16 @@ void Protocol::dispatch(Call call) {
     case Command::AddCookie:
     case Command::DeleteCookie:
     case Command::DeleteAllCookies: return cookies(std::move(call));
+    case Command::PrintPage: {
+      auto options = read_print_options(call.body);
+      if (!options) return call.done(options.error());
+      return browser_.print_pdf(session_->window, std::move(options).value(),
+                                on_io<Result<std::vector<std::uint8_t>, Failure>>(
+                                    [done = call.done](Result<std::vector<std::uint8_t>, Failure> pdf) {
+                                      if (!pdf) return done(pdf.error());
+                                      done(Json(base64_encode(pdf.value())));
+                                    }));
+    }
     case Command::PerformActions: return perform_actions(std::move(call));
     case Command::ReleaseActions: return release_actions(std::move(call));
   }

@@ -123,6 +123,7 @@ TEST_F(ProtocolTest, AnswersUnknownPathsMethodsAndBodiesWithTheirErrors) {
       {"POST", "/session/" + id + "/execute/sync", "{\"script\":\"return 1\",\"args\":{}}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/se/log", "{\"type\":\"server\"}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/window/rect", "{\"width\":-1}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/print", "{\"scale\":5}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/cookie", "{\"cookie\":{\"name\":\"a\"}}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/window/rect", "{\"x\":\"left\"}", 400, "invalid argument"},
   };

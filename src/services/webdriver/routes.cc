@@ -72,6 +72,7 @@ constexpr Route routes[] = {
     {"GET", "/session/:session/alert/text", Command::GetAlertText},
     {"POST", "/session/:session/alert/text", Command::SendAlertText},
     {"GET", "/session/:session/screenshot", Command::TakeScreenshot},
+    {"POST", "/session/:session/print", Command::PrintPage},
     {"POST", "/session/:session/actions", Command::PerformActions},
     {"DELETE", "/session/:session/actions", Command::ReleaseActions},
     // The browser console log, under the selenium extension path and the older one.

@@ -71,6 +71,7 @@ enum class Command {
   AddCookie,
   DeleteCookie,
   DeleteAllCookies,
+  PrintPage,
 };
 
 struct RouteMatch {

@@ -128,6 +128,13 @@ class FakeBrowser : public Browser {
     deliver([done, state] { done(state); });
   }
 
+  std::vector<PrintOptions> prints;
+  void print_pdf(const std::string&, PrintOptions options,
+                 std::function<void(Result<std::vector<std::uint8_t>, Failure>)> done) override {
+    prints.push_back(options);
+    deliver([done] { done(std::vector<std::uint8_t>{'%', 'P', 'D', 'F'}); });
+  }
+
   std::vector<InputEvent> inputs;
   void input(const std::string&, std::vector<InputEvent> events,
              std::function<void(Result<void, Failure>)> done) override {
