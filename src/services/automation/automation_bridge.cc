@@ -267,7 +267,7 @@ void AutomationBridge::navigate(const std::string& handle, const std::string& ur
       return done(Result<void, Failure>{});
     }
     navigate_and_wait(
-        view, NavigationGoal{url, !fragment_only}, strategy, timeout,
+        view, NavigationGoal{url, !fragment_only, true}, strategy, timeout,
         [&url](WebKitWebView* v) { webkit_web_view_load_uri(v, url.c_str()); }, std::move(done));
   });
 }

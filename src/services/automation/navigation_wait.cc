@@ -66,6 +66,8 @@ bool check(Wait* wait) {
     // WebKit's end of the load can come before the document has got to "complete".
     if (wait->strategy == PageLoadStrategy::None) {
       reached = wait->started;
+    } else if (!wait->goal.until_complete) {
+      reached = wait->finished;
     } else if (wait->finished && !wait->complete) {
       ask_ready_state(wait);
     } else {

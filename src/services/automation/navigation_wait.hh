@@ -18,6 +18,11 @@ struct NavigationGoal {
   std::string address;
   // Whether reaching it loads a document (false: a change of fragment, a pushed history entry).
   bool loads = true;
+  // Whether a new document is waited for until its readyState is "complete" (WebKit's end of the
+  // load can come before it), else until WebKit's end of the load. Navigate To waits so; a
+  // history step or a reload does not, for the pages' set-up measured differently then (a
+  // program page's first writes were lost to the next reload when a reload waited so).
+  bool until_complete = false;
 };
 
 // Runs `start` on the view and answers `done` once the view has reached `goal` (or "timeout", or
