@@ -8,6 +8,7 @@
 #include "shell/bridge_script.hh"
 #include "shell/envelope.hh"
 #include "shell/main_thread.hh"
+#include "shell/page_dialogs.hh"
 #include "shell/parked_answers.hh"
 #include "shell/shell_internal.hh"
 #include "shell/written_download.hh"
@@ -270,11 +271,14 @@ void on_one_way_message(WebKitUserContentManager* ucm, WebKitJavascriptResult* r
 gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
   // The signal is the view's own, so the answer goes to a page of this view and of no other.
   const char* message = webkit_script_dialog_get_message(dialog);
+  const auto* window = static_cast<Window*>(data);
   if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT || message == nullptr ||
       message != bridge_token_prompt) {
-    return FALSE;  // a prompt of the page's own: WebKit's handling
+    // A dialog of the page's own: a native box that the automation sees as a user prompt.
+    show_page_dialog(window->label, GTK_WINDOW(window->toplevel), dialog);
+    return TRUE;
   }
-  webkit_script_dialog_prompt_set_text(dialog, static_cast<Window*>(data)->token.c_str());
+  webkit_script_dialog_prompt_set_text(dialog, window->token.c_str());
   return TRUE;
 }
 

@@ -191,8 +191,10 @@ describe('a WebDriver session on the main window', () => {
   it('opens only the applications own pages, and a reload ends the old element references', async () => {
     const { driver } = app;
     const button = await driver.findElement(By.id('probe-button'));
-    await driver.get('index.html?view=settings');
+    await driver.get('sanvelora://localhost/index.html?view=settings');
     expect(await driver.getCurrentUrl()).toBe('sanvelora://localhost/index.html?view=settings');
+    // W3C Navigate To takes absolute URLs only.
+    await expect(driver.get('index.html')).rejects.toBeInstanceOf(error.InvalidArgumentError);
     await expect(button.click()).rejects.toBeInstanceOf(error.StaleElementReferenceError);
     await expect(driver.get('https://example.com/')).rejects.toBeInstanceOf(error.InvalidArgumentError);
     expect(await driver.getCurrentUrl()).toBe('sanvelora://localhost/index.html?view=settings');

@@ -92,13 +92,13 @@ void message(shell::Shell& shell, Invocation inv) {
   shell::NativePrompt prompt;
   prompt.window_label = inv.caller.window_label;
   prompt.text = body;
-  prompt.is_confirmation = confirmation;
+  prompt.type = confirmation ? shell::PromptType::Confirm : shell::PromptType::Alert;
   // The automation's accept is OK or Yes, its dismiss Cancel or No (a plain message box has only OK).
   const gint accept_response = button_set == GTK_BUTTONS_YES_NO ? GTK_RESPONSE_YES : GTK_RESPONSE_OK;
   const gint dismiss_response = button_set == GTK_BUTTONS_YES_NO ? GTK_RESPONSE_NO
                                 : confirmation                   ? GTK_RESPONSE_CANCEL
                                                                  : GTK_RESPONSE_OK;
-  prompt.answer = [dialog, accept_response, dismiss_response](bool accept) {
+  prompt.answer = [dialog, accept_response, dismiss_response](bool accept, const std::optional<std::string>&) {
     gtk_dialog_response(GTK_DIALOG(dialog), accept ? accept_response : dismiss_response);
   };
   box->prompt_id = shell::add_native_prompt(std::move(prompt));

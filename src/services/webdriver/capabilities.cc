@@ -10,23 +10,36 @@ using Json = nlohmann::json;
 
 Failure invalid(std::string message) { return failure(code::invalid_argument, std::move(message)); }
 
-// Type checks of the standard capabilities this server reads; extension capabilities ("vendor:x")
-// and names it does not know are let through unread.
+constexpr const char* beside_program_boxes = "sanvelora:commandsBesideProgramBoxes";
+
+// Type checks of the capabilities: the W3C ones by their kind of value, extension capabilities
+// ("vendor:name") let through unread, any other name refused.
 Result<void, Failure> validate(const Json& caps) {
   for (const auto& [name, value] : caps.items()) {
+    if (name == beside_program_boxes && !value.is_null() && !value.is_boolean()) {
+      return invalid("the capability `" + name + "` must be true or false");
+    }
+    if (name.find(':') != std::string::npos) continue;
     if (value.is_null()) continue;
     if (name == "browserName" || name == "browserVersion" || name == "platformName" || name == "pageLoadStrategy") {
       if (!value.is_string()) return invalid("the capability `" + name + "` must be a string");
       if (name == "pageLoadStrategy" && value != "normal" && value != "eager" && value != "none") {
         return invalid("the page load strategy must be \"normal\", \"eager\" or \"none\"");
       }
-    } else if (name == "acceptInsecureCerts" || name == "setWindowRect" || name == "strictFileInteractability") {
+    } else if (name == "acceptInsecureCerts" || name == "setWindowRect" || name == "strictFileInteractability" ||
+               name == "webSocketUrl") {
       if (!value.is_boolean()) return invalid("the capability `" + name + "` must be true or false");
     } else if (name == "timeouts") {
       auto t = apply_timeouts(value, Timeouts{});
       if (!t) return t.error();
     } else if (name == "proxy") {
       if (!value.is_object()) return invalid("the capability `proxy` must be an object");
+    } else if (name == "unhandledPromptBehavior") {
+      auto b = read_prompt_behavior(value);
+      if (!b) return b.error();
+    } else {
+      return invalid("`" + name + "` is not a W3C capability; extension capabilities have a prefix (\"vendor:" + name +
+                     "\")");
     }
   }
   return {};
@@ -49,7 +62,9 @@ std::string mismatch(const Json& caps, const ServerIdentity& identity) {
       text("platformName") != identity.platform_name) {
     return "the platform is " + identity.platform_name + ", not " + text("platformName");
   }
-  if (caps.value("setWindowRect", false)) return "windows cannot be moved or resized through this server";
+  // WebKit tells a finished load, not a parsed document apart from it.
+  if (caps.value("pageLoadStrategy", Json()) == "eager") return "the page load strategy \"eager\" is not served";
+  if (caps.value("strictFileInteractability", false)) return "file inputs are not checked for interactability";
   if (caps.contains("proxy") && caps["proxy"].is_object() && !caps["proxy"].empty()) {
     return "the program's pages do not go through a proxy";
   }
@@ -99,20 +114,33 @@ Result<MatchedCapabilities, Failure> match_capabilities(const Json& body, const 
       if (!t) return t.error();
       matched.timeouts = t.value();
     }
+    // Validated above: a given value has its kind, and null stands for none given.
+    auto given = [&merged](const char* key) -> const Json* {
+      auto it = merged.find(key);
+      return it == merged.end() || it->is_null() ? nullptr : &*it;
+    };
+    const std::string strategy = given("pageLoadStrategy") ? given("pageLoadStrategy")->get<std::string>() : "normal";
+    matched.page_load = strategy == "none" ? PageLoadStrategy::None : PageLoadStrategy::Normal;
+    if (const Json* beside = given(beside_program_boxes)) matched.beside_program_boxes = beside->get<bool>();
+    if (const Json* prompts = given("unhandledPromptBehavior")) {
+      auto b = read_prompt_behavior(*prompts);
+      if (!b) return b.error();
+      matched.prompts = std::move(b).value();
+    }
     matched.answer = {
         {"browserName", browser_name},
         {"browserVersion", identity.browser_version},
         {"platformName", identity.platform_name},
-        {"acceptInsecureCerts", false},
-        {"pageLoadStrategy", "normal"},
+        // The program's pages are its own scheme's: no certificate is ever checked.
+        {"acceptInsecureCerts", given("acceptInsecureCerts") ? given("acceptInsecureCerts")->get<bool>() : false},
+        {"pageLoadStrategy", strategy},
         {"proxy", Json::object()},
-        {"setWindowRect", false},
+        {"setWindowRect", true},
         {"strictFileInteractability", false},
         {"timeouts", timeouts_json(matched.timeouts)},
-        // An open message or confirmation box does not hold up the page, so commands go on and
-        // the box stays open until a user-prompt command answers it.
-        {"unhandledPromptBehavior", "ignore"},
+        {"unhandledPromptBehavior", matched.prompts.answer},
     };
+    if (matched.beside_program_boxes) matched.answer[beside_program_boxes] = true;
     return matched;
   }
   return failure(code::session_not_created, "no capabilities matched: " + why);

@@ -18,10 +18,9 @@ Result<std::string, Failure> navigation_target(std::string_view url) {
     if (url.substr(0, app_root.size()) != app_root) return refuse();
     return std::string(url);
   }
-  // "//host/…" names another host.
-  if (url.substr(0, 2) == "//") return refuse();
-  if (!url.empty() && url.front() == '/') url.remove_prefix(1);
-  return std::string(app_root) + std::string(url);
+  // Navigate To takes an absolute URL only.
+  return failure(code::invalid_argument,
+                 "`" + std::string(url) + "` is not an absolute URL (" + std::string(app_root) + "…)");
 }
 
 bool same_document(std::string_view from, std::string_view to) {

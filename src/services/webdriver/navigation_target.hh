@@ -1,7 +1,7 @@
 #pragma once
-// The addresses that Navigate To may load: only the application's own pages. A full address must
-// begin with "sanvelora://localhost/"; a relative one ("index.html?view=settings",
-// "/index.html") is taken relative to that root.
+// The addresses that Navigate To may load: only the application's own pages, as absolute URLs
+// beginning with "sanvelora://localhost/"; a relative one ("index.html") is an invalid argument,
+// as W3C Navigate To has it.
 #include <string>
 #include <string_view>
 

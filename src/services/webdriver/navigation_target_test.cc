@@ -5,17 +5,15 @@
 namespace sanvelora::webdriver {
 namespace {
 
-TEST(NavigationTarget, OpensTheApplicationsOwnPagesWhetherFullOrRelative) {
+TEST(NavigationTarget, OpensTheApplicationsOwnPages) {
   struct Case {
     const char* url;
     const char* target;
   };
   const Case cases[] = {
       {"sanvelora://localhost/index.html?view=settings", "sanvelora://localhost/index.html?view=settings"},
-      {"index.html?view=settings", "sanvelora://localhost/index.html?view=settings"},
-      {"/index.html", "sanvelora://localhost/index.html"},
-      {"?view=growth-chart", "sanvelora://localhost/?view=growth-chart"},
-      {"", "sanvelora://localhost/"},
+      {"sanvelora://localhost/", "sanvelora://localhost/"},
+      {"sanvelora://localhost/index.html#top", "sanvelora://localhost/index.html#top"},
   };
   for (const auto& c : cases) {
     auto t = navigation_target(c.url);
@@ -24,8 +22,13 @@ TEST(NavigationTarget, OpensTheApplicationsOwnPagesWhetherFullOrRelative) {
   }
 }
 
-TEST(NavigationTarget, RefusesEveryOtherAddress) {
+TEST(NavigationTarget, RefusesEveryOtherAddressAndRelativeOnes) {
   const char* refused[] = {
+      "index.html?view=settings",
+      "/index.html",
+      "?view=growth-chart",
+      "#top",
+      "",
       "https://example.com/",
       "http://127.0.0.1:4445/status",
       "file:///etc/passwd",

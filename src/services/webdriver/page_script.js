@@ -46,7 +46,11 @@
  * @property {WeakMap<Element, string>} raw  what was typed into a number field that dropped it
  */
 
-/** @typedef {Error & { wdError?: string }} CommandError  an error that answers with its WebDriver code */
+/**
+ * An error that answers with its WebDriver code; `unknownReference` is a reference the page does
+ * not know, which the server tells apart as stale (an earlier document's) or unknown.
+ * @typedef {Error & { wdError?: string, unknownReference?: string }} CommandError
+ */
 /** @typedef {HTMLInputElement | HTMLTextAreaElement} TextField */
 /** @typedef {'shiftKey' | 'ctrlKey' | 'altKey' | 'metaKey'} ModifierName */
 /** @typedef {Record<ModifierName, boolean>} Modifiers  the modifier keys held down */
@@ -62,9 +66,16 @@
  */
 /** @typedef {[string, string, number, number?, (ModifierName | null)?, string?]} KeyRow */
 
-(async function (/** @type {PageRequest} */ request, /** @type {Function | null} */ user) {
+/**
+ * The bundled dom-accessibility-api, given with the computed role and label only.
+ * @typedef {{ getRole(el: Element): string | null, computeAccessibleName(el: Element): string }} Accessibility
+ */
+
+(async function (/** @type {PageRequest} */ request, /** @type {Function | null} */ user,
+  /** @type {Accessibility | null} */ accessibility) {
   var ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
   var WINDOW = 'window-fcc6-11e5-b4f8-330a88ab9d7f';
+  var SHADOW = 'shadow-6066-11e4-a52e-4f735466cecf';
   var STORE = Symbol.for('sanvelora.automation.elements');
   // Absent on a document's first command, and made here.
   /** @type {ElementStore} */
@@ -115,7 +126,11 @@
     var held = store.byId.get(id);
     var el = held && held.deref();
     if (!el) {
-      if (id.indexOf(store.doc + '.') !== 0) throw WdError('stale element reference', 'the element ' + id + ' belongs to a page that is no longer shown');
+      if (id.indexOf(store.doc + '.') !== 0) {
+        var unknown = WdError('no such element', 'no element of this page is known by the reference ' + id);
+        unknown.unknownReference = id;
+        throw unknown;
+      }
       // A reference this document gave out whose element has been collected since.
       var n = Number(id.slice(store.doc.length + 1));
       if (!(n >= 1 && n < store.next)) throw WdError('no such element', 'no element is known by the reference ' + id);
@@ -123,6 +138,23 @@
     }
     if (!el.isConnected) throw WdError('stale element reference', 'the element ' + id + ' is no longer part of the page');
     return el;
+  }
+  /**
+   * The shadow root a reference stands for (references of shadow roots share the elements' store).
+   * @param {unknown} id
+   * @returns {ShadowRoot}
+   */
+  function shadowOf(id) {
+    var node;
+    try { node = /** @type {unknown} */ (elementOf(id)); } catch (e) {
+      var err = /** @type {CommandError} */ (e);
+      if (err.wdError === 'no such element') err.wdError = 'no such shadow root';
+      if (err.wdError === 'stale element reference') err.wdError = 'detached shadow root';
+      throw err;
+    }
+    if (!(node instanceof ShadowRoot)) throw WdError('no such shadow root', 'the reference ' + String(id) + ' is not of a shadow root');
+    if (!node.host.isConnected) throw WdError('detached shadow root', 'the shadow root ' + String(id) + ' is no longer part of the page');
+    return node;
   }
   /**
    * The client's value with its element and window references turned into what they stand for.
@@ -155,6 +187,7 @@
     if (t === 'bigint') return v.toString();
     if (t === 'symbol') return null;
     if (v instanceof Element) { var ref = /** @type {Record<string, string>} */ ({}); ref[ELEMENT] = refOf(v); return ref; }
+    if (v instanceof ShadowRoot) { var sref = /** @type {Record<string, string>} */ ({}); sref[SHADOW] = refOf(/** @type {any} */ (v)); return sref; }
     if (v === window) { var w = /** @type {Record<string, string>} */ ({}); w[WINDOW] = request.handle; return w; }
     if (seen.indexOf(v) !== -1) throw WdError('javascript error', 'the result refers to itself (a cyclic value)');
     seen.push(v);
@@ -593,6 +626,37 @@
     return null;
   }
 
+  // Inputs that are editable but hold no text to empty: clearing runs their reset (a range goes
+  // back to its default value, a file input drops its files, a colour to its default).
+  var RESETTABLE = ['range', 'file', 'color'];
+  /**
+   * @param {Element} el
+   * @returns {el is HTMLInputElement}
+   */
+  function isResettable(el) { return el instanceof HTMLInputElement && RESETTABLE.indexOf(el.type) !== -1; }
+  /** @param {HTMLInputElement} el */
+  function resetInput(el) {
+    if (el.matches(':disabled') || el.readOnly) {
+      throw WdError('invalid element state', describe(el) + ' is disabled or read-only and cannot be cleared');
+    }
+    var empty = el.type === 'file' ? !el.files || el.files.length === 0 : false;
+    if (empty) return null;
+    if (document.activeElement !== el) { leave(document.activeElement); el.focus(); }
+    var before = el.value;
+    if (el.type === 'file') {
+      el.value = '';
+    } else {
+      // The reset algorithm: the value content attribute, sanitised by the input's type.
+      el.value = el.defaultValue;
+    }
+    if (el.value !== before || el.type === 'file') {
+      el.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+    }
+    el.blur();
+    return null;
+  }
+
   // ---- the operations ----
   var ops = {
     execute: function () {
@@ -608,13 +672,16 @@
       }), request.timeout);
     },
     find: function () {
-      var root = request.from === undefined || request.from === null ? document : elementOf(request.from);
+      var fromShadow = /** @type {any} */ (request).fromShadow;
+      /** @type {Document | Element | ShadowRoot} */
+      var root = fromShadow ? shadowOf(fromShadow)
+        : request.from === undefined || request.from === null ? document : elementOf(request.from);
       var using = request.using, value = request.value, found;
       if (using === 'css selector') {
         try { found = root.querySelectorAll(value); }
         catch (e) { throw WdError('invalid selector', 'the CSS selector `' + value + '` is not valid'); }
       } else if (using === 'tag name') {
-        found = root.getElementsByTagName(value);
+        found = root instanceof ShadowRoot ? root.querySelectorAll(CSS.escape(value)) : root.getElementsByTagName(value);
       } else if (using === 'link text' || using === 'partial link text') {
         found = Array.prototype.filter.call(root.querySelectorAll('a'), function (a) {
           var text = renderedText(a);
@@ -635,6 +702,33 @@
       }
       found = Array.prototype.slice.call(found);
       return request.many ? found : found.slice(0, 1);
+    },
+    setFiles: function () {
+      var el = elementOf(request.id);
+      if (!(el instanceof HTMLInputElement) || el.type !== 'file') throw WdError('element not interactable', describe(el) + ' is not a file input');
+      if (el.matches(':disabled')) throw WdError('element not interactable', describe(el) + ' is disabled');
+      var chosen = new DataTransfer();
+      /** @type {{ name: string, data: string }[]} */ (/** @type {any} */ (request).files).forEach(function (f) {
+        var raw = atob(f.data), bytes = new Uint8Array(raw.length);
+        for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+        chosen.items.add(new File([bytes], f.name));
+      });
+      // Files added to what the input has when it takes more than one, as a person's choosing does.
+      if (el.multiple && el.files) Array.prototype.forEach.call(el.files, function (/** @type {File} */ f) { chosen.items.add(f); });
+      el.files = chosen.files;
+      el.dispatchEvent(new Event('input', { bubbles: true, composed: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+      return null;
+    },
+    computedRole: function () {
+      var el = elementOf(request.id);
+      return /** @type {Accessibility} */ (accessibility).getRole(el) || 'none';
+    },
+    computedLabel: function () { return /** @type {Accessibility} */ (accessibility).computeAccessibleName(elementOf(request.id)); },
+    shadowRoot: function () {
+      var root = elementOf(request.id).shadowRoot;
+      if (!root) throw WdError('no such shadow root', 'the element has no open shadow root');
+      return root;
     },
     text: function () { var el = elementOf(request.id); return shown(el) ? renderedText(el) : ''; },
     attribute: function () {
@@ -662,6 +756,25 @@
       return el;
     },
     source: function () { return new XMLSerializer().serializeToString(document); },
+    frame: function () {
+      var step = /** @type {any} */ (request).step;
+      if (typeof step === 'number') {
+        if (step >= window.frames.length) throw WdError('no such frame', 'this page has no frame ' + step);
+        return null;
+      }
+      var el = elementOf(step);
+      if (!(el instanceof HTMLIFrameElement) && el.tagName !== 'FRAME') throw WdError('no such frame', describe(el) + ' is not a frame');
+      return null;
+    },
+    inViewCentre: function () {
+      var el = elementOf(request.id);
+      var rects = el.getClientRects();
+      var r = rects.length ? rects[0] : null;
+      var left = r ? Math.max(0, Math.min(r.left, r.right)) : 0, right = r ? Math.min(window.innerWidth, Math.max(r.left, r.right)) : 0;
+      var top = r ? Math.max(0, Math.min(r.top, r.bottom)) : 0, bottom = r ? Math.min(window.innerHeight, Math.max(r.top, r.bottom)) : 0;
+      if (!r || right <= left || bottom <= top) throw WdError('move target out of bounds', describe(el) + ' is not in view');
+      return { x: Math.floor((left + right) / 2), y: Math.floor((top + bottom) / 2) };
+    },
     visibleRect: function () {
       var el = elementOf(request.id);
       el.scrollIntoView({ block: 'center', inline: 'center' });
@@ -695,6 +808,7 @@
     },
     clear: function () {
       var el = elementOf(request.id), field = isTextField(el);
+      if (isResettable(el)) return resetInput(el);
       if (!field && !el.isContentEditable) {
         throw WdError('invalid element state', describe(el) + ' is neither a text field nor editable content and cannot be cleared');
       }
@@ -720,9 +834,8 @@
     },
     sendKeys: function () {
       var el = elementOf(request.id);
-      if (el instanceof HTMLInputElement && el.type === 'file') {
-        throw WdError('unsupported operation', 'files cannot be chosen for a file input through this server');
-      }
+      // The host reads the files the keys name and gives them with setFiles.
+      if (el instanceof HTMLInputElement && el.type === 'file') throw WdError('file input', el.multiple ? 'multiple' : 'one');
       if (el.matches(':disabled')) throw WdError('element not interactable', describe(el) + ' is disabled');
       var active = document.activeElement;
       if (active !== el && !(el.isContentEditable && el.contains(active))) {
@@ -749,7 +862,7 @@
 
   /** @param {any} e  what was thrown */
   function errorOf(e) {
-    if (e && e.wdError) return { error: e.wdError, message: e.message };
+    if (e && e.wdError) return { error: e.wdError, message: e.message, unknownReference: e.unknownReference };
     var message;
     if (e instanceof Error) message = (e.name ? e.name + ': ' : '') + e.message;
     else if (typeof e === 'string') message = e;

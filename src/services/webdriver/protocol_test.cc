@@ -18,7 +18,7 @@ struct Answer {
   int status = 0;
   Json body;
   Json value() const { return body.value("value", Json()); }
-  std::string error() const { return value().value("error", std::string()); }
+  std::string error() const { return value().is_object() ? value().value("error", std::string()) : std::string(); }
 };
 
 class ProtocolTest : public ::testing::Test {
@@ -122,7 +122,10 @@ TEST_F(ProtocolTest, AnswersUnknownPathsMethodsAndBodiesWithTheirErrors) {
       {"POST", "/session/" + id + "/element", "{\"using\":\"id\",\"value\":\"x\"}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/execute/sync", "{\"script\":\"return 1\",\"args\":{}}", 400, "invalid argument"},
       {"POST", "/session/" + id + "/se/log", "{\"type\":\"server\"}", 400, "invalid argument"},
-      {"DELETE", "/session/" + id + "/window", "", 500, "unsupported operation"},
+      {"POST", "/session/" + id + "/window/rect", "{\"width\":-1}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/print", "{\"scale\":5}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/cookie", "{\"cookie\":{\"name\":\"a\"}}", 400, "invalid argument"},
+      {"POST", "/session/" + id + "/window/rect", "{\"x\":\"left\"}", 400, "invalid argument"},
   };
   for (const auto& c : cases) {
     auto a = send(c.method, c.path, c.body);
@@ -226,12 +229,15 @@ TEST_F(ProtocolTest, ScriptsCarryTheirBodyArgumentsAndTheSessionsScriptTimeout) 
 
 TEST_F(ProtocolTest, NavigationOpensOnlyTheApplicationsPages) {
   const std::string id = open_session();
-  EXPECT_EQ(post("/session/" + id + "/url", Json{{"url", "index.html?view=settings"}}).status, 200);
+  EXPECT_EQ(post("/session/" + id + "/url", Json{{"url", "sanvelora://localhost/index.html?view=settings"}}).status,
+            200);
   ASSERT_EQ(browser.navigations.size(), 1u);
   EXPECT_EQ(browser.navigations[0], "main sanvelora://localhost/index.html?view=settings");
-  auto refused = post("/session/" + id + "/url", Json{{"url", "https://example.com/"}});
-  EXPECT_EQ(refused.status, 400);
-  EXPECT_EQ(refused.error(), "invalid argument");
+  for (const char* url : {"https://example.com/", "index.html?view=settings"}) {
+    auto refused = post("/session/" + id + "/url", Json{{"url", url}});
+    EXPECT_EQ(refused.status, 400) << url;
+    EXPECT_EQ(refused.error(), "invalid argument") << url;
+  }
   EXPECT_EQ(browser.navigations.size(), 1u);
 }
 
@@ -260,13 +266,184 @@ TEST_F(ProtocolTest, UserPromptCommandsAnswerTheOpenBox) {
     EXPECT_EQ(none.status, 404) << path;
     EXPECT_EQ(none.error(), "no such alert") << path;
   }
-  browser.open_prompt = PromptState{"Delete the visit?", true};
+  browser.open_prompt = PromptState{"Delete the visit?", PromptKind::Confirm};
   EXPECT_EQ(send("GET", "/session/" + id + "/alert/text").value(), "Delete the visit?");
   EXPECT_EQ(post("/session/" + id + "/alert/text", Json{{"text", "x"}}).error(), "element not interactable");
   EXPECT_EQ(post("/session/" + id + "/alert/accept", Json::object()).status, 200);
-  browser.open_prompt = PromptState{"Saved", false};
+  browser.open_prompt = PromptState{"Saved", PromptKind::Alert};
   EXPECT_EQ(post("/session/" + id + "/alert/dismiss", Json::object()).status, 200);
   EXPECT_EQ(browser.prompt_answers, (std::vector<bool>{true, false}));
+
+  browser.open_prompt = PromptState{"Leave?", PromptKind::BeforeUnload};
+  EXPECT_EQ(post("/session/" + id + "/alert/text", Json{{"text", "x"}}).error(), "unsupported operation");
+  browser.open_prompt = PromptState{"Your name?", PromptKind::Prompt};
+  EXPECT_EQ(post("/session/" + id + "/alert/text", Json{{"text", "Drita"}}).status, 200);
+  EXPECT_EQ(browser.prompt_texts, (std::vector<std::string>{"Drita"}));
+}
+
+TEST_F(ProtocolTest, AnOpenPromptIsHandledBeforeACommandAsTheSessionAsked) {
+  struct Case {
+    Json behavior;  // null: the default
+    PromptKind kind;
+    int status;
+    const char* error;          // "" for a command that goes on
+    std::vector<bool> answers;  // what the box was answered with
+    std::size_t page_calls;     // whether the command reached the page
+  };
+  const Case cases[] = {
+      {nullptr, PromptKind::Alert, 500, "unexpected alert open", {false}, 0},
+      {nullptr, PromptKind::BeforeUnload, 200, "", {true}, 1},
+      {"accept", PromptKind::Confirm, 200, "", {true}, 1},
+      {"dismiss", PromptKind::Prompt, 200, "", {false}, 1},
+      {"accept and notify", PromptKind::Confirm, 500, "unexpected alert open", {true}, 0},
+      {"ignore", PromptKind::Alert, 500, "unexpected alert open", {}, 0},
+      {Json{{"prompt", "accept"}, {"default", "ignore"}}, PromptKind::Prompt, 200, "", {true}, 1},
+  };
+  for (const auto& c : cases) {
+    Json caps{{"browserName", "sanvelora"}};
+    if (!c.behavior.is_null()) caps["unhandledPromptBehavior"] = c.behavior;
+    auto started = post("/session", Json{{"capabilities", {{"alwaysMatch", caps}}}});
+    ASSERT_EQ(started.status, 200) << started.body.dump();
+    const std::string id = started.value()["sessionId"];
+    browser.page_calls.clear();
+    browser.prompt_answers.clear();
+    browser.open_prompt = PromptState{"Sure?", c.kind};
+    auto a = send("GET", "/session/" + id + "/element/d.1/text");
+    EXPECT_EQ(a.status, c.status) << c.behavior.dump();
+    EXPECT_EQ(a.error(), c.error) << c.behavior.dump();
+    if (a.status != 200) {
+      EXPECT_EQ(a.value()["data"]["text"], "Sure?") << c.behavior.dump();
+    }
+    EXPECT_EQ(browser.prompt_answers, c.answers) << c.behavior.dump();
+    EXPECT_EQ(browser.page_calls.size(), c.page_calls) << c.behavior.dump();
+    // The prompt commands themselves, and the window handle, work with the box open.
+    browser.open_prompt = PromptState{"Still?", c.kind};
+    EXPECT_EQ(send("GET", "/session/" + id + "/alert/text").value(), "Still?");
+    EXPECT_EQ(send("GET", "/session/" + id + "/window").value(), "main");
+    EXPECT_EQ(browser.page_calls.size(), c.page_calls);
+    browser.open_prompt.reset();
+    ASSERT_EQ(send("DELETE", "/session/" + id).status, 200);
+  }
+}
+
+TEST_F(ProtocolTest, WithTheExtensionCommandsRunBesideTheProgramsBoxesButNotBesideThePagesDialogs) {
+  auto started =
+      post("/session", Json{{"capabilities", {{"alwaysMatch", {{"sanvelora:commandsBesideProgramBoxes", true}}}}}});
+  ASSERT_EQ(started.status, 200) << started.body.dump();
+  const std::string id = started.value()["sessionId"];
+  browser.open_prompt = PromptState{"Saved", PromptKind::Alert, false};
+  EXPECT_EQ(send("GET", "/session/" + id + "/element/d.1/text").status, 200);
+  EXPECT_TRUE(browser.prompt_answers.empty());
+  browser.open_prompt = PromptState{"Your name?", PromptKind::Prompt, true};
+  EXPECT_EQ(send("GET", "/session/" + id + "/element/d.1/text").error(), "unexpected alert open");
+  EXPECT_EQ(browser.prompt_answers, (std::vector<bool>{false}));
+}
+
+TEST_F(ProtocolTest, CommandsGoToTheFrameSwitchedToUntilTheParentTheTopOrANavigation) {
+  const std::string id = open_session();
+  struct Case {
+    Json id;
+    int status;
+    const char* path;  // the frame path the next page call carries; "" for the top page
+  };
+  const Case cases[] = {
+      {0, 200, "var path = [0]"},
+      {Json{{"element-6066-11e4-a52e-4f735466cecf", "d.4"}}, 200, "var path = [0,\"d.4\"]"},
+      {-1, 400, "var path = [0,\"d.4\"]"},
+      {"first", 400, "var path = [0,\"d.4\"]"},
+      {nullptr, 200, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(post("/session/" + id + "/frame", Json{{"id", c.id}}).status, c.status) << c.id.dump();
+    send("GET", "/session/" + id + "/source");
+    const std::string& body = browser.page_calls.back().body;
+    if (*c.path) {
+      EXPECT_NE(body.find(c.path), std::string::npos) << c.id.dump();
+    } else {
+      EXPECT_EQ(body.find("var path ="), std::string::npos) << c.id.dump();
+    }
+  }
+  post("/session/" + id + "/frame", Json{{"id", 2}});
+  EXPECT_EQ(browser.page_calls.back().request["op"], "frame");
+  EXPECT_EQ(browser.page_calls.back().request["step"], 2);
+  post("/session/" + id + "/frame/parent", Json::object());
+  send("GET", "/session/" + id + "/source");
+  EXPECT_EQ(browser.page_calls.back().body.find("var path ="), std::string::npos);
+  post("/session/" + id + "/frame", Json{{"id", 1}});
+  post("/session/" + id + "/url", Json{{"url", "sanvelora://localhost/index.html"}});
+  send("GET", "/session/" + id + "/source");
+  EXPECT_EQ(browser.page_calls.back().body.find("var path ="), std::string::npos);
+}
+
+TEST_F(ProtocolTest, TheProgramsPagesKeepNoCookiesAndTheCookieCommandsSaySo) {
+  const std::string id = open_session();
+  struct Case {
+    const char* method;
+    const char* path;
+    const char* body;
+    int status;
+    Json value;  // the value, or the error's code
+  };
+  const Case cases[] = {
+      {"GET", "/cookie", "", 200, Json::array()},
+      {"GET", "/cookie/session", "", 404, "no such cookie"},
+      {"POST", "/cookie", R"({"cookie":{"name":"a","value":"b"}})", 400, "invalid cookie domain"},
+      {"DELETE", "/cookie/session", "", 200, nullptr},
+      {"DELETE", "/cookie", "", 200, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto a = send(c.method, "/session/" + id + c.path, c.body);
+    EXPECT_EQ(a.status, c.status) << c.method << " " << c.path;
+    if (c.status == 200) {
+      EXPECT_EQ(a.value(), c.value) << c.path;
+    } else {
+      EXPECT_EQ(a.error(), c.value) << c.path;
+    }
+  }
+  EXPECT_TRUE(browser.page_calls.empty());
+}
+
+TEST_F(ProtocolTest, AReferenceOfAnEarlierPageIsStaleAndOneNeverGivenOutUnknown) {
+  const std::string id = open_session();
+  const Json found = Json::array({{{"element-6066-11e4-a52e-4f735466cecf", "doc-a.1"}}});
+  page_answers(found);
+  ASSERT_EQ(post("/session/" + id + "/elements", Json{{"using", "css selector"}, {"value", "p"}}).status, 200);
+  struct Case {
+    const char* reference;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"doc-a.1", "stale element reference"}, {"doc-b.1", "no such element"}, {"x", "no such element"}};
+  for (const auto& c : cases) {
+    browser.page = [&c](const FakeBrowser::PageCall&) {
+      return Result<std::string, Failure>(
+          Json{{"error", "no such element"}, {"message", "unknown"}, {"unknownReference", c.reference}}.dump());
+    };
+    auto a = send("GET", "/session/" + id + "/element/" + c.reference + "/text");
+    EXPECT_EQ(a.status, 404) << c.reference;
+    EXPECT_EQ(a.error(), c.error) << c.reference;
+  }
+}
+
+TEST_F(ProtocolTest, ADialogThatStopsTheScriptAnswersNullAndAPageThatNeverAnswersTimesOut) {
+  const std::string id = open_session();
+  browser.page = [](const FakeBrowser::PageCall&) {
+    Failure f = failure(code::unexpected_alert_open, "a user prompt opened");
+    return Result<std::string, Failure>(f);
+  };
+  auto script = post("/session/" + id + "/execute/sync", Json{{"script", "prompt('x')"}});
+  EXPECT_EQ(script.status, 200) << script.body.dump();
+  EXPECT_TRUE(script.value().is_null());
+  auto other = send("GET", "/session/" + id + "/element/d.1/text");
+  EXPECT_EQ(other.error(), "unexpected alert open");
+
+  // The page never answers: the script's timeout (and a grace) ends the command.
+  browser.page_silent = true;
+  ASSERT_EQ(post("/session/" + id + "/timeouts", Json{{"script", 100}}).status, 200);
+  const auto start = std::chrono::steady_clock::now();
+  auto stuck = post("/session/" + id + "/execute/sync", Json{{"script", "return 1"}});
+  EXPECT_EQ(stuck.error(), "script timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(ProtocolTest, ScreenshotsAreTheSnapshotInBase64) {

@@ -54,13 +54,31 @@ enum class Command {
   TakeElementScreenshot,
   GetLog,
   GetLogTypes,
+  PerformActions,
+  ReleaseActions,
+  NewWindow,
+  SetWindowRect,
+  MaximizeWindow,
+  MinimizeWindow,
+  FullscreenWindow,
+  GetElementShadowRoot,
+  FindElementFromShadowRoot,
+  FindElementsFromShadowRoot,
+  GetComputedRole,
+  GetComputedLabel,
+  GetAllCookies,
+  GetNamedCookie,
+  AddCookie,
+  DeleteCookie,
+  DeleteAllCookies,
+  PrintPage,
 };
 
 struct RouteMatch {
   Command command = Command::Status;
   std::string session_id;  // empty for the commands without a session
-  std::string element_id;
-  std::string name;  // attribute, property or CSS property name
+  std::string element_id;  // or the shadow root's, for the commands on one
+  std::string name;        // attribute, property or CSS property name
 };
 
 struct RouteError {

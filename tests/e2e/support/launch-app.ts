@@ -235,7 +235,7 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
 /** Starts the program and waits for its server. A start the X server turned away (a virtual
  *  display can refuse a connection while it resets itself) is tried once more; any other early
  *  end is the program's own and is reported. */
-async function startReady(options: StartOptions): Promise<RunningProgram> {
+export async function startReady(options: StartOptions): Promise<RunningProgram> {
   for (let attempt = 1; ; attempt++) {
     const program = await startProgram(options);
     try {
@@ -259,7 +259,9 @@ export async function launchApp(options: StartOptions = {}): Promise<LaunchedApp
   try {
     const driver = await new Builder()
       .usingServer(`http://127.0.0.1:${program.port}`)
-      .withCapabilities({ browserName: 'sanvelora' })
+      // The tests read the page while the program's own message boxes are open (they do not
+      // hold up the page); the page's own dialogs are handled as the W3C standard has it.
+      .withCapabilities({ browserName: 'sanvelora', 'sanvelora:commandsBesideProgramBoxes': true })
       .build();
     return {
       ...program,
