@@ -14,9 +14,12 @@ export interface LineChartCanvasProps {
   /** Exactly this size; without it the chart fills its box's width, 220 px high. */
   fixedSize?: { width: number; height: number };
   testId?: string;
+  /** What a screen reader calls the picture, and the id of the element that describes it. */
+  label?: string;
+  describedBy?: string;
 }
 
-export function LineChartCanvas({ config, fixedSize, testId }: LineChartCanvasProps) {
+export function LineChartCanvas({ config, fixedSize, testId, label, describedBy }: LineChartCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const scale = useBackingScale();
   // Drawn off-screen at a size of its own, the configuration's resolution holds.
@@ -36,12 +39,13 @@ export function LineChartCanvas({ config, fixedSize, testId }: LineChartCanvasPr
       chart?.destroy();
     };
   }, [config, drawnAt]);
+  const named = label === undefined ? {} : { role: 'img', 'aria-label': label, 'aria-describedby': describedBy };
   if (fixedSize) {
-    return <canvas ref={canvas} width={fixedSize.width} height={fixedSize.height} style={{ width: fixedSize.width, height: fixedSize.height }} data-testid={testId} />;
+    return <canvas ref={canvas} width={fixedSize.width} height={fixedSize.height} style={{ width: fixedSize.width, height: fixedSize.height }} data-testid={testId} {...named} />;
   }
   return (
     <div style={{ position: 'relative', width: '100%', height: 220 }}>
-      <canvas ref={canvas} data-testid={testId} />
+      <canvas ref={canvas} data-testid={testId} {...named} />
     </div>
   );
 }

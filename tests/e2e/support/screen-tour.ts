@@ -6,6 +6,7 @@ import { Key, type WebDriver } from 'selenium-webdriver';
 import { byTestId, clickTestId, hasTestId, runSql, waitForTestId } from '../shell/page';
 import { openRecord } from './open-record';
 import { addCheckupChild } from './pediatric-checkup';
+import type { ReadNode } from './screen-reader';
 import { pickFromCatalogue } from './pick-from-catalogue';
 import { setInput } from './set-input';
 import { closeCurrentWindow } from './windows';
@@ -22,6 +23,8 @@ export interface Screen {
   window?: string;
   /** The language its document must name; the window's chosen one when absent. */
   language?: Language;
+  /** What a screen reader must hear on it, beyond what every screen must: one line per fault. */
+  heard?: (nodes: ReadNode[], language: Language) => string[];
 }
 
 const ADULTS: Array<[string, string]> = [
@@ -267,6 +270,15 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
       window: 'growth-chart-1',
       // This window always speaks Albanian.
       language: 'sq',
+      // Each chart is a picture read by its title and described by the measurements with their
+      // dates and where the latest lies among the percentiles.
+      heard: (nodes) => {
+        const charts = nodes.filter((node) => node.role === 'image' && /^(Pesha|Gjatësia|Perimetri)/.test(node.name));
+        if (charts.length < 2) return [`${charts.length} growth charts read as pictures, not the 2 shown`];
+        return charts
+          .filter((chart) => !/^Matjet: \d{4}-\d{2}-\d{2}: [\d.]+ (kg|cm)\b.*E fundit është (nën|mbi|midis|në|jashtë) /.test(chart.description))
+          .map((chart) => `the chart "${chart.name}" is described as "${chart.description}"`);
+      },
       open: async () => {
         await clickTestId(driver, 'growth-chart-open');
         await driver.wait(async () => (await driver.getAllWindowHandles()).includes('growth-chart-1'), 15_000, 'no growth-chart window');
