@@ -204,7 +204,16 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
     await waitForTestId(driver, 'session-detail');
   };
   return [
-    { name: 'home', open: page('home', 'home-screen') },
+    {
+      name: 'home',
+      open: page('home', 'home-screen'),
+      // Today's row is read as it shows: the booked time, the patient and the status.
+      heard: (nodes, language) => {
+        const status = language === 'sq' ? 'Në klinikë' : 'In clinic';
+        const row = nodes.find((node) => node.role === 'push button' && node.name.includes('Arben Krasniqi'));
+        return row && /^07:00 · Arben Krasniqi\s*/.test(row.name) && row.name.endsWith(status) ? [] : [`today's row is read "${row?.name ?? ''}"`];
+      },
+    },
     { name: 'patient list', open: page('patients', 'patient-table') },
     {
       name: 'registration',
