@@ -221,6 +221,12 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
         await clickTestId(driver, 'patient-add');
         await waitForTestId(driver, 'patient-form');
       },
+      // Every field with an asterisk is announced required: the date's three boxes and the
+      // gender choice too.
+      heard: (nodes, language) => {
+        const names = language === 'sq' ? ['Emri', 'Mbiemri', 'Numri Personal', 'Dita', 'Muaji', 'Viti', 'Gjinia', 'Qyteti'] : ['First Name', 'Last Name', 'Personal Number', 'Day', 'Month', 'Year', 'Gender', 'City'];
+        return names.filter((name) => !nodes.some((node) => node.name === name && node.states.includes('required'))).map((name) => `"${name}" is not announced required`);
+      },
     },
     {
       name: 'registration with its errors',

@@ -1,5 +1,7 @@
 // What a screen reader finds wrong in a window's accessibility tree (as screen-reader.ts reads it):
-// a control of the page it can only call by its role. Each fault is one line.
+// a control of the page it can only call by its role, and a box announced invalid with no message
+// tied to it (an empty required box before anything was typed, or a field of several boxes whose
+// error describes only their group). Each fault is one line.
 import type { ReadNode } from './screen-reader';
 
 /** The roles a user operates, each of which must be read with a name. */
@@ -20,6 +22,7 @@ export function spokenFaults(nodes: ReadNode[]): string[] {
   if (page.length === 0) return ['no page is read in the window'];
   for (const node of page) {
     if (CONTROLS.has(node.role) && node.name.trim() === '') faults.push(`a ${node.role} without a name`);
+    if (node.states.includes('invalid') && node.description.trim() === '') faults.push(`${node.role} "${node.name}" is announced invalid with no message`);
   }
   return [...new Set(faults)];
 }
