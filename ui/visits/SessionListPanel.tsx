@@ -31,7 +31,7 @@ export function statusCode(session: Pick<Session, 'status' | 'endedAt'>): string
 export function SessionListPanel({ title, emptyLabel, sessions, statusLabel, endedAtLabel, onSessionClick }: SessionListPanelProps) {
   return (
     <div className={classes.card} data-testid="session-list-panel">
-      <Text className={classes.title} mb={sessions.length === 0 ? 8 : 4}>
+      <Text component="h2" className={classes.title} mt={0} mb={sessions.length === 0 ? 8 : 4}>
         {title}
       </Text>
       {sessions.length === 0 ? (

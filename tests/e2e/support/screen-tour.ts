@@ -7,6 +7,7 @@ import { byTestId, clickTestId, hasTestId, runSql, waitForTestId } from '../shel
 import { openRecord } from './open-record';
 import { addCheckupChild } from './pediatric-checkup';
 import type { ReadNode } from './screen-reader';
+import { headings } from './spoken-faults';
 import { pickFromCatalogue } from './pick-from-catalogue';
 import { setInput } from './set-input';
 import { closeCurrentWindow } from './windows';
@@ -211,7 +212,10 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
       heard: (nodes, language) => {
         const status = language === 'sq' ? 'Në klinikë' : 'In clinic';
         const row = nodes.find((node) => node.role === 'push button' && node.name.includes('Arben Krasniqi'));
-        return row && /^07:00 · Arben Krasniqi\s*/.test(row.name) && row.name.endsWith(status) ? [] : [`today's row is read "${row?.name ?? ''}"`];
+        const faults = row && /^07:00 · Arben Krasniqi\s*/.test(row.name) && row.name.endsWith(status) ? [] : [`today's row is read "${row?.name ?? ''}"`];
+        // Its title, of the look of a heading, is one, under the page's own.
+        const today = language === 'sq' ? '2 Terminet sot' : "2 Today's appointments";
+        return headings(nodes).some((heading) => heading.toLowerCase() === today.toLowerCase()) ? faults : [...faults, `the headings are ${JSON.stringify(headings(nodes))}`];
       },
     },
     { name: 'patient list', open: page('patients', 'patient-table') },
@@ -288,6 +292,7 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
       // Each chart is a picture read by its title and described by the measurements with their
       // dates and where the latest lies among the percentiles.
       heard: (nodes) => {
+        if (!headings(nodes).includes('1 Grafikët e Rritjes')) return [`the headings are ${JSON.stringify(headings(nodes))}`];
         const charts = nodes.filter((node) => node.role === 'image' && /^(Pesha|Gjatësia|Perimetri)/.test(node.name));
         if (charts.length < 2) return [`${charts.length} growth charts read as pictures, not the 2 shown`];
         return charts
@@ -472,7 +477,12 @@ export function settingsWindow(driver: WebDriver, open: () => Promise<void>): Sc
       leave: closeWithEscape(driver, 'schedule-delete-confirm'),
     },
     { name: 'settings: documents', open: section('pdf', 'pdf-barcode') },
-    { name: 'settings: services', open: section('manage', 'service-row') },
+    {
+      name: 'settings: services',
+      open: section('manage', 'service-row'),
+      // Its title is a heading at the level of every other section's.
+      heard: (nodes, language) => (headings(nodes).includes(language === 'sq' ? '3 Shërbimet' : '3 Services') ? [] : [`the headings are ${JSON.stringify(headings(nodes))}`]),
+    },
     {
       name: 'settings: change a service',
       open: async () => {
