@@ -395,6 +395,13 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
         await clickTestId(driver, 'visit-add-service');
         await waitForTestId(driver, 'add-service-option');
       },
+      // The focus is on the dialog's first entry.
+      heard: (nodes) => {
+        const faults: string[] = [];
+        const focused = nodes.find((node) => node.states.includes('focused'));
+        if (focused?.role !== 'push button' || !focused.name.startsWith('Konsultë')) faults.push(`the focus is on ${focused?.role ?? 'nothing'} "${focused?.name ?? ''}"`);
+        return faults;
+      },
     },
     {
       name: 'consultation form',
