@@ -1,6 +1,7 @@
 // Where keyboard focus lands, in the real program, driven by real keys (xdotool) from a control the
 // test focuses first: a new page puts it on its heading, or on its first field where the page is
-// a form; a dialog closed with its opener gone gives it to the page's heading; linking and
+// a form; the add-service dialog takes it on its first entry and gives it back to the button that
+// opened it, drawn anew; linking and
 // unlinking a patient in the booking dialog moves it on to the next field. Never the page body.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -68,16 +69,18 @@ describe('focus after a change, by keyboard', () => {
     await focusReaches('patient-first-name', 'patient-registration');
   });
 
-  it('Escape on the add-service dialog of a walk-in gives focus to the record’s heading', async () => {
+  it('Escape on the add-service dialog of a walk-in gives focus back to Add Service, drawn anew with the visit it started', async () => {
     await openRecord(driver, 'Arta Smith');
     await waitForTestId(driver, 'current-visit-none');
     await focus('current-visit-add-service');
     press('Return');
     await waitForTestId(driver, 'add-service-dialog');
     await sleep(500);
+    // The dialog's first entry has the focus.
+    expect(await driver.executeScript('return document.activeElement.dataset.testid')).toBe('add-service-option');
     press('Escape');
     await driver.wait(async () => !(await hasTestId(driver, 'add-service-dialog')), 5_000);
-    await focusReaches('patient-name', 'patient-detail');
+    await focusReaches('current-visit-add-service', 'patient-detail');
   });
 
   it('linking a patient in the booking dialog moves focus to the service, unlinking back to the search', async () => {

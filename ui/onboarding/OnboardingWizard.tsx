@@ -79,7 +79,7 @@ export default function OnboardingWizard({ onComplete }: OnboardingWizardProps) 
         <Stack gap="lg">
           {step !== 'done' && <ProgressDots count={LAST_STEP} current={index} />}
           <Stack gap={4} align="center" ta="center">
-            <Title order={2} data-testid="onboarding-title">
+            <Title order={1} size="h2" data-testid="onboarding-title">
               {t(`onboarding.${step}.title`)}
             </Title>
             <Text c="dimmed">{t(`onboarding.${step}.subtitle`)}</Text>

@@ -12,9 +12,11 @@ export interface DateOfBirthInputProps {
   onChange: (value: string, inFuture: boolean) => void;
   /** The id of the field's label, which names the three boxes as a group. */
   labelId?: string;
-  /** The id of the field's error text while there is one: it describes the group, and the boxes
-   *  are marked invalid. */
+  /** The id of the field's error text while there is one: it describes the group and each box,
+   *  and the boxes are marked invalid. */
   errorId?: string;
+  /** The date must be given: each box is announced required. */
+  required?: boolean;
 }
 
 const DAYS = Array.from({ length: 31 }, (_, i) => String(i + 1));
@@ -23,7 +25,7 @@ const MONTHS = Array.from({ length: 12 }, (_, i) => String(i + 1));
 /** Day, month and year boxes for a past date at most 120 years back. The boxes show the owner's
  *  value whenever it changes; while an edit of the user's leaves it empty (a date not complete
  *  yet, or one the edit broke), they keep what the user typed. */
-export function DateOfBirthInput({ value, onChange, labelId, errorId }: DateOfBirthInputProps) {
+export function DateOfBirthInput({ value, onChange, labelId, errorId, required = false }: DateOfBirthInputProps) {
   const { t } = useTranslation();
   const years = useMemo(() => birthYearOptions(), []);
   // The texts shown, with the value they stand for: the owner's value as last seen, or the
@@ -61,7 +63,8 @@ export function DateOfBirthInput({ value, onChange, labelId, errorId }: DateOfBi
             options={box.options}
             value={shown.parts[box.field]}
             onChange={(text) => edit(box.field, text)}
-            invalid={errorId !== undefined}
+            errorId={errorId}
+            required={required}
             data-testid={`dob-${box.field}`}
           />
         </div>

@@ -19,7 +19,9 @@ export function DetailCard({ title, badge, badgeVariant = 'light', badgeColor, a
     <Card withBorder radius="md" padding="md" data-testid={testId}>
       <Group justify="space-between" mb={children === undefined ? 0 : 'sm'} wrap="nowrap">
         <Group gap={8}>
-          <Text fw={600}>{title}</Text>
+          <Text component="h2" fw={600} m={0}>
+            {title}
+          </Text>
           {badge !== undefined && (
             <Badge tt="none" variant={badgeVariant} color={badgeColor} radius="sm" data-testid={`${testId}-badge`}>
               {badge}

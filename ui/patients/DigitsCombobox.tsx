@@ -1,4 +1,5 @@
 import { Combobox, InputBase, ScrollArea, useCombobox } from '@mantine/core';
+import { useShownValidity } from '../widgets/useShownValidity';
 
 export interface DigitsComboboxProps {
   label: string;
@@ -8,8 +9,11 @@ export interface DigitsComboboxProps {
   options: readonly string[];
   value: string;
   onChange: (text: string) => void;
-  /** The box's field (the group it belongs to) has an error: the box is marked invalid. */
-  invalid?: boolean;
+  /** The id of the error of the box's field (the group it belongs to) while there is one: the
+   *  box is marked invalid and described by it. */
+  errorId?: string;
+  /** The box's field must be filled: the box is announced required. */
+  required?: boolean;
   'data-testid'?: string;
 }
 
@@ -22,7 +26,8 @@ export function keepDigits(text: string, maxDigits: number): string {
  *  option from the list that a click opens; a text that matches no option is kept, and the option
  *  equal to the text is marked. The box has no chevron: it is narrow, and its placeholder needs
  *  the room. */
-export function DigitsCombobox({ label, placeholder, maxDigits, options, value, onChange, invalid = false, ...rest }: DigitsComboboxProps) {
+export function DigitsCombobox({ label, placeholder, maxDigits, options, value, onChange, errorId, required = false, ...rest }: DigitsComboboxProps) {
+  const box = useShownValidity<HTMLInputElement>(errorId !== undefined, errorId);
   const combobox = useCombobox({
     onDropdownClose: () => combobox.resetSelectedOption(),
     onDropdownOpen: () => combobox.updateSelectedOptionIndex('active', { scrollIntoView: true }),
@@ -50,7 +55,9 @@ export function DigitsCombobox({ label, placeholder, maxDigits, options, value, 
           }}
           onClick={() => combobox.openDropdown()}
           onBlur={() => combobox.closeDropdown()}
-          error={invalid}
+          error={errorId !== undefined}
+          ref={box}
+          aria-required={required}
           data-testid={rest['data-testid']}
         />
       </Combobox.Target>

@@ -167,6 +167,32 @@ describe('checking the values', () => {
     expect(screen.getByTestId('patient-form').hasAttribute('novalidate')).toBe(false);
   });
 
+  it('announces required the fields that show an asterisk, and invalid only the fields that show an error', async () => {
+    renderInTheme(<PatientForm onSuccess={vi.fn()} />);
+    const invalid = () => [...document.querySelectorAll('[aria-invalid="true"]')].map((e) => e.getAttribute('data-testid') ?? e.getAttribute('role'));
+    // Nothing typed: required, and not invalid, which the browser would take an empty required box for.
+    const boxes = ['patient-first-name', 'patient-last-name', 'patient-personal-number', 'patient-city'];
+    expect(boxes.map((id) => input(id).getAttribute('aria-invalid'))).toEqual(['false', 'false', 'false', 'false']);
+    expect(['dob-day', 'dob-month', 'dob-year'].map((id) => screen.getByTestId(id).getAttribute('aria-required'))).toEqual(['true', 'true', 'true']);
+    expect(screen.getByRole('radiogroup', { name: /Gender/ }).getAttribute('aria-required')).toBe('true');
+    expect(invalid()).toEqual([]);
+    await submit();
+    // Each box of the date is described by the date's error, as the gender choices by theirs.
+    expect(invalid()).toEqual(expect.arrayContaining(boxes.concat(['dob-day', 'dob-month', 'dob-year', 'radiogroup'])));
+    const described = (element: Element) => document.getElementById(element.getAttribute('aria-describedby') ?? '')?.textContent;
+    expect(['dob-day', 'dob-month', 'dob-year'].map((id) => described(screen.getByTestId(id)))).toEqual(['Required', 'Required', 'Required']);
+    expect(described(screen.getByRole('radiogroup', { name: /Gender/ }))).toBe('Required');
+    // A complete date takes its error away, and its boxes are no longer invalid or described by it.
+    type('dob-day', '5');
+    type('dob-month', '3');
+    type('dob-year', '1990');
+    expect(['dob-day', 'dob-month', 'dob-year'].map((id) => [screen.getByTestId(id).getAttribute('aria-invalid'), screen.getByTestId(id).getAttribute('aria-describedby')])).toEqual([
+      ['false', null],
+      ['false', null],
+      ['false', null],
+    ]);
+  });
+
   it('keeps only digits, "+" and "-" in the phone as typed', () => {
     renderInTheme(<PatientForm onSuccess={vi.fn()} />);
     type('patient-phone', '+383 (44) 123-456 x');

@@ -195,11 +195,13 @@ export function PatientForm({ initialValues, onSuccess }: PatientFormProps) {
                 }}
                 labelId={`${dateOfBirthId}-label`}
                 errorId={birthDateError === undefined ? undefined : `${dateOfBirthId}-error`}
+                required
               />
             </Input.Wrapper>
+            {/* Required as a group: announced so, with no box of the browser's own check. */}
             <Radio.Group
               className={classes.wide}
-              withAsterisk
+              required
               label={t('patientRegistration.fields.gender')}
               value={values.gender}
               onChange={(gender) => setField('gender', gender)}

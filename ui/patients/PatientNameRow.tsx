@@ -32,7 +32,7 @@ export const PatientNameRow = memo(function PatientNameRow({ patient, lastVisitA
           {initialsOf(patient)}
         </Avatar>
         <Stack gap={0}>
-          <Title order={2} {...PAGE_START} data-testid="patient-name">
+          <Title order={1} size="h2" {...PAGE_START} data-testid="patient-name">
             {`${patient.firstName} ${patient.lastName}`}
           </Title>
           {born !== null && (

@@ -12,6 +12,8 @@ export interface ChartPoint {
   /** The age at the measurement in whole axis units. */
   x: number;
   value: number;
+  /** The measurement's time as stored. */
+  measuredAt: string;
 }
 
 export interface ChartReferenceRow extends GrowthReferenceRow {
@@ -79,7 +81,7 @@ export function prepareGrowthChart({ metric, dateOfBirth, gender, measurements, 
   const points: ChartPoint[] = [];
   for (const measurement of measurements) {
     const value = VALUE_OF[metric](measurement);
-    if (value !== null && Number.isFinite(value)) points.push({ x: ageOn(axisUnit, dateOfBirth, measurement.measuredAt), value });
+    if (value !== null && Number.isFinite(value)) points.push({ x: ageOn(axisUnit, dateOfBirth, measurement.measuredAt), value, measuredAt: measurement.measuredAt });
   }
   if (points.length === 0) return null;
   points.sort((a, b) => a.x - b.x);

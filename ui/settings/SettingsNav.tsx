@@ -1,6 +1,6 @@
 // The settings screen's sub-navigation: the title, then one button per section, the shown one
 // marked as the current page.
-import { Box, Button, Stack, Text } from '@mantine/core';
+import { Box, Button, Stack, Title } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { SETTINGS_SECTIONS, type SettingsSectionId } from './sections';
 
@@ -12,9 +12,9 @@ export function SettingsNav({ shown, onSelect }: { shown: SettingsSectionId; onS
       p="md"
       style={{ width: 220, flexShrink: 0, height: '100%', overflowY: 'auto', borderRight: '1px solid var(--mantine-color-default-border)', boxSizing: 'border-box' }}
     >
-      <Text fw={700} fz={18} mb="md">
+      <Title order={1} fw={700} fz={18} mb="md">
         {t('settings.title')}
-      </Text>
+      </Title>
       <Stack gap={4}>
         {SETTINGS_SECTIONS.map(({ id, labelKey }) => {
           const current = id === shown;

@@ -1,4 +1,4 @@
-import { Box, Center, Loader, Text } from '@mantine/core';
+import { Box, Center, Loader, Text, Title } from '@mantine/core';
 import { useEffect, useState } from 'react';
 import { getPatientById, getPatientGrowthMeasurements, initDatabase, type GrowthMeasurement, type Patient } from '../data';
 import { useTranslation } from '../i18n';
@@ -51,9 +51,9 @@ export function GrowthChartWindow({ patientId }: { patientId: number | null }) {
   }
   return (
     <Box p="xl" mih="100vh">
-      <Text fz={28} fw={700} lh="36px" mb={4}>
+      <Title order={1} fz={28} fw={700} lh="36px" mb={4}>
         {t('pediatric.chart.title')}
-      </Text>
+      </Title>
       <Text fz={14} lh="20px" c="dimmed" mb={16}>
         {patient.firstName} {patient.lastName}
       </Text>

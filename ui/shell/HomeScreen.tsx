@@ -1,4 +1,4 @@
-import { Stack } from '@mantine/core';
+import { Stack, VisuallyHidden } from '@mantine/core';
 import { useEffect, useState } from 'react';
 import { getTodaySessions, type Session } from '../data';
 import { useTranslation } from '../i18n';
@@ -52,6 +52,8 @@ export function HomeScreen({ onNavigate, onOpenPatient }: HomeScreenProps) {
 
   return (
     <Stack h="100%" p={24} gap={20} style={{ overflowY: 'auto' }} role="region" aria-label={t('nav.home')} {...PAGE_START} data-testid="home-screen">
+      {/* The page's heading, which its look leaves to the highlighted item of the navigation. */}
+      <VisuallyHidden component="h1">{t('nav.home')}</VisuallyHidden>
       <HomeTileGrid items={tiles} onSelect={onNavigate} />
       <WhatsNewPanel />
       <SessionListPanel

@@ -18,7 +18,8 @@ export interface NavSidebarProps<Id extends string> {
   brandName: string;
 }
 
-/** The fixed column on the left: the brand row and one button per item, the current one marked. */
+/** The fixed column on the left: the brand row and one button per item, the current one marked;
+ *  in a narrow window the icons only. */
 export function NavSidebar<Id extends string>({
   items,
   activePage,
@@ -43,9 +44,10 @@ export function NavSidebar<Id extends string>({
             aria-current={active ? 'page' : undefined}
             data-testid={`nav-sidebar-${item.id}`}
             onClick={() => onNavigate(item.id)}
+            title={item.label}
           >
             {item.icon}
-            <span>{item.label}</span>
+            <span className={classes.label}>{item.label}</span>
           </UnstyledButton>
         );
       })}

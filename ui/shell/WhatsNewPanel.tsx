@@ -47,7 +47,7 @@ export function WhatsNewPanel() {
       <Group justify="space-between" align="center" gap={12} wrap="nowrap">
         <Group gap={12} wrap="nowrap" c="var(--mantine-primary-color-filled)">
           <SparkleIcon size={20} />
-          <Text fz={16} fw={600} c="var(--mantine-color-text)">
+          <Text component="h2" fz={16} fw={600} m={0} c="var(--mantine-color-text)">
             {t('home.whatsNew.title', { version: WHATS_NEW_VERSION })}
           </Text>
         </Group>

@@ -81,6 +81,24 @@ describe('the add-service dialog', () => {
     expect(calls).toEqual(['open false']);
   });
 
+  it('puts focus on the first entry once the list is there', async () => {
+    show();
+    await answer(CATALOGUE);
+    expect(document.activeElement).toBe(screen.getAllByTestId('add-service-option')[0]);
+  });
+
+  it.each([
+    ['the key that opened it, pressed again at once', 100, false],
+    ['a key pressed once the list has been there a moment', 700, true],
+  ])('takes an Enter on the first entry only when it is not %s', async (_, later, taken) => {
+    const now = vi.spyOn(performance, 'now').mockReturnValue(1_000);
+    show();
+    await answer(CATALOGUE);
+    now.mockReturnValue(1_000 + later);
+    // A key the entry keeps for itself is one whose default action, the click, is prevented.
+    expect(fireEvent.keyDown(screen.getAllByTestId('add-service-option')[0], { key: 'Enter' })).toBe(taken);
+  });
+
   it('adds a pick as a draft, then closes and hands the new id on', async () => {
     show();
     await answer(CATALOGUE);

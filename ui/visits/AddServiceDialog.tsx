@@ -4,11 +4,13 @@
 // the visit in with its first service), closes the dialog and hands the new item's id on; a pick
 // that cannot be stored is told in an alert and the dialog stays open for another try. From the
 // first pick until the dialog opens again the entries are held, so that a double click, or a
-// click while the dialog fades out, adds one service. Focus starts on the dialog rather than on its
-// close button or an entry: the Enter that started the visit and opened it, pressed again, neither
-// closes it nor adds a service. On a short window the list scrolls inside the dialog and Close
-// stays in view.
+// click while the dialog fades out, adds one service. Focus goes to the first entry once the
+// list is there; an Enter or Space on an entry within a moment of that is taken for the key that
+// opened the dialog, pressed again, and adds nothing. When the dialog closes, its owner's actions
+// give focus back to the button that opened it (useVisitActions). On a short window the list scrolls
+// inside the dialog and Close stays in view.
 import { Badge, Button, FocusTrap, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
+import { useEffect, useRef, type KeyboardEvent } from 'react';
 import { addSessionService, type Service } from '../data';
 import { useTranslation } from '../i18n';
 import { FITTING_DIALOG } from '../widgets/fittingDialog';
@@ -27,10 +29,29 @@ export interface AddServiceDialogProps {
   onPicked: (sessionServiceId: number) => void;
 }
 
+/** How long after the first entry takes focus an Enter or Space on it counts as the opening key
+ *  pressed again: about a key's repeat delay. */
+const REPEAT_HOLD_MS = 500;
+
 export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: AddServiceDialogProps) {
   const { t } = useTranslation();
   const services = useServiceCatalogue(open, 'visits');
   const adding = useOneClickAction({ opened: open });
+  const firstEntry = useRef<HTMLButtonElement>(null);
+  const focusedAt = useRef(0);
+  const listed = open && services !== null && services.length > 0;
+  useEffect(() => {
+    if (!listed) return;
+    const entry = firstEntry.current;
+    const focus = entry?.closest('[role="dialog"]')?.contains(document.activeElement) || document.activeElement === document.body;
+    if (entry && focus) {
+      entry.focus();
+      focusedAt.current = performance.now();
+    }
+  }, [listed]);
+  const heldKey = (event: KeyboardEvent) => {
+    if ((event.key === 'Enter' || event.key === ' ') && performance.now() - focusedAt.current < REPEAT_HOLD_MS) event.preventDefault();
+  };
 
   const pick = (service: Service) =>
     void adding.run(
@@ -53,7 +74,9 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
 
   return (
     <Modal opened={open} onClose={() => onOpenChange(false)} size={480} title={t('sessions.addService')} styles={FITTING_DIALOG}>
-      <FocusTrap.InitialFocus />
+      {/* Until the list is there, focus waits on the dialog itself: no entry to press yet, and the
+          Close buttons are not to take the opening key pressed again. */}
+      {services === null && <FocusTrap.InitialFocus />}
       <Stack gap={8} aria-busy={adding.busy} className={classes.body} data-testid="add-service-dialog">
         <Stack gap={8} className={classes.list} data-testid="add-service-list">
           {services === null ? (
@@ -65,11 +88,15 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
               {t('sessions.noServices')}
             </Text>
           ) : (
-            services.map((service) => {
+            services.map((service, index) => {
               const tag = SERVICE_KIND_TAGS[service.captureKind];
               return (
                 <UnstyledButton
                   key={service.id}
+                  ref={index === 0 ? firstEntry : undefined}
+                  data-autofocus={index === 0 || undefined}
+                  onKeyDown={heldKey}
+                  onKeyUp={heldKey}
                   className={classes.card}
                   disabled={adding.busy}
                   onClick={() => pick(service)}

@@ -1,7 +1,7 @@
 // The settings' services section: the practice's catalogue, which the booking and add-service
 // dialogs offer. Every change is written at once and the whole list read again, so a renamed
 // entry moves to its place in name order. A write that fails is told, and its dialog stays open.
-import { Button, Card, Group, ScrollArea, Stack, Text } from '@mantine/core';
+import { Button, Card, Group, ScrollArea, Stack, Text, Title } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { addService, deleteService, getServices, updateService, type Service } from '../data';
 import { useTranslation } from '../i18n';
@@ -67,9 +67,9 @@ export function ManageSection() {
       <Stack gap={16}>
         <Card withBorder w="100%" p={16}>
           <Group justify="space-between" align="center">
-            <Text fz={20} fw={600}>
+            <Title order={3} fz={20} fw={600}>
               {t('settings.sections.services')}
-            </Text>
+            </Title>
             <Button leftSection={<PlusIcon size={16} />} onClick={() => openDialog(null)} data-testid="service-create">
               {t('settings.services.createTitle')}
             </Button>

@@ -1,5 +1,6 @@
 // A titled card of visits, one clickable row each: the booked time, the patient, the end time of
-// a finished visit and a coloured pill with its status. It holds no state and calls no service.
+// a finished visit and a coloured pill with its status, each row read as it shows (its name is its
+// text). It holds no state and calls no service.
 import { Text } from '@mantine/core';
 import type { Session } from '../data';
 import { timeOf } from '../visitTimes/timeSlots';
@@ -30,7 +31,7 @@ export function statusCode(session: Pick<Session, 'status' | 'endedAt'>): string
 export function SessionListPanel({ title, emptyLabel, sessions, statusLabel, endedAtLabel, onSessionClick }: SessionListPanelProps) {
   return (
     <div className={classes.card} data-testid="session-list-panel">
-      <Text className={classes.title} mb={sessions.length === 0 ? 8 : 4}>
+      <Text component="h2" className={classes.title} mt={0} mb={sessions.length === 0 ? 8 : 4}>
         {title}
       </Text>
       {sessions.length === 0 ? (
@@ -46,7 +47,6 @@ export function SessionListPanel({ title, emptyLabel, sessions, statusLabel, end
               <button
                 type="button"
                 className={classes.button}
-                aria-label={`${session.patientName} · ${booked}`}
                 onClick={() => onSessionClick(session)}
                 data-testid="session-row"
               >

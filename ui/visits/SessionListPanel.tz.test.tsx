@@ -28,6 +28,19 @@ function show(sessions: Session[]) {
   return screen.queryAllByTestId('session-row');
 }
 
+/** The name a screen reader reads for a row, without its spaces (the test's page has no layout to
+ *  space its parts). */
+function readName(row: HTMLElement): string {
+  let name = '';
+  screen.getAllByRole('button', {
+    name: (accessibleName, element) => {
+      if (element === row) name = accessibleName;
+      return element === row;
+    },
+  });
+  return name.replace(/\s+/g, '');
+}
+
 // 09:15 UTC on 5 March, as the computer's clock reads it.
 const localEnd = `${String(9 - new Date(Date.UTC(2026, 2, 5, 9, 15)).getTimezoneOffset() / 60).padStart(2, '0')}:15`;
 
@@ -54,6 +67,8 @@ describe('the visit list panel', () => {
   ])('shows %s', (_name, extra, text, code, background) => {
     const [row] = show([visit(1, extra)]);
     expect(row.textContent).toBe(text);
+    // Read as it shows: the time, the patient, the end and the status, in that order.
+    expect(readName(row)).toBe(text.replace(/\s+/g, ''));
     const pill = screen.getByTestId('session-status');
     expect(pill.dataset.status).toBe(code);
     expect(pill.style.background).toBe(background);
@@ -68,7 +83,7 @@ describe('the visit list panel', () => {
     onSessionClick.mockClear();
     const visits = [visit(2, { scheduledAt: '2026-03-05T11:00' }), visit(1, {})];
     const rows = show(visits);
-    expect(rows.map((row) => row.getAttribute('aria-label'))).toEqual(['Patient 2 · 11:00', 'Patient 1 · ']);
+    expect(rows.map(readName)).toEqual(['11:00·Patient2<scheduled>', 'Patient1<scheduled>']);
     expect(rows.every((row) => row.tagName === 'BUTTON' && row.getAttribute('type') === 'button')).toBe(true);
     fireEvent.click(rows[1]);
     fireEvent.click(rows[0]);

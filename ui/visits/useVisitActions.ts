@@ -12,6 +12,7 @@ import { printInvoice, type InvoiceRequest } from '../documents/printInvoice';
 import { printVisit } from '../documents/printVisit';
 import { trackEvent } from '../shell/api/analytics';
 import { tellWriteFailed } from '../widgets/tellUser';
+import { useFocusBackOnOpener } from '../widgets/useFocusBackOnOpener';
 import { useOneClickAction } from '../widgets/useOneClickAction';
 import type { CheckoutStep } from './CheckoutDialog';
 
@@ -35,6 +36,9 @@ export interface VisitActionsOptions {
 export function useVisitActions(options: VisitActionsOptions) {
   const { visit, items, logArea, invoiceDetails, reloadAfterRemoval, reloadAfterFinish, reloading = false } = options;
   const [addServiceOpen, setAddServiceOpen] = useState(false);
+  // Closed by the user, the add-service dialog gives focus back to the button that opened it; the
+  // hook lives here, with the owner of the flag, as the dialog itself is drawn only with a visit.
+  useFocusBackOnOpener(addServiceOpen);
   const [removalTarget, setRemovalTarget] = useState<SessionService | null>(null);
   const [hoveredRemoveId, setHoveredRemoveId] = useState<number | null>(null);
   const [checkoutStep, setCheckoutStep] = useState<CheckoutStep>(null);

@@ -21,6 +21,8 @@ export interface StartOptions {
   files?: LaunchOptions['files'];
   /** A private session bus with an unlocked keyring for the program. */
   keyring?: boolean;
+  /** A screen reader's accessibility bus beside the keyring (see launch-app.ts). */
+  screenReader?: boolean;
   /** The X display to run on; default the run's own. */
   display?: string;
   /** More environment for the program. */
@@ -81,6 +83,7 @@ export async function start(options: StartOptions = {}): Promise<LaunchedApp> {
     program: options.program,
     files: options.files,
     keyring: options.keyring,
+    screenReader: options.screenReader,
     env: { ...options.env, ...(options.tz && { TZ: options.tz }), ...(options.display && { DISPLAY: options.display }) },
   });
   try {

@@ -44,6 +44,9 @@ export interface StartOptions {
   /** A private session bus with an unlocked keyring for the program (see session-bus.ts).
    *  Without it the program's bus address leads nowhere. */
   keyring?: boolean;
+  /** The program's session bus (a keyring bus) with the accessibility bus of a running screen
+   *  reader, and the program's accessibility bridge on. */
+  screenReader?: boolean;
 }
 
 export type HomeFiles = Record<string, { content: string; mode?: number }>;
@@ -138,7 +141,9 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
     await writeFile(file, content, mode === undefined ? undefined : { mode });
   }
   let keyring: KeyringBus | undefined;
-  if (options.keyring) keyring = await startKeyringBus({ ...process.env, ...homeEnv }, homeEnv.XDG_RUNTIME_DIR!);
+  if (options.keyring || options.screenReader) {
+    keyring = await startKeyringBus({ ...process.env, ...homeEnv }, homeEnv.XDG_RUNTIME_DIR!, options.screenReader);
+  }
   const env: NodeJS.ProcessEnv = {};
   for (const [key, value] of Object.entries(process.env)) {
     if (key.startsWith('SANVELORA_') || key.startsWith('XDG_')) continue;
@@ -147,7 +152,7 @@ export async function startProgram(options: StartOptions = {}): Promise<RunningP
   Object.assign(env, homeEnv, {
     DISPLAY: display(),
     GDK_BACKEND: 'x11',
-    NO_AT_BRIDGE: '1',
+    NO_AT_BRIDGE: options.screenReader ? '0' : '1',
     GSETTINGS_BACKEND: 'memory',
     // Less memory per window; the pages look the same.
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',

@@ -23,12 +23,12 @@ function ended(child: ChildProcess): Promise<void> {
   return new Promise((resolve) => child.once('exit', () => resolve()));
 }
 
-async function secretsServed(env: NodeJS.ProcessEnv): Promise<boolean> {
+async function nameServed(env: NodeJS.ProcessEnv, name: string): Promise<boolean> {
   try {
     const { stdout } = await run(
       'dbus-send',
       ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
-        'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.secrets'],
+        'org.freedesktop.DBus.NameHasOwner', `string:${name}`],
       { env },
     );
     return stdout.includes('boolean true');
@@ -38,8 +38,10 @@ async function secretsServed(env: NodeJS.ProcessEnv): Promise<boolean> {
 }
 
 /** Starts a bus at `<runtimeDir>/bus` and an unlocked keyring on it (its files under the home's
- *  XDG_DATA_HOME), with a throwaway password given on standard input. */
-export async function startKeyringBus(env: NodeJS.ProcessEnv, runtimeDir: string): Promise<KeyringBus> {
+ *  XDG_DATA_HOME), with a throwaway password given on standard input; with `screenReader`, also
+ *  the accessibility bus, told that a screen reader runs, so that the program's windows and pages
+ *  publish their accessibility trees on it (a program started with NO_AT_BRIDGE=0). */
+export async function startKeyringBus(env: NodeJS.ProcessEnv, runtimeDir: string, screenReader = false): Promise<KeyringBus> {
   const address = `unix:path=${path.join(runtimeDir, 'bus')}`;
   const bus = spawn('dbus-daemon', ['--session', '--nofork', `--address=${address}`], { env, stdio: 'ignore' });
   const busEnv = { ...env, DBUS_SESSION_BUS_ADDRESS: address };
@@ -69,9 +71,21 @@ export async function startKeyringBus(env: NodeJS.ProcessEnv, runtimeDir: string
     children.push(keyring);
     keyring.stdin?.end('throwaway-test-password');
     const deadline = Date.now() + 10_000;
-    while (!(await secretsServed(busEnv))) {
+    while (!(await nameServed(busEnv, 'org.freedesktop.secrets'))) {
       if (Date.now() > deadline) throw new Error('the keyring did not take the Secret Service name');
       await new Promise((r) => setTimeout(r, 50));
+    }
+    if (screenReader) {
+      const launcher = spawn('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately'], { env: busEnv, stdio: 'ignore' });
+      children.push(launcher);
+      while (!(await nameServed(busEnv, 'org.a11y.Bus'))) {
+        if (Date.now() > deadline) throw new Error('the accessibility bus did not start');
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      for (const property of ['IsEnabled', 'ScreenReaderEnabled']) {
+        await run('dbus-send', ['--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties.Set',
+          'string:org.a11y.Status', `string:${property}`, 'variant:boolean:true'], { env: busEnv });
+      }
     }
   } catch (e) {
     await stop();
