@@ -28,11 +28,13 @@ export interface SqlHost {
    *  Resolves once they are closed. */
   forgetWindow(window: string): Promise<void>;
   /** Kills the host (SIGKILL, as a crash or a power cut would stop it) as soon as it has given
-   *  `answers` more answers. The last of them still reaches its caller; every request after it
-   *  fails. Resolves once the process has exited. */
+   *  `answers` more answers, a batch's answer counting once for each of its statements (the kill
+   *  then comes after the whole batch that holds the statement counted to). The last of them still
+   *  reaches its caller; every request after it fails. Resolves once the process has exited. */
   killAfterAnswers(answers: number): Promise<void>;
   /** Calls `listener` with every SQL request a bridge makes, in order, also one refused because
-   *  the host is gone. */
+   *  the host is gone; a batch comes as its statements, each as the execute or select it stands
+   *  for. */
   onRequest(listener: (request: SqlRequest) => void): void;
   /** Ends the host after its pending answers; removes the data folder when the harness made it. */
   stop(): Promise<void>;
@@ -42,6 +44,9 @@ export interface SqlRequest {
   window: string;
   op: string;
   args: unknown;
+  /** The number of the request to the host that carried it, counted from 1 in the order sent:
+   *  the statements of one batch share it. */
+  request: number;
 }
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -53,6 +58,7 @@ const operations: Record<string, string> = {
   'sql.execute': 'execute',
   'sql.select': 'select',
   'sql.close': 'close',
+  'sql.batch': 'batch',
 };
 
 interface Answer {
@@ -64,6 +70,19 @@ interface Answer {
 interface Pending {
   resolve(value: unknown): void;
   reject(reason: string): void;
+  weight: number;
+}
+
+/** A batch's statements as the requests they stand for (one without a query runs the query of
+ *  the one before it); null for arguments of another shape. */
+function batchStatements(args: unknown): Array<{ op: string; args: unknown }> | null {
+  const { db, statements } = (args ?? {}) as { db?: unknown; statements?: unknown };
+  if (!Array.isArray(statements)) return null;
+  let query: unknown;
+  return statements.map((statement: { query?: unknown; values?: unknown; rows?: unknown }) => {
+    query = statement?.query ?? query;
+    return { op: statement?.rows === true ? 'select' : 'execute', args: { db, query, values: statement?.values } };
+  });
 }
 
 export function sqlHostProgram(): string {
@@ -108,6 +127,8 @@ class RunningSqlHost implements SqlHost {
   private answersBeforeKill: number | null = null;
   private killed = false;
   private readonly listeners: Array<(request: SqlRequest) => void> = [];
+  /** SQL requests made so far, for SqlRequest.request. */
+  private requests = 0;
 
   constructor(
     private readonly child: ChildProcess,
@@ -176,11 +197,15 @@ class RunningSqlHost implements SqlHost {
   }
 
   private request(window: string, op: string, args: unknown): Promise<unknown> {
-    for (const listener of this.listeners) listener({ window, op, args });
-    return this.send({ op, args, window });
+    const request = ++this.requests;
+    const statements = op === 'batch' ? batchStatements(args) : null;
+    const requests = statements?.map((statement) => ({ window, ...statement, request })) ?? [{ window, op, args, request }];
+    for (const each of requests) for (const listener of this.listeners) listener(each);
+    return this.send({ op, args, window }, requests.length);
   }
 
-  private send(message: Record<string, unknown>): Promise<unknown> {
+  /** `weight`: how many answers the answer counts for (a batch's statements). */
+  private send(message: Record<string, unknown>, weight = 1): Promise<unknown> {
     if (this.killed) return Promise.reject('the SQL test host was killed');
     if (this.exited !== null) return Promise.reject(this.exited);
     if (this.stopping !== null) return Promise.reject('the SQL test host is stopping');
@@ -188,7 +213,7 @@ class RunningSqlHost implements SqlHost {
     // Like the page bridge, a request says how many were still unanswered when it was sent.
     const inFlight = this.pending.size;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject });
+      this.pending.set(id, { resolve, reject, weight });
       this.holdProcess(true);
       this.child.stdin!.write(`${JSON.stringify(inFlight > 0 ? { id, ...message, inFlight } : { id, ...message })}\n`);
     });
@@ -211,7 +236,7 @@ class RunningSqlHost implements SqlHost {
     const waiting = this.pending.get(answer.id);
     if (!waiting) return;
     this.pending.delete(answer.id);
-    if (this.answersBeforeKill !== null && --this.answersBeforeKill === 0) this.kill();
+    if (this.answersBeforeKill !== null && (this.answersBeforeKill -= waiting.weight) <= 0) this.kill();
     if (this.pending.size === 0 && this.stopping === null) this.holdProcess(false);
     if (typeof answer.error === 'string') waiting.reject(answer.error);
     else waiting.resolve(answer.ok);

@@ -183,4 +183,26 @@ bool SqlService::finish(std::chrono::milliseconds limit) {
   return all_closed.wait_for(limit) == std::future_status::ready;
 }
 
+void SqlService::batch(const std::string& window, const std::string& db, std::vector<BatchStatement> statements,
+                       shell::Responder respond, CallerWaits waits) {
+  post(window, db, respond, waits, [statements = std::move(statements), respond](Connection& c) {
+    std::string text = "[";
+    for (const BatchStatement& statement : statements) {
+      if (&statement != &statements.front()) text += ',';
+      if (statement.answers_rows) {
+        auto rows = c.database->select_text(statement.query, statement.values);
+        if (!rows) return respond.fail(rows.error());
+        text += rows.value();
+        continue;
+      }
+      auto outcome = c.database->execute(statement.query, statement.values);
+      if (!outcome) return respond.fail(outcome.error());
+      text += "{\"rowsAffected\":" + std::to_string(outcome.value().rows_affected) +
+              ",\"lastInsertId\":" + std::to_string(outcome.value().last_insert_id) + '}';
+    }
+    text += ']';
+    respond(shell::Reply::encoded(std::move(text)));
+  });
+}
+
 }  // namespace sanvelora::sql

@@ -76,6 +76,24 @@ class SqlService {
   // whether all of it was done in time.
   bool finish(std::chrono::milliseconds limit);
 
+  // One statement of a batch: a query with its values, and whether it answers its rows (as
+  // select does) or what it changed (as execute does).
+  struct BatchStatement {
+    std::string query;
+    nlohmann::json values;
+    bool answers_rows = false;
+  };
+
+  // Runs `statements` in order on the connection's worker, with no other request between them, so
+  // that a run of small statements (an import's rows) costs one request instead of one each.
+  // Answers one JSON list text with a result per statement: its rows as select answers them, or
+  // {"rowsAffected": n, "lastInsertId": n} as execute does. The first statement that fails ends
+  // the batch, which then answers that statement's error text alone: the statements before it stay
+  // done (inside a transaction the page began, they are the page's to commit or roll back), and
+  // the ones after it do not run.
+  void batch(const std::string& window, const std::string& db, std::vector<BatchStatement> statements,
+             shell::Responder respond, CallerWaits waits = CallerWaits::ForThisAlone);
+
  private:
   struct Connection;
   using Key = std::pair<std::string, std::string>;  // (window label, connection text)

@@ -296,5 +296,90 @@ TEST_F(SqlServiceTest, MalformedArgumentsAreRefusedWithoutRunningAnything) {
             Json::parse(R"([{"one":1}])"));
 }
 
+TEST_F(SqlServiceTest, ABatchRunsItsStatementsInOrderAndAnswersEachOnesResultInOneList) {
+  ok("sql.load", {{"db", db}});
+  ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE b (id INTEGER PRIMARY KEY, v TEXT UNIQUE)"}});
+  const Json statements = Json::parse(R"json([
+    {"query": "INSERT INTO b (v) VALUES ($1)", "values": ["one"]},
+    {"values": ["two"]},
+    {"query": "SELECT COUNT(*) AS n FROM b", "rows": true},
+    {"query": "INSERT OR IGNORE INTO b (v) VALUES ($1); SELECT changes() AS added, last_insert_rowid() AS id",
+     "values": ["three"], "rows": true},
+    {"query": null, "values": ["one"], "rows": true},
+    {"query": "UPDATE b SET v = v || $1", "values": ["!"], "rows": false},
+    {"query": "SELECT id, v FROM b ORDER BY id", "values": null, "rows": true},
+    {"query": "SELECT v FROM b WHERE v = 'none'", "rows": true}
+  ])json");
+  // A statement without a query runs the one before it again; one sent after the batch runs after
+  // all of it.
+  auto batch = send("sql.batch", {{"db", db}, {"statements", statements}});
+  auto after = send("sql.select", {{"db", db}, {"query", "SELECT group_concat(v, ',') AS v FROM b"}});
+  Reply reply = batch.get();
+  ASSERT_EQ(reply.kind, Reply::Kind::JsonText) << reply.error;
+  EXPECT_EQ(reply.json_text, R"([{"rowsAffected":1,"lastInsertId":1},{"rowsAffected":1,"lastInsertId":2},[{"n":2}],)"
+                             R"([{"added":1,"id":3}],[{"added":0,"id":3}],{"rowsAffected":3,"lastInsertId":3},)"
+                             R"([{"id":1,"v":"one!"},{"id":2,"v":"two!"},{"id":3,"v":"three!"}],[]])");
+  EXPECT_EQ(ok(after.get()), Json::parse(R"([{"v":"one!,two!,three!"}])"));
+  EXPECT_EQ(ok("sql.batch", {{"db", db}, {"statements", Json::array()}}), Json::array());
+  EXPECT_EQ(error("sql.batch", {{"db", db}, {"statements", statements}}, "settings"),
+            "database sqlite:patients.db is not loaded");
+}
+
+TEST_F(SqlServiceTest, ABatchStopsAtItsFirstFailingStatementWithItsErrorAndKeepsTheOnesBefore) {
+  ok("sql.load", {{"db", db}});
+  ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE f (v TEXT UNIQUE NOT NULL)"}});
+  auto insert = [](Json value) { return Json{{"query", "INSERT INTO f (v) VALUES ($1)"}, {"values", {value}}}; };
+  struct Case {
+    Json failing;
+    std::string error;
+  };
+  const Case cases[] = {
+      {insert("a"), "UNIQUE constraint failed: f.v"},
+      {insert(nullptr), "NOT NULL constraint failed: f.v"},
+      {{{"query", "SELECT * FROM missing"}, {"rows", true}}, "no such table: missing"},
+      {{{"query", "INSERT INTO f (v) VALUES ($2)"}, {"values", {"x"}}}, "no value for parameter $2: 1 values given"},
+  };
+  for (const Case& c : cases) {
+    ok("sql.execute", {{"db", db}, {"query", "DELETE FROM f"}});
+    const Json statements = {insert("a"), insert("b"), c.failing, insert("c")};
+    EXPECT_EQ(error("sql.batch", {{"db", db}, {"statements", statements}}), c.error) << c.failing;
+    EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT group_concat(v, ',') AS v FROM f"}}),
+              Json::parse(R"([{"v":"a,b"}])"))
+        << c.failing;
+  }
+  // Inside a transaction the page began, what ran before the failure is the page's to undo.
+  ok("sql.execute", {{"db", db}, {"query", "DELETE FROM f"}});
+  ok("sql.execute", {{"db", db}, {"query", "BEGIN IMMEDIATE"}});
+  EXPECT_EQ(error("sql.batch", {{"db", db}, {"statements", {insert("a"), insert("a")}}}),
+            "UNIQUE constraint failed: f.v");
+  ok("sql.execute", {{"db", db}, {"query", "ROLLBACK"}});
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS n FROM f"}}), Json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(SqlServiceTest, AMalformedBatchIsRefusedInOneLineWithoutRunningAnyOfIt) {
+  ok("sql.load", {{"db", db}});
+  ok("sql.execute", {{"db", db}, {"query", "CREATE TABLE m (v)"}});
+  const Json insert = {{"query", "INSERT INTO m VALUES (1)"}};
+  const std::pair<Json, std::string> cases[] = {
+      {Json::array(), "the arguments must be an object"},
+      {{{"statements", {insert}}}, "missing text argument db"},
+      {{{"db", db}}, "statements must be a list"},
+      {{{"db", db}, {"statements", insert}}, "statements must be a list"},
+      {{{"db", db}, {"statements", {insert, 5}}}, "statements[1] must be an object"},
+      {{{"db", db}, {"statements", {{{"values", Json::array()}}, insert}}},
+       "statements[0]: missing text argument query"},
+      {{{"db", db}, {"statements", {{{"query", nullptr}}}}}, "statements[0]: missing text argument query"},
+      {{{"db", db}, {"statements", {insert, {{"query", 7}}}}}, "statements[1]: query must be text"},
+      {{{"db", db}, {"statements", {insert, {{"query", "SELECT $1"}, {"values", "x"}}}}},
+       "statements[1]: values must be a list"},
+      {{{"db", db}, {"statements", {insert, insert, {{"query", "SELECT 1"}, {"rows", "yes"}}}}},
+       "statements[2]: rows must be true or false"},
+  };
+  for (const auto& [args, expected] : cases) {
+    EXPECT_EQ(error("sql.batch", args), expected) << args;
+  }
+  EXPECT_EQ(ok("sql.select", {{"db", db}, {"query", "SELECT COUNT(*) AS n FROM m"}}), Json::parse(R"([{"n":0}])"));
+}
+
 }  // namespace
 }  // namespace sanvelora::sql

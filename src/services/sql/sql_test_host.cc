@@ -1,6 +1,6 @@
 // Speaks the SQL service over standard input and output for the interface's Node tests.
 // Each input line is one request:
-//   {"id": <any>, "op": "load"|"execute"|"select"|"close", "args": {...}, "window": "<label>",
+//   {"id": <any>, "op": "load"|"execute"|"select"|"close"|"batch", "args": {...}, "window": "<label>",
 //    "inFlight": <how many of the caller's requests were unanswered when it was sent>}
 // ("window" defaults to "main", "inFlight" to 0, as the page bridge sends it), and each answer is one line, written
 // whole:

@@ -46,12 +46,18 @@ TEST(AccessDecision, GrantsEachWindowKindItsOperationsByLabel) {
     std::size_t entries;
   };
   const Case cases[] = {
-      {"main", 117, 121},          {"settings", 99, 102},
-      {"growth-chart-17", 96, 99}, {"growth-chart-42", 96, 99},
-      {"growth-chart-", 96, 99},   {"growth-chart", 0, 0},
-      {"Growth-chart-5", 0, 0},    {"Main", 0, 0},
-      {"popup-1", 0, 0},           {"", 0, 0},
-      {"settings ", 0, 0},         {"main-2", 0, 0},
+      {"main", 118, 122},
+      {"settings", 100, 103},
+      {"growth-chart-17", 97, 100},
+      {"growth-chart-42", 97, 100},
+      {"growth-chart-", 97, 100},
+      {"growth-chart", 0, 0},
+      {"Growth-chart-5", 0, 0},
+      {"Main", 0, 0},
+      {"popup-1", 0, 0},
+      {"", 0, 0},
+      {"settings ", 0, 0},
+      {"main-2", 0, 0},
   };
   for (const Case& c : cases) {
     Rights r = rights_of(local(c.label));
@@ -94,6 +100,7 @@ TEST(AccessDecision, KeepsTheMainOnlyOperationsAndDialogsWhereTheyBelong) {
   EXPECT_TRUE(minus(settings, main).empty());
   EXPECT_TRUE(minus(chart, main).empty());
   EXPECT_TRUE(chart.count("sql.execute"));
+  EXPECT_TRUE(chart.count("sql.batch"));
 }
 
 TEST(AccessDecision, RefusesEveryOperationToAPageNotServedByTheApplication) {

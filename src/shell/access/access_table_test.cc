@@ -17,7 +17,7 @@ std::vector<std::string> window_patterns(const AccessEntry& e) {
   return out;
 }
 
-TEST(AccessTable, HoldsEveryOperationKeyOnceWith322EntriesOfOneLocalWindowPatternEach) {
+TEST(AccessTable, HoldsEveryOperationKeyOnceWith325EntriesOfOneLocalWindowPatternEach) {
   const AccessTable& table = access_table();
 
   std::vector<std::string> keys;
@@ -33,10 +33,10 @@ TEST(AccessTable, HoldsEveryOperationKeyOnceWith322EntriesOfOneLocalWindowPatter
       EXPECT_TRUE(std::holds_alternative<LocalOrigin>(e.origin)) << key;
     }
   }
-  EXPECT_EQ(keys.size(), 117u);
+  EXPECT_EQ(keys.size(), 118u);
   EXPECT_EQ(keys, operation_keys());  // the map's order is the key text's order
-  EXPECT_EQ(entries, 322u);
-  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 117u);
+  EXPECT_EQ(entries, 325u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 118u);
 }
 
 TEST(AccessTable, AppendsEntriesInCapabilityThenPermissionOrderWithoutMerging) {
@@ -53,6 +53,8 @@ TEST(AccessTable, AppendsEntriesInCapabilityThenPermissionOrderWithoutMerging) {
         << key;
   }
   EXPECT_EQ(table.allowed.at("sql.execute").size(), 3u);
+  // A batch writes as execute does: granted by name to each window kind, in no default set.
+  EXPECT_EQ(table.allowed.at("sql.batch").size(), 3u);
   EXPECT_EQ(table.allowed.at("dialog.open").size(), 2u);
   EXPECT_EQ(table.allowed.at("core.window.title").size(), 3u);
   EXPECT_EQ(table.allowed.at("core.window.create").size(), 1u);

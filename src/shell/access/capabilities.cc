@@ -14,7 +14,7 @@ PermissionEntry grant(std::string permission, std::string member, std::vector<st
 
 // Every window kind reads and writes the database.
 void add_database(std::vector<PermissionEntry>& permissions) {
-  for (const char* p : {"sql/defaults", "sql/load", "sql/execute", "sql/select", "sql/close"}) {
+  for (const char* p : {"sql/defaults", "sql/load", "sql/execute", "sql/select", "sql/close", "sql/batch"}) {
     permissions.push_back(grant(p));
   }
 }

@@ -81,7 +81,7 @@ const std::vector<OperationGroup>& other_operations() {
   static const std::vector<OperationGroup> groups = {
       {"core.webview", {"create_webview_window", "print"}},
       {"core.window", {"create", "set_focus", "show", "unminimize"}},
-      {"sql", {"load", "execute", "select", "close"}},
+      {"sql", {"load", "execute", "select", "close", "batch"}},
       {"dialog", {"message", "open", "save"}},
       {"fs", {"open", "write", "write_file"}},
       {"opener", {"open_url", "open_path", "reveal_item_in_dir"}},

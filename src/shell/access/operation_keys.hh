@@ -17,7 +17,7 @@ struct OperationGroup {
 // The core groups' operations that every window kind gets by default.
 const std::vector<OperationGroup>& core_default_operations();
 
-// Every grantable operation key (117), sorted by key text.
+// Every grantable operation key (118), sorted by key text.
 const std::vector<std::string>& operation_keys();
 
 // Whether an invocation name has the form of a host-service operation (a dot-separated name), and so

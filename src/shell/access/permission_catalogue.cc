@@ -80,6 +80,7 @@ PermissionCatalogue build() {
       .operations("sql/execute", {"sql.execute"})
       .operations("sql/select", {"sql.select"})
       .operations("sql/close", {"sql.close"})
+      .operations("sql/batch", {"sql.batch"})
       .set("sql/defaults", {"sql/close", "sql/load", "sql/select"});
 
   b.operations("updater/check", {"updater.check"})

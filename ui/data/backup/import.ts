@@ -1,5 +1,6 @@
 // Importing a backup: its rows are added to the open database table by table, one statement per
-// row, parents before children, reporting progress and stopping between two rows when asked.
+// row, parents before children, reporting progress and stopping between two batches of rows when
+// asked.
 //
 // The whole import is one transaction, the rebuild of the projections included: it lands whole,
 // or, cancelled, failed or cut off by a crash or a power cut, it leaves the practice as it was.
@@ -16,11 +17,12 @@
 // with its own ids. A row whose parent was skipped is skipped too (and counted), instead of
 // failing on the reference half-way through.
 //
-// Each row is one request, and within a table the rows do not wait for each other's answers: up to
-// IN_FLIGHT requests are on their way at once, and the connection's worker runs them in the order
-// they were sent, so the database sees the very statements of a row-by-row import in the same
-// order. Their answers are taken in that order too. A row that refers to another table's rows
-// reads them from the maps, which that table filled before the next one began.
+// Each row is one statement, and within a table the rows do not wait for each other's answers: the
+// statements go a batch at a time, each batch one request (statementBatches.ts), a few batches on
+// their way at once, and the connection's worker runs them in the order they were sent, so the
+// database sees the very statements of a row-by-row import in the same order. Their answers are
+// taken in that order too. A row that refers to another table's rows reads them from the maps,
+// which that table filled before the next one began.
 //
 // The rows the set-up seeds say nothing of the practice: the default consultation service while
 // nobody has used or changed it, and prescription terms at their seeded weight. A backup that
@@ -35,10 +37,11 @@ import { migrateBackup } from './upgrade';
 import { type Importer, tableDefinition } from '../tables';
 import { columnValues, rowIdOf, toSqlValue } from '../tables/incomingRow';
 import type { Database, ExecuteResult, SqlValue } from '../store/connection';
+import { executing, type PlannedStatement, selecting, sendInBatches } from '../store/statementBatches';
 import { getDb, inImmediateTransaction } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { rebuildProjections } from '../records/projections';
-import { type Planned as PlannedRequest, sendInOrder, sent } from '../common/requestsInOrder';
+import { textOfItsOwn } from '../common/textOfItsOwn';
 import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from '../store/seeds';
 
 export interface ImportProgress {
@@ -50,7 +53,7 @@ export interface ImportProgress {
   totalActivities: number;
 }
 
-/** Owned by the caller, who sets `cancelled` to stop the import between two rows. */
+/** Owned by the caller, who sets `cancelled` to stop the import between two batches of rows. */
 export interface ImportCancelToken {
   cancelled: boolean;
 }
@@ -245,8 +248,8 @@ const INSERT_BY_SYNC_ID: Partial<Record<BackupTable, string>> = Object.fromEntri
   }),
 );
 
-/** What a row comes to before any answer: an outcome known at once, or its request. */
-type Planned = PlannedRequest<Outcome>;
+/** What a row comes to before any answer: an outcome known at once, or its statement. */
+type Planned = PlannedStatement<Outcome>;
 
 const known = (outcome: Outcome): Planned => ({ known: outcome });
 
@@ -254,20 +257,16 @@ function added(result: ExecuteResult): Outcome {
   return result.rowsAffected > 0 ? 'added' : 'skipped';
 }
 
-/** Sends the insert of a row recognised by its sync id; `settle` gets the local record it now
- *  stands for, or null when the table refused it (a required value missing, a unique value of
- *  another record). */
-function insertBySyncId(
-  state: ImportState,
-  table: BackupTable,
-  syncId: string,
-  values: SqlValue[],
-  settle: (mapped: Mapped | null) => Outcome,
-): Planned {
-  const answer = state.db.select<{ id: number | null; added: number }>(INSERT_BY_SYNC_ID[table]!, values);
-  return sent(answer, (rows) => {
+/** The insert of a row recognised by its sync id; `settle` gets the local record it now stands
+ *  for, or null when the table refused it (a required value missing, a unique value of another
+ *  record). */
+function insertBySyncId(table: BackupTable, syncId: string, values: SqlValue[], settle: (mapped: Mapped | null) => Outcome): Planned {
+  return selecting<{ id: number | null; added: number }, Outcome>(INSERT_BY_SYNC_ID[table]!, values, (rows) => {
     const row = rows[0];
-    const mapped = row === undefined || row.id === null ? null : { id: Number(row.id), existed: !row.added, syncId };
+    if (row === undefined || row.id === null) return settle(null);
+    // Kept for every record until the import ends: a copy, which holds far less than the row's own
+    // string (textOfItsOwn.ts).
+    const mapped = { id: Number(row.id), existed: !row.added, syncId: textOfItsOwn(syncId) };
     return settle(mapped);
   });
 }
@@ -319,7 +318,7 @@ function recordImporter(table: BackupTable) {
     for (const reference of references) {
       if (reference !== parent) overrides[reference.column] = through(state, reference.table, row[reference.column])?.id ?? null;
     }
-    return insertBySyncId(state, table, sync.sync_id, valuesOf(table, row, overrides), (mapped) => {
+    return insertBySyncId(table, sync.sync_id, valuesOf(table, row, overrides), (mapped) => {
       if (mapped !== null && parent) mapped.parentId = parentId;
       remember(state.records[table], row, mapped);
       if (mapped === null && skipsEvents) state.skippedSyncIds.add(sync.sync_id);
@@ -339,7 +338,7 @@ function detailImporter(table: BackupTable) {
       service_id: serviceIdThrough(state, row.service_id),
     });
     // A visit service that already has its detail row keeps it (unique `session_service_id`).
-    return sent(state.db.execute(INSERT[table], values), added);
+    return executing(INSERT[table], values, added);
   };
 }
 
@@ -370,13 +369,14 @@ async function importActivity(state: ImportState, row: BackupRow): Promise<Plann
   const entity = textOrNull(row.entity_sync_id);
   if (entity !== null && state.skippedSyncIds.has(entity)) return known('skipped');
   const values = valuesOf('activities', row, { ...(await syncColumns('activities', row)), payload: remappedPayload(state, row) });
-  return sent(state.db.execute(INSERT.activities, values), added);
+  return executing(INSERT.activities, values, added);
 }
 
 async function importSuggestion(state: ImportState, row: BackupRow): Promise<Planned> {
   if (absent(row.field_key) || absent(row.term)) return known('skipped');
-  const answer = state.db.select<{ added: number }>(SUGGESTION_MERGE_OR_INSERT, valuesOf('text_suggestions', row));
-  return sent(answer, (rows) => (rows[0]?.added ? 'added' : 'skipped'));
+  return selecting<{ added: number }, Outcome>(SUGGESTION_MERGE_OR_INSERT, valuesOf('text_suggestions', row), (rows) =>
+    rows[0]?.added ? 'added' : 'skipped',
+  );
 }
 
 /** The insert of a row of a patient already here: only while that patient has no such row. */
@@ -392,12 +392,12 @@ function childOfPatient(table: BackupTable) {
     const patient = through(state, 'patients', row.patient_id);
     if (!patient) return known('skipped'); // no patient named, or one that was skipped
     const values = valuesOf(table, row, { patient_id: patient.id });
-    return sent(state.db.execute(patient.existed ? unlessSame : INSERT[table], values), added);
+    return executing(patient.existed ? unlessSame : INSERT[table], values, added);
   };
 }
 
 async function importScheduleDose(state: ImportState, row: BackupRow): Promise<Planned> {
-  return sent(state.db.execute(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row)), () => 'added');
+  return executing(SCHEDULE_UPSERT, valuesOf('pediatric_vaccine_schedule', row), () => 'added');
 }
 
 type ImportRow = (state: ImportState, row: BackupRow) => Promise<Planned>;
@@ -529,8 +529,19 @@ function perTable(): Record<BackupTable, number> {
   return Object.fromEntries(IMPORT_ORDER.map((table) => [table, 0])) as Record<BackupTable, number>;
 }
 
-/** How many rows of a table may be on their way to the database at once. */
-const IN_FLIGHT = 32;
+/** The most row statements one request carries. */
+const STATEMENTS_PER_BATCH = 256;
+
+/** How many batches of a table may be on their way to the database at once, and how many rows at
+ *  least: a table of small batches keeps as many rows on their way as one of large ones. */
+const BATCHES_IN_FLIGHT = 4;
+const ROWS_IN_FLIGHT = 32;
+
+/** A batch holds at most a hundredth of its table: a small table goes row by row, and a row that
+ *  fails or a Cancel stops the sending within a hundredth of the table however large it is. */
+function statementsPerBatch(total: number): number {
+  return Math.min(STATEMENTS_PER_BATCH, Math.max(1, Math.floor(total / 100)));
+}
 
 /** The longest the import holds the page's thread in one go, in ms. */
 const SLICE_MS = 8;
@@ -645,11 +656,12 @@ async function importRows(
       }
     };
     const rows = rowCursor(source.batches(table));
+    const perBatch = statementsPerBatch(total);
     let stopped: boolean;
     try {
-      stopped = await sendInOrder(total, IN_FLIGHT, {
+      stopped = await sendInBatches(db, total, {
         stopped: () => cancel?.cancelled === true,
-        send: async (i) => {
+        plan: async (i) => {
           if (i === 0) await BEFORE_FIRST_ROW[table]?.(state, source.batches(table));
           return IMPORTERS[table](state, await rows.next());
         },
@@ -657,6 +669,8 @@ async function importRows(
         // Progress is reported once every row it counts is written, so that a cancel set from the
         // callback stops the very next row.
         waitsAfter: (i) => count !== undefined && ((i + 1) % interval === 0 || i + 1 === total),
+        statementsPerBatch: perBatch,
+        inFlight: Math.max(BATCHES_IN_FLIGHT, Math.ceil(ROWS_IN_FLIGHT / perBatch)),
         sliceMs: SLICE_MS,
       });
     } finally {

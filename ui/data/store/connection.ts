@@ -28,7 +28,22 @@ export interface Database {
   /** The rows of `select`, read a part at a time: a large result is then never whole in the page. */
   selectInParts<T = Row>(query: string, values?: readonly SqlValue[]): RowParts<T>;
   execute(query: string, values?: readonly SqlValue[], options?: ExecuteOptions): Promise<ExecuteResult>;
+  /** Runs the statements in order in one request, none of another request between them, and
+   *  gives one result a statement: its rows when it answers rows, else what it changed. The first
+   *  statement that fails rejects the batch with its error text: the ones before it stay done (in
+   *  a transaction, until it is rolled back), the ones after it do not run. */
+  batch(statements: readonly BatchStatement[]): Promise<BatchResult[]>;
 }
+
+/** One statement of a batch: `rows` true when it answers its rows, as `select` does. */
+export interface BatchStatement {
+  query: string;
+  values?: readonly SqlValue[];
+  rows?: boolean;
+}
+
+/** A batch statement's result: its rows, or what it changed. */
+export type BatchResult = Row[] | ExecuteResult;
 
 export interface ExecuteOptions {
   /** False: while another connection holds the file's write lock the statement fails as busy at
@@ -81,12 +96,38 @@ export function databaseAt(path: string): Database {
         if (!(options.waitsForLock === false && isBusy(error))) writes.failed(query, error);
         throw error;
       }
-      const outcome = {
-        rowsAffected: Number(result?.rowsAffected ?? 0),
-        lastInsertId: Number(result?.lastInsertId ?? 0),
-      };
+      const outcome = executeResultOf(result);
       writes.executed(query, outcome.rowsAffected);
       return outcome;
     },
+    async batch(statements: readonly BatchStatement[]): Promise<BatchResult[]> {
+      let results: unknown[];
+      try {
+        results = await invoke<unknown[]>('sql.batch', { db: path, statements: statements.map(batchMember) });
+      } catch (error) {
+        // The answer does not tell which statement failed: its cause is noted all the same.
+        writes.failed('', error);
+        throw error;
+      }
+      return statements.map(({ query, rows }, i) => {
+        if (rows) return results[i] as Row[];
+        const outcome = executeResultOf(results[i] as Partial<ExecuteResult> | null);
+        writes.executed(query, outcome.rowsAffected);
+        return outcome;
+      });
+    },
+  };
+}
+
+/** A statement as the request carries it: one that runs the query of the statement before it
+ *  leaves the query out, so that a run of rows sends its text once, not once a row. */
+function batchMember({ query, values = [], rows }: BatchStatement, i: number, all: readonly BatchStatement[]) {
+  return { ...(i > 0 && all[i - 1].query === query ? {} : { query }), values, ...(rows ? { rows } : {}) };
+}
+
+function executeResultOf(result: Partial<ExecuteResult> | null | undefined): ExecuteResult {
+  return {
+    rowsAffected: Number(result?.rowsAffected ?? 0),
+    lastInsertId: Number(result?.lastInsertId ?? 0),
   };
 }

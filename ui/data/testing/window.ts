@@ -117,13 +117,20 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
         return Promise.reject(error);
       }
       const fail = options.failQuery;
-      const query = (args as { query?: unknown } | undefined)?.query;
-      if (typeof query === 'string') queries.push(query);
-      if (fail && typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) {
-        return Promise.reject(fail.error);
+      // A batch's statements count as the requests they stand for: each is recorded, and one that
+      // is to fail ends the batch there, as a failing statement does in the host.
+      const statements = name === 'sql.batch' ? batchOf(args) : null;
+      const texts = statements ? queriesOf(statements) : [(args as { query?: unknown } | undefined)?.query];
+      const sentQueries = texts.filter((query): query is string => typeof query === 'string');
+      queries.push(...sentQueries);
+      const failing = fail ? texts.findIndex((query) => typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) : -1;
+      if (fail && failing >= 0) {
+        if (!statements || failing === 0) return Promise.reject(fail.error);
+        const before = forward(name, { ...(args as object), statements: statements.slice(0, failing) });
+        return before.then(() => Promise.reject(fail.error));
       }
       const answer = forward(name, args);
-      if (options.goAwayAfter && typeof query === 'string' && options.goAwayAfter.test(query)) {
+      if (options.goAwayAfter && sentQueries.some((query) => options.goAwayAfter!.test(query))) {
         return answer.then(goAway, goAway).then(() => new Promise(() => undefined));
       }
       return answer;
@@ -144,6 +151,18 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
   });
   // The mock stays registered: the next window's load replaces it before importing again.
   return { ...(await loadModules()), label, hostCalls, queries, wentAway, downloads };
+}
+
+/** The statements of a batch request's arguments, null for arguments of another shape. */
+function batchOf(args: unknown): Array<{ query?: unknown }> | null {
+  const statements = (args as { statements?: unknown } | undefined)?.statements;
+  return Array.isArray(statements) ? (statements as Array<{ query?: unknown }>) : null;
+}
+
+/** Each statement's query: one without a query runs the query of the one before it. */
+function queriesOf(statements: ReadonlyArray<{ query?: unknown }>): unknown[] {
+  let query: unknown;
+  return statements.map((statement) => (query = statement?.query ?? query));
 }
 
 /** A connection of its own for building fixtures and reading results, outside any window's
