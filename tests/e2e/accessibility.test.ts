@@ -25,18 +25,13 @@ afterEach(async () => {
   app = undefined;
 });
 
-/** Rules of axe left out. A button with a tooltip is named by its tooltip, as the program's design
- *  names it ("Finish and close this visit" for "Finish visit"), and a row of the day's visits by
- *  the patient and the time, where axe asks the name to contain the visible label. */
-const KEPT_RULES = ['label-content-name-mismatch'];
-
 /** The axe findings of a screen, a line when its document does not name its language, and what
  *  a screen reader finds in its window's accessibility tree. */
 async function look(driver: WebDriver, shown: Screen, language: Language): Promise<string[]> {
   const findings: string[] = [];
   const lang = await driver.executeScript<string>('return document.documentElement.lang');
   if (lang !== (shown.language ?? language)) findings.push(`the document's language is "${lang}"`);
-  findings.push(...(await seriousFindings(driver, KEPT_RULES)));
+  findings.push(...(await seriousFindings(driver)));
   const nodes = await reader!.read(await driver.getTitle());
   findings.push(...spokenFaults(nodes).map((fault) => `read: ${fault}`));
   if (shown.heard) findings.push(...shown.heard(pageNodes(nodes), language).map((fault) => `read: ${fault}`));
@@ -57,7 +52,9 @@ describe('the screens and dialogs for a screen reader', () => {
       await storeSettings(driver, { ...ONBOARDED, module_pediatrics: 'true' });
       await reload(driver);
       await waitForTestId(driver, 'home-screen');
-      findings.push(...(await walk(driver, mainWindow(driver, days), (shown) => look(driver, shown, language))));
+      const size = (width: number, height: number) => () => resizeMainWindow(driver, app!.process.pid!, display(), width, height);
+      const small = { enter: size(800, 600), leave: size(1280, 800) };
+      findings.push(...(await walk(driver, mainWindow(driver, days, small), (shown) => look(driver, shown, language))));
 
       findings.push(...(await walk(driver, settingsWindow(driver, () => openSettingsWindow(app!)), (shown) => look(driver, shown, language))));
       expect(findings).toEqual([]);

@@ -113,7 +113,6 @@ export const CurrentVisitCard = memo(function CurrentVisitCard(props: CurrentVis
           <Button
             variant="outline"
             leftSection={<CalendarIcon size={16} />}
-            aria-label={t('sessions.tooltips.backdateVisit')}
             disabled={starting.busy}
             onClick={() => setBackdateOpen(true)}
             data-testid="current-visit-backdate"

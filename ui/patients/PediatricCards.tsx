@@ -62,7 +62,6 @@ export const PediatricCards = memo(function PediatricCards({ patient, visits, ha
               <Button
                 variant="outline"
                 leftSection={<OpenLinkIcon size={16} />}
-                aria-label={t('pediatric.chart.openWindowTooltip')}
                 onClick={() => void openCharts()}
                 data-testid="growth-chart-open"
               >

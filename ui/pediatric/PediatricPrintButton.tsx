@@ -1,8 +1,10 @@
 // The print button of a finished pediatric service: opens the print dialog, whose growth-chart
-// choice this button keeps while it is on screen (off for a new one).
-import { Button, Tooltip } from '@mantine/core';
+// choice this button keeps while it is on screen (off for a new one). It is named by its visible
+// text, and its tooltip describes it.
+import { Button } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from '../i18n';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 import { PrinterIcon } from '../widgets/icons';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { PediatricPrintDialog } from './PediatricPrintDialog';
@@ -34,18 +36,17 @@ export function PediatricPrintButton({ session, item }: PediatricPrintButtonProp
 
   return (
     <>
-      <Tooltip label={t('pediatric.print.tooltip')}>
+      <HoverTooltip label={t('pediatric.print.tooltip')}>
         <Button
           variant="subtle"
           size="md"
           leftSection={<PrinterIcon size={16} />}
-          aria-label={t('pediatric.print.tooltip')}
           data-testid="pediatric-print-button"
           onClick={() => setOpened(true)}
         >
           {t('common.print')}
         </Button>
-      </Tooltip>
+      </HoverTooltip>
       <PediatricPrintDialog
         opened={opened}
         includeCharts={includeCharts}

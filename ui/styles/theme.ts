@@ -30,18 +30,23 @@ export function keepOpenOnRepeatedClick(event: MouseEvent): void {
  */
 const DIALOG_SHADOW = 'rgba(0, 0, 0, 0.05) 0 2.25rem 1.75rem -0.4375rem, rgba(0, 0, 0, 0.04) 0 1.0625rem 1.0625rem -0.4375rem';
 
+/** What every dialog shares, given to the toolkit's Modal by the theme below; a dialog built of
+ *  the toolkit's parts (Modal.Root, Modal.Overlay) gives its root `DIALOG_ROOT` and its overlay
+ *  `DIALOG_OVERLAY` itself, the theme's defaults of Modal not reaching its parts. */
+export const DIALOG_OVERLAY = { onClickCapture: keepOpenOnRepeatedClick } as const;
+export const DIALOG_ROOT = {
+  shadow: DIALOG_SHADOW,
+  // A dialog whose opener has gone (or never held focus) gives focus to the page's start.
+  onExitTransitionEnd: focusPageStartIfLost,
+} as const;
+
 export const theme = createTheme({
   // Shade 8 of each colour fills buttons and colours their text and outlines: white on it, and it
   // on white, reach 4.5:1 for the blue and the red (shade 6, the default, reaches 3.3–3.6:1).
   primaryShade: 8,
   components: {
     Modal: Modal.extend({
-      defaultProps: {
-        overlayProps: { onClickCapture: keepOpenOnRepeatedClick },
-        shadow: DIALOG_SHADOW,
-        // A dialog whose opener has gone (or never held focus) gives focus to the page's start.
-        onExitTransitionEnd: focusPageStartIfLost,
-      },
+      defaultProps: { overlayProps: DIALOG_OVERLAY, ...DIALOG_ROOT },
     }),
     // Every dialog's × is named in the window's language. The toolkit calls a function given as
     // the default props at each draw (its typed helper takes only an object), so the name follows

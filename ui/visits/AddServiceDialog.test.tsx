@@ -2,6 +2,7 @@
 // On a fake data store.
 import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { computeAccessibleDescription, computeAccessibleName } from 'dom-accessibility-api';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Service } from '../data';
 import { i18n } from '../i18n';
@@ -79,6 +80,15 @@ describe('the add-service dialog', () => {
     expect(screen.getByTestId('add-service-empty').textContent).toBe('No services configured. Add them in Settings.');
     fireEvent.click(screen.getByTestId('add-service-close'));
     expect(calls).toEqual(['open false']);
+  });
+
+  it('is named by its title and described by one short sentence, not by its list', async () => {
+    show();
+    await answer(CATALOGUE);
+    const dialog = screen.getByRole('dialog');
+    expect(computeAccessibleName(dialog)).toBe('Add Service');
+    expect(computeAccessibleDescription(dialog)).toBe('Choose a service to add to this visit.');
+    expect(screen.getByTestId('add-service-description').textContent).toBe('Choose a service to add to this visit.');
   });
 
   it('puts focus on the first entry once the list is there', async () => {

@@ -8,11 +8,15 @@
 // list is there; an Enter or Space on an entry within a moment of that is taken for the key that
 // opened the dialog, pressed again, and adds nothing. When the dialog closes, its owner's actions
 // give focus back to the button that opened it (useVisitActions). On a short window the list scrolls
-// inside the dialog and Close stays in view.
+// inside the dialog and Close stays in view. The dialog is described by one short sentence over
+// the list, not by its whole body (the toolkit's Modal describes a dialog by its body, which would
+// have a screen reader read every entry as the description): it is built of the toolkit's parts,
+// whose root describes the dialog by the element of id `${id}-body`, and that is the sentence's.
 import { Badge, Button, FocusTrap, Group, Loader, Modal, Stack, Text, UnstyledButton } from '@mantine/core';
-import { useEffect, useRef, type KeyboardEvent } from 'react';
+import { useEffect, useId, useRef, type KeyboardEvent } from 'react';
 import { addSessionService, type Service } from '../data';
 import { useTranslation } from '../i18n';
+import { DIALOG_OVERLAY, DIALOG_ROOT } from '../styles/theme';
 import { FITTING_DIALOG } from '../widgets/fittingDialog';
 import { tellWriteFailed } from '../widgets/tellUser';
 import { useOneClickAction } from '../widgets/useOneClickAction';
@@ -35,6 +39,7 @@ const REPEAT_HOLD_MS = 500;
 
 export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: AddServiceDialogProps) {
   const { t } = useTranslation();
+  const dialogId = useId();
   const services = useServiceCatalogue(open, 'visits');
   const adding = useOneClickAction({ opened: open });
   const firstEntry = useRef<HTMLButtonElement>(null);
@@ -73,62 +78,75 @@ export function AddServiceDialog({ open, onOpenChange, sessionId, onPicked }: Ad
     );
 
   return (
-    <Modal opened={open} onClose={() => onOpenChange(false)} size={480} title={t('sessions.addService')} styles={FITTING_DIALOG}>
-      {/* Until the list is there, focus waits on the dialog itself: no entry to press yet, and the
-          Close buttons are not to take the opening key pressed again. */}
-      {services === null && <FocusTrap.InitialFocus />}
-      <Stack gap={8} aria-busy={adding.busy} className={classes.body} data-testid="add-service-dialog">
-        <Stack gap={8} className={classes.list} data-testid="add-service-list">
-          {services === null ? (
-            <Group justify="center" p={16}>
-              <Loader size="sm" data-testid="add-service-loading" />
-            </Group>
-          ) : services.length === 0 ? (
-            <Text c="dimmed" data-testid="add-service-empty">
-              {t('sessions.noServices')}
+    <Modal.Root opened={open} onClose={() => onOpenChange(false)} size={480} styles={FITTING_DIALOG} {...DIALOG_ROOT} id={dialogId}>
+      <Modal.Overlay {...DIALOG_OVERLAY} />
+      <Modal.Content>
+        <Modal.Header>
+          <Modal.Title>{t('sessions.addService')}</Modal.Title>
+          <Modal.CloseButton />
+        </Modal.Header>
+        {/* The body has an id of its own: the dialog's description is the sentence. */}
+        <Modal.Body id={`${dialogId}-entries`}>
+          {/* Until the list is there, focus waits on the dialog itself: no entry to press yet, and the
+              Close buttons are not to take the opening key pressed again. */}
+          {services === null && <FocusTrap.InitialFocus />}
+          <Stack gap={8} aria-busy={adding.busy} className={classes.body} data-testid="add-service-dialog">
+            <Text fz={14} c="dimmed" id={`${dialogId}-body`} data-testid="add-service-description">
+              {t('sessions.addServiceDescription')}
             </Text>
-          ) : (
-            services.map((service, index) => {
-              const tag = SERVICE_KIND_TAGS[service.captureKind];
-              return (
-                <UnstyledButton
-                  key={service.id}
-                  ref={index === 0 ? firstEntry : undefined}
-                  data-autofocus={index === 0 || undefined}
-                  onKeyDown={heldKey}
-                  onKeyUp={heldKey}
-                  className={classes.card}
-                  disabled={adding.busy}
-                  onClick={() => pick(service)}
-                  data-testid="add-service-option"
-                  data-service-id={service.id}
-                >
-                  <ServiceIconTile icon={service.icon} color={service.color} />
-                  <Text fw={600} className={classes.name} data-testid="add-service-name">
-                    {service.name}
-                  </Text>
-                  {tag && (
-                    <Badge variant="light" tt="none" color={service.captureKind === 'pediatric' ? 'teal' : 'blue'} data-testid="add-service-tag">
-                      {t(tag)}
-                    </Badge>
-                  )}
-                  <Text fz={12} c="dimmed" ta="right" miw={52} data-testid="add-service-duration">
-                    {service.durationMinutes} min
-                  </Text>
-                  <Text fw={600} ta="right" miw={64} data-testid="add-service-price">
-                    {formatAmount(service.price)}
-                  </Text>
-                </UnstyledButton>
-              );
-            })
-          )}
-        </Stack>
-        <Group justify="flex-end" mt={8} className={classes.actions}>
-          <Button variant="default" onClick={() => onOpenChange(false)} data-testid="add-service-close">
-            {t('scheduleVisit.buttons.close')}
-          </Button>
-        </Group>
-      </Stack>
-    </Modal>
+            <Stack gap={8} className={classes.list} data-testid="add-service-list">
+              {services === null ? (
+                <Group justify="center" p={16}>
+                  <Loader size="sm" data-testid="add-service-loading" />
+                </Group>
+              ) : services.length === 0 ? (
+                <Text c="dimmed" data-testid="add-service-empty">
+                  {t('sessions.noServices')}
+                </Text>
+              ) : (
+                services.map((service, index) => {
+                  const tag = SERVICE_KIND_TAGS[service.captureKind];
+                  return (
+                    <UnstyledButton
+                      key={service.id}
+                      ref={index === 0 ? firstEntry : undefined}
+                      data-autofocus={index === 0 || undefined}
+                      onKeyDown={heldKey}
+                      onKeyUp={heldKey}
+                      className={classes.card}
+                      disabled={adding.busy}
+                      onClick={() => pick(service)}
+                      data-testid="add-service-option"
+                      data-service-id={service.id}
+                    >
+                      <ServiceIconTile icon={service.icon} color={service.color} />
+                      <Text fw={600} className={classes.name} data-testid="add-service-name">
+                        {service.name}
+                      </Text>
+                      {tag && (
+                        <Badge variant="light" tt="none" color={service.captureKind === 'pediatric' ? 'teal' : 'blue'} data-testid="add-service-tag">
+                          {t(tag)}
+                        </Badge>
+                      )}
+                      <Text fz={12} c="dimmed" ta="right" miw={52} data-testid="add-service-duration">
+                        {service.durationMinutes} min
+                      </Text>
+                      <Text fw={600} ta="right" miw={64} data-testid="add-service-price">
+                        {formatAmount(service.price)}
+                      </Text>
+                    </UnstyledButton>
+                  );
+                })
+              )}
+            </Stack>
+            <Group justify="flex-end" mt={8} className={classes.actions}>
+              <Button variant="default" onClick={() => onOpenChange(false)} data-testid="add-service-close">
+                {t('scheduleVisit.buttons.close')}
+              </Button>
+            </Group>
+          </Stack>
+        </Modal.Body>
+      </Modal.Content>
+    </Modal.Root>
   );
 }

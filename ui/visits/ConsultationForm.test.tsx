@@ -145,4 +145,44 @@ describe('the consultation form', () => {
     expect(controls).toHaveLength(12);
     expect(controls.every((control) => control.disabled)).toBe(true);
   });
+
+  describe('its vital signs in a window too narrow for them', () => {
+    /** Boxes laid out as a narrow window does: every box 512 px wide, its content 534 px, or as a
+     *  wide one, the content as wide as the box. */
+    function laidOut(contentWidth: number) {
+      vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(512);
+      vi.spyOn(HTMLElement.prototype, 'scrollWidth', 'get').mockReturnValue(contentWidth);
+      vi.stubGlobal(
+        'ResizeObserver',
+        class {
+          observe() {}
+          disconnect() {}
+        },
+      );
+    }
+    afterEach(() => {
+      vi.restoreAllMocks();
+      vi.unstubAllGlobals();
+    });
+
+    it('are a named region a keyboard reaches when the form is final, as they scroll and hold no focusable box', () => {
+      laidOut(534);
+      show(true);
+      const strip = screen.getByTestId('vitals-strip');
+      expect(strip.tabIndex).toBe(0);
+      expect(screen.getByRole('region', { name: 'Vitals' })).toBe(strip);
+    });
+
+    it('take no focus of their own while their boxes take it, nor when they do not scroll', () => {
+      laidOut(534);
+      show(false);
+      expect(screen.getByTestId('vitals-strip').hasAttribute('tabindex')).toBe(false);
+      expect(screen.queryByRole('region')).toBeNull();
+      cleanup();
+      laidOut(512);
+      show(true);
+      expect(screen.getByTestId('vitals-strip').hasAttribute('tabindex')).toBe(false);
+      expect(screen.queryByRole('region')).toBeNull();
+    });
+  });
 });

@@ -1,9 +1,12 @@
 // The consultation form: six vital signs, the four parts of the note, the therapy and the
 // recommendations. It holds no state of its own: it shows the owner's value and reports every
 // edit at once as the whole new value. Each field's handler stays the same across redraws, so a
-// keystroke in one field redraws that field alone.
+// keystroke in one field redraws that field alone. The vital signs scroll sideways in a narrow
+// window; a final form's strip, whose boxes are locked and take no focus, is then a named region
+// that takes focus itself, so that a keyboard can scroll it.
 import { Input, Stack, Text } from '@mantine/core';
 import { useId, useRef, useState } from 'react';
+import { useScrollsSideways } from '../widgets/useScrollsSideways';
 import { CONSULTATION_FIELDS } from '../data';
 import { useTranslation } from '../i18n';
 import classes from './ConsultationForm.module.css';
@@ -27,6 +30,10 @@ export function ConsultationForm({ value, onChange, disabled = false }: Consulta
   const latest = useRef({ value, onChange });
   latest.current = { value, onChange };
   const id = useId();
+  const vitalsStrip = useRef<HTMLDivElement>(null);
+  const scrollsSideways = useScrollsSideways(vitalsStrip);
+  // Only where it scrolls and holds nothing that takes focus.
+  const vitalsRegion = disabled && scrollsSideways ? { tabIndex: 0, role: 'region', 'aria-label': t('encounter.vitals.title') } : {};
 
   // Made once; they read the latest value and callback through the reference.
   const [setText] = useState(() => {
@@ -54,7 +61,7 @@ export function ConsultationForm({ value, onChange, disabled = false }: Consulta
   return (
     <Stack gap={16} className={disabled ? finalValues.final : undefined} data-testid="consultation-form">
       <Text fw={600}>{t('encounter.vitals.title')}</Text>
-      <div className={classes.vitalsStrip}>
+      <div ref={vitalsStrip} className={classes.vitalsStrip} {...vitalsRegion} data-testid="vitals-strip">
         <div className={classes.vitalsGrid}>
           {VITAL_SIGNS.map((sign) => (
             <VitalSignInput key={sign.field} sign={sign} value={value[sign.field]} onChange={setText[sign.field]} disabled={disabled} />

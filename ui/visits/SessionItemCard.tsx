@@ -1,10 +1,12 @@
 // One service of the visit detail: its label on the left; on the right its price when not zero,
 // the print button of a final consultation or pediatric checkup, Remove while the visit is open
-// and Open. The tooltips are also the buttons' accessible names.
-import { Button, Group, Paper, Text, Tooltip } from '@mantine/core';
+// and Open. Each button is named by its visible text; its tooltip's longer wording is its
+// description (HoverTooltip).
+import { Button, Group, Paper, Text } from '@mantine/core';
 import type { Session, SessionService } from '../data';
 import { useTranslation } from '../i18n';
 import { PediatricPrintButton } from '../pediatric/PediatricPrintButton';
+import { HoverTooltip } from '../widgets/HoverTooltip';
 import { ArrowRightIcon, PrinterIcon, TrashIcon } from '../widgets/icons';
 import { formatAmount } from './formatAmount';
 import { ServiceItemLabel } from './ServiceItemLabel';
@@ -39,19 +41,18 @@ export function SessionItemCard(props: SessionItemCardProps) {
             </Text>
           )}
           {final && item.kind === 'consultation' && (
-            <Tooltip label={t('common.printTooltip')}>
+            <HoverTooltip label={t('common.printTooltip')}>
               <Button
                 variant="subtle"
                 size="md"
                 leftSection={<PrinterIcon size={16} />}
-                aria-label={t('common.printTooltip')}
                 disabled={printing}
                 onClick={() => onPrint(item)}
                 data-testid="visit-item-print"
               >
                 {t('common.print')}
               </Button>
-            </Tooltip>
+            </HoverTooltip>
           )}
           {final && item.kind === 'pediatric' && (
             <PediatricPrintButton
@@ -60,12 +61,11 @@ export function SessionItemCard(props: SessionItemCardProps) {
             />
           )}
           {!ended && (
-            <Tooltip label={t('sessions.tooltips.removeService')}>
+            <HoverTooltip label={t('sessions.tooltips.removeService')}>
               <Button
                 variant="subtle"
                 size="md"
                 leftSection={<TrashIcon size={16} color={removeHovered ? DANGER : undefined} />}
-                aria-label={t('sessions.tooltips.removeService')}
                 onMouseEnter={() => onRemoveHover(item.id)}
                 onMouseLeave={() => onRemoveHover(null)}
                 onClick={() => onRemove(item)}
@@ -73,19 +73,18 @@ export function SessionItemCard(props: SessionItemCardProps) {
               >
                 {t('sessions.removeService')}
               </Button>
-            </Tooltip>
+            </HoverTooltip>
           )}
-          <Tooltip label={t('sessions.tooltips.openService')}>
+          <HoverTooltip label={t('sessions.tooltips.openService')}>
             <Button
               size="md"
               leftSection={<ArrowRightIcon size={16} />}
-              aria-label={t('sessions.tooltips.openService')}
               onClick={() => onOpen(item.id)}
               data-testid="visit-item-open"
             >
               {t('sessions.openService')}
             </Button>
-          </Tooltip>
+          </HoverTooltip>
         </Group>
       </Group>
     </Paper>

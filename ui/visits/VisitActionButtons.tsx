@@ -1,6 +1,6 @@
 // The header buttons of a visit's actions, alike on the visit screen and on the record's
-// current-visit card: add a service, print the invoice, open the checkout. The tooltips are also
-// the buttons' accessible names.
+// current-visit card: add a service, print the invoice, open the checkout. Each button is named by
+// its visible text; its tooltip's longer wording is its description (HoverTooltip).
 import { Button } from '@mantine/core';
 import { useTranslation } from '../i18n';
 import { ExitIcon, PlusIcon, ReceiptIcon } from '../widgets/icons';
@@ -13,7 +13,6 @@ export function AddServiceButton({ disabled, onClick, testId }: { disabled?: boo
     <HoverTooltip label={t('sessions.tooltips.addService')}>
       <Button
         leftSection={<PlusIcon size={16} />}
-        aria-label={t('sessions.tooltips.addService')}
         disabled={disabled}
         onClick={onClick}
         data-testid={testId}
@@ -31,7 +30,6 @@ export function InvoiceButton({ actions, testId }: { actions: VisitActions; test
       <Button
         variant="outline"
         leftSection={<ReceiptIcon size={16} />}
-        aria-label={t('invoice.tooltip')}
         disabled={actions.invoicing}
         onClick={actions.invoice}
         data-testid={testId}
@@ -49,7 +47,6 @@ export function FinishVisitButton({ actions, testId }: { actions: VisitActions; 
       <Button
         variant="default"
         leftSection={<ExitIcon size={16} />}
-        aria-label={t('sessions.tooltips.finishVisit')}
         onClick={() => actions.setCheckoutStep('summary')}
         data-testid={testId}
       >

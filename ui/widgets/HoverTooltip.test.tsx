@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { Button } from '@mantine/core';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { computeAccessibleDescription, computeAccessibleName } from 'dom-accessibility-api';
 import { afterEach, describe, expect, it } from 'vitest';
 import { HoverTooltip } from './HoverTooltip';
 import { renderInTheme } from '../shell/testing/render';
@@ -27,19 +28,43 @@ describe('HoverTooltip', () => {
       </HoverTooltip>,
     );
     const control = screen.getByTestId('control');
-    expect(screen.queryByText('Back to the list')).toBeNull();
+    expect(screen.queryByRole('tooltip', { hidden: true })).toBeNull();
 
     pointerOnto(control, 'mouse');
-    expect(screen.getByText('Back to the list')).toBeTruthy();
+    expect(screen.getByRole('tooltip', { hidden: true }).textContent).toBe('Back to the list');
     // The control is the one drawn before, and its own handler still runs.
     expect(screen.getByTestId('control')).toBe(control);
     expect(entered).toBe(1);
 
     // It closes and opens again as the pointer leaves and comes back.
     fireEvent.mouseLeave(control);
-    await waitFor(() => expect(screen.queryByText('Back to the list')).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('tooltip', { hidden: true })).toBeNull());
     fireEvent.mouseEnter(control);
-    expect(await screen.findByText('Back to the list')).toBeTruthy();
+    expect((await screen.findByRole('tooltip', { hidden: true })).textContent).toBe('Back to the list');
+  });
+
+  it('leaves the control named by its visible text and describes it by the tooltip, before any pointer came', () => {
+    renderInTheme(
+      <HoverTooltip label="Back to the list">
+        <Button data-testid="control">Back</Button>
+      </HoverTooltip>,
+    );
+    const control = screen.getByTestId('control');
+    expect(computeAccessibleName(control)).toBe('Back');
+    expect(computeAccessibleDescription(control)).toBe('Back to the list');
+  });
+
+  it("gives no description to a control that the tooltip's words already name", () => {
+    renderInTheme(
+      <HoverTooltip label="Next month">
+        <Button aria-label="Next month" data-testid="control">
+          ›
+        </Button>
+      </HoverTooltip>,
+    );
+    const control = screen.getByTestId('control');
+    expect(computeAccessibleName(control)).toBe('Next month');
+    expect(control.hasAttribute('aria-describedby')).toBe(false);
   });
 
   it('does not open for a touch', () => {
@@ -49,6 +74,6 @@ describe('HoverTooltip', () => {
       </HoverTooltip>,
     );
     pointerOnto(screen.getByTestId('control'), 'touch');
-    expect(screen.queryByText('Back to the list')).toBeNull();
+    expect(screen.queryByRole('tooltip', { hidden: true })).toBeNull();
   });
 });

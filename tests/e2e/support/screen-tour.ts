@@ -62,7 +62,8 @@ function localDays(driver: WebDriver): Promise<{ yesterday: string; today: strin
 }
 
 /** The child Ana Hoxha (id 1) with five checkups; 21 adults, one page and a bit of the patient
- *  list; a finished visit for each adult on yesterday, one page and a bit of the past visits; a
+ *  list; a finished visit for each adult on yesterday, one page and a bit of the past visits,
+ *  Blerta Gashi's (id 3) a final consultation; a
  *  visit checked in today for Arben Krasniqi (id 2); and tomorrow a booking for Blerta Gashi
  *  (id 3) at 10:00 and two at 11:00. */
 export async function addPractice(driver: WebDriver): Promise<{ today: string; tomorrow: string }> {
@@ -89,6 +90,13 @@ export async function addPractice(driver: WebDriver): Promise<{ today: string; t
       `${yesterday} 09:00:00`,
     ]);
   }
+  // Blerta Gashi's finished visit was a consultation, finished with its findings.
+  await runSql(driver, `UPDATE session_services SET kind = 'consultation' WHERE session_id = 103`);
+  await runSql(
+    driver,
+    `INSERT INTO general_consultation_service (session_service_id, session_id, subjective, assessment, bp, heart_rate, temperature, weight, height)
+     SELECT id, session_id, 'Dhimbje koke prej dy ditësh.', 'Tension i lartë.', '150/95', '82', '36.8', '71', '168' FROM session_services WHERE session_id = 103`,
+  );
   // The list shows the last changed first: the child, then the adults in the order above.
   await runSql(driver, `UPDATE patients SET updated_at = datetime('2026-01-01', '-' || id || ' minutes')`);
   await runSql(driver, `INSERT INTO sessions (patient_id, patient_sync_id, status, scheduled_at, scheduled_duration_minutes, started_at) VALUES (2, 'patient-2', 'active', $1, 15, $2)`, [
@@ -191,8 +199,15 @@ export function firstStart(driver: WebDriver): Screen[] {
   ];
 }
 
-/** The main window's pages and their dialogs, on the practice of addPractice. */
-export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: string }): Screen[] {
+/** A way to make the main window small (about 800 × 600) and to give it its size back. */
+export interface SmallWindow {
+  enter: () => Promise<void>;
+  leave: () => Promise<void>;
+}
+
+/** The main window's pages and their dialogs, on the practice of addPractice; with `small`, a
+ *  screen that lays out otherwise in a small window is looked at in one too. */
+export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: string }, small?: SmallWindow): Screen[] {
   const page = (item: string, id: string) => async () => {
     await clickTestId(driver, `nav-sidebar-${item}`);
     await waitForTestId(driver, id);
@@ -269,6 +284,22 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
         await gone(driver, 'personal-info-editor');
       },
     },
+    {
+      name: 'past visit of an adult',
+      open: async () => {
+        await clickTestId(driver, 'past-visit-row');
+        await waitForTestId(driver, 'session-detail');
+      },
+    },
+    {
+      name: 'final consultation',
+      open: async () => {
+        await clickTestId(driver, 'visit-item-open');
+        await waitForTestId(driver, 'consultation-form');
+      },
+    },
+    // Its vital signs scroll sideways there, their boxes locked.
+    ...(small ? [{ name: 'final consultation in a small window', open: small.enter, leave: small.leave }] : []),
     {
       name: 'record of a child',
       open: async () => {
@@ -388,18 +419,31 @@ export function mainWindow(driver: WebDriver, days: { today: string; tomorrow: s
       leave: closeWith(driver, 'schedule-visit-close', 'schedule-visit-form'),
     },
     { name: 'visits', open: page('past-visits', 'past-visits-list') },
-    { name: 'visit in progress', open: openVisit },
+    {
+      name: 'visit in progress',
+      open: openVisit,
+      // A button is named by its visible text, and its tooltip's longer wording describes it.
+      heard: (nodes, language) => {
+        const [name, description] = language === 'sq' ? ['Përfundo vizitën', 'Përfundo dhe mbyll këtë vizitë'] : ['Finish visit', 'Finish and close this visit'];
+        const finish = nodes.find((node) => node.role === 'push button' && node.name === name);
+        return finish?.description === description ? [] : [`"${name}" is read "${finish?.name ?? ''}", described as "${finish?.description ?? ''}"`];
+      },
+    },
     {
       name: 'visit: add a service',
       open: async () => {
         await clickTestId(driver, 'visit-add-service');
         await waitForTestId(driver, 'add-service-option');
       },
-      // The focus is on the dialog's first entry.
-      heard: (nodes) => {
+      // The focus is on the dialog's first entry, and the dialog is described by its one short
+      // sentence, not by the list of services below it.
+      heard: (nodes, language) => {
         const faults: string[] = [];
         const focused = nodes.find((node) => node.states.includes('focused'));
         if (focused?.role !== 'push button' || !focused.name.startsWith('Konsultë')) faults.push(`the focus is on ${focused?.role ?? 'nothing'} "${focused?.name ?? ''}"`);
+        const described = language === 'sq' ? 'Zgjidhni një shërbim për ta shtuar në këtë vizitë.' : 'Choose a service to add to this visit.';
+        const dialog = nodes.find((node) => node.role === 'dialog' && node.states.includes('modal'));
+        if (dialog?.description !== described) faults.push(`the dialog is described as "${dialog?.description ?? ''}"`);
         return faults;
       },
     },
