@@ -1,5 +1,9 @@
 // The period's income by service: a donut of slices beside a legend. Hovering a slice or its
-// legend row highlights it and shows its amount and share in the middle.
+// legend entry, or focusing the entry, highlights the slice and shows its amount and share in the
+// middle; a click on either, or Enter or Space on the entry, selects the slice, which then stays
+// in the middle until it is pressed again or another is. The legend's entries are buttons in the
+// Tab order, each read by its label, amount and share: they are the keyboard's way to the slices,
+// which the drawing (one picture for a screen reader) does not offer.
 import { useState } from 'react';
 import { formatEuro } from '../documents/formatEuro';
 import type { ServiceSlice } from './aggregateReport';
@@ -15,12 +19,21 @@ export interface IncomeDonutChartProps {
 
 export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) {
   const [hovered, setHovered] = useState<number | null>(null);
+  // The selected slice is kept by its service's name, so that another period shows the same
+  // service selected, or none when the period has no income from it.
+  const [selectedLabel, setSelectedLabel] = useState<string | null>(null);
   const { total, arcs } = donutArcs(slices);
   if (arcs.length === 0) return null;
-  const active = hovered !== null ? slices[hovered] : undefined;
-  const hoverProps = (index: number) => ({
-    onMouseEnter: () => setHovered(index),
-    onMouseLeave: () => setHovered((current) => (current === index ? null : current)),
+  const found = slices.findIndex((slice) => slice.label === selectedLabel);
+  const selected = found >= 0 ? found : null;
+  const shown = hovered ?? selected;
+  const active = shown !== null ? slices[shown] : undefined;
+  const hover = (index: number) => setHovered(index);
+  const leave = (index: number) => setHovered((current) => (current === index ? null : current));
+  const pointProps = (index: number) => ({
+    onMouseEnter: () => hover(index),
+    onMouseLeave: () => leave(index),
+    onClick: () => setSelectedLabel((current) => (current === slices[index].label ? null : slices[index].label)),
   });
 
   return (
@@ -38,11 +51,11 @@ export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) 
                 r={DONUT_RADIUS}
                 fill="none"
                 stroke={slices[i].color}
-                strokeWidth={hovered === i ? 31 : 26}
+                strokeWidth={shown === i ? 31 : 26}
                 strokeDasharray={`${arc.dash.toFixed(2)} ${arc.gap.toFixed(2)}`}
                 strokeDashoffset={arc.offset.toFixed(2)}
-                opacity={hovered !== null && hovered !== i ? 0.35 : 1}
-                {...hoverProps(i)}
+                opacity={shown !== null && shown !== i ? 0.35 : 1}
+                {...pointProps(i)}
               />
             ))}
           </g>
@@ -63,18 +76,30 @@ export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) 
       </div>
       <div className={classes.legend}>
         {slices.map((slice, i) => (
-          <div key={i} className={classes.legendRow} data-testid="donut-legend-row" data-hovered={hovered === i} {...hoverProps(i)}>
+          <button
+            key={i}
+            type="button"
+            className={classes.legendRow}
+            aria-pressed={selected === i}
+            data-testid="donut-legend-row"
+            data-hovered={shown === i}
+            onFocus={() => hover(i)}
+            onBlur={() => leave(i)}
+            {...pointProps(i)}
+          >
             <span className={classes.swatch} style={{ background: slice.color }} />
+            {/* The spaces keep the parts apart in the name a screen reader reads; the row's
+                layout does not draw them. */}
             <span className={classes.legendLabel} data-testid="donut-legend-label">
               {slice.label}
-            </span>
+            </span>{' '}
             <span className={classes.legendAmount} data-testid="donut-legend-amount">
               {formatEuro(slice.value)}
-            </span>
+            </span>{' '}
             <span className={classes.legendShare} data-testid="donut-legend-share">
               {formatShare(slice.value, total)}
             </span>
-          </div>
+          </button>
         ))}
       </div>
     </div>

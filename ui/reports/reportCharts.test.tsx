@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
-// The two charts as drawn: the donut's arcs, legend and hover, the line chart's axis, line,
+// The two charts as drawn: the donut's arcs, legend, hover and selection by pointer and keys, the line chart's axis, line,
 // markers and tooltip; and the axis rounding and short amounts.
 import { cleanup, fireEvent, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { renderInTheme } from '../shell/testing/render';
 import type { ServiceSlice } from './aggregateReport';
@@ -51,6 +52,38 @@ describe('the income donut', () => {
     expect(centre()).toEqual(['S1', '€300.00', '75%']);
     fireEvent.mouseLeave(all('donut-slice')[0]);
     expect(centre()).toEqual(['Total', '€400.25', undefined]);
+  });
+
+  it('offers each slice as a legend button in the Tab order, read with its label, amount and share, which a click, Enter or Space selects', async () => {
+    const user = userEvent.setup();
+    renderInTheme(<IncomeDonutChart slices={slicesOf([300, 100.25])} totalLabel="Total" />);
+    const centre = () => [texts('donut-centre-label')[0], texts('donut-centre-amount')[0], texts('donut-centre-share')[0]];
+    const entries = all('donut-legend-row');
+    expect(entries.map((entry) => [entry.tagName, entry.getAttribute('type')])).toEqual([['BUTTON', 'button'], ['BUTTON', 'button']]);
+    expect(screen.getByRole('button', { name: 'S2 €100.25 25%' })).toBe(entries[1]);
+    const pressed = () => entries.map((entry) => entry.getAttribute('aria-pressed'));
+    expect(pressed()).toEqual(['false', 'false']);
+
+    await user.tab();
+    expect(document.activeElement).toBe(entries[0]);
+    // The focused entry shows its slice in the middle, as a pointer over it does.
+    expect(centre()).toEqual(['S1', '€300.00', '75%']);
+    await user.tab();
+    expect(document.activeElement).toBe(entries[1]);
+    await user.keyboard('{Enter}');
+    expect(pressed()).toEqual(['false', 'true']);
+    await user.tab({ shift: true });
+    await user.keyboard(' ');
+    expect(pressed()).toEqual(['true', 'false']);
+    // The selection stays in the middle once the focus has left the chart, and a second press
+    // lets it go.
+    await user.tab();
+    await user.tab();
+    expect([document.activeElement, centre()]).toEqual([document.body, ['S1', '€300.00', '75%']]);
+    await user.click(entries[0]);
+    expect(pressed()).toEqual(['false', 'false']);
+    await user.click(all('donut-slice')[1]);
+    expect(pressed()).toEqual(['false', 'true']);
   });
 });
 
