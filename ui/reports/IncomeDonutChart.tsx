@@ -1,9 +1,8 @@
 // The period's income by service: a donut of slices beside a legend. Hovering a slice or its
 // legend entry, or focusing the entry, highlights the slice and shows its amount and share in the
-// middle; a click on either, or Enter or Space on the entry, selects the slice, which then stays
-// in the middle until it is pressed again or another is. The legend's entries are buttons in the
-// Tab order, each read by its label, amount and share: they are the keyboard's way to the slices,
-// which the drawing (one picture for a screen reader) does not offer.
+// middle. The legend's entries are a list whose items are in the Tab order, each read by its
+// label, amount and share: they are the keyboard's way to the slices, which the drawing (one
+// picture for a screen reader) does not offer.
 import { useState } from 'react';
 import { formatEuro } from '../documents/formatEuro';
 import type { ServiceSlice } from './aggregateReport';
@@ -18,23 +17,13 @@ export interface IncomeDonutChartProps {
 }
 
 export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) {
-  const [hovered, setHovered] = useState<number | null>(null);
-  // The selected slice is kept by its service's name, so that another period shows the same
-  // service selected, or none when the period has no income from it.
-  const [selectedLabel, setSelectedLabel] = useState<string | null>(null);
+  const [shown, setShown] = useState<number | null>(null);
   const { total, arcs } = donutArcs(slices);
   if (arcs.length === 0) return null;
-  const found = slices.findIndex((slice) => slice.label === selectedLabel);
-  const selected = found >= 0 ? found : null;
-  const shown = hovered ?? selected;
   const active = shown !== null ? slices[shown] : undefined;
-  const hover = (index: number) => setHovered(index);
-  const leave = (index: number) => setHovered((current) => (current === index ? null : current));
-  const pointProps = (index: number) => ({
-    onMouseEnter: () => hover(index),
-    onMouseLeave: () => leave(index),
-    onClick: () => setSelectedLabel((current) => (current === slices[index].label ? null : slices[index].label)),
-  });
+  const show = (index: number) => setShown(index);
+  const leave = (index: number) => setShown((current) => (current === index ? null : current));
+  const pointProps = (index: number) => ({ onMouseEnter: () => show(index), onMouseLeave: () => leave(index) });
 
   return (
     <div className={classes.row} data-testid="income-donut">
@@ -74,16 +63,15 @@ export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) 
           )}
         </div>
       </div>
-      <div className={classes.legend}>
+      <ul className={classes.legend}>
         {slices.map((slice, i) => (
-          <button
+          <li
             key={i}
-            type="button"
+            tabIndex={0}
             className={classes.legendRow}
-            aria-pressed={selected === i}
             data-testid="donut-legend-row"
             data-hovered={shown === i}
-            onFocus={() => hover(i)}
+            onFocus={() => show(i)}
             onBlur={() => leave(i)}
             {...pointProps(i)}
           >
@@ -99,9 +87,9 @@ export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) 
             <span className={classes.legendShare} data-testid="donut-legend-share">
               {formatShare(slice.value, total)}
             </span>
-          </button>
+          </li>
         ))}
-      </div>
+      </ul>
     </div>
   );
 }

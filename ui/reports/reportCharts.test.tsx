@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-// The two charts as drawn: the donut's arcs, legend, hover and selection by pointer and keys, the line chart's axis, line,
+// The two charts as drawn: the donut's arcs, legend, hover and keyboard focus, the line chart's axis, line,
 // markers and tooltip; and the axis rounding and short amounts.
 import { cleanup, fireEvent, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
@@ -54,36 +54,23 @@ describe('the income donut', () => {
     expect(centre()).toEqual(['Total', '€400.25', undefined]);
   });
 
-  it('offers each slice as a legend button in the Tab order, read with its label, amount and share, which a click, Enter or Space selects', async () => {
+  it('offers each slice in the Tab order as a legend entry, read with its label, amount and share, that shows it in the middle while focused', async () => {
     const user = userEvent.setup();
     renderInTheme(<IncomeDonutChart slices={slicesOf([300, 100.25])} totalLabel="Total" />);
     const centre = () => [texts('donut-centre-label')[0], texts('donut-centre-amount')[0], texts('donut-centre-share')[0]];
     const entries = all('donut-legend-row');
-    expect(entries.map((entry) => [entry.tagName, entry.getAttribute('type')])).toEqual([['BUTTON', 'button'], ['BUTTON', 'button']]);
-    expect(screen.getByRole('button', { name: 'S2 €100.25 25%' })).toBe(entries[1]);
-    const pressed = () => entries.map((entry) => entry.getAttribute('aria-pressed'));
-    expect(pressed()).toEqual(['false', 'false']);
+    expect(screen.getAllByRole('listitem')).toEqual(entries);
+    expect(entries[1].textContent).toBe('S2 €100.25 25%');
 
     await user.tab();
     expect(document.activeElement).toBe(entries[0]);
     // The focused entry shows its slice in the middle, as a pointer over it does.
     expect(centre()).toEqual(['S1', '€300.00', '75%']);
     await user.tab();
-    expect(document.activeElement).toBe(entries[1]);
-    await user.keyboard('{Enter}');
-    expect(pressed()).toEqual(['false', 'true']);
-    await user.tab({ shift: true });
-    await user.keyboard(' ');
-    expect(pressed()).toEqual(['true', 'false']);
-    // The selection stays in the middle once the focus has left the chart, and a second press
-    // lets it go.
+    expect([document.activeElement, centre()]).toEqual([entries[1], ['S2', '€100.25', '25%']]);
+    expect(all('donut-slice').map((c) => c.getAttribute('stroke-width'))).toEqual(['26', '31']);
     await user.tab();
-    await user.tab();
-    expect([document.activeElement, centre()]).toEqual([document.body, ['S1', '€300.00', '75%']]);
-    await user.click(entries[0]);
-    expect(pressed()).toEqual(['false', 'false']);
-    await user.click(all('donut-slice')[1]);
-    expect(pressed()).toEqual(['false', 'true']);
+    expect([document.activeElement, centre()]).toEqual([document.body, ['Total', '€400.25', undefined]]);
   });
 });
 
