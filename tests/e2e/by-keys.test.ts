@@ -105,7 +105,7 @@ describe('the record by keys', () => {
   // Each case: the row, the element of the row that the keys open it on, and the visit's service.
   it.each([
     ['a past visit', 'past-visit-row', '[data-testid="past-visit-row"]', 'Ear check'],
-    ['a booking', 'upcoming-visit-row', '[data-testid="upcoming-visit-row"] [role="button"]', 'Booked checkup'],
+    ['a booking', 'upcoming-visit-row', '[data-testid="upcoming-visit-open"]', 'Booked checkup'],
   ])('opens %s', async (_name, row, opener, service) => {
     const keys = await startWithKeys();
     const { driver, press } = keys;

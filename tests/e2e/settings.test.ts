@@ -1,8 +1,8 @@
 // The settings window in the real program, opened with Ctrl+comma: the clinic details kept across
-// sections and saved as typed, the hours' defaults after a reload, the language switch, the
-// pediatrics module with its tab beside the services editor, the Google section without a keyring
-// to reach, and a Save pressed the moment the clinic details show, which must neither blank nor
-// misshow the stored values.
+// sections and saved as typed, the hours' defaults after a reload, the language switch and the
+// language each window's document names, the pediatrics module with its tab beside the services
+// editor, the Google section without a keyring to reach, and a Save pressed the moment the clinic
+// details show, which must neither blank nor misshow the stored values.
 import type { WebDriver } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CLINIC_TEXT_SETTINGS } from '../../ui/documents/ClinicBranding';
@@ -123,6 +123,37 @@ describe('the settings window', () => {
     await waitForTestId(driver, 'settings-screen');
     await driver.wait(async () => (await textOf(driver, 'settings-section-title')) === 'Clinic Details', 10_000, 'the reloaded window is not English');
     expect(await driver.getTitle()).toBe('Settings');
+  });
+
+  it("names in each window's document the language it shows: the settings window's follows its switches, the main window keeps its own until it starts again", async () => {
+    // A window's language as its document names it, and a text that shows which one it speaks.
+    const named = async (window: 'main' | 'settings') => {
+      await driver.switchTo().window(window);
+      const mark = window === 'main' ? 'nav-sidebar-home' : 'settings-nav-clinic';
+      await waitForTestId(driver, mark);
+      return driver.executeScript<string[]>(
+        `return [document.documentElement.lang, document.querySelector('[data-testid="' + arguments[0] + '"]').textContent]`,
+        mark,
+      );
+    };
+    const switchTo = async (code: 'sq' | 'en') => {
+      await driver.switchTo().window('settings');
+      await clickTestId(driver, 'settings-nav-app');
+      await clickTestId(driver, `settings-language-${code}`);
+      await driver.wait(async () => (await readSetting(driver, 'language')) === code, 10_000, 'the language is not stored');
+    };
+    try {
+      // The settings window started again in the stored English; the main window in Albanian.
+      expect([await named('settings'), await named('main')]).toEqual([['en', 'Clinic Details'], ['sq', 'Ballina']]);
+      await switchTo('sq');
+      expect([await named('settings'), await named('main')]).toEqual([['sq', 'Të Dhënat e Pravenës'], ['sq', 'Ballina']]);
+      await switchTo('en');
+      expect([await named('settings'), await named('main')]).toEqual([['en', 'Clinic Details'], ['sq', 'Ballina']]);
+      await reload(driver);
+      expect(await named('main')).toEqual(['en', 'Home']);
+    } finally {
+      await driver.switchTo().window('settings');
+    }
   });
 
   it('adds the Pediatrics tab with General still selected, and reaches both editors', async () => {

@@ -1,7 +1,6 @@
-import { Badge, Button, Group, Stack } from '@mantine/core';
+import { Badge, Button, Stack } from '@mantine/core';
 import type { Session } from '../data';
 import { useTranslation } from '../i18n';
-import { onButtonKeys } from '../widgets/buttonKeys';
 import { DetailCard, EmptyLine } from './DetailCard';
 import classes from './DetailRow.module.css';
 import { VisitWhen } from './VisitWhen';
@@ -12,10 +11,10 @@ export interface UpcomingVisitsCardProps {
   onCancel: (visitId: number) => void;
 }
 
-/** The patient's bookings still to come, the furthest first, each with its cancel button. A click
- *  anywhere on a row but its cancel button opens the visit; the row's time and status are a
- *  button of their own beside the cancel button (a button may not hold another), focusable and
- *  pressed by Enter or Space. */
+/** The patient's bookings still to come, the furthest first, each with its cancel button. A row's
+ *  time and status are a button of their own that opens the visit, beside the cancel button (a
+ *  button may not hold another): in the Tab order, named by what it shows, pressed by a click,
+ *  Enter or Space. A click on the rest of the row, around the two buttons, opens the visit too. */
 export function UpcomingVisitsCard({ visits, onOpen, onCancel }: UpcomingVisitsCardProps) {
   const { t } = useTranslation();
   return (
@@ -33,26 +32,19 @@ export function UpcomingVisitsCard({ visits, onOpen, onCancel }: UpcomingVisitsC
             <div
               key={visit.id}
               className={`${classes.row} ${classes.clickable}`}
-              onClick={() => onOpen(visit.id)}
+              onClick={(event) => {
+                if (event.target === event.currentTarget) onOpen(visit.id);
+              }}
               data-testid="upcoming-visit-row"
               data-visit-id={visit.id}
             >
-              <Group gap={12} role="button" tabIndex={0} className={classes.opener} onKeyDown={onButtonKeys(() => onOpen(visit.id))} data-testid="upcoming-visit-open">
+              <button type="button" className={classes.opener} onClick={() => onOpen(visit.id)} data-testid="upcoming-visit-open">
                 <VisitWhen visit={visit} />
-                <Badge tt="none" color="green" variant="light">
+                <Badge tt="none" color="green" variant="light" component="span">
                   {t('scheduleVisit.status.scheduled')}
                 </Badge>
-              </Group>
-              <Button
-                size="compact-sm"
-                variant="subtle"
-                color="red"
-                onClick={(event) => {
-                  event.stopPropagation();
-                  onCancel(visit.id);
-                }}
-                data-testid="upcoming-visit-cancel"
-              >
+              </button>
+              <Button size="compact-sm" variant="subtle" color="red" onClick={() => onCancel(visit.id)} data-testid="upcoming-visit-cancel">
                 {t('scheduleVisit.buttons.cancelVisit')}
               </Button>
             </div>

@@ -1,5 +1,8 @@
 // The period's income by service: a donut of slices beside a legend. Hovering a slice or its
-// legend row highlights it and shows its amount and share in the middle.
+// legend entry, or focusing the entry, highlights the slice and shows its amount and share in the
+// middle. The legend's entries are a list whose items are in the Tab order, each read by its
+// label, amount and share: they are the keyboard's way to the slices, which the drawing (one
+// picture for a screen reader) does not offer.
 import { useState } from 'react';
 import { formatEuro } from '../documents/formatEuro';
 import type { ServiceSlice } from './aggregateReport';
@@ -14,14 +17,13 @@ export interface IncomeDonutChartProps {
 }
 
 export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) {
-  const [hovered, setHovered] = useState<number | null>(null);
+  const [shown, setShown] = useState<number | null>(null);
   const { total, arcs } = donutArcs(slices);
   if (arcs.length === 0) return null;
-  const active = hovered !== null ? slices[hovered] : undefined;
-  const hoverProps = (index: number) => ({
-    onMouseEnter: () => setHovered(index),
-    onMouseLeave: () => setHovered((current) => (current === index ? null : current)),
-  });
+  const active = shown !== null ? slices[shown] : undefined;
+  const show = (index: number) => setShown(index);
+  const leave = (index: number) => setShown((current) => (current === index ? null : current));
+  const pointProps = (index: number) => ({ onMouseEnter: () => show(index), onMouseLeave: () => leave(index) });
 
   return (
     <div className={classes.row} data-testid="income-donut">
@@ -38,11 +40,11 @@ export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) 
                 r={DONUT_RADIUS}
                 fill="none"
                 stroke={slices[i].color}
-                strokeWidth={hovered === i ? 31 : 26}
+                strokeWidth={shown === i ? 31 : 26}
                 strokeDasharray={`${arc.dash.toFixed(2)} ${arc.gap.toFixed(2)}`}
                 strokeDashoffset={arc.offset.toFixed(2)}
-                opacity={hovered !== null && hovered !== i ? 0.35 : 1}
-                {...hoverProps(i)}
+                opacity={shown !== null && shown !== i ? 0.35 : 1}
+                {...pointProps(i)}
               />
             ))}
           </g>
@@ -61,22 +63,33 @@ export function IncomeDonutChart({ slices, totalLabel }: IncomeDonutChartProps) 
           )}
         </div>
       </div>
-      <div className={classes.legend}>
+      <ul className={classes.legend}>
         {slices.map((slice, i) => (
-          <div key={i} className={classes.legendRow} data-testid="donut-legend-row" data-hovered={hovered === i} {...hoverProps(i)}>
+          <li
+            key={i}
+            tabIndex={0}
+            className={classes.legendRow}
+            data-testid="donut-legend-row"
+            data-hovered={shown === i}
+            onFocus={() => show(i)}
+            onBlur={() => leave(i)}
+            {...pointProps(i)}
+          >
             <span className={classes.swatch} style={{ background: slice.color }} />
+            {/* The spaces keep the parts apart in the name a screen reader reads; the row's
+                layout does not draw them. */}
             <span className={classes.legendLabel} data-testid="donut-legend-label">
               {slice.label}
-            </span>
+            </span>{' '}
             <span className={classes.legendAmount} data-testid="donut-legend-amount">
               {formatEuro(slice.value)}
-            </span>
+            </span>{' '}
             <span className={classes.legendShare} data-testid="donut-legend-share">
               {formatShare(slice.value, total)}
             </span>
-          </div>
+          </li>
         ))}
-      </div>
+      </ul>
     </div>
   );
 }

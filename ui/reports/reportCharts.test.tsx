@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
-// The two charts as drawn: the donut's arcs, legend and hover, the line chart's axis, line,
+// The two charts as drawn: the donut's arcs, legend, hover and keyboard focus, the line chart's axis, line,
 // markers and tooltip; and the axis rounding and short amounts.
 import { cleanup, fireEvent, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { renderInTheme } from '../shell/testing/render';
 import type { ServiceSlice } from './aggregateReport';
@@ -51,6 +52,25 @@ describe('the income donut', () => {
     expect(centre()).toEqual(['S1', '€300.00', '75%']);
     fireEvent.mouseLeave(all('donut-slice')[0]);
     expect(centre()).toEqual(['Total', '€400.25', undefined]);
+  });
+
+  it('offers each slice in the Tab order as a legend entry, read with its label, amount and share, that shows it in the middle while focused', async () => {
+    const user = userEvent.setup();
+    renderInTheme(<IncomeDonutChart slices={slicesOf([300, 100.25])} totalLabel="Total" />);
+    const centre = () => [texts('donut-centre-label')[0], texts('donut-centre-amount')[0], texts('donut-centre-share')[0]];
+    const entries = all('donut-legend-row');
+    expect(screen.getAllByRole('listitem')).toEqual(entries);
+    expect(entries[1].textContent).toBe('S2 €100.25 25%');
+
+    await user.tab();
+    expect(document.activeElement).toBe(entries[0]);
+    // The focused entry shows its slice in the middle, as a pointer over it does.
+    expect(centre()).toEqual(['S1', '€300.00', '75%']);
+    await user.tab();
+    expect([document.activeElement, centre()]).toEqual([entries[1], ['S2', '€100.25', '25%']]);
+    expect(all('donut-slice').map((c) => c.getAttribute('stroke-width'))).toEqual(['26', '31']);
+    await user.tab();
+    expect([document.activeElement, centre()]).toEqual([document.body, ['Total', '€400.25', undefined]]);
   });
 });
 
