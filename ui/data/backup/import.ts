@@ -41,7 +41,7 @@ import { executing, type PlannedStatement, selecting, sendInBatches } from '../s
 import { getDb, inImmediateTransaction } from '../store/db';
 import { getDeviceId } from '../store/device';
 import { rebuildProjections } from '../records/projections';
-import { textOfItsOwn } from '../common/textOfItsOwn';
+import { PackedTexts } from '../common/packedTexts';
 import { DEFAULT_PRESCRIPTION_TERMS, DEFAULT_SERVICE, PRESCRIPTIONS_FIELD, SEEDED_TERM_WEIGHT } from '../store/seeds';
 
 export interface ImportProgress {
@@ -97,7 +97,8 @@ interface Mapped {
   id: number;
   /** The record was in the database before this import. */
   existed: boolean;
-  syncId: string | null;
+  /** Its sync id, in `ImportState.syncIds`. */
+  syncIdAt: number;
   /** The local record of its parent (a visit service's visit), null when it names none. */
   parentId?: number | null;
 }
@@ -106,6 +107,9 @@ interface ImportState {
   db: Database;
   /** Per record table, the backup's row ids to the local records they stand for. */
   records: Record<string, Map<number, Mapped>>;
+  /** The records' sync ids, kept packed (packedTexts.ts): there is one for every record of the
+   *  file until the import ends. */
+  syncIds: PackedTexts;
   /** Sync ids of the records skipped here whose events the log holds: their events are skipped
    *  too. */
   skippedSyncIds: Set<string>;
@@ -260,13 +264,16 @@ function added(result: ExecuteResult): Outcome {
 /** The insert of a row recognised by its sync id; `settle` gets the local record it now stands
  *  for, or null when the table refused it (a required value missing, a unique value of another
  *  record). */
-function insertBySyncId(table: BackupTable, syncId: string, values: SqlValue[], settle: (mapped: Mapped | null) => Outcome): Planned {
+function insertBySyncId(
+  state: ImportState,
+  table: BackupTable,
+  syncId: string,
+  values: SqlValue[],
+  settle: (mapped: Mapped | null) => Outcome,
+): Planned {
   return selecting<{ id: number | null; added: number }, Outcome>(INSERT_BY_SYNC_ID[table]!, values, (rows) => {
     const row = rows[0];
-    if (row === undefined || row.id === null) return settle(null);
-    // Kept for every record until the import ends: a copy, which holds far less than the row's own
-    // string (textOfItsOwn.ts).
-    const mapped = { id: Number(row.id), existed: !row.added, syncId: textOfItsOwn(syncId) };
+    const mapped = row === undefined || row.id === null ? null : { id: Number(row.id), existed: !row.added, syncIdAt: state.syncIds.add(syncId) };
     return settle(mapped);
   });
 }
@@ -313,12 +320,12 @@ function recordImporter(table: BackupTable) {
       }
       parentId = named?.id ?? null;
       overrides[parent.column] = parentId;
-      if (parent.syncIdIn !== undefined) overrides[parent.syncIdIn] = named?.syncId ?? linkedSyncId;
+      if (parent.syncIdIn !== undefined) overrides[parent.syncIdIn] = named ? state.syncIds.at(named.syncIdAt) : linkedSyncId;
     }
     for (const reference of references) {
       if (reference !== parent) overrides[reference.column] = through(state, reference.table, row[reference.column])?.id ?? null;
     }
-    return insertBySyncId(table, sync.sync_id, valuesOf(table, row, overrides), (mapped) => {
+    return insertBySyncId(state, table, sync.sync_id, valuesOf(table, row, overrides), (mapped) => {
       if (mapped !== null && parent) mapped.parentId = parentId;
       remember(state.records[table], row, mapped);
       if (mapped === null && skipsEvents) state.skippedSyncIds.add(sync.sync_id);
@@ -641,6 +648,7 @@ async function importRows(
     db,
     records: Object.fromEntries(RECORD_TABLES.map((table) => [table, new Map()])) as ImportState['records'],
     skippedSyncIds: new Set(),
+    syncIds: new PackedTexts(),
   };
   const result: ImportResult = { cancelled: false, added: perTable(), skipped: perTable() };
 
