@@ -39,14 +39,13 @@ export async function waitUntilSettled(driver: WebDriver): Promise<void> {
   );
 }
 
-/** The findings of axe on the whole document, as "rule (impact) element: what fails", leaving out
- *  the rules named in `skipped`. */
-export async function seriousFindings(driver: WebDriver, skipped: string[] = []): Promise<string[]> {
+/** The findings of axe on the whole document, every rule run, as "rule (impact) element: what
+ *  fails". */
+export async function seriousFindings(driver: WebDriver): Promise<string[]> {
   await driver.executeScript(`if (!window.axe) { ${axeSource}\n}`);
   const found = await driver.executeAsyncScript<Finding[] | { error: string }>(
-    `const [failing, skipped, done] = arguments;
-     const rules = Object.fromEntries(skipped.map((id) => [id, { enabled: false }]));
-     window.axe.run(document, { resultTypes: ['violations'], rules }).then(
+    `const [failing, done] = arguments;
+     window.axe.run(document, { resultTypes: ['violations'] }).then(
        (result) => done(result.violations
          .filter((violation) => failing.includes(violation.impact))
          .flatMap((violation) => violation.nodes.map((node) => ({
@@ -57,7 +56,6 @@ export async function seriousFindings(driver: WebDriver, skipped: string[] = [])
          })))),
        (error) => done({ error: String(error) }));`,
     FAILING,
-    skipped,
   );
   if (!Array.isArray(found)) throw new Error(`axe did not run: ${found.error}`);
   return found.map((f) => `${f.rule} (${f.impact}) ${f.target}: ${f.summary}`);
