@@ -39,6 +39,10 @@ describe('the WebDriver server to the W3C standard', () => {
   const script = (body: string, args: unknown[] = []) =>
     w3c.send('POST', w3c.session('/execute/sync'), { script: body, args });
 
+  /** The reference of the first element the CSS selector finds in the current document. */
+  const elementId = async (css: string) =>
+    ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
+
   /** Waits, command by command, until a user prompt is open; answers its text. */
   async function promptText(): Promise<string> {
     const until = Date.now() + 10_000;
@@ -175,10 +179,8 @@ describe('the WebDriver server to the W3C standard', () => {
       window.__changes = [];
       for (const el of [range, file]) el.addEventListener('change', () => window.__changes.push(el.id));
       document.body.prepend(range, file);`);
-    const find = async (css: string) =>
-      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
-    const range = await find('#w3c-range');
-    const file = await find('#w3c-file');
+    const range = await elementId('#w3c-range');
+    const file = await elementId('#w3c-file');
     const cases: { command: [method: 'GET' | 'POST' | 'DELETE', path: string, body?: unknown]; status: number; error?: string }[] = [
       { command: ['GET', '/element/never-given-out.1/text'], status: 404, error: 'no such element' },
       { command: ['POST', '/element/never-given-out/click'], status: 404, error: 'no such element' },
@@ -199,7 +201,7 @@ describe('the WebDriver server to the W3C standard', () => {
     expect((await w3c.send('GET', w3c.session('/cookie'))).value).toEqual([]);
     expect((await script(`return [document.getElementById('w3c-range').value,
       document.getElementById('w3c-file').files.length, window.__changes]`)).value).toEqual(['30', 0, ['w3c-range', 'w3c-file']]);
-    expect(await (async () => (await w3c.send('GET', w3c.session('/url'))).value)()).toBe(ROOT);
+    expect((await w3c.send('GET', w3c.session('/url'))).value).toBe(ROOT);
     // The same reference once its page has gone is stale.
     await w3c.send('POST', w3c.session('/refresh'));
     const stale = await w3c.send('GET', w3c.session(`/element/${range}/text`));
@@ -262,9 +264,7 @@ describe('the WebDriver server to the W3C standard', () => {
       const plain = document.createElement('div');
       plain.id = 'w3c-plain';
       document.body.prepend(host, plain);`);
-    const element = async (css: string) =>
-      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
-    const host = await element('#w3c-host');
+    const host = await elementId('#w3c-host');
     const shadow = await w3c.send('GET', w3c.session(`/element/${host}/shadow`));
     expect(shadow.status).toBe(200);
     const root = shadow.value[SHADOW] as string;
@@ -277,7 +277,7 @@ describe('the WebDriver server to the W3C standard', () => {
       { path: `/shadow/${root}/element`, body: { using: 'xpath', value: '//span' }, status: 400, error: 'invalid argument' },
       { path: `/shadow/${root}/element`, body: { using: 'css selector', value: '#w3c-plain' }, status: 404, error: 'no such element' },
       { path: `/shadow/never-given.1/element`, body: { using: 'css selector', value: 'span' }, status: 404, error: 'no such shadow root' },
-      { path: `/element/${await element('#w3c-plain')}/shadow`, body: undefined, status: 404, error: 'no such shadow root' },
+      { path: `/element/${await elementId('#w3c-plain')}/shadow`, body: undefined, status: 404, error: 'no such shadow root' },
     ];
     for (const c of cases) {
       const answer = c.body === undefined ? await w3c.send('GET', w3c.session(c.path)) : await w3c.send('POST', w3c.session(c.path), c.body);
@@ -312,7 +312,7 @@ describe('the WebDriver server to the W3C standard', () => {
       ['#a-heading', 'heading', 'Schedule'],
     ];
     for (const [css, role, label] of cases) {
-      const id = (await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value[ELEMENT];
+      const id = await elementId(css);
       expect((await w3c.send('GET', w3c.session(`/element/${id}/computedrole`))).value, css).toBe(role);
       expect((await w3c.send('GET', w3c.session(`/element/${id}/computedlabel`))).value, css).toBe(label);
     }
@@ -334,10 +334,8 @@ describe('the WebDriver server to the W3C standard', () => {
       document.body.prepend(box);
       window.__fileChanges = 0;
       box.addEventListener('change', () => window.__fileChanges++);`);
-    const element = async (css: string) =>
-      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
-    const one = await element('#one-file');
-    const many = await element('#many-files');
+    const one = await elementId('#one-file');
+    const many = await elementId('#many-files');
     const cases: { input: string; text: string; status: number; error?: string }[] = [
       { input: one, text: note, status: 200 },
       { input: many, text: `${note}\n${scan}`, status: 200 },
@@ -420,11 +418,9 @@ describe('the WebDriver server to the W3C standard', () => {
   it('performs and releases actions as trusted input: keys with modifiers, clicks, double clicks, hover, drag and the wheel', async () => {
     expect((await w3c.newSession()).status).toBe(200);
     await script(installActionPanel);
-    const find = async (css: string) =>
-      ((await w3c.send('POST', w3c.session('/element'), { using: 'css selector', value: css })).value as Record<string, string>)[ELEMENT];
-    const input = await find('#act-input');
-    const target = await find('#act-target');
-    const scroller = await find('#act-scroll');
+    const input = await elementId('#act-input');
+    const target = await elementId('#act-target');
+    const scroller = await elementId('#act-scroll');
     const at = (element: string) => ({ [ELEMENT]: element });
     const click = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
     const mouse = (actions: unknown[]) => ({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions });
@@ -570,8 +566,7 @@ describe('the WebDriver server to the W3C standard', () => {
 
       await browser.setWindowSize(640, 480);
       expect(await browser.getWindowSize()).toEqual({ width: 640, height: 480 });
-      const handle = (await browser.newWindow('about:blank').catch(() => null)) ?? null;
-      void handle;
+      await browser.newWindow('about:blank').catch(() => undefined);
       expect((await browser.getWindowHandles()).length).toBe(2);
       await browser.closeWindow();
       await browser.switchToWindow('main');
