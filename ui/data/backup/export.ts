@@ -24,9 +24,9 @@ const SAMPLED_ROWS = 20;
  *  as one consistent snapshot: a visit and its services written by another window meanwhile are
  *  in the file together or not at all. */
 export async function exportAllData(): Promise<BackupFile> {
-  return inSnapshot(async (tableRows) => {
+  return inSnapshot(async (db) => {
     const data: BackupData = {};
-    for (let i = 0; i < BACKUP_TABLES.length; i++) data[BACKUP_TABLES[i]] = await allRows(tableRows(i));
+    for (const table of BACKUP_TABLES) data[table] = await allRows(pagedRows(db, table));
     return { ...documentHead(), data };
   });
 }
@@ -40,18 +40,18 @@ async function allRows(parts: RowParts<BackupRow>): Promise<BackupRow[]> {
 }
 
 /** Runs `work` on a read transaction of the window's further connection to the file, opened for
- *  it and closed after it. A large practice is read a page of rows at a time (`tableRows`), each
+ *  it and closed after it. A large practice is read a page of rows at a time (`pagedRows`), each
  *  page asked for once the one before is taken, so that neither the SQL service nor the page
  *  holds more than a page and its pieces: the snapshot spans many requests, and on its own
  *  connection none of the window's own statements can come between them. WAL lets every window
  *  write on while it lasts; they only stay out of the snapshot. */
-async function inSnapshot<T>(work: (tableRows: (i: number) => RowParts<BackupRow>, db: Database) => Promise<T>): Promise<T> {
+async function inSnapshot<T>(work: (db: Database) => Promise<T>): Promise<T> {
   await getDb(); // the set-up has run: the tables are there
   const db = await openDatabase(SNAPSHOT_URL);
   try {
     await db.execute('BEGIN DEFERRED');
     try {
-      const result = await work((i) => pagedRows(db, BACKUP_TABLES[i]), db);
+      const result = await work(db);
       await db.execute('COMMIT');
       return result;
     } catch (error) {
@@ -158,7 +158,7 @@ export async function saveBackupFile(): Promise<boolean> {
   const download = await beginDownload(backupFileName(now()));
   let lost = false;
   try {
-    await inSnapshot(async (_tableRows, db) => {
+    await inSnapshot(async (db) => {
       let gathered: string[] = [];
       let length = 0;
       // One piece on its way while the next is gathered; a piece that failed stops the rest.
