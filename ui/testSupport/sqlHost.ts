@@ -73,16 +73,21 @@ interface Pending {
   weight: number;
 }
 
-/** A batch's statements as the requests they stand for (one without a query runs the query of
- *  the one before it); null for arguments of another shape. */
+/** Each statement's query: one without a query runs the query of the one before it. */
+export function batchQueries(statements: ReadonlyArray<{ query?: unknown }>): unknown[] {
+  let query: unknown;
+  return statements.map((statement) => (query = statement?.query ?? query));
+}
+
+/** A batch's statements as the requests they stand for; null for arguments of another shape. */
 function batchStatements(args: unknown): Array<{ op: string; args: unknown }> | null {
   const { db, statements } = (args ?? {}) as { db?: unknown; statements?: unknown };
   if (!Array.isArray(statements)) return null;
-  let query: unknown;
-  return statements.map((statement: { query?: unknown; values?: unknown; rows?: unknown }) => {
-    query = statement?.query ?? query;
-    return { op: statement?.rows === true ? 'select' : 'execute', args: { db, query, values: statement?.values } };
-  });
+  const queries = batchQueries(statements);
+  return statements.map((statement: { values?: unknown; rows?: unknown }, i) => ({
+    op: statement?.rows === true ? 'select' : 'execute',
+    args: { db, query: queries[i], values: statement?.values },
+  }));
 }
 
 export function sqlHostProgram(): string {

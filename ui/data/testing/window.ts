@@ -4,7 +4,7 @@
 import { vi } from 'vitest';
 
 import type { HostBridge } from '../../host';
-import type { SqlHost } from '../../testSupport/sqlHost';
+import { batchQueries, type SqlHost } from '../../testSupport/sqlHost';
 import { type FakeDownloads, fakeDownloads } from './downloads';
 import type { Row } from '../store/connection';
 
@@ -120,7 +120,7 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
       // A batch's statements count as the requests they stand for: each is recorded, and one that
       // is to fail ends the batch there, as a failing statement does in the host.
       const statements = name === 'sql.batch' ? batchOf(args) : null;
-      const texts = statements ? queriesOf(statements) : [(args as { query?: unknown } | undefined)?.query];
+      const texts = statements ? batchQueries(statements) : [(args as { query?: unknown } | undefined)?.query];
       const sentQueries = texts.filter((query): query is string => typeof query === 'string');
       queries.push(...sentQueries);
       const failing = fail ? texts.findIndex((query) => typeof query === 'string' && fail.pattern.test(query) && (fail.active?.() ?? true)) : -1;
@@ -157,12 +157,6 @@ async function loadWindow(host: SqlHost, options: WindowOptions): Promise<TestWi
 function batchOf(args: unknown): Array<{ query?: unknown }> | null {
   const statements = (args as { statements?: unknown } | undefined)?.statements;
   return Array.isArray(statements) ? (statements as Array<{ query?: unknown }>) : null;
-}
-
-/** Each statement's query: one without a query runs the query of the one before it. */
-function queriesOf(statements: ReadonlyArray<{ query?: unknown }>): unknown[] {
-  let query: unknown;
-  return statements.map((statement) => (query = statement?.query ?? query));
 }
 
 /** A connection of its own for building fixtures and reading results, outside any window's
