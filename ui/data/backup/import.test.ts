@@ -1,10 +1,11 @@
 import { afterEach, describe, expect, it } from 'vitest';
 
-import type { BackupFile, BackupRow } from './format';
+import type { BackupFile } from './format';
 import type { ImportProgress } from './import';
 import type { Database } from '../store/connection';
 import { olderBackupFile } from '../fixtures/backup/olderFile';
 import { buildPractice } from '../fixtures/backup/practice';
+import { backupOf, patientRow } from '../fixtures/backup/rows';
 import { type BackupStore, openBackupStore } from '../fixtures/backup/store';
 import { dumpDatabase } from '../testing/dump';
 import { useSqlHost } from '../testing/host';
@@ -24,25 +25,6 @@ async function otherInstallation(): Promise<BackupStore> {
   const other = await startSqlHost();
   otherHosts.push(other);
   return openBackupStore(other);
-}
-
-function backup(data: Record<string, unknown>, version = '5.0'): BackupFile {
-  return { version, appVersion: '1.13.0', exportedAt: '2024-05-01T10:00:00.000Z', app: 'sanvelora-v2', data };
-}
-
-function patientRow(id: number, tag: string, extra: BackupRow = {}): BackupRow {
-  return {
-    id,
-    first_name: `Emri ${tag}`,
-    last_name: 'Mbiemri',
-    personal_number: `PN-${tag}`,
-    date_of_birth: '2000-01-01',
-    gender: 'male',
-    phone: '069',
-    city: 'Vlorë',
-    sync_id: `patient-${tag}`,
-    ...extra,
-  };
 }
 
 async function rows(db: Database, sql: string, values: Array<string | number | null> = []) {
@@ -100,7 +82,7 @@ describe('an older backup of this database', () => {
 });
 
 describe('a file whose rows bring no sync id, imported again', () => {
-  const handMade = backup({
+  const handMade = backupOf({
     patients: [patientRow(1, 'one'), patientRow(2, 'two')],
     services: [{ id: 7, name: 'Masazh', price: 30 }],
     sessions: [{ id: 1, patient_id: 1 }, { id: 2, patient_id: 2, status: 'scheduled' }],
@@ -127,14 +109,14 @@ describe('a file whose rows bring no sync id, imported again', () => {
     const store = await openBackupStore(host.current);
     const service = { id: 8, name: 'Masazh', price: 30 };
     await store.backupImport.importAllData(
-      backup({ patients: [], services: [service, { ...service, id: 9 }, { ...service, price: 31 }] }),
+      backupOf({ patients: [], services: [service, { ...service, id: 9 }, { ...service, price: 31 }] }),
     );
     const db = await openRawDatabase(host.current);
     const stored = await rows(db, "SELECT id, price, sync_id FROM services WHERE name = 'Masazh' ORDER BY id");
     // The third row equals the first but for its price; without an id of its own it gets a new one.
     expect(stored.map((row) => [row.id, row.price])).toEqual([[8, 30], [9, 30], [10, 31]]);
     expect(new Set(stored.map((row) => row.sync_id)).size).toBe(3);
-    await store.backupImport.importAllData(backup({ patients: [], services: [{ price: 30, name: 'Masazh', id: 8, sync_id: '' }] }));
+    await store.backupImport.importAllData(backupOf({ patients: [], services: [{ price: 30, name: 'Masazh', id: 8, sync_id: '' }] }));
     expect(await rows(db, "SELECT COUNT(*) AS n FROM services WHERE name = 'Masazh'")).toEqual([{ n: 3 }]);
   });
 });
@@ -242,7 +224,7 @@ describe('a backup of another installation', () => {
     const before = await dumpDatabase(db);
     const progress: ImportProgress[] = [];
     const result = await store.backupImport.importAllData(
-      backup({
+      backupOf({
         patients: [patientRow(1, 'taken'), patientRow(2, 'free')],
         sessions: [
           { id: 5, patient_id: 1, patient_sync_id: 'patient-taken', sync_id: 'visit-taken' },
@@ -306,7 +288,7 @@ describe('values and members of the file', () => {
     const db = await openRawDatabase(host.current);
     const hostile = "first_name) VALUES ('x'); DROP TABLE patients; --";
     await store.backupImport.importAllData(
-      backup({
+      backupOf({
         patients: [patientRow(1, 'one', { [hostile]: 'boom', 'id = 1; DELETE FROM services; --': 1 })],
         'patients; DROP TABLE services': [{ id: 1 }],
         services: [{ id: 40, name: 'Masazh', 'name, price) VALUES (1, 1); --': 'x', sync_id: 'service-x' }],
@@ -323,7 +305,7 @@ describe('values and members of the file', () => {
     const store = await openBackupStore(host.current);
     const db = await openRawDatabase(host.current);
     await store.backupImport.importAllData(
-      backup({
+      backupOf({
         patients: [patientRow(3, 'nosync', { sync_id: null })],
         sessions: [{ id: 4, patient_id: 3 }],
         session_services: [{ id: 5, session_id: 4 }],
@@ -353,7 +335,7 @@ describe('values and members of the file', () => {
       "UPDATE text_suggestions SET weight = 5, last_used_at = '2024-03-01 10:00:00' WHERE term = 'Paracetamol'",
     );
     await store.backupImport.importAllData(
-      backup({ patients: [], text_suggestions: [{ id: 300, field_key: 'consultation.prescriptions', ...incoming }] }),
+      backupOf({ patients: [], text_suggestions: [{ id: 300, field_key: 'consultation.prescriptions', ...incoming }] }),
     );
     expect(await rows(db, "SELECT term, weight, last_used_at FROM text_suggestions WHERE term = 'paracetamol'")).toEqual([
       { term: 'Paracetamol', ...expected },
@@ -366,7 +348,7 @@ describe('values and members of the file', () => {
     const db = await openRawDatabase(host.current);
     await db.execute("INSERT INTO text_suggestions (field_key, term, weight, last_used_at) VALUES ('consultation.plan', 'Pushim', 4, NULL)");
     await store.backupImport.importAllData(
-      backup({ patients: [], text_suggestions: [{ field_key: 'consultation.plan', term: 'Pushim', weight: 3, last_used_at: '2024-01-01 10:00:00' }] }),
+      backupOf({ patients: [], text_suggestions: [{ field_key: 'consultation.plan', term: 'Pushim', weight: 3, last_used_at: '2024-01-01 10:00:00' }] }),
     );
     expect(await rows(db, "SELECT weight, last_used_at FROM text_suggestions WHERE term = 'Pushim'")).toEqual([
       { weight: 4, last_used_at: '2024-01-01 10:00:00' },
@@ -378,7 +360,7 @@ describe('a file whose texts hold controls', () => {
   const NUL = '\u0000';
   // Names, contacts and notes as another program or an older version may have stored them.
   const file = () =>
-    backup({
+    backupOf({
       patients: [
         patientRow(1, 'x', { first_name: `Ar${NUL}ben`, last_name: '\u202Eahxo\u0007H', personal_number: `K77${NUL}001`, medical_history: `Astmë\r\n\tDiabet${NUL}` }),
         // Without a sync id: the one derived from the row must find it again on the second import.
@@ -436,25 +418,25 @@ describe('a file whose texts hold controls', () => {
 
 describe('files that are refused', () => {
   it.each([
-    ['newer than the app', backup({ patients: [] }, '6.0'), 'BackupTooNewError'],
-    ['without patients', backup({ sessions: [] }), 'InvalidBackupError'],
-    ['with visits that are no list', backup({ patients: [patientRow(1, 'x')], sessions: { id: 1 } }), 'InvalidBackupError'],
-    ['with an entry that is no row', backup({ patients: [patientRow(1, 'x')], patient_guardians: [{ id: 1 }, 'Drita'] }), 'InvalidBackupError'],
-    ['with a 3.0 document without patients', backup({ sessions: [] }, '3.0'), 'Error'],
-    ['with an object as a first name', backup({ patients: [patientRow(1, 'x', { first_name: { nested: true } })] }), 'InvalidBackupError'],
+    ['newer than the app', backupOf({ patients: [] }, '6.0'), 'BackupTooNewError'],
+    ['without patients', backupOf({ sessions: [] }), 'InvalidBackupError'],
+    ['with visits that are no list', backupOf({ patients: [patientRow(1, 'x')], sessions: { id: 1 } }), 'InvalidBackupError'],
+    ['with an entry that is no row', backupOf({ patients: [patientRow(1, 'x')], patient_guardians: [{ id: 1 }, 'Drita'] }), 'InvalidBackupError'],
+    ['with a 3.0 document without patients', backupOf({ sessions: [] }, '3.0'), 'Error'],
+    ['with an object as a first name', backupOf({ patients: [patientRow(1, 'x', { first_name: { nested: true } })] }), 'InvalidBackupError'],
     [
       'with a list as a price, after rows that are fine',
-      backup({
+      backupOf({
         patients: [patientRow(1, 'x')],
         sessions: [{ id: 1, patient_id: 1, sync_id: 'visit-x' }],
         session_services: [{ id: 1, session_id: 1, name: 'Masazh', price: [12], sync_id: 'service-x' }],
       }),
       'InvalidBackupError',
     ],
-    ['with a visit whose patient id is no whole number', backup({ patients: [patientRow(1, 'x')], sessions: [{ id: 1, patient_id: 1.5 }] }), 'InvalidBackupError'],
+    ['with a visit whose patient id is no whole number', backupOf({ patients: [patientRow(1, 'x')], sessions: [{ id: 1, patient_id: 1.5 }] }), 'InvalidBackupError'],
     [
       'with a catalogue price of 1e309 (read as infinity)',
-      backup({ patients: [patientRow(1, 'x')], services: [{ id: 5, name: 'Masazh', price: JSON.parse('1e309') }] }),
+      backupOf({ patients: [patientRow(1, 'x')], services: [{ id: 5, name: 'Masazh', price: JSON.parse('1e309') }] }),
       'InvalidBackupError',
     ],
   ])('leaves the database exactly as it was for a file %s', async (_, document, failure) => {
@@ -472,7 +454,7 @@ describe('files that are refused', () => {
     const store = await openBackupStore(host.current);
     const db = await openRawDatabase(host.current);
     const result = await store.backupImport.importAllData(
-      backup({ patients: [patientRow(1, 'one'), patientRow(2, 'two', { first_name: null })] }),
+      backupOf({ patients: [patientRow(1, 'one'), patientRow(2, 'two', { first_name: null })] }),
     );
     expect(result).toMatchObject({ cancelled: false, added: { patients: 1 }, skipped: { patients: 1 } });
     expect(await rows(db, 'SELECT id FROM patients')).toEqual([{ id: 1 }]);
@@ -483,7 +465,7 @@ describe('a file the settings screen checked', () => {
   it('is imported as the check handed it on, and a document the check did not hand on is checked', async () => {
     const store = await openBackupStore(host.current);
     const db = await openRawDatabase(host.current);
-    const check = store.backupCheck.checkBackupText(JSON.stringify(backup({ patients: [patientRow(1, 'one')] })));
+    const check = store.backupCheck.checkBackupText(JSON.stringify(backupOf({ patients: [patientRow(1, 'one')] })));
     if (!check.ok) throw new Error('the file was refused');
     // A value the check refuses, put in after it: the import does not read the rows again.
     check.backup.data.patients![0].city = ['Fier'];
@@ -579,7 +561,7 @@ describe('files of every version of the format', () => {
 
   it.each(cases)('imports a %s file with the upgraded rows', async (version, data, check) => {
     const store = await openBackupStore(host.current);
-    const result = await store.backupImport.importAllData(backup(data, version));
+    const result = await store.backupImport.importAllData(backupOf(data, version));
     expect(result.cancelled).toBe(false);
     const db = await openRawDatabase(host.current);
     expect(await rows(db, 'SELECT id, personal_number, parent_name FROM patients ORDER BY id')).toEqual([
@@ -600,19 +582,19 @@ describe('progress and cancel', () => {
   ])('reports %i patients after every interval and after the last', async (count, visits, expected) => {
     const store = await openBackupStore(host.current);
     const reports: ImportProgress[] = [];
-    await store.backupImport.importAllData(backup({ patients: patients(count) }), undefined, (p) => reports.push(p));
+    await store.backupImport.importAllData(backupOf({ patients: patients(count) }), undefined, (p) => reports.push(p));
     expect(reports.map((r) => r.patients)).toEqual(expected);
     expect(reports.every((r) => r.totalPatients === count && r.sessions === visits && r.totalSessions === 0)).toBe(true);
   });
 
   it('stops before the first row when the token is already set, and never reads it for an empty file', async () => {
     const store = await openBackupStore(host.current);
-    expect(await store.backupImport.importAllData(backup({ patients: patients(3) }), { cancelled: true })).toMatchObject({
+    expect(await store.backupImport.importAllData(backupOf({ patients: patients(3) }), { cancelled: true })).toMatchObject({
       cancelled: true,
     });
     const db = await openRawDatabase(host.current);
     expect(await rows(db, 'SELECT COUNT(*) AS n FROM patients')).toEqual([{ n: 0 }]);
-    expect(await store.backupImport.importAllData(backup({ patients: [] }), { cancelled: true })).toMatchObject({
+    expect(await store.backupImport.importAllData(backupOf({ patients: [] }), { cancelled: true })).toMatchObject({
       cancelled: false,
     });
   });
@@ -628,7 +610,7 @@ describe('progress and cancel', () => {
       { id: 1, entity_type: 'session', entity_sync_id: 'visit-1', event_type: 'session.cancelled', occurred_at: '2024-01-01 08:00:00', sync_id: 'e1' },
     ];
     const result = await store.backupImport.importAllData(
-      backup({ patients: patients(1), sessions, activities }),
+      backupOf({ patients: patients(1), sessions, activities }),
       token,
       (p) => {
         if (p.sessions === 50) token.cancelled = true;
@@ -661,7 +643,7 @@ describe('progress and cancel', () => {
     ];
     const guardians = [{ id: 1, patient_id: 1, name: 'Prindi' }];
     const outcome = store.backupImport.importAllData(
-      backup({ patients: patients(1), sessions, activities, pediatric_vaccine_schedule: doses, patient_guardians: guardians }),
+      backupOf({ patients: patients(1), sessions, activities, pediatric_vaccine_schedule: doses, patient_guardians: guardians }),
     );
     await expect(outcome).rejects.toMatch(/NOT NULL constraint failed: pediatric_vaccine_schedule\.vaccine_name/);
     // Rows already on their way when the failure was answered were sent, and no more.

@@ -8,6 +8,7 @@ import { rowsOfPlan } from './streamedRows';
 import { bytesReader } from '../fixtures/backup/fileBytes';
 import { olderBackupFile } from '../fixtures/backup/olderFile';
 import { buildPractice } from '../fixtures/backup/practice';
+import { backupOf, patientRow } from '../fixtures/backup/rows';
 import { type BackupStore, openBackupStore } from '../fixtures/backup/store';
 import { dumpDatabase } from '../testing/dump';
 import { useSqlHost } from '../testing/host';
@@ -43,31 +44,14 @@ async function storedRows(store: BackupStore): Promise<unknown> {
   return JSON.parse(JSON.stringify(data).replaceAll(device, 'this-device'));
 }
 
-function backup(data: Record<string, unknown>, version: string): BackupFile {
-  return { version, appVersion: '1.13.0', exportedAt: '2024-05-01T10:00:00.000Z', app: 'sanvelora-v2', data };
-}
-
-const patientRow = (id: number, extra: BackupRow = {}) => ({
-  id,
-  first_name: `Emri ${id}`,
-  last_name: 'Mbiemri',
-  personal_number: `PN-${id}`,
-  date_of_birth: '2000-01-01',
-  gender: 'male',
-  phone: '069',
-  city: 'Vlorë',
-  sync_id: `patient-${id}`,
-  ...extra,
-});
-
 const olderFiles: Array<[string, () => BackupFile]> = [
   ['a file of release 3.0, through every upgrade step', olderBackupFile],
   [
     'a 4.0 file, whose guardians are numbered after its own',
     () =>
-      backup(
+      backupOf(
         {
-          patients: [patientRow(1, { parent_name: 'Drita' }), patientRow(2, { parent_name: 'Agim' }), patientRow(3, { parent_name: ' ' })],
+          patients: [patientRow(1, '1', { parent_name: 'Drita' }), patientRow(2, '2', { parent_name: 'Agim' }), patientRow(3, '3', { parent_name: ' ' })],
           patient_guardians: [{ id: 7, patient_id: 2, name: 'Besa', relationship: 'mother' }],
         },
         '4.0',
@@ -110,7 +94,7 @@ describe('a file imported from its pieces', () => {
   });
 
   it('gives the progress of the whole document, its totals from the check', async () => {
-    const document = backup({ patients: Array.from({ length: 120 }, (_, i) => patientRow(i + 1)) }, '5.0');
+    const document = backupOf({ patients: Array.from({ length: 120 }, (_, i) => patientRow(i + 1)) }, '5.0');
     const text = JSON.stringify(document);
     const store = await openBackupStore(host.current);
     const reports: number[] = [];
@@ -125,7 +109,7 @@ describe('a file imported from its pieces', () => {
     await store.db.initDatabase();
     const db = await openRawDatabase(host.current);
     const before = await dumpDatabase(db);
-    const text = JSON.stringify(backup({ patients: Array.from({ length: 400 }, (_, i) => patientRow(i + 1)) }, '5.0'));
+    const text = JSON.stringify(backupOf({ patients: Array.from({ length: 400 }, (_, i) => patientRow(i + 1)) }, '5.0'));
     const reader = bytesReader(text);
     const token = { cancelled: false };
     let readWhenCancelled = 0;
@@ -144,7 +128,7 @@ describe('a file imported from its pieces', () => {
 
   it('refuses a file without a list of patients, as the import of the document does, and writes nothing', async () => {
     const store = await openBackupStore(host.current);
-    const text = JSON.stringify(backup({ patients: null, services: [{ id: 2, name: 'Masazh', price: 12 }] }, '5.0'));
+    const text = JSON.stringify(backupOf({ patients: null, services: [{ id: 2, name: 'Masazh', price: 12 }] }, '5.0'));
     await expect(store.backupImport.importBackupRows(rowsOfPlan(bytesReader(text), (await passed(text)).plan))).rejects.toMatchObject({
       name: 'InvalidBackupError',
     });
