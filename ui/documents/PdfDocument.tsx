@@ -1,8 +1,9 @@
 // The root of every document: the PDF names as its language (/Lang) the interface language it
-// is made in, which screen readers and text extraction read it with.
+// is made in (the one whose texts the window shows), which screen readers and text extraction
+// read it with.
 import { Document, type DocumentProps } from '@react-pdf/renderer';
 import type { ReactNode } from 'react';
-import { documentLanguage } from '../i18n';
+import { i18n, shownLanguage } from '../i18n';
 
 interface PdfDocumentProps {
   onRender?: DocumentProps['onRender'];
@@ -11,7 +12,7 @@ interface PdfDocumentProps {
 
 export function PdfDocument({ onRender, children }: PdfDocumentProps) {
   return (
-    <Document language={documentLanguage()} onRender={onRender}>
+    <Document language={shownLanguage(i18n)} onRender={onRender}>
       {children}
     </Document>
   );

@@ -7,7 +7,8 @@
 export { useTranslation } from 'react-i18next';
 export { APP_NAME } from './appName';
 export { applyStoredLanguage, changeLanguage } from './changeLanguage';
-export { dateLocale, documentLanguage } from './dateLocale';
+export { dateLocale } from './dateLocale';
 export { i18n } from './i18n';
 export { FALLBACK_LANGUAGE, LANGUAGE_CHOICES, START_LANGUAGE, type LanguageCode } from './languages';
 export { RESOURCE_EN, RESOURCE_SQ } from './bundledResources';
+export { shownLanguage } from './shownLanguage';
