@@ -60,6 +60,9 @@ Failure unexpected_alert(const PromptState& prompt) {
   return f;
 }
 
+// A window's place and size, as Get Window Rect and the commands that change them answer it.
+Json rect_json(const WindowState& s) { return Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}}; }
+
 // The document part of an element reference ("<document>.<number>").
 std::string document_of(const std::string& reference) {
   const auto dot = reference.rfind('.');
@@ -218,7 +221,7 @@ void Protocol::dispatch(Call call) {
         if (command == Command::GetCurrentUrl) return done(Json(s.url));
         if (command == Command::GetTitle) return done(Json(s.title));
         if (command == Command::GetWindowHandle) return done(Json(s.handle));
-        done(Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}});
+        done(rect_json(s));
       });
     }
     case Command::CloseWindow: return close_window(std::move(call));
@@ -726,8 +729,6 @@ std::vector<InputEvent> Protocol::events_of(const Tick& tick,
   }
   return events;
 }
-
-Json rect_json(const WindowState& s) { return Json{{"x", s.x}, {"y", s.y}, {"width", s.width}, {"height", s.height}}; }
 
 void Protocol::switch_to_frame(Call call) {
   auto id = call.body.find("id");
