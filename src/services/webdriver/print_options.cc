@@ -1,7 +1,6 @@
 #include "services/webdriver/print_options.hh"
 
 #include <cstdlib>
-#include <tuple>
 
 namespace sanvelora::webdriver {
 
@@ -13,6 +12,8 @@ Failure invalid(const std::string& message) { return failure(code::invalid_argum
 
 // The smallest page side W3C allows: one point (2.54 / 72 cm).
 constexpr double min_page_cm = 2.54 / 72;
+// The largest page side or margin taken.
+constexpr double huge_cm = 1e6;
 
 Result<void, Failure> read_number(const Json& object, const char* key, double low, double high, double& into) {
   auto it = object.find(key);
@@ -22,6 +23,14 @@ Result<void, Failure> read_number(const Json& object, const char* key, double lo
   if (v < low || v > high) return invalid(std::string("`") + key + "` is out of range");
   into = v;
   return {};
+}
+
+// The object member `key`, nullptr when it is not given, or "invalid argument".
+Result<const Json*, Failure> object_member(const Json& body, const char* key) {
+  auto it = body.find(key);
+  if (it == body.end() || it->is_null()) return static_cast<const Json*>(nullptr);
+  if (!it->is_object()) return invalid(std::string("`") + key + "` must be an object");
+  return &*it;
 }
 
 Result<void, Failure> read_bool(const Json& object, const char* key, bool& into) {
@@ -72,20 +81,19 @@ Result<PrintOptions, Failure> read_print_options(const Json& body) {
   if (auto r = read_number(body, "scale", 0.1, 2, o.scale); !r) return r.error();
   if (auto r = read_bool(body, "background", o.background); !r) return r.error();
   if (auto r = read_bool(body, "shrinkToFit", o.shrink_to_fit); !r) return r.error();
-  for (const auto& [key, min, into] : {std::tuple{"page", min_page_cm, 0}, std::tuple{"margin", 0.0, 1}}) {
-    auto it = body.find(key);
-    if (it == body.end() || it->is_null()) continue;
-    if (!it->is_object()) return invalid(std::string("`") + key + "` must be an object");
-    const double huge = 1e6;
-    if (into == 0) {
-      if (auto r = read_number(*it, "width", min, huge, o.page_width_cm); !r) return r.error();
-      if (auto r = read_number(*it, "height", min, huge, o.page_height_cm); !r) return r.error();
-    } else {
-      if (auto r = read_number(*it, "top", 0, huge, o.margin_top_cm); !r) return r.error();
-      if (auto r = read_number(*it, "bottom", 0, huge, o.margin_bottom_cm); !r) return r.error();
-      if (auto r = read_number(*it, "left", 0, huge, o.margin_left_cm); !r) return r.error();
-      if (auto r = read_number(*it, "right", 0, huge, o.margin_right_cm); !r) return r.error();
-    }
+  auto page = object_member(body, "page");
+  if (!page) return page.error();
+  if (const Json* p = page.value()) {
+    if (auto r = read_number(*p, "width", min_page_cm, huge_cm, o.page_width_cm); !r) return r.error();
+    if (auto r = read_number(*p, "height", min_page_cm, huge_cm, o.page_height_cm); !r) return r.error();
+  }
+  auto margin = object_member(body, "margin");
+  if (!margin) return margin.error();
+  if (const Json* m = margin.value()) {
+    if (auto r = read_number(*m, "top", 0, huge_cm, o.margin_top_cm); !r) return r.error();
+    if (auto r = read_number(*m, "bottom", 0, huge_cm, o.margin_bottom_cm); !r) return r.error();
+    if (auto r = read_number(*m, "left", 0, huge_cm, o.margin_left_cm); !r) return r.error();
+    if (auto r = read_number(*m, "right", 0, huge_cm, o.margin_right_cm); !r) return r.error();
   }
   if (o.margin_top_cm + o.margin_bottom_cm >= o.page_height_cm ||
       o.margin_left_cm + o.margin_right_cm >= o.page_width_cm) {
