@@ -10,6 +10,7 @@
 #include "base/serial_worker.hh"
 #include "shell/download_outcome.hh"
 #include "shell/envelope.hh"
+#include "shell/payload_members.hh"
 #include "shell/shell_internal.hh"
 #include "shell/written_download.hh"
 
@@ -87,9 +88,12 @@ constexpr std::size_t rows_piece_bytes = 1u << 20;
 // on the window's own connection, for a page that may select there.
 void download_rows(Shell::Impl& impl, const Window& window, const Json& rows, std::shared_ptr<WrittenDownload> download,
                    const Responder& respond) {
-  if (!rows.is_object() || !rows.contains("db") || !rows["db"].is_string() || !rows.contains("query") ||
-      !rows["query"].is_string() || !rows.contains("depth") || !rows["depth"].is_number_unsigned() ||
-      rows["depth"].get<std::uint64_t>() > 64 || (rows.contains("values") && !rows["values"].is_array())) {
+  if (!rows.is_object()) return respond.fail(std::string(not_from_bridge));
+  auto db = text_argument(rows, "db");
+  auto query = text_argument(rows, "query");
+  auto depth = rows.find("depth");
+  if (!db || !query || depth == rows.end() || !depth->is_number_unsigned() || depth->get<std::uint64_t>() > 64 ||
+      (rows.contains("values") && !rows["values"].is_array())) {
     return respond.fail(std::string(not_from_bridge));
   }
   const Caller caller = impl.caller_of(window);
@@ -98,8 +102,8 @@ void download_rows(Shell::Impl& impl, const Window& window, const Json& rows, st
   if (!caller.local_origin || !decision.allowed) return respond.fail("this window may not read the database");
   if (!impl.download_rows) return respond.fail("rows cannot be written into a download here");
   auto queue = PieceQueue::make(download);
-  DownloadRowsRequest request{window.label, rows["db"].get<std::string>(), rows["query"].get<std::string>(),
-                              rows.value("values", Json::array()), rows["depth"].get<int>()};
+  DownloadRowsRequest request{window.label, std::move(*db), std::move(*query), rows.value("values", Json::array()),
+                              depth->get<int>()};
   impl.download_rows(
       std::move(request), rows_piece_bytes, [queue](std::string&& piece) { return queue->push(std::move(piece)); },
       Responder([download, queue, respond](Reply reply) {
