@@ -4,6 +4,7 @@
 // is told of WebKit's downloads (the event "download-ended").
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "base/random_hex.hh"
@@ -43,7 +44,7 @@ Json piece_answer(const WrittenDownload& download) {
 // A download's pieces handed over from another thread (the rows of a select) on their way to the
 // writer: the giver waits while more than `most_queued` bytes are on their way, so that a table
 // read faster than the disk takes it is not held whole, and learns once the download took no more.
-class PieceQueue {
+class PieceQueue : public std::enable_shared_from_this<PieceQueue> {
  public:
   explicit PieceQueue(std::shared_ptr<WrittenDownload> download) : download_(std::move(download)) {}
 
@@ -54,7 +55,7 @@ class PieceQueue {
     if (lost_) return false;
     queued_ += piece.size();
     lock.unlock();
-    writer().post([this, self = self_.lock(), piece = std::move(piece)] {
+    writer().post([this, self = shared_from_this(), piece = std::move(piece)] {
       download_->append(piece);
       std::lock_guard held(mutex_);
       queued_ -= piece.size();
@@ -64,17 +65,10 @@ class PieceQueue {
     return true;
   }
 
-  static std::shared_ptr<PieceQueue> make(std::shared_ptr<WrittenDownload> download) {
-    auto queue = std::make_shared<PieceQueue>(std::move(download));
-    queue->self_ = queue;
-    return queue;
-  }
-
  private:
   static constexpr std::size_t most_queued = 4u << 20;
 
   std::shared_ptr<WrittenDownload> download_;
-  std::weak_ptr<PieceQueue> self_;
   std::mutex mutex_;
   std::condition_variable drained_;
   std::size_t queued_ = 0;
@@ -101,7 +95,7 @@ void download_rows(Shell::Impl& impl, const Window& window, const Json& rows, st
       impl.config.access ? impl.config.access("sql.select", caller) : AccessDecision{true, {}, {}, {}};
   if (!caller.local_origin || !decision.allowed) return respond.fail("this window may not read the database");
   if (!impl.download_rows) return respond.fail("rows cannot be written into a download here");
-  auto queue = PieceQueue::make(download);
+  auto queue = std::make_shared<PieceQueue>(download);
   DownloadRowsRequest request{window.label, std::move(*db), std::move(*query), rows.value("values", Json::array()),
                               depth->get<int>()};
   impl.download_rows(
