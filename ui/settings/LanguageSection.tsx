@@ -1,5 +1,6 @@
-// The language section: one button per interface language, the current one filled. A choice that
-// could not be stored is told, and the window goes back to the language before.
+// The language section: one button per interface language, the current one filled and read as
+// pressed. A choice that could not be stored is told, and the window goes back to the language
+// before.
 import { Button, Group, Input } from '@mantine/core';
 import { LANGUAGE_CHOICES, useTranslation } from '../i18n';
 import { SectionFrame } from './SectionFrame';
@@ -17,6 +18,7 @@ export function LanguageSection({ state, setState }: SettingsSectionProps) {
               key={code}
               data-testid={`settings-language-${code}`}
               variant={state.language === code ? 'filled' : 'outline'}
+              aria-pressed={state.language === code}
               onClick={() => void selectLanguage(code, state.language, setState)}
             >
               {label}

@@ -152,6 +152,14 @@ describe('SettingsScreen', () => {
     expect(heading()).toBe(title);
   });
 
+  it('reads the current language as the pressed one of its buttons', async () => {
+    await open('app');
+    const pressed = () => ['sq', 'en'].map((code) => screen.getByTestId(`settings-language-${code}`).getAttribute('aria-pressed'));
+    expect(pressed()).toEqual(['false', 'true']);
+    fireEvent.click(screen.getByTestId('settings-language-sq'));
+    await waitFor(() => expect(pressed()).toEqual(['true', 'false']));
+  });
+
   // The language is switched before it is stored, so its message is already in Albanian.
   it.each([
     ['the language', 'app', 'settings-language-sq', 'language', 'Dështoi ruajtja e ndryshimeve. Ju lutemi provoni përsëri.'],
